@@ -1,19 +1,18 @@
-# korvane_module(NAME DIR [DEPS ...]): a static library of every .cpp under DIR (recursively),
-# or an interface library while DIR has no sources yet.
+# korvane_module(NAME DIR [DEPS ...]): a static library of every .cpp under DIR (recursively).
+
 function(korvane_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
-    target_compile_definitions(${name} PUBLIC KORVANE_CONTENT_DIR="${KORVANE_CONTENT_DIR}")
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
-    target_compile_definitions(${name} INTERFACE KORVANE_CONTENT_DIR="${KORVANE_CONTENT_DIR}")
+  if(NOT srcs)
+    # A module with no sources yet still links like one that has them.
+    set(stub "${CMAKE_BINARY_DIR}/empty/${name}.cpp")
+    file(WRITE "${stub}" "// no sources yet\n")
+    set(srcs "${stub}")
   endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  target_compile_definitions(${name} PUBLIC KORVANE_CONTENT_DIR="${KORVANE_CONTENT_DIR}")
 endfunction()
 
 # korvane_tests(NAME DIR DEPS ...): one GoogleTest binary of every .cpp under DIR.
