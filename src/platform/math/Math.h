@@ -1,0 +1,10 @@
+#pragma once
+// Everything in the math facility.
+#include "platform/math/Mathf.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
+#include "platform/math/Rng.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
