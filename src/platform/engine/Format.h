@@ -17,7 +17,7 @@ public:
     FormatArg(unsigned v) : kind_(Kind::UInt), u_(v) {}
     FormatArg(unsigned long v) : kind_(Kind::UInt), u_(v) {}
     FormatArg(unsigned long long v) : kind_(Kind::UInt), u_(v) {}
-    FormatArg(float v) : kind_(Kind::Double), d_(v) {}
+    FormatArg(float v) : kind_(Kind::Double), d_(v), float_(true) {}
     FormatArg(double v) : kind_(Kind::Double), d_(v) {}
     FormatArg(bool v) : kind_(Kind::Bool), i_(v ? 1 : 0) {}
     FormatArg(const char* v) : kind_(Kind::String), s_(v ? v : "") {}
@@ -29,6 +29,8 @@ public:
     unsigned long long asUInt() const { return u_; }
     double asDouble() const { return d_; }
     std::string_view asString() const { return s_; }
+    // A float is shown with its own precision (7 digits) rather than a double's (15).
+    bool isFloat() const { return float_; }
 
 private:
     Kind kind_;
@@ -36,6 +38,7 @@ private:
     unsigned long long u_ = 0;
     double d_ = 0;
     std::string_view s_;
+    bool float_ = false;
 };
 
 // Replaces each "{index[,alignment][:spec]}" by the argument; "{{" and "}}" are literal braces.
@@ -52,8 +55,10 @@ std::string Format(std::string_view fmt, const A&... a) {
     }
 }
 
-// One value with a numeric spec: standard ("D2", "x2", "X4", "F1", "N0", "P0") or a custom
-// pattern ("000", "0.00", "#.##", "00.0").
+// One value with a numeric spec: standard ("D2", "x2", "X4", "F1", "N0", "P0", "G") or a custom
+// pattern ("000", "0.00", "#.##", "#,##0", "0%", literal text in quotes). An empty spec gives the
+// default text: integers plain, doubles with up to 15 significant digits, floats 7, "True"/"False".
+// Halves round away from zero. Strings and bools ignore the spec.
 std::string FormatValue(const FormatArg& value, std::string_view spec);
 
 }  // namespace plat
