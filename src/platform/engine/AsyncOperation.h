@@ -1,0 +1,30 @@
+#pragma once
+// A scene load that finishes over frames.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Json.h"
+
+namespace plat {
+
+class AsyncOperation {
+public:
+    float progress = 0;              // rises to 0.9 while loading; 1 once activated
+    bool isDone = false;
+    bool failed = false;             // the scene was missing or malformed; the current scene stays
+    bool allowSceneActivation = true;
+    int priority = 0;
+    std::string sceneName;
+    Event<AsyncOperation*> completed;
+
+    // --- used by the loader ---
+    int stage = 0;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    Json settings;
+    ~AsyncOperation();
+};
+
+}  // namespace plat

@@ -1,0 +1,143 @@
+#pragma once
+// Scene objects: a name, tag, layer, active flag, a transform and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Message.h"
+#include "platform/engine/Object.h"
+
+namespace plat {
+
+class Component;
+class Transform;
+class Scene;
+class World;
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    // Creates an object in the active scene of the current world, active and awake.
+    static GameObject* Create(std::string name = "GameObject");
+
+    Transform* transform() const { return transform_; }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void set_layer(int layer) { layer_ = (layer < 0 || layer > 31) ? 0 : layer; }
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    void AttachComponent(std::unique_ptr<Component> c);
+
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named method on every component of this object (active objects only).
+    void SendMessage(std::string_view method, const MessageArg& arg = {});
+    // The same, on this object and every active descendant.
+    void BroadcastMessage(std::string_view method, const MessageArg& arg = {});
+
+    // Lookups over the current world (active objects only).
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // --- used by the world ---
+    World* world_ = nullptr;
+    Scene* scene_ = nullptr;
+    size_t worldIndex_ = size_t(-1);
+    bool committed_ = false;     // hooks run; false while a scene or template is being built
+    bool destroyQueued_ = false;
+    void SetActiveInHierarchy(bool active);
+    void RemoveComponent(Component* c);
+
+    using Match = bool (*)(const Component*);
+    Component* FindComponent(Match match) const;
+    Component* FindInChildren(Match match, bool includeInactive) const;
+    Component* FindInParent(Match match, bool includeInactive) const;
+    void CollectInChildren(Match match, bool includeInactive, std::vector<Component*>& out) const;
+
+private:
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace plat
+
+namespace plat {
+
+template <class T>
+T* GameObject::GetComponent() const {
+    return dynamic_cast<T*>(FindComponent([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }));
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    return dynamic_cast<T*>(
+        FindInChildren([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive));
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Component*> found;
+    CollectInChildren([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive, found);
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    return dynamic_cast<T*>(
+        FindInParent([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive));
+}
+
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject_->GetComponentInChildren<T>(inc);
+}
+template <class T> T* Component::GetComponentInParent(bool inc) const {
+    return gameObject_->GetComponentInParent<T>(inc);
+}
+template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return gameObject_->GetComponentsInChildren<T>(inc);
+}
+
+}  // namespace plat
+
+#include "platform/engine/Transform.h"

@@ -1,0 +1,71 @@
+#pragma once
+// Base of everything that lives in a world, and the handles that notice when it is gone.
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// Generation counters per slot: a handle is live while its slot still has its generation.
+class ObjectTable {
+public:
+    static void Acquire(uint32_t& slot, uint32_t& generation);
+    static void Release(uint32_t slot);
+    static bool Alive(uint32_t slot, uint32_t generation);
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    void set_name(std::string n) { name_ = std::move(n); }
+    int GetInstanceID() const { return instanceId_; }
+
+    uint32_t slot() const { return slot_; }
+    uint32_t generation() const { return generation_; }
+    bool alive() const { return ObjectTable::Alive(slot_, generation_); }
+
+protected:
+    std::string name_;
+
+private:
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
+    int instanceId_ = 0;
+};
+
+// A handle that reads as null once its target is destroyed. Cheap to copy; no allocation.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : p_(p) {
+        if (p_) {
+            slot_ = p_->slot();
+            gen_ = p_->generation();
+        }
+    }
+    template <class U>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const { return (p_ && ObjectTable::Alive(slot_, gen_)) ? p_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    T* p_ = nullptr;
+    uint32_t slot_ = 0;
+    uint32_t gen_ = 0;
+};
+
+}  // namespace plat

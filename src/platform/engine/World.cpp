@@ -1,0 +1,556 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+
+namespace plat {
+namespace {
+World* g_world = nullptr;
+constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
+}  // namespace
+
+World::World() {
+    previous_ = g_world;
+    g_world = this;
+    Time::Reset();
+    scenes_.push_back(std::make_unique<Scene>("Untitled"));
+    activeScene_ = scenes_.back().get();
+}
+
+World::~World() {
+    // Objects go first, with their hooks, while the facilities they talk to still exist.
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_) {
+        if (!go->transform()->parent()) roots.push_back(go.get());
+    }
+    for (GameObject* r : roots) DestroyNow(r);
+    routines_.Clear();
+    systemOrder_.clear();
+    systems_.clear();
+    if (g_world == this) g_world = previous_;
+}
+
+World& World::Current() {
+    if (!g_world) {
+        // Game code ran before any world existed; give it one rather than crash.
+        static World* fallback = new World();
+        g_world = fallback;
+    }
+    return *g_world;
+}
+
+World* World::CurrentOrNull() { return g_world; }
+
+void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
+    WorldSystem* raw = s.get();
+    systems_.emplace(type, std::move(s));
+    systemOrder_.push_back(raw);
+    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                     [](WorldSystem* a, WorldSystem* b) { return a->Order() < b->Order(); });
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::Step(float dt) {
+    if (!(dt >= 0)) dt = 0;
+    Time::unscaledDeltaTime = dt;
+    Time::unscaledTime += dt;
+    Time::realtimeSinceStartup += dt;
+    float scaled = std::min(dt, Time::maximumDeltaTime) * std::max(0.0f, Time::timeScale);
+    Time::deltaTime = scaled;
+    Time::time += scaled;
+    ++Time::frameCount;
+
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Poll();
+    RunFixedSteps();
+    RunStarts();
+    RunList(0);
+    routines_.Tick(RoutineScheduler::Phase::Update);
+    RunInvokes();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Animate(Time::deltaTime);
+    RunList(1);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Present();
+    routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
+    FlushDestroys();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndOfFrame();
+    FlushDestroys();
+}
+
+void World::StepSeconds(float seconds, float dt) {
+    int frames = int(seconds / dt + 0.5f);
+    StepFrames(std::max(frames, 1), dt);
+}
+
+void World::StepFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void World::RunFixedSteps() {
+    const float fdt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f;
+    fixedAccumulator_ += Time::deltaTime;
+    const float frameDt = Time::deltaTime;
+    // The small slack keeps 0.02 s worth of uneven frames from losing a step to rounding.
+    while (fixedAccumulator_ + 1e-7 >= fdt) {
+        fixedAccumulator_ -= fdt;
+        Time::fixedTime += fdt;
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = fdt;
+        RunList(2);
+        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(fdt);
+        routines_.Tick(RoutineScheduler::Phase::FixedStep);
+        Time::inFixedTimeStep = false;
+        Time::deltaTime = frameDt;
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void World::RunStarts() {
+    startsNow_.swap(pendingStart_);
+    for (size_t i = 0; i < startsNow_.size(); ++i) {
+        Component* c = startsNow_[i].get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled() || !c->enabledDelivered_) continue;
+        c->started_ = true;
+        Guard(c, "Start", [c] { c->Start(); });
+        if (c->enabledDelivered_ && !c->destroyQueued_) {
+            for (int k = 0; k < 3; ++k) {
+                if (!(c->unusedHooks_ & kHookBits[k]) && c->listIndex_[k] < 0) {
+                    c->listIndex_[k] = int(lists_[k].size());
+                    lists_[k].push_back(c);
+                }
+            }
+        }
+    }
+    startsNow_.clear();
+}
+
+void World::RunList(int k) {
+    auto& list = lists_[k];
+    const unsigned bit = kHookBits[k];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        switch (k) {
+            case 0: Guard(c, "Update", [c] { c->Update(); }); break;
+            case 1: Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); break;
+            default: Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
+        }
+        // The base hook marks itself unused: such components leave the list for good.
+        if ((c = list[i]) && (c->unusedHooks_ & bit)) {
+            list[i] = nullptr;
+            c->listIndex_[k] = -1;
+            listsDirty_[k] = true;
+        }
+    }
+    CompactLists();
+}
+
+void World::CompactLists() {
+    for (int k = 0; k < 3; ++k) {
+        if (!listsDirty_[k]) continue;
+        auto& list = lists_[k];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (Component* c = list[r]) {
+                c->listIndex_[k] = int(w);
+                list[w++] = c;
+            }
+        }
+        list.resize(w);
+        listsDirty_[k] = false;
+    }
+}
+
+void World::RemoveFromLists(Component* c) {
+    for (int k = 0; k < 3; ++k) {
+        int i = c->listIndex_[k];
+        if (i >= 0 && size_t(i) < lists_[k].size() && lists_[k][size_t(i)] == c) {
+            lists_[k][size_t(i)] = nullptr;
+            listsDirty_[k] = true;
+        }
+        c->listIndex_[k] = -1;
+    }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::OnComponentAdded(Component* c) {
+    GameObject* go = c->gameObject();
+    if (!go->activeInHierarchy()) return;
+    if (!c->awakened_) {
+        c->awakened_ = true;
+        Guard(c, "Awake", [c] { c->Awake(); });
+    }
+    if (c->enabled() && !c->enabledDelivered_ && go->activeInHierarchy() && !c->destroyQueued_) OnComponentEnabled(c);
+}
+
+void World::OnComponentEnabled(Component* c) {
+    if (c->enabledDelivered_) return;
+    if (!c->awakened_) {
+        c->awakened_ = true;
+        Guard(c, "Awake", [c] { c->Awake(); });
+        if (!c->isActiveAndEnabled()) return;
+    }
+    c->enabledDelivered_ = true;
+    Guard(c, "OnEnable", [c] { c->OnEnable(); });
+    if (!c->enabledDelivered_) return;  // disabled itself
+    if (!c->started_) {
+        if (!c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStart_.push_back(Ref<Component>(c));
+        }
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (!(c->unusedHooks_ & kHookBits[k]) && c->listIndex_[k] < 0) {
+            c->listIndex_[k] = int(lists_[k].size());
+            lists_[k].push_back(c);
+        }
+    }
+}
+
+void World::OnComponentDisabled(Component* c) {
+    if (!c->enabledDelivered_) return;
+    c->enabledDelivered_ = false;
+    RemoveFromLists(c);
+    Guard(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void World::RunAwakeAndEnable(GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    Ref<GameObject> self(go);
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        if (c->destroyQueued_) continue;
+        if (!c->awakened_) {
+            c->awakened_ = true;
+            Guard(c, "Awake", [c] { c->Awake(); });
+        }
+        if (!self || !go->activeInHierarchy()) return;
+        if (c->enabled() && !c->enabledDelivered_) OnComponentEnabled(c);
+        if (!self || !go->activeInHierarchy()) return;
+    }
+    const auto children = go->transform()->children();
+    for (Transform* t : children) RunAwakeAndEnable(t->gameObject());
+}
+
+void World::RunDisable(GameObject* go) {
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        OnComponentDisabled(c);
+        routines_.StopOwner(c);
+        CancelInvoke(c, std::string_view());
+    }
+    const auto children = go->transform()->children();
+    for (Transform* t : children) {
+        // Children that were already inactive have nothing to switch off.
+        if (!t->gameObject()->activeInHierarchy()) RunDisable(t->gameObject());
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, Scene* scene) {
+    auto go = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = go.get();
+    Adopt(std::move(go), scene);
+    Commit(raw);
+    return raw;
+}
+
+void World::Adopt(std::unique_ptr<GameObject> obj, Scene* scene) {
+    struct Walk {
+        static void Collect(GameObject* go, std::vector<GameObject*>& out) {
+            out.push_back(go);
+            for (Transform* c : go->transform()->children()) Collect(c->gameObject(), out);
+        }
+    };
+    std::vector<GameObject*> tree;
+    Walk::Collect(obj.get(), tree);
+    Scene* s = scene ? scene : activeScene_;
+    // The root arrives owned; descendants are released by whoever built the tree.
+    obj.release();
+    for (GameObject* go : tree) {
+        go->world_ = this;
+        go->scene_ = s;
+        go->worldIndex_ = objects_.size();
+        objects_.emplace_back(go);
+    }
+}
+
+void World::Commit(GameObject* root) {
+    struct Walk {
+        static void Flag(GameObject* go, bool parentActive) {
+            go->committed_ = false;
+            bool a = parentActive && go->activeSelf();
+            go->SetActiveInHierarchy(a);
+            for (Transform* c : go->transform()->children()) Flag(c->gameObject(), a);
+        }
+        static void Done(GameObject* go) {
+            go->committed_ = true;
+            for (Transform* c : go->transform()->children()) Done(c->gameObject());
+        }
+    };
+    Transform* p = root->transform()->parent();
+    bool parentActive = !p || p->gameObject()->activeInHierarchy();
+    Walk::Flag(root, parentActive);
+    Walk::Done(root);
+    RunAwakeAndEnable(root);
+}
+
+void World::Destroy(Object* obj, float delay) {
+    if (!obj) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back(DelayedDestroy{Ref<Object>(obj), Time::time + delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        if (go->destroyQueued_) return;
+        go->destroyQueued_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (c->destroyQueued_) return;
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Can't destroy Transform component; destroy the game object instead.");
+            return;
+        }
+    }
+    destroyQueue_.push_back(Ref<Object>(obj));
+}
+
+void World::DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (!dynamic_cast<Transform*>(c)) DestroyComponentNow(c);
+    }
+}
+
+void World::FlushDestroys() {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (!delayedDestroys_[i].target) {
+            delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
+        } else if (Time::time >= delayedDestroys_[i].due) {
+            Object* o = delayedDestroys_[i].target.get();
+            delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
+            Destroy(o, 0);
+        } else {
+            ++i;
+        }
+    }
+    // Destroy hooks may destroy more; those go in the same flush.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        Object* o = destroyQueue_[i].get();
+        if (!o) continue;
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            DestroyNow(go);
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            DestroyComponentNow(c);
+        }
+    }
+    destroyQueue_.clear();
+    CompactLists();
+}
+
+void World::RunDestroyHooks(GameObject* go) {
+    go->destroyQueued_ = true;
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        if (c->awakened_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+        c->destroyQueued_ = true;
+        routines_.StopOwner(c);
+        CancelInvoke(c, std::string_view());
+        RemoveFromLists(c);
+    }
+    const auto children = go->transform()->children();
+    for (Transform* t : children) RunDestroyHooks(t->gameObject());
+}
+
+void World::DestroyNow(GameObject* go) {
+    Ref<GameObject> self(go);
+    if (go->activeInHierarchy() && go->committed_) {
+        // Switch the tree off first, as deactivation would, then the destroy hooks.
+        go->SetActiveInHierarchy(false);
+    }
+    if (!self) return;
+    RunDestroyHooks(go);
+    if (!self) return;
+    if (Transform* p = go->transform()->parent()) {
+        auto& sib = const_cast<std::vector<Transform*>&>(p->children());
+        sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
+    }
+    FreeObject(go);
+}
+
+void World::FreeObject(GameObject* go) {
+    const auto children = go->transform()->children();
+    for (Transform* t : children) FreeObject(t->gameObject());
+    for (auto& c : go->components()) RemoveFromLists(c.get());
+    size_t i = go->worldIndex_;
+    if (i < objects_.size() && objects_[i].get() == go) {
+        std::unique_ptr<GameObject> owned = std::move(objects_[i]);
+        if (i + 1 != objects_.size()) {
+            objects_[i] = std::move(objects_.back());
+            objects_[i]->worldIndex_ = i;
+        }
+        objects_.pop_back();
+        owned.reset();
+    } else {
+        delete go;  // never adopted
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject();
+    if (!go) return;
+    c->destroyQueued_ = true;
+    OnComponentDisabled(c);
+    if (c->awakened_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    routines_.StopOwner(c);
+    CancelInvoke(c, std::string_view());
+    RemoveFromLists(c);
+    go->RemoveComponent(c);
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    Transform* root = go->transform()->root();
+    struct Walk {
+        static void Set(GameObject* g, Scene* s) {
+            g->scene_ = s;
+            for (Transform* c : g->transform()->children()) Set(c->gameObject(), s);
+        }
+    };
+    Walk::Set(root->gameObject(), &kept_);
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene* World::CreateScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name)));
+    return scenes_.back().get();
+}
+
+void World::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<GameObject>> roots) {
+    // Unload everything that is not kept.
+    std::vector<GameObject*> old;
+    for (auto& go : objects_) {
+        if (go->scene() != &kept_ && !go->transform()->parent()) old.push_back(go.get());
+    }
+    std::vector<Ref<GameObject>> oldRefs(old.begin(), old.end());
+    for (auto& r : oldRefs) {
+        if (GameObject* go = r.get()) DestroyNow(go);
+    }
+    for (auto& s : scenes_) {
+        s->loaded_ = false;
+        sceneUnloaded.Raise(s.get());
+    }
+    scenes_.clear();
+    scenes_.push_back(std::move(scene));
+    activeScene_ = scenes_.back().get();
+    std::vector<GameObject*> raw;
+    for (auto& r : roots) {
+        raw.push_back(r.get());
+        Adopt(std::move(r), activeScene_);
+    }
+    for (GameObject* go : raw) Commit(go);
+    sceneLoaded.Raise(activeScene_);
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::Invoke(Component* owner, std::string_view method, float delay, float rate) {
+    if (!owner) return;
+    invokes_.push_back(InvokeEntry{Ref<Component>(owner), std::string(method), Time::time + std::max(0.0f, delay), rate, false});
+}
+
+void World::CancelInvoke(const Component* owner, std::string_view method) {
+    for (auto& e : invokes_) {
+        if (e.owner.get() == owner && (method.empty() || e.method == method)) e.cancelled = true;
+    }
+}
+
+bool World::IsInvoking(const Component* owner, std::string_view method) const {
+    for (auto& e : invokes_) {
+        if (!e.cancelled && e.owner.get() == owner && (method.empty() || e.method == method)) return true;
+    }
+    return false;
+}
+
+void World::RunInvokes() {
+    const size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (invokes_[i].cancelled) continue;
+        Component* c = invokes_[i].owner.get();
+        if (!c) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
+        if (Time::time < invokes_[i].due) continue;
+        if (invokes_[i].rate < 0) {
+            invokes_[i].cancelled = true;
+        } else {
+            invokes_[i].due += std::max(invokes_[i].rate, 0.0001f);
+            if (invokes_[i].due < Time::time) invokes_[i].due = Time::time + invokes_[i].rate;
+        }
+        std::string method = invokes_[i].method;  // the list may grow during the call
+        if (!c->CallMethod(method)) {
+            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(), method);
+            invokes_[i].cancelled = true;
+        }
+    }
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+// ---------------------------------------------------------------- application events
+
+void World::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (!go->committed_ || !go->activeInHierarchy()) continue;
+        for (size_t j = 0; j < go->components().size(); ++j) {
+            Component* c = go->components()[j].get();
+            if (c->enabledDelivered_) Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+        }
+    }
+}
+
+void World::SendApplicationFocus(bool focused) {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        if (!go->committed_ || !go->activeInHierarchy()) continue;
+        for (size_t j = 0; j < go->components().size(); ++j) {
+            Component* c = go->components()[j].get();
+            if (c->enabledDelivered_) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+        }
+    }
+}
+
+void World::SendApplicationQuit() {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* go = objects_[i].get();
+        for (size_t j = 0; j < go->components().size(); ++j) {
+            Component* c = go->components()[j].get();
+            if (c->awakened_) Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+        }
+    }
+}
+
+void World::ReportFailure(const Component* c, const char* hook, const char* what) {
+    if (c && c->gameObject()) {
+        Log::Exception(Format("{0} in {1}.{2} on '{3}'", what, c->TypeName(), hook, c->gameObject()->name()));
+    } else {
+        Log::Exception(Format("{0} in {1}", what, hook));
+    }
+}
+
+void Destroy(Object* obj, float delay) { World::Current().Destroy(obj, delay); }
+void DestroyImmediate(Object* obj) { World::Current().DestroyImmediate(obj); }
+void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
+
+}  // namespace plat

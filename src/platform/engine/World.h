@@ -1,0 +1,175 @@
+#pragma once
+// One running game: its objects, scenes, clock, routines, delayed calls and facilities.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/WorldSystem.h"
+
+namespace plat {
+
+class AsyncOperation;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game runs in; tests make a fresh one each.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // One frame of the given real length.
+    void Step(float dt);
+    void StepSeconds(float seconds, float dt = 1.0f / 72.0f);
+    void StepFrames(int frames, float dt = 1.0f / 72.0f);
+
+    // Facilities, created on first use.
+    template <class S>
+    S& System() {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        if (it != systems_.end()) return *static_cast<S*>(it->second.get());
+        auto s = std::make_unique<S>();
+        S* raw = s.get();
+        AddSystem(std::type_index(typeid(S)), std::move(s));
+        return *raw;
+    }
+    template <class S>
+    S* FindSystem() const {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // Objects.
+    GameObject* CreateObject(std::string name, Scene* scene = nullptr);
+    void Adopt(std::unique_ptr<GameObject> obj, Scene* scene);  // takes a built object tree
+    void Commit(GameObject* root);  // runs wake and enable for a built tree
+    void Destroy(Object* obj, float delay = 0);
+    void DestroyImmediate(Object* obj);
+    void DontDestroyOnLoad(GameObject* obj);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Scenes.
+    Scene* activeScene() const { return activeScene_; }
+    Scene* keptScene() { return &kept_; }
+    Scene* CreateScene(std::string name);
+    void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+    // Replaces the active scene by a built one: unloads what is not kept, commits the new objects.
+    void ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<GameObject>> roots);
+    Event<Scene*> sceneLoaded;
+    Event<Scene*> sceneUnloaded;
+    std::vector<std::shared_ptr<AsyncOperation>>& pendingLoads() { return pendingLoads_; }
+
+    // Lifecycle plumbing used by objects and components.
+    void OnComponentEnabled(Component* c);
+    void OnComponentDisabled(Component* c);
+    void OnComponentAdded(Component* c);
+    void RunAwakeAndEnable(GameObject* go);
+    void RunDisable(GameObject* go);
+
+    RoutineScheduler& routines() { return routines_; }
+    void Invoke(Component* owner, std::string_view method, float delay, float rate);
+    void CancelInvoke(const Component* owner, std::string_view method);  // empty name: all
+    bool IsInvoking(const Component* owner, std::string_view method) const;
+
+    // Application pause and focus, delivered to every active component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+
+    // Runs a hook with failures contained: logged with the component's name, the frame goes on.
+    template <class F>
+    static void Guard(const Component* c, const char* hook, F&& f);
+    static void ReportFailure(const Component* c, const char* hook, const char* what);
+
+private:
+    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+    void RunFixedSteps();
+    void RunStarts();
+    void RunList(int list);
+    void RunInvokes();
+    void FlushDestroys();
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void RunDestroyHooks(GameObject* go);
+    void RemoveFromLists(Component* c);
+    void CompactLists();
+    void FreeObject(GameObject* go);
+
+    struct InvokeEntry {
+        Ref<Component> owner;
+        std::string method;
+        double due;
+        float rate;  // < 0: once
+        bool cancelled;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene kept_{"DontDestroyOnLoad"};
+    Scene* activeScene_ = nullptr;
+    std::vector<Component*> lists_[3];  // Update, LateUpdate, FixedUpdate
+    bool listsDirty_[3] = {false, false, false};
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startsNow_;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
+    RoutineScheduler routines_;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
+    double fixedAccumulator_ = 0;
+    World* previous_ = nullptr;
+};
+
+template <class F>
+void World::Guard(const Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportFailure(c, hook, e.what());
+    } catch (...) {
+        ReportFailure(c, hook, "unknown failure");
+    }
+}
+
+// Shorthands in the engine's style.
+void Destroy(Object* obj, float delay = 0);
+void DestroyImmediate(Object* obj);
+void DontDestroyOnLoad(GameObject* obj);
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (auto& go : World::Current().objects()) {
+        if (!go->committed_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (T* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (auto& go : World::Current().objects()) {
+        if (!go->committed_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        for (T* t : go->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace plat
