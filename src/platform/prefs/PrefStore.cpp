@@ -70,7 +70,8 @@ OpenResult TryOpen(const std::string& path, sqlite3*& out, std::string& failure)
         return OpenResult::Corrupt;
     }
     sqlite3_busy_timeout(db, 2000);
-    // WAL: a commit is in the file once the call returns, without a sync on every write.
+    // WAL: a commit is in the log file once the call returns, so it outlives a crashed process,
+    // without a disk sync per write (a power cut may lose the last writes, never the file).
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
