@@ -48,7 +48,8 @@ Number FromUnsigned(unsigned long long v, bool negative) {
 }
 
 Number FromInt(long long v) {
-    unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    unsigned long long mag =
+        v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     return FromUnsigned(mag, v < 0);
 }
 
@@ -183,7 +184,9 @@ void AppendCustom(std::string& out, Number n, std::string_view f) {
     for (size_t i = 0; i < f.size(); ++i) {
         char ch = f[i];
         switch (ch) {
-            case '#': ++digitCount; break;
+            case '#':
+                ++digitCount;
+                break;
             case '0':
                 if (firstDigit == INT_MAX) firstDigit = digitCount;
                 ++digitCount;
@@ -205,7 +208,9 @@ void AppendCustom(std::string& out, Number n, std::string_view f) {
                     thousandCount = 1;
                 }
                 break;
-            case '%': scaleAdjust += 2; break;
+            case '%':
+                scaleAdjust += 2;
+                break;
             case '\'':
             case '"':
                 for (++i; i < f.size() && f[i] != ch; ++i) {
@@ -214,7 +219,8 @@ void AppendCustom(std::string& out, Number n, std::string_view f) {
             case '\\':
                 if (i + 1 < f.size()) ++i;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (decimalPos < 0) decimalPos = digitCount;
@@ -276,8 +282,11 @@ void AppendCustom(std::string& out, Number n, std::string_view f) {
                     decimalWritten = true;
                 }
                 break;
-            case '%': out += '%'; break;
-            case ',': break;
+            case '%':
+                out += '%';
+                break;
+            case ',':
+                break;
             case '\'':
             case '"':
                 for (++i; i < f.size() && f[i] != ch; ++i) out += f[i];
@@ -285,7 +294,9 @@ void AppendCustom(std::string& out, Number n, std::string_view f) {
             case '\\':
                 if (i + 1 < f.size()) out += f[++i];
                 break;
-            default: out += ch; break;
+            default:
+                out += ch;
+                break;
         }
     }
 }
@@ -336,14 +347,17 @@ void AppendNumber(std::string& out, const FormatArg& v, std::string_view spec) {
         precision = -1;
     }
     switch (upper) {
-        case 'D': AppendDecimal(out, number(defaultDigits), precision); return;
+        case 'D':
+            AppendDecimal(out, number(defaultDigits), precision);
+            return;
         case 'X': {
             unsigned long long bits = v.asUInt();
             if (v.kind() == FormatArg::Kind::Int) {
                 long long i = v.asInt();
                 // Negative values show as the two's complement of their own width.
-                bits = (i >= INT_MIN && i <= INT_MAX) ? static_cast<unsigned long long>(static_cast<unsigned>(i))
-                                                      : static_cast<unsigned long long>(i);
+                bits = (i >= INT_MIN && i <= INT_MAX)
+                           ? static_cast<unsigned long long>(static_cast<unsigned>(i))
+                           : static_cast<unsigned long long>(i);
             }
             AppendHex(out, bits, precision, letter == 'X');
             return;
@@ -368,25 +382,36 @@ void AppendNumber(std::string& out, const FormatArg& v, std::string_view spec) {
             if (upper == 'P') out += '%';
             return;
         }
-        default: AppendCustom(out, number(defaultDigits), spec); return;
+        default:
+            AppendCustom(out, number(defaultDigits), spec);
+            return;
     }
 }
 
 void AppendValue(std::string& out, const FormatArg& v, std::string_view spec) {
     switch (v.kind()) {
-        case FormatArg::Kind::String: out += v.asString(); return;
-        case FormatArg::Kind::Bool: out += v.asInt() ? "True" : "False"; return;
+        case FormatArg::Kind::String:
+            out += v.asString();
+            return;
+        case FormatArg::Kind::Bool:
+            out += v.asInt() ? "True" : "False";
+            return;
         case FormatArg::Kind::Int:
         case FormatArg::Kind::UInt:
-        case FormatArg::Kind::Double: AppendNumber(out, v, spec); return;
+        case FormatArg::Kind::Double:
+            AppendNumber(out, v, spec);
+            return;
     }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Parses the item at fmt[pos] == '{' and appends it. Returns false when it is malformed; an
 // index without an argument is copied as written.
-bool AppendItem(std::string& out, std::string_view fmt, size_t pos, std::span<const FormatArg> args, size_t& end) {
+bool AppendItem(std::string& out, std::string_view fmt, size_t pos, std::span<const FormatArg> args,
+                size_t& end) {
     const size_t len = fmt.size();
     size_t p = pos + 1;
     if (p >= len || !IsDigit(fmt[p])) return false;

@@ -1,11 +1,11 @@
-#include "platform/engine/Format.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "platform/engine/Format.h"
 
 namespace {
 
