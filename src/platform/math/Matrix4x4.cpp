@@ -60,8 +60,8 @@ Matrix4x4 Matrix4x4::inverse() const {
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
     inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
               a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
-    const double det = double(a[0]) * inv[0] + double(a[1]) * inv[4] + double(a[2]) * inv[8] +
-                       double(a[3]) * inv[12];
+    const double det =
+        double(a[0]) * inv[0] + double(a[1]) * inv[4] + double(a[2]) * inv[8] + double(a[3]) * inv[12];
     Matrix4x4 r;
     if (det == 0.0 || !std::isfinite(det)) return r;
     const double k = 1.0 / det;

@@ -43,7 +43,11 @@ struct Quaternion {
 Quaternion operator*(Quaternion a, Quaternion b);
 Vector3 operator*(Quaternion q, Vector3 v);
 // Approximate: the same rotation (q and -q are equal).
-inline bool operator==(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f; }
-inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
+inline bool operator==(Quaternion a, Quaternion b) {
+    return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f;
+}
+inline bool operator!=(Quaternion a, Quaternion b) {
+    return !(a == b);
+}
 
 }  // namespace plat

@@ -7,17 +7,23 @@ namespace plat {
 
 float Vector2::operator[](int i) const {
     switch (i) {
-        case 0: return x;
-        case 1: return y;
-        default: throw std::out_of_range("Vector2 index");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        default:
+            throw std::out_of_range("Vector2 index");
     }
 }
 
 float& Vector2::operator[](int i) {
     switch (i) {
-        case 0: return x;
-        case 1: return y;
-        default: throw std::out_of_range("Vector2 index");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        default:
+            throw std::out_of_range("Vector2 index");
     }
 }
 
@@ -32,9 +38,13 @@ std::string Vector2::ToString() const {
     return buf;
 }
 
-float Vector2::Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
+float Vector2::Distance(Vector2 a, Vector2 b) {
+    return (a - b).magnitude();
+}
 
-Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector2 Vector2::LerpUnclamped(Vector2 a, Vector2 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};

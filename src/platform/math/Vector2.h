@@ -39,18 +39,42 @@ struct Vector2 {
     static float SignedAngle(Vector2 from, Vector2 to);
 };
 
-inline Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vector2 operator-(Vector2 a) { return {-a.x, -a.y}; }
-inline Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
-inline Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
-inline Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
-inline Vector2& operator+=(Vector2& a, Vector2 b) { return a = a + b; }
-inline Vector2& operator-=(Vector2& a, Vector2 b) { return a = a - b; }
-inline Vector2& operator*=(Vector2& a, float s) { return a = a * s; }
-inline Vector2& operator/=(Vector2& a, float s) { return a = a / s; }
+inline Vector2 operator+(Vector2 a, Vector2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vector2 operator-(Vector2 a, Vector2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vector2 operator-(Vector2 a) {
+    return {-a.x, -a.y};
+}
+inline Vector2 operator*(Vector2 a, float s) {
+    return {a.x * s, a.y * s};
+}
+inline Vector2 operator*(float s, Vector2 a) {
+    return {a.x * s, a.y * s};
+}
+inline Vector2 operator/(Vector2 a, float s) {
+    return {a.x / s, a.y / s};
+}
+inline Vector2& operator+=(Vector2& a, Vector2 b) {
+    return a = a + b;
+}
+inline Vector2& operator-=(Vector2& a, Vector2 b) {
+    return a = a - b;
+}
+inline Vector2& operator*=(Vector2& a, float s) {
+    return a = a * s;
+}
+inline Vector2& operator/=(Vector2& a, float s) {
+    return a = a / s;
+}
 // Approximate: equal when closer than 1e-5.
-inline bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
+inline bool operator==(Vector2 a, Vector2 b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline bool operator!=(Vector2 a, Vector2 b) {
+    return !(a == b);
+}
 
 }  // namespace plat

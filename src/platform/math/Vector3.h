@@ -27,7 +27,9 @@ struct Vector3 {
     static constexpr Vector3 down() { return {0, -1, 0}; }
     static constexpr Vector3 right() { return {1, 0, 0}; }
     static constexpr Vector3 left() { return {-1, 0, 0}; }
-    static constexpr Vector3 positiveInfinity() { return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}; }
+    static constexpr Vector3 positiveInfinity() {
+        return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+    }
     static constexpr Vector3 negativeInfinity() {
         return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
     }
@@ -64,7 +66,8 @@ struct Vector3 {
     static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t);
     // Turns current toward target by at most maxRadiansDelta and changes its length by at most
     // maxMagnitudeDelta; never passes the target.
-    static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta);
+    static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                                 float maxMagnitudeDelta);
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                               float maxSpeed, float deltaTime);
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
@@ -73,18 +76,42 @@ struct Vector3 {
     }
 };
 
-inline Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
-inline Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline Vector3 operator*(float s, Vector3 a) { return {a.x * s, a.y * s, a.z * s}; }
-inline Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-inline Vector3& operator+=(Vector3& a, Vector3 b) { return a = a + b; }
-inline Vector3& operator-=(Vector3& a, Vector3 b) { return a = a - b; }
-inline Vector3& operator*=(Vector3& a, float s) { return a = a * s; }
-inline Vector3& operator/=(Vector3& a, float s) { return a = a / s; }
+inline Vector3 operator+(Vector3 a, Vector3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vector3 operator-(Vector3 a, Vector3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vector3 operator-(Vector3 a) {
+    return {-a.x, -a.y, -a.z};
+}
+inline Vector3 operator*(Vector3 a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline Vector3 operator*(float s, Vector3 a) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline Vector3 operator/(Vector3 a, float s) {
+    return {a.x / s, a.y / s, a.z / s};
+}
+inline Vector3& operator+=(Vector3& a, Vector3 b) {
+    return a = a + b;
+}
+inline Vector3& operator-=(Vector3& a, Vector3 b) {
+    return a = a - b;
+}
+inline Vector3& operator*=(Vector3& a, float s) {
+    return a = a * s;
+}
+inline Vector3& operator/=(Vector3& a, float s) {
+    return a = a / s;
+}
 // Approximate: equal when closer than 1e-5.
-inline bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline bool operator!=(Vector3 a, Vector3 b) { return !(a == b); }
+inline bool operator==(Vector3 a, Vector3 b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline bool operator!=(Vector3 a, Vector3 b) {
+    return !(a == b);
+}
 
 }  // namespace plat

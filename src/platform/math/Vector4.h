@@ -18,14 +18,30 @@ struct Vector4 {
     static float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 };
 
-inline Vector4 operator+(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-inline Vector4 operator-(Vector4 a, Vector4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-inline Vector4 operator-(Vector4 a) { return {-a.x, -a.y, -a.z, -a.w}; }
-inline Vector4 operator*(Vector4 a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
-inline Vector4 operator*(float s, Vector4 a) { return a * s; }
-inline Vector4 operator/(Vector4 a, float s) { return {a.x / s, a.y / s, a.z / s, a.w / s}; }
+inline Vector4 operator+(Vector4 a, Vector4 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+inline Vector4 operator-(Vector4 a, Vector4 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+inline Vector4 operator-(Vector4 a) {
+    return {-a.x, -a.y, -a.z, -a.w};
+}
+inline Vector4 operator*(Vector4 a, float s) {
+    return {a.x * s, a.y * s, a.z * s, a.w * s};
+}
+inline Vector4 operator*(float s, Vector4 a) {
+    return a * s;
+}
+inline Vector4 operator/(Vector4 a, float s) {
+    return {a.x / s, a.y / s, a.z / s, a.w / s};
+}
 // Approximate: equal when closer than 1e-5.
-inline bool operator==(Vector4 a, Vector4 b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline bool operator!=(Vector4 a, Vector4 b) { return !(a == b); }
+inline bool operator==(Vector4 a, Vector4 b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline bool operator!=(Vector4 a, Vector4 b) {
+    return !(a == b);
+}
 
 }  // namespace plat
