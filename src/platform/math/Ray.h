@@ -1,0 +1,16 @@
+#pragma once
+// A half-line: origin and unit direction.
+#include "platform/math/Vector3.h"
+
+namespace plat {
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction{0, 0, 1};
+
+    Ray() = default;
+    Ray(Vector3 o, Vector3 d) : origin(o), direction(d.normalized()) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace plat

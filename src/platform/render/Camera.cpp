@@ -1,0 +1,98 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/math/Mathf.h"
+
+namespace plat {
+namespace {
+std::vector<Camera*>& All() {
+    static std::vector<Camera*> all;
+    return all;
+}
+RegisterType<Camera> reg("Camera", [](TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("depth", &Camera::depth);
+    t.Field("pixelWidth", &Camera::pixelWidth);
+    t.Field("pixelHeight", &Camera::pixelHeight);
+    t.Field("clearToSkybox", &Camera::clearToSkybox);
+    t.Field("cullingMask", &Camera::cullingMask);
+});
+}  // namespace
+
+Camera::Camera() = default;
+Camera::~Camera() { std::erase(All(), this); }
+
+void Camera::OnEnable() {
+    if (std::find(All().begin(), All().end(), this) == All().end()) All().push_back(this);
+}
+void Camera::OnDisable() { std::erase(All(), this); }
+
+Camera* Camera::main() {
+    for (Camera* c : All()) {
+        if (c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+    }
+    return nullptr;
+}
+
+const std::vector<Camera*>& Camera::allCameras() { return All(); }
+
+Ray Camera::ViewportPointToRay(Vector3 v) const {
+    float halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfW = halfH * aspect();
+    Vector3 local{(v.x * 2 - 1) * halfW, (v.y * 2 - 1) * halfH, 1};
+    Transform* t = transform();
+    return Ray(t->position(), t->rotation() * local);
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
+    float halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfW = halfH * aspect();
+    Vector3 local{(v.x * 2 - 1) * halfW * v.z, (v.y * 2 - 1) * halfH * v.z, v.z};
+    Transform* t = transform();
+    return t->position() + t->rotation() * local;
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
+    Transform* t = transform();
+    Vector3 local = Quaternion::Inverse(t->rotation()) * (w - t->position());
+    float halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfW = halfH * aspect();
+    if (std::fabs(local.z) < 1e-6f) return {0.5f, 0.5f, local.z};
+    return {(local.x / (local.z * halfW) + 1) * 0.5f, (local.y / (local.z * halfH) + 1) * 0.5f, local.z};
+}
+
+Ray Camera::ScreenPointToRay(Vector3 s) const {
+    return ViewportPointToRay({s.x / float(std::max(1, pixelWidth)), s.y / float(std::max(1, pixelHeight)), s.z});
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
+    Vector3 v = WorldToViewportPoint(w);
+    return {v.x * float(pixelWidth), v.y * float(pixelHeight), v.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    return ViewportToWorldPoint({s.x / float(std::max(1, pixelWidth)), s.y / float(std::max(1, pixelHeight)), s.z});
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    float f = 1.0f / std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float n = nearClipPlane, fa = farClipPlane;
+    Matrix4x4 m = Matrix4x4::zero();
+    m(0, 0) = f / aspect();
+    m(1, 1) = f;
+    m(2, 2) = (fa + n) / (fa - n);
+    m(2, 3) = -2 * fa * n / (fa - n);
+    m(3, 2) = 1;
+    return m;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const { return transform()->worldToLocalMatrix(); }
+
+}  // namespace plat
