@@ -32,10 +32,14 @@ XRDeviceCharacteristics XRInputDevice::characteristics() const {
 }
 
 bool XRInputDevice::TryGetFeatureUsages(std::vector<XRFeatureUsage>& out) const {
-    out.clear();
     const XRInputSystem::Device* d = Lookup(id_);
-    if (!d) return false;
-    for (const auto& f : d->features) out.push_back(f.usage);
+    if (!d) {
+        out.clear();
+        return false;
+    }
+    // Assigning over the kept entries reuses their text, so a per-frame scan costs nothing.
+    out.resize(d->features.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = d->features[i].usage;
     return true;
 }
 
