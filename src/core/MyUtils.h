@@ -103,8 +103,22 @@ public:
     // Whole seconds since the epoch, to the nearest second (halves to even).
     template <class D>
     static int64_t ToUnixTime(std::chrono::sys_time<D> date) {
+        using P = typename D::period;
         static_assert(!std::chrono::treat_as_floating_point_v<typename D::rep>);
-        return std::chrono::round<std::chrono::seconds>(date.time_since_epoch()).count();
+        if constexpr (P::num == 1 && P::den > 1) {
+            // In whole ticks, so that no step can overflow near the ends of the range.
+            const int64_t perSecond = P::den;
+            const int64_t ticks = int64_t(date.time_since_epoch().count());
+            int64_t q = ticks / perSecond, r = ticks % perSecond;
+            if (r < 0) {
+                r += perSecond;
+                --q;
+            }
+            if (r > perSecond - r || (r == perSecond - r && (q & 1) != 0)) ++q;
+            return q;
+        } else {
+            return std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count();
+        }
     }
 
     // "JoinedTeam" -> "Joined Team", "A1B" -> "A 1 B".

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -267,6 +268,9 @@ TEST(MyUtilsTime, UnixTimeRoundTripsAndRoundsHalvesToEven) {
     for (auto c : cases) EXPECT_EQ(MyUtils::ToUnixTime(base + milliseconds(c.ms)), c.expected) << c.ms;
     EXPECT_EQ(MyUtils::ToUnixTime(sys_time<milliseconds>(milliseconds(-500))), 0);
     EXPECT_EQ(MyUtils::ToUnixTime(sys_time<milliseconds>(milliseconds(-1500))), -2);
+    EXPECT_EQ(MyUtils::ToUnixTime(sys_time<nanoseconds>::max()), 9223372037);
+    EXPECT_EQ(MyUtils::ToUnixTime(sys_time<nanoseconds>::min()), -9223372037);
+    EXPECT_NEAR(double(MyUtils::ToUnixTime(system_clock::now())), double(std::time(nullptr)), 1.0);
 }
 
 TEST(MyUtilsText, ToLabelFormatSplitsWordsAndNumbers) {
