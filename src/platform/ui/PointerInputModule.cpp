@@ -110,6 +110,10 @@ void PointerInputModule::Process(EventSystem& es) {
     }
     data_.pressed = down;
     UpdateHover(found ? hit.object : nullptr);
+    if (resync_) {
+        wasDown_ = down;
+        resync_ = false;
+    }
 
     if (down && !wasDown_) {
         GameObject* target = HandlerFor(data_.hit.get());
@@ -159,6 +163,7 @@ void PointerInputModule::Deactivate() {
     data_.hit = nullptr;
     UpdateHover(nullptr);
     pokeDown_ = false;
+    resync_ = true;
 }
 
 }  // namespace plat

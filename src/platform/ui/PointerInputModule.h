@@ -53,6 +53,7 @@ private:
     bool pressed_ = false;
     bool wasDown_ = false;
     bool pokeDown_ = false;
+    bool resync_ = false;  // back from being off: a button held since then is no press
     double lastPokeClick_ = -1e9;
     Vector3 lastDragPosition_;
     PointerEventData data_;
