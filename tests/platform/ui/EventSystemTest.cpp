@@ -15,6 +15,9 @@ namespace {
 
 class EventSystemTest : public uitest::UiTest {
 protected:
+    // The world goes first: its teardown still tells the probes the pointer left.
+    ~EventSystemTest() override { world_.reset(); }
+
     // Counts what reaches a widget: enter, exit, click on its trigger; clicks on its button.
     struct Probe {
         Button* button = nullptr;

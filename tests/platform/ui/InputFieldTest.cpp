@@ -18,6 +18,8 @@ protected:
         field->onValueChanged.Add([this](const std::string& t) { changes.push_back(t); });
         field->onEndEdit.Add([this](const std::string& t) { ends.push_back(t); });
     }
+    // The world goes first: a focused field still ends its edit as it is switched off.
+    ~InputFieldTest() override { world_.reset(); }
     Canvas* canvas;
     InputField* field;
     std::vector<std::string> changes, ends;
