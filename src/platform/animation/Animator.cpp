@@ -73,7 +73,8 @@ void Animator::Reset() {
     layers_.clear();
     resetPending_ = false;
     if (!controller_) return;
-    for (auto& p : controller_->parameters) values_.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (auto& p : controller_->parameters)
+        values_.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
     layers_.resize(controller_->layers.size());
 }
 
@@ -89,8 +90,10 @@ void Animator::OnDisable() {
     }
     registered_ = false;
     // A disabled animator starts over when enabled again, so pooled objects come back fresh.
-    if (stepping_) resetPending_ = true;
-    else Reset();
+    if (stepping_)
+        resetPending_ = true;
+    else
+        Reset();
 }
 
 // ---------------------------------------------------------------- parameters
@@ -100,8 +103,8 @@ void Animator::Report(std::string_view what, std::string_view name) const {
         if (r == name) return;
     }
     reported_.emplace_back(name);
-    Log::Warning("Animator '" + (gameObject_ ? gameObject_->name() : std::string()) + "': " + std::string(what) + " '" +
-                 std::string(name) + "' does not exist");
+    Log::Warning("Animator '" + (gameObject_ ? gameObject_->name() : std::string()) +
+                 "': " + std::string(what) + " '" + std::string(name) + "' does not exist");
 }
 
 int Animator::Param(std::string_view name, AnimatorParameterType type, const char* op) const {
@@ -113,13 +116,16 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Param(name, AnimatorParameterType::Float, "float parameter"); i >= 0) values_[size_t(i)].f = value;
+    if (int i = Param(name, AnimatorParameterType::Float, "float parameter"); i >= 0)
+        values_[size_t(i)].f = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Param(name, AnimatorParameterType::Int, "int parameter"); i >= 0) values_[size_t(i)].i = value;
+    if (int i = Param(name, AnimatorParameterType::Int, "int parameter"); i >= 0)
+        values_[size_t(i)].i = value;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Param(name, AnimatorParameterType::Bool, "bool parameter"); i >= 0) values_[size_t(i)].b = value;
+    if (int i = Param(name, AnimatorParameterType::Bool, "bool parameter"); i >= 0)
+        values_[size_t(i)].b = value;
 }
 void Animator::SetTrigger(std::string_view name) {
     if (int i = Param(name, AnimatorParameterType::Trigger, "trigger"); i >= 0) values_[size_t(i)].b = true;
@@ -146,7 +152,9 @@ bool Animator::GetBool(std::string_view name) const {
     Report("bool parameter", name);
     return false;
 }
-bool Animator::HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
+bool Animator::HasParameter(std::string_view name) const {
+    return controller_ && controller_->FindParameter(name) >= 0;
+}
 
 // ---------------------------------------------------------------- states
 
@@ -172,7 +180,9 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     Layer& L = layers_[size_t(li)];
     L.playRequested = true;
     L.playState = si;
-    L.playTime = std::isfinite(normalizedTime) || normalizedTime == -std::numeric_limits<float>::infinity() ? normalizedTime : 0.0f;
+    L.playTime = std::isfinite(normalizedTime) || normalizedTime == -std::numeric_limits<float>::infinity()
+                     ? normalizedTime
+                     : 0.0f;
 }
 
 AnimatorStateInfo Animator::Info(int li, int state, double time) const {
@@ -219,9 +229,15 @@ void Animator::Call(int li, int state, double time, int which) {
         StateMachineBehaviour* beh = b.get();
         World::Guard(this, hooks[which], [&] {
             switch (which) {
-                case kEnter: beh->OnStateEnter(*this, info, li); break;
-                case kUpdate: beh->OnStateUpdate(*this, info, li); break;
-                default: beh->OnStateExit(*this, info, li); break;
+                case kEnter:
+                    beh->OnStateEnter(*this, info, li);
+                    break;
+                case kUpdate:
+                    beh->OnStateUpdate(*this, info, li);
+                    break;
+                default:
+                    beh->OnStateExit(*this, info, li);
+                    break;
             }
         });
         if (Halted()) return;
@@ -245,7 +261,8 @@ void Animator::FireEvents(int li, int state, double from, double to, bool includ
         bool heard = false;
         for (auto& c : go->components()) heard = heard || c->HasMethod(e.function);
         if (!heard) {
-            Log::Error("Animation event '" + e.function + "' of state '" + s.name + "' on '" + go->name() + "' has no receiver");
+            Log::Error("Animation event '" + e.function + "' of state '" + s.name + "' on '" + go->name() +
+                       "' has no receiver");
             continue;
         }
         go->SendMessage(e.function, e.arg);
@@ -260,12 +277,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         const double x = isInt ? double(v.i) : double(v.f);
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::Greater: ok = x > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = x < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = isInt ? v.i == int(c.threshold) : v.f == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = isInt ? v.i != int(c.threshold) : v.f != c.threshold; break;
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
+            case AnimatorConditionMode::Greater:
+                ok = x > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = x < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = isInt ? v.i == int(c.threshold) : v.f == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = isInt ? v.i != int(c.threshold) : v.f != c.threshold;
+                break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
         }
         if (!ok) return false;
     }
@@ -274,7 +303,8 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
-        if (controller_->parameters[size_t(c.parameter)].type == AnimatorParameterType::Trigger) values_[size_t(c.parameter)].b = false;
+        if (controller_->parameters[size_t(c.parameter)].type == AnimatorParameterType::Trigger)
+            values_[size_t(c.parameter)].b = false;
     }
 }
 
@@ -288,8 +318,10 @@ const AnimatorTransition* Animator::FindTransition(int li, double from, double t
     const AnimatorStateData& s = layer.states[size_t(current)];
     for (const AnimatorTransition& t : s.transitions) {
         if (t.hasExitTime) {
-            // Below 1 on a looping state the exit time comes round every pass; otherwise, once reached, it stays reached.
-            bool reached = (s.loop && t.exitTime < 1) ? Crosses(t.exitTime, from, to, includeStart, true) : to >= t.exitTime;
+            // Below 1 on a looping state the exit time comes round every pass; otherwise, once reached, it
+            // stays reached.
+            bool reached = (s.loop && t.exitTime < 1) ? Crosses(t.exitTime, from, to, includeStart, true)
+                                                      : to >= t.exitTime;
             if (!reached) continue;
         }
         if (ConditionsHold(t)) return &t;

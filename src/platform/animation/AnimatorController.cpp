@@ -61,11 +61,16 @@ struct Parser {
             where = "parameter '" + param.name + "'";
             CheckKeys(p, {"name", "type", "default"}, where);
             std::string type = p.value("type", std::string("Float"));
-            if (type == "Float") param.type = AnimatorParameterType::Float;
-            else if (type == "Int") param.type = AnimatorParameterType::Int;
-            else if (type == "Bool") param.type = AnimatorParameterType::Bool;
-            else if (type == "Trigger") param.type = AnimatorParameterType::Trigger;
-            else Error(where, "unknown type '" + type + "'");
+            if (type == "Float")
+                param.type = AnimatorParameterType::Float;
+            else if (type == "Int")
+                param.type = AnimatorParameterType::Int;
+            else if (type == "Bool")
+                param.type = AnimatorParameterType::Bool;
+            else if (type == "Trigger")
+                param.type = AnimatorParameterType::Trigger;
+            else
+                Error(where, "unknown type '" + type + "'");
             if (auto d = p.find("default"); d != p.end()) {
                 bool ok = true;
                 switch (param.type) {
@@ -81,7 +86,9 @@ struct Parser {
                         ok = d->is_boolean();
                         if (ok) param.defaultBool = d->get<bool>();
                         break;
-                    case AnimatorParameterType::Trigger: ok = false; break;
+                    case AnimatorParameterType::Trigger:
+                        ok = false;
+                        break;
                 }
                 if (!ok) Error(where, "bad default");
             }
@@ -90,11 +97,16 @@ struct Parser {
         }
     }
 
-    void Transition(const Json& j, AnimatorTransition& t, std::string& to, const std::string& where, bool anyState) {
+    void Transition(const Json& j, AnimatorTransition& t, std::string& to, const std::string& where,
+                    bool anyState) {
         if (!j.is_object()) return Error(where, "a transition must be an object");
-        CheckKeys(j, {"to", "conditions", "hasExitTime", "exitTime", "duration", "offset", "canTransitionToSelf"}, where);
-        if (!j.contains("to") || !j["to"].is_string()) Error(where, "needs a \"to\" state");
-        else to = j["to"].get<std::string>();
+        CheckKeys(
+            j, {"to", "conditions", "hasExitTime", "exitTime", "duration", "offset", "canTransitionToSelf"},
+            where);
+        if (!j.contains("to") || !j["to"].is_string())
+            Error(where, "needs a \"to\" state");
+        else
+            to = j["to"].get<std::string>();
         Bool(j, "hasExitTime", t.hasExitTime, where);
         Number(j, "exitTime", t.exitTime, where);
         Number(j, "duration", t.duration, where);
@@ -129,11 +141,13 @@ struct Parser {
         if (m == modes.end()) return Error(where, "unknown condition mode '" + mode + "'");
         cond.mode = m->second;
         const bool numeric = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
-        const bool comparison = cond.mode == AnimatorConditionMode::Greater || cond.mode == AnimatorConditionMode::Less ||
-                                cond.mode == AnimatorConditionMode::Equals || cond.mode == AnimatorConditionMode::NotEqual;
-        bool fits = comparison ? numeric
-                               : (type == AnimatorParameterType::Bool ||
-                                  (type == AnimatorParameterType::Trigger && cond.mode == AnimatorConditionMode::If));
+        const bool comparison =
+            cond.mode == AnimatorConditionMode::Greater || cond.mode == AnimatorConditionMode::Less ||
+            cond.mode == AnimatorConditionMode::Equals || cond.mode == AnimatorConditionMode::NotEqual;
+        bool fits =
+            comparison ? numeric
+                       : (type == AnimatorParameterType::Bool ||
+                          (type == AnimatorParameterType::Trigger && cond.mode == AnimatorConditionMode::If));
         if (!fits) return Error(where, "mode '" + mode + "' does not suit parameter '" + pname + "'");
         if (comparison && !Number(cj, "threshold", cond.threshold, where)) return;
         t.conditions.push_back(cond);
@@ -154,31 +168,39 @@ struct Parser {
         Bool(sj, "loop", s.loop, where);
         if (!(s.length > 0)) Error(where, "'length' must be above 0");
         if (auto b = sj.find("behaviours"); b != sj.end()) {
-            if (!b->is_array()) Error(where, "'behaviours' must be an array of names");
+            if (!b->is_array())
+                Error(where, "'behaviours' must be an array of names");
             else
                 for (const Json& n : *b) {
-                    if (!n.is_string()) Error(where, "a behaviour must be a type name");
-                    else if (!StateBehaviourRegistry::Has(n.get<std::string>())) Error(where, "unknown behaviour '" + n.get<std::string>() + "'");
-                    else s.behaviours.push_back(n.get<std::string>());
+                    if (!n.is_string())
+                        Error(where, "a behaviour must be a type name");
+                    else if (!StateBehaviourRegistry::Has(n.get<std::string>()))
+                        Error(where, "unknown behaviour '" + n.get<std::string>() + "'");
+                    else
+                        s.behaviours.push_back(n.get<std::string>());
                 }
         }
         if (auto ev = sj.find("events"); ev != sj.end()) {
-            if (!ev->is_array()) Error(where, "'events' must be an array");
+            if (!ev->is_array())
+                Error(where, "'events' must be an array");
             else
                 for (const Json& e : *ev) Event(e, s, where);
-            std::stable_sort(s.events.begin(), s.events.end(),
-                             [](const AnimationEventData& a, const AnimationEventData& b) { return a.time < b.time; });
+            std::stable_sort(
+                s.events.begin(), s.events.end(),
+                [](const AnimationEventData& a, const AnimationEventData& b) { return a.time < b.time; });
         }
         s.fullName = layer.name + "." + s.name;
         s.shortNameHash = AnimatorStringToHash(s.name);
         s.fullPathHash = AnimatorStringToHash(s.fullName);
         std::vector<std::string> to;
         if (auto ts = sj.find("transitions"); ts != sj.end()) {
-            if (!ts->is_array()) Error(where, "'transitions' must be an array");
+            if (!ts->is_array())
+                Error(where, "'transitions' must be an array");
             else {
                 s.transitions.resize(ts->size());
                 to.resize(ts->size());
-                for (size_t i = 0; i < ts->size(); ++i) Transition((*ts)[i], s.transitions[i], to[i], where, false);
+                for (size_t i = 0; i < ts->size(); ++i)
+                    Transition((*ts)[i], s.transitions[i], to[i], where, false);
             }
         }
         layer.states.push_back(std::move(s));
@@ -193,12 +215,17 @@ struct Parser {
         AnimationEventData ev;
         ev.function = e["function"].get<std::string>();
         Number(e, "time", ev.time, where);
-        if (ev.time < 0 || ev.time > 1) Error(where, "event '" + ev.function + "' time must be 0..1 (normalised)");
+        if (ev.time < 0 || ev.time > 1)
+            Error(where, "event '" + ev.function + "' time must be 0..1 (normalised)");
         if (auto a = e.find("arg"); a != e.end()) {
-            if (a->is_number_integer()) ev.arg = a->get<int>();
-            else if (a->is_number()) ev.arg = float(a->get<double>());
-            else if (a->is_string()) ev.arg = a->get<std::string>();
-            else Error(where, "event '" + ev.function + "' arg must be a number or a string");
+            if (a->is_number_integer())
+                ev.arg = a->get<int>();
+            else if (a->is_number())
+                ev.arg = float(a->get<double>());
+            else if (a->is_string())
+                ev.arg = a->get<std::string>();
+            else
+                Error(where, "event '" + ev.function + "' arg must be a number or a string");
         }
         s.events.push_back(std::move(ev));
     }
@@ -215,11 +242,13 @@ struct Parser {
         for (const Json& sj : lj["states"]) State(sj, layer, dest);
         std::vector<std::string> anyTo;
         if (auto a = lj.find("anyState"); a != lj.end()) {
-            if (!a->is_array()) Error(where, "'anyState' must be an array of transitions");
+            if (!a->is_array())
+                Error(where, "'anyState' must be an array of transitions");
             else {
                 layer.anyState.resize(a->size());
                 anyTo.resize(a->size());
-                for (size_t i = 0; i < a->size(); ++i) Transition((*a)[i], layer.anyState[i], anyTo[i], where + " any state", true);
+                for (size_t i = 0; i < a->size(); ++i)
+                    Transition((*a)[i], layer.anyState[i], anyTo[i], where + " any state", true);
             }
         }
         auto resolve = [&](AnimatorTransition& t, const std::string& to, const std::string& from) {
@@ -232,9 +261,11 @@ struct Parser {
                 resolve(layer.states[i].transitions[k], dest[i][k], "state '" + layer.states[i].name + "'");
             }
         }
-        for (size_t k = 0; k < layer.anyState.size(); ++k) resolve(layer.anyState[k], anyTo[k], where + " any state");
+        for (size_t k = 0; k < layer.anyState.size(); ++k)
+            resolve(layer.anyState[k], anyTo[k], where + " any state");
         if (auto d = lj.find("defaultState"); d != lj.end()) {
-            if (!d->is_string()) Error(where, "'defaultState' must be a state name");
+            if (!d->is_string())
+                Error(where, "'defaultState' must be a state name");
             else if ((layer.defaultState = layer.FindState(d->get<std::string>())) < 0) {
                 Error(where, "unknown default state '" + d->get<std::string>() + "'");
                 layer.defaultState = 0;
@@ -291,7 +322,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
     if (doc.contains("parameters")) p.Parameters(doc["parameters"]);
     if (doc.contains("layers")) {
         if (doc["layers"].is_array()) {
-            for (size_t i = 0; i < doc["layers"].size(); ++i) p.Layer(doc["layers"][i], i == 0 ? "Base Layer" : "Layer " + std::to_string(i));
+            for (size_t i = 0; i < doc["layers"].size(); ++i)
+                p.Layer(doc["layers"][i], i == 0 ? "Base Layer" : "Layer " + std::to_string(i));
         }
     } else {
         p.Layer(doc, "Base Layer");
@@ -300,9 +332,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
     return c;
 }
 
-std::string AnimatorController::PathOf(std::string_view name) { return Content::Dir() + "/animators/" + std::string(name) + ".json"; }
+std::string AnimatorController::PathOf(std::string_view name) {
+    return Content::Dir() + "/animators/" + std::string(name) + ".json";
+}
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view name, std::vector<std::string>& errors) {
+std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view name,
+                                                                   std::vector<std::string>& errors) {
     // Keyed by file, so a different content folder never sees another folder's asset.
     static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
     if (!Content::IsSafeName(name)) {

@@ -33,9 +33,9 @@ struct AnimatorTransition {
     int destination = -1;  // state index within the layer
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;       // normalised time of the source state
-    float duration = 0;       // cross-fade, seconds
-    float offset = 0;         // normalised start time in the destination
+    float exitTime = 1;               // normalised time of the source state
+    float duration = 0;               // cross-fade, seconds
+    float offset = 0;                 // normalised start time in the destination
     bool canTransitionToSelf = true;  // any-state transitions only
 };
 
@@ -78,7 +78,8 @@ public:
     static std::shared_ptr<const AnimatorController> FromJson(std::string name, const Json& doc,
                                                               std::vector<std::string>& errors);
     // content/animators/NAME.json, cached; nullptr (with errors) when missing or invalid.
-    static std::shared_ptr<const AnimatorController> Load(std::string_view name, std::vector<std::string>& errors);
+    static std::shared_ptr<const AnimatorController> Load(std::string_view name,
+                                                          std::vector<std::string>& errors);
     static std::string PathOf(std::string_view name);
 };
 

@@ -21,7 +21,8 @@ void AnimatorSystem::Remove(Animator* a) {
 }
 
 size_t AnimatorSystem::count() const {
-    return size_t(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a != nullptr; }));
+    return size_t(
+        std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a != nullptr; }));
 }
 
 void AnimatorSystem::Animate(float dt) {

@@ -10,9 +10,13 @@ std::map<std::string, StateBehaviourRegistry::Factory, std::less<>>& Table() {
 }
 }  // namespace
 
-void StateBehaviourRegistry::Add(std::string name, Factory create) { Table()[std::move(name)] = std::move(create); }
+void StateBehaviourRegistry::Add(std::string name, Factory create) {
+    Table()[std::move(name)] = std::move(create);
+}
 
-bool StateBehaviourRegistry::Has(std::string_view name) { return Table().find(name) != Table().end(); }
+bool StateBehaviourRegistry::Has(std::string_view name) {
+    return Table().find(name) != Table().end();
+}
 
 std::unique_ptr<StateMachineBehaviour> StateBehaviourRegistry::Create(std::string_view name) {
     auto it = Table().find(name);

@@ -15,9 +15,12 @@ struct AnimatorStateInfo;
 class StateMachineBehaviour {
 public:
     virtual ~StateMachineBehaviour() = default;
-    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layerIndex*/) {}
-    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layerIndex*/) {}
-    virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layerIndex*/) {}
+    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/,
+                              int /*layerIndex*/) {}
+    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/,
+                               int /*layerIndex*/) {}
+    virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layerIndex*/) {
+    }
 };
 
 class StateBehaviourRegistry {

@@ -12,8 +12,12 @@
 namespace plat {
 namespace {
 
-uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t U32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 // Reads the RIFF chunks up to "data"; the sizes in the file are checked against its real size.
 bool ReadWavHeader(const std::string& file, float& length, int& frequency, int& channels) {
@@ -65,7 +69,8 @@ AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int c
       frequency_(frequency > 0 ? frequency : 44100),
       channels_(channels > 0 ? channels : 1) {}
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds, int frequency, int channels) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds, int frequency,
+                                             int channels) {
     return std::make_shared<AudioClip>(std::move(name), lengthSeconds, frequency, channels);
 }
 
@@ -87,7 +92,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     } else {
         std::string text;
         Json j = Content::ReadFile(*file, text) ? Json::parse(text, nullptr, false) : Json();
-        if (!j.is_object() || !j.contains("length") || !j["length"].is_number() || !(j["length"].get<double>() >= 0)) {
+        if (!j.is_object() || !j.contains("length") || !j["length"].is_number() ||
+            !(j["length"].get<double>() >= 0)) {
             Log::Error("Audio clip '" + std::string(path) + "' needs {\"length\": seconds}");
             return nullptr;
         }

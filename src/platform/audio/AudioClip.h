@@ -20,7 +20,8 @@ public:
     int samples() const { return int(double(length_) * frequency_); }
 
     // A clip of a stated length (negative or non-finite lengths give 0).
-    static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 44100, int channels = 1);
+    static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 44100,
+                                             int channels = 1);
     // A clip below content/resources by path without extension: a .wav, whose header gives the
     // length, or a .json {"length": seconds}. Shared per file. nullptr when there is none; a file
     // that cannot be read as a clip is also logged.

@@ -19,11 +19,21 @@ AudioListener::~AudioListener() {
     }
 }
 
-bool AudioListener::pause() { return World::Current().System<AudioSystem>().pause; }
-void AudioListener::set_pause(bool paused) { World::Current().System<AudioSystem>().pause = paused; }
-float AudioListener::volume() { return World::Current().System<AudioSystem>().volume; }
-void AudioListener::set_volume(float v) { World::Current().System<AudioSystem>().volume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
-AudioListener* AudioListener::current() { return World::Current().System<AudioSystem>().listener(); }
+bool AudioListener::pause() {
+    return World::Current().System<AudioSystem>().pause;
+}
+void AudioListener::set_pause(bool paused) {
+    World::Current().System<AudioSystem>().pause = paused;
+}
+float AudioListener::volume() {
+    return World::Current().System<AudioSystem>().volume;
+}
+void AudioListener::set_volume(float v) {
+    World::Current().System<AudioSystem>().volume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
+AudioListener* AudioListener::current() {
+    return World::Current().System<AudioSystem>().listener();
+}
 
 void AudioListener::OnEnable() {
     if (gameObject_ && gameObject_->world_) gameObject_->world_->System<AudioSystem>().SetListener(this);

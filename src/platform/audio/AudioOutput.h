@@ -12,8 +12,8 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     // Once per frame, after the clocks moved: every enabled source with its voices and times.
-    virtual void Render(const std::vector<AudioSource*>& sources, const AudioListener* listener, float masterVolume,
-                        bool listenerPaused) = 0;
+    virtual void Render(const std::vector<AudioSource*>& sources, const AudioListener* listener,
+                        float masterVolume, bool listenerPaused) = 0;
 };
 
 }  // namespace plat

@@ -22,10 +22,14 @@ RegisterType<AudioSource> reg("AudioSource", [](TypeBuilder<AudioSource>& t) {
     t.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
 });
 
-float ClipLength(const std::shared_ptr<AudioClip>& c) { return c ? c->length() : 0.0f; }
+float ClipLength(const std::shared_ptr<AudioClip>& c) {
+    return c ? c->length() : 0.0f;
+}
 }  // namespace
 
-AudioSource::AudioSource() { oneShots_.reserve(4); }
+AudioSource::AudioSource() {
+    oneShots_.reserve(4);
+}
 
 AudioSource::~AudioSource() {
     if (registered_ && gameObject_ && gameObject_->world_) {
@@ -49,7 +53,9 @@ void AudioSource::OnDisable() {
     registered_ = false;
 }
 
-const std::vector<AudioSource*>& AudioSource::All() { return World::Current().System<AudioSystem>().sources(); }
+const std::vector<AudioSource*>& AudioSource::All() {
+    return World::Current().System<AudioSystem>().sources();
+}
 
 void AudioSource::Play() {
     paused_ = false;
@@ -69,10 +75,16 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
-void AudioSource::Pause() { paused_ = true; }
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::Pause() {
+    paused_ = true;
+}
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || !oneShots_.empty());
+}
 
 void AudioSource::set_time(float seconds) {
     if (!std::isfinite(seconds)) return;
@@ -88,7 +100,8 @@ bool AudioSource::frozen() const {
 }
 
 void AudioSource::Advance(float dt, bool worldHeld) {
-    if (!(dt > 0) || (!playing_ && oneShots_.empty()) || paused_ || (worldHeld && !ignoreListenerPause)) return;
+    if (!(dt > 0) || (!playing_ && oneShots_.empty()) || paused_ || (worldHeld && !ignoreListenerPause))
+        return;
     const double step = double(dt) * std::fabs(double(std::isfinite(pitch) ? pitch : 0.0f));
     if (playing_) {
         const double length = ClipLength(clip);

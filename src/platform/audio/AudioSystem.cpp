@@ -15,7 +15,9 @@ void AudioSystem::Add(AudioSource* s) {
     if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
 
-void AudioSystem::Remove(AudioSource* s) { std::erase(sources_, s); }
+void AudioSystem::Remove(AudioSource* s) {
+    std::erase(sources_, s);
+}
 
 void AudioSystem::Poll() {
     // Sounds play in real time; a source started during a frame has its first slice counted here.

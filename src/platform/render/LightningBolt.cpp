@@ -31,7 +31,9 @@ LightningBolt::LightningBolt() {
     scratch_.reserve((1u << kMaxGenerations) + 1);
 }
 
-void LightningBolt::Awake() { random.Seed(uint64_t(uint32_t(seed))); }
+void LightningBolt::Awake() {
+    random.Seed(uint64_t(uint32_t(seed)));
+}
 
 void LightningBolt::OnEnable() {
     if (gameObject_ && gameObject_->world_) {

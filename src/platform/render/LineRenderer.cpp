@@ -23,7 +23,9 @@ RegisterType<LineRenderer> reg("LineRenderer", [](TypeBuilder<LineRenderer>& t) 
 });
 }  // namespace
 
-void LineRenderer::set_positionCount(int count) { positions_.resize(size_t(count < 0 ? 0 : count)); }
+void LineRenderer::set_positionCount(int count) {
+    positions_.resize(size_t(count < 0 ? 0 : count));
+}
 
 void LineRenderer::SetPosition(int index, Vector3 p) {
     if (index < 0 || index >= positionCount()) {
@@ -38,6 +40,8 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < positionCount() ? positions_[size_t(index)] : Vector3::zero();
 }
 
-void LineRenderer::SetPositions(const std::vector<Vector3>& points) { positions_.assign(points.begin(), points.end()); }
+void LineRenderer::SetPositions(const std::vector<Vector3>& points) {
+    positions_.assign(points.begin(), points.end());
+}
 
 }  // namespace plat

@@ -26,24 +26,30 @@ bool Material::HasProperty(std::string_view p) const {
 }
 
 void Material::SetColor(std::string_view p, Color c) {
-    if (auto* x = FindIn(colors_, p)) x->value = c;
-    else colors_.push_back({std::string(p), c});
+    if (auto* x = FindIn(colors_, p))
+        x->value = c;
+    else
+        colors_.push_back({std::string(p), c});
 }
 Color Material::GetColor(std::string_view p) const {
     auto* x = FindIn(colors_, p);
     return x ? x->value : Color::clear();
 }
 void Material::SetFloat(std::string_view p, float f) {
-    if (auto* x = FindIn(floats_, p)) x->value = f;
-    else floats_.push_back({std::string(p), f});
+    if (auto* x = FindIn(floats_, p))
+        x->value = f;
+    else
+        floats_.push_back({std::string(p), f});
 }
 float Material::GetFloat(std::string_view p) const {
     auto* x = FindIn(floats_, p);
     return x ? x->value : 0.0f;
 }
 void Material::SetVector(std::string_view p, Vector4 v) {
-    if (auto* x = FindIn(vectors_, p)) x->value = v;
-    else vectors_.push_back({std::string(p), v});
+    if (auto* x = FindIn(vectors_, p))
+        x->value = v;
+    else
+        vectors_.push_back({std::string(p), v});
 }
 Vector4 Material::GetVector(std::string_view p) const {
     auto* x = FindIn(vectors_, p);
@@ -55,25 +61,34 @@ Material::TextureProp* Material::TextureSlot(std::string_view p) {
     textures_.push_back({std::string(p), nullptr});
     return &textures_.back();
 }
-const Material::TextureProp* Material::FindTexture(std::string_view p) const { return FindIn(textures_, p); }
+const Material::TextureProp* Material::FindTexture(std::string_view p) const {
+    return FindIn(textures_, p);
+}
 
-void Material::SetTexture(std::string_view p, std::shared_ptr<Texture> t) { TextureSlot(p)->texture = std::move(t); }
+void Material::SetTexture(std::string_view p, std::shared_ptr<Texture> t) {
+    TextureSlot(p)->texture = std::move(t);
+}
 std::shared_ptr<Texture> Material::GetTexture(std::string_view p) const {
     auto* x = FindTexture(p);
     return x ? x->texture : nullptr;
 }
-void Material::SetTextureOffset(std::string_view p, Vector2 o) { TextureSlot(p)->offset = o; }
+void Material::SetTextureOffset(std::string_view p, Vector2 o) {
+    TextureSlot(p)->offset = o;
+}
 Vector2 Material::GetTextureOffset(std::string_view p) const {
     auto* x = FindTexture(p);
     return x ? x->offset : Vector2{0, 0};
 }
-void Material::SetTextureScale(std::string_view p, Vector2 s) { TextureSlot(p)->scale = s; }
+void Material::SetTextureScale(std::string_view p, Vector2 s) {
+    TextureSlot(p)->scale = s;
+}
 Vector2 Material::GetTextureScale(std::string_view p) const {
     auto* x = FindTexture(p);
     return x ? x->scale : Vector2{1, 1};
 }
 
-std::shared_ptr<Material> Material::FromJson(std::string name, const Json& doc, std::vector<std::string>& errors) {
+std::shared_ptr<Material> Material::FromJson(std::string name, const Json& doc,
+                                             std::vector<std::string>& errors) {
     const size_t before = errors.size();
     auto err = [&](const std::string& e) { errors.push_back("material '" + name + "': " + e); };
     if (!doc.is_object()) {
@@ -87,8 +102,10 @@ std::shared_ptr<Material> Material::FromJson(std::string name, const Json& doc, 
         const std::string& key = it.key();
         const Json& v = *it;
         if (key == "shader") {
-            if (v.is_string()) m->shader = v.get<std::string>();
-            else err("'shader' must be a name");
+            if (v.is_string())
+                m->shader = v.get<std::string>();
+            else
+                err("'shader' must be a name");
             continue;
         }
         if (key != "colors" && key != "floats" && key != "vectors" && key != "textures") {
@@ -114,7 +131,9 @@ std::shared_ptr<Material> Material::FromJson(std::string name, const Json& doc, 
                 ok = FieldCodec<Vector4>::Read(*p, vec, scratch);
                 if (ok) m->SetVector(prop, vec);
             } else {
-                const Json* path = p->is_string() ? &*p : (p->is_object() && p->contains("texture") ? &(*p)["texture"] : nullptr);
+                const Json* path =
+                    p->is_string() ? &*p
+                                   : (p->is_object() && p->contains("texture") ? &(*p)["texture"] : nullptr);
                 std::shared_ptr<Texture> tex;
                 if (path && path->is_string()) {
                     tex = Texture::Load(path->get<std::string>());
@@ -126,9 +145,12 @@ std::shared_ptr<Material> Material::FromJson(std::string name, const Json& doc, 
                 slot->texture = tex;
                 if (ok && p->is_object()) {
                     for (auto k = p->begin(); k != p->end(); ++k) {
-                        if (k.key() == "offset") ok = ok && FieldCodec<Vector2>::Read(*k, slot->offset, scratch);
-                        else if (k.key() == "scale") ok = ok && FieldCodec<Vector2>::Read(*k, slot->scale, scratch);
-                        else if (k.key() != "texture") err("unknown key '" + k.key() + "' of texture '" + prop + "'");
+                        if (k.key() == "offset")
+                            ok = ok && FieldCodec<Vector2>::Read(*k, slot->offset, scratch);
+                        else if (k.key() == "scale")
+                            ok = ok && FieldCodec<Vector2>::Read(*k, slot->scale, scratch);
+                        else if (k.key() != "texture")
+                            err("unknown key '" + k.key() + "' of texture '" + prop + "'");
                     }
                 }
             }
@@ -149,7 +171,8 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
     std::vector<std::string> errors;
     auto m = doc.is_discarded() ? nullptr : FromJson(name, doc, errors);
     if (!m) {
-        Log::ErrorFormat("Material '{0}' couldn't be loaded: {1}", path, errors.empty() ? std::string("not valid JSON") : errors[0]);
+        Log::ErrorFormat("Material '{0}' couldn't be loaded: {1}", path,
+                         errors.empty() ? std::string("not valid JSON") : errors[0]);
         return nullptr;
     }
     cache.emplace(*file, m);

@@ -51,7 +51,8 @@ public:
 
     // {"shader": ..., "colors": {prop: colour}, "floats": {prop: n}, "vectors": {prop: [x,y,z,w]},
     //  "textures": {prop: path or {"texture": path, "offset": [x,y], "scale": [x,y]}}}
-    static std::shared_ptr<Material> FromJson(std::string name, const Json& doc, std::vector<std::string>& errors);
+    static std::shared_ptr<Material> FromJson(std::string name, const Json& doc,
+                                              std::vector<std::string>& errors);
     // A material resource by path without extension ("Materials/Hull_PC", "SkyBoxes/Nebula"), shared
     // per file; nullptr when there is none. A malformed file is also logged.
     static std::shared_ptr<Material> Load(std::string_view path);

@@ -88,11 +88,17 @@ void ParticleSystem::StopOne() {
     aliveUntil_ = emitEnd + double(std::max(0.0f, startLifetime));
 }
 
-void ParticleSystem::ClearOne() { aliveUntil_ = std::min(aliveUntil_, elapsed_); }
+void ParticleSystem::ClearOne() {
+    aliveUntil_ = std::min(aliveUntil_, elapsed_);
+}
 
-bool ParticleSystem::isEmitting() const { return playing_ && emissionEnabled && (loop || elapsed_ < double(duration)); }
+bool ParticleSystem::isEmitting() const {
+    return playing_ && emissionEnabled && (loop || elapsed_ < double(duration));
+}
 
-bool ParticleSystem::isStopped() const { return !playing_ && elapsed_ >= aliveUntil_; }
+bool ParticleSystem::isStopped() const {
+    return !playing_ && elapsed_ >= aliveUntil_;
+}
 
 float ParticleSystem::time() const {
     if (!(duration > 0)) return 0;

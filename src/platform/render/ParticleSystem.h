@@ -30,7 +30,7 @@ public:
 
     // These act on the child systems too unless asked not to, as effects are built from several.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true);  // emission ends; live particles fade out
+    void Stop(bool withChildren = true);   // emission ends; live particles fade out
     void Clear(bool withChildren = true);  // live particles vanish
 
     bool isPlaying() const { return playing_; }

@@ -8,14 +8,26 @@
 
 namespace plat {
 namespace {
-RenderSettings::Values& Current() { return World::Current().System<RenderSystem>().settings(); }
+RenderSettings::Values& Current() {
+    return World::Current().System<RenderSystem>().settings();
+}
 }  // namespace
 
-std::shared_ptr<Material> RenderSettings::skybox() { return Current().skybox; }
-void RenderSettings::set_skybox(std::shared_ptr<Material> m) { Current().skybox = std::move(m); }
-Color RenderSettings::ambientLight() { return Current().ambientLight; }
-void RenderSettings::set_ambientLight(Color c) { Current().ambientLight = c; }
-float RenderSettings::ambientIntensity() { return Current().ambientIntensity; }
+std::shared_ptr<Material> RenderSettings::skybox() {
+    return Current().skybox;
+}
+void RenderSettings::set_skybox(std::shared_ptr<Material> m) {
+    Current().skybox = std::move(m);
+}
+Color RenderSettings::ambientLight() {
+    return Current().ambientLight;
+}
+void RenderSettings::set_ambientLight(Color c) {
+    Current().ambientLight = c;
+}
+float RenderSettings::ambientIntensity() {
+    return Current().ambientIntensity;
+}
 void RenderSettings::set_ambientIntensity(float i) {
     if (std::isfinite(i)) Current().ambientIntensity = i;
 }
@@ -36,10 +48,13 @@ bool RenderSettings::Parse(const Json& block, Values& out, std::vector<std::stri
                 errors.push_back("unknown skybox material " + it->dump());
             }
         } else if (key == "ambientLight") {
-            if (!FieldCodec<Color>::Read(*it, out.ambientLight, scratch)) errors.push_back("'ambientLight' must be a colour");
+            if (!FieldCodec<Color>::Read(*it, out.ambientLight, scratch))
+                errors.push_back("'ambientLight' must be a colour");
         } else if (key == "ambientIntensity") {
-            if (!it->is_number()) errors.push_back("'ambientIntensity' must be a number");
-            else out.ambientIntensity = float(it->get<double>());
+            if (!it->is_number())
+                errors.push_back("'ambientIntensity' must be a number");
+            else
+                out.ambientIntensity = float(it->get<double>());
         } else {
             errors.push_back("unknown key '" + key + "'");
         }

@@ -32,7 +32,8 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::Add(Renderer* r) {
     AddOnce(renderers_, r);
     if (auto* t = dynamic_cast<TrailRenderer*>(r)) {
-        if (std::none_of(trails_.begin(), trails_.end(), [r](const Trail& x) { return x.base == r; })) trails_.push_back({r, t});
+        if (std::none_of(trails_.begin(), trails_.end(), [r](const Trail& x) { return x.base == r; }))
+            trails_.push_back({r, t});
     }
 }
 void RenderSystem::Remove(Renderer* r) {
@@ -40,10 +41,18 @@ void RenderSystem::Remove(Renderer* r) {
     // Matched by the base pointer: r may be half destroyed already.
     std::erase_if(trails_, [r](const Trail& x) { return x.base == r; });
 }
-void RenderSystem::Add(ParticleSystem* p) { AddOnce(particles_, p); }
-void RenderSystem::Remove(ParticleSystem* p) { std::erase(particles_, p); }
-void RenderSystem::Add(LightningBolt* b) { AddOnce(bolts_, b); }
-void RenderSystem::Remove(LightningBolt* b) { std::erase(bolts_, b); }
+void RenderSystem::Add(ParticleSystem* p) {
+    AddOnce(particles_, p);
+}
+void RenderSystem::Remove(ParticleSystem* p) {
+    std::erase(particles_, p);
+}
+void RenderSystem::Add(LightningBolt* b) {
+    AddOnce(bolts_, b);
+}
+void RenderSystem::Remove(LightningBolt* b) {
+    std::erase(bolts_, b);
+}
 
 RenderSettings::Values& RenderSystem::settings() {
     const Scene* active = world_ ? world_->activeScene() : nullptr;
@@ -55,8 +64,11 @@ RenderSettings::Values& RenderSystem::settings() {
         if (auto it = all.find("render"); it != all.end()) {
             std::vector<std::string> errors;
             RenderSettings::Values v;
-            if (RenderSettings::Parse(*it, v, errors)) settings_ = std::move(v);
-            else Log::ErrorFormat("Render settings of scene '{0}': {1}", active ? active->name() : std::string(), errors[0]);
+            if (RenderSettings::Parse(*it, v, errors))
+                settings_ = std::move(v);
+            else
+                Log::ErrorFormat("Render settings of scene '{0}': {1}",
+                                 active ? active->name() : std::string(), errors[0]);
         }
     }
     return settings_;

@@ -54,7 +54,9 @@ std::shared_ptr<Material> Renderer::Own(size_t slot) {
     return materials_[slot];
 }
 
-std::shared_ptr<Material> Renderer::material() { return materials_.empty() ? nullptr : Own(0); }
+std::shared_ptr<Material> Renderer::material() {
+    return materials_.empty() ? nullptr : Own(0);
+}
 
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
     for (size_t i = 0; i < materials_.size(); ++i) Own(i);
@@ -66,7 +68,8 @@ Bounds Renderer::bounds() const {
     const Vector3 c = localBounds.center, e = localBounds.extents;
     Bounds b(m.MultiplyPoint3x4(c), Vector3::zero());
     for (int i = 0; i < 8; ++i) {
-        Vector3 corner{c.x + ((i & 1) ? e.x : -e.x), c.y + ((i & 2) ? e.y : -e.y), c.z + ((i & 4) ? e.z : -e.z)};
+        Vector3 corner{c.x + ((i & 1) ? e.x : -e.x), c.y + ((i & 2) ? e.y : -e.y),
+                       c.z + ((i & 4) ? e.z : -e.z)};
         b.Encapsulate(m.MultiplyPoint3x4(corner));
     }
     return b;

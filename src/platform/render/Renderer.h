@@ -52,8 +52,10 @@ bool ReadRendererBounds(Renderer& r, const Json& j, LoadContext& ctx);
 
 template <class T>
 void AddRendererFields(TypeBuilder<T>& t) {
-    t.Custom("materials", [](T& r, const Json& j, LoadContext& ctx) { return ReadRendererMaterials(r, j, ctx); });
-    t.Custom("material", [](T& r, const Json& j, LoadContext& ctx) { return ReadRendererMaterial(r, j, ctx); });
+    t.Custom("materials",
+             [](T& r, const Json& j, LoadContext& ctx) { return ReadRendererMaterials(r, j, ctx); });
+    t.Custom("material",
+             [](T& r, const Json& j, LoadContext& ctx) { return ReadRendererMaterial(r, j, ctx); });
     t.Custom("bounds", [](T& r, const Json& j, LoadContext& ctx) { return ReadRendererBounds(r, j, ctx); });
 }
 

@@ -2,6 +2,7 @@
 
 namespace plat {
 namespace {
-RegisterType<SkinnedMeshRenderer> reg("SkinnedMeshRenderer", [](TypeBuilder<SkinnedMeshRenderer>& t) { AddRendererFields(t); });
+RegisterType<SkinnedMeshRenderer> reg("SkinnedMeshRenderer",
+                                      [](TypeBuilder<SkinnedMeshRenderer>& t) { AddRendererFields(t); });
 }
 }  // namespace plat

@@ -20,7 +20,9 @@ bool ReadPngSize(const std::string& file, int& w, int& h) {
         if (b[i] != sig[i]) return false;
     }
     if (std::string(b + 12, b + 16) != "IHDR") return false;
-    auto be = [&](int o) { return uint32_t(b[o]) << 24 | uint32_t(b[o + 1]) << 16 | uint32_t(b[o + 2]) << 8 | uint32_t(b[o + 3]); };
+    auto be = [&](int o) {
+        return uint32_t(b[o]) << 24 | uint32_t(b[o + 1]) << 16 | uint32_t(b[o + 2]) << 8 | uint32_t(b[o + 3]);
+    };
     uint32_t uw = be(16), uh = be(20);
     if (uw == 0 || uh == 0 || uw > (1u << 16) || uh > (1u << 16)) return false;
     w = int(uw);
@@ -52,8 +54,8 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     } else {
         std::string text;
         Json j = Content::ReadFile(*file, text) ? Json::parse(text, nullptr, false) : Json();
-        if (!j.is_object() || !j.contains("width") || !j.contains("height") || !j["width"].is_number_integer() ||
-            !j["height"].is_number_integer()) {
+        if (!j.is_object() || !j.contains("width") || !j.contains("height") ||
+            !j["width"].is_number_integer() || !j["height"].is_number_integer()) {
             Log::Error("Texture '" + std::string(path) + "' needs {\"width\": w, \"height\": h}");
             return nullptr;
         }

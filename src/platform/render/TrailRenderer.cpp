@@ -19,7 +19,9 @@ RegisterType<TrailRenderer> reg("TrailRenderer", [](TypeBuilder<TrailRenderer>& 
 });
 }  // namespace
 
-TrailRenderer::TrailRenderer() { points_.reserve(64); }
+TrailRenderer::TrailRenderer() {
+    points_.reserve(64);
+}
 
 Vector3 TrailRenderer::GetPosition(int index) const {
     return index >= 0 && index < positionCount() ? points_[size_t(index)].position : Vector3::zero();
@@ -27,12 +29,14 @@ Vector3 TrailRenderer::GetPosition(int index) const {
 
 void TrailRenderer::Sample(double now) {
     const double oldest = now - double(time);
-    auto firstKept = std::find_if(points_.begin(), points_.end(), [oldest](const Point& p) { return p.time >= oldest; });
+    auto firstKept =
+        std::find_if(points_.begin(), points_.end(), [oldest](const Point& p) { return p.time >= oldest; });
     points_.erase(points_.begin(), firstKept);
     if (!emitting) return;
     const Vector3 here = transform()->position();
     const float minSqr = minVertexDistance * minVertexDistance;
-    if (points_.empty() || (here - points_.back().position).sqrMagnitude() >= minSqr) points_.push_back({here, now});
+    if (points_.empty() || (here - points_.back().position).sqrMagnitude() >= minSqr)
+        points_.push_back({here, now});
 }
 
 }  // namespace plat

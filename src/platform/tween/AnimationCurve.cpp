@@ -53,13 +53,17 @@ bool ReadKey(const Json& k, Keyframe& key, std::string& error) {
 }  // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 void AnimationCurve::AddKey(Keyframe k) {
-    auto it = std::lower_bound(keys_.begin(), keys_.end(), k.time, [](const Keyframe& a, float t) { return a.time < t; });
-    if (it != keys_.end() && it->time == k.time) *it = k;
-    else keys_.insert(it, k);
+    auto it = std::lower_bound(keys_.begin(), keys_.end(), k.time,
+                               [](const Keyframe& a, float t) { return a.time < t; });
+    if (it != keys_.end() && it->time == k.time)
+        *it = k;
+    else
+        keys_.insert(it, k);
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -71,7 +75,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (!(time > keys_.front().time)) return keys_.front().value;  // NaN holds at the start too
     if (time >= keys_.back().time) return keys_.back().value;
-    auto hi = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    auto hi = std::upper_bound(keys_.begin(), keys_.end(), time,
+                               [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = *(hi - 1);
     const Keyframe& b = *hi;
     const float dt = b.time - a.time;

@@ -46,8 +46,10 @@ struct FieldCodec<AnimationCurve> {
     static bool Read(const Json& j, AnimationCurve& v, LoadContext& ctx) {
         if (j.is_string()) {
             auto c = AnimationCurve::Load(j.get<std::string>());
-            if (!c) ctx.Error("unknown or bad curve '" + j.get<std::string>() + "'");
-            else v = std::move(*c);
+            if (!c)
+                ctx.Error("unknown or bad curve '" + j.get<std::string>() + "'");
+            else
+                v = std::move(*c);
             return true;
         }
         std::string error;

@@ -10,11 +10,16 @@ float Evaluate(Ease ease, float t) {
     if (!(t > 0)) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::EaseInQuad: return t * t;
-        case Ease::EaseOutQuad: return t * (2 - t);
-        case Ease::EaseInOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::EaseInCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::EaseInQuad:
+            return t * t;
+        case Ease::EaseOutQuad:
+            return t * (2 - t);
+        case Ease::EaseInOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::EaseInCubic:
+            return t * t * t;
         case Ease::EaseOutCubic: {
             float u = t - 1;
             return u * u * u + 1;

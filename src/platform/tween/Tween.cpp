@@ -20,7 +20,8 @@ bool Usable(GameObject* go, float time, const char* what) {
     return true;
 }
 
-void Start(GameObject* go, TweenSystem::Kind kind, Vector3 p, Quaternion q, float time, const TweenOptions& o) {
+void Start(GameObject* go, TweenSystem::Kind kind, Vector3 p, Quaternion q, float time,
+           const TweenOptions& o) {
     TweenSystem::Entry e;
     e.target = go->transform();
     e.kind = kind;
@@ -36,7 +37,9 @@ void Start(GameObject* go, TweenSystem::Kind kind, Vector3 p, Quaternion q, floa
 }  // namespace
 
 void Tween::MoveTo(GameObject* go, Vector3 position, float time, const TweenOptions& o) {
-    if (Usable(go, time, "MoveTo")) Start(go, o.local ? TweenSystem::Kind::MoveToLocal : TweenSystem::Kind::MoveTo, position, {}, time, o);
+    if (Usable(go, time, "MoveTo"))
+        Start(go, o.local ? TweenSystem::Kind::MoveToLocal : TweenSystem::Kind::MoveTo, position, {}, time,
+              o);
 }
 
 void Tween::MoveBy(GameObject* go, Vector3 amount, float time, const TweenOptions& o) {
@@ -52,7 +55,8 @@ void Tween::RotateTo(GameObject* go, Vector3 eulerDegrees, float time, const Twe
 }
 
 void Tween::LocalRotateTo(GameObject* go, Quaternion localRotation, float time, const TweenOptions& o) {
-    if (Usable(go, time, "LocalRotateTo")) Start(go, TweenSystem::Kind::RotateToLocal, {}, localRotation, time, o);
+    if (Usable(go, time, "LocalRotateTo"))
+        Start(go, TweenSystem::Kind::RotateToLocal, {}, localRotation, time, o);
 }
 
 void Tween::LocalRotateTo(GameObject* go, Vector3 eulerDegrees, float time, const TweenOptions& o) {
@@ -72,6 +76,8 @@ void Tween::PutOnPath(Transform* t, const std::vector<Vector3>& points, float fr
     if (t && !points.empty()) t->set_position(Path::PointAt(points, fraction));
 }
 
-Vector3 Tween::PointOnPath(const std::vector<Vector3>& points, float fraction) { return Path::PointAt(points, fraction); }
+Vector3 Tween::PointOnPath(const std::vector<Vector3>& points, float fraction) {
+    return Path::PointAt(points, fraction);
+}
 
 }  // namespace plat

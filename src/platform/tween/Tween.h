@@ -23,7 +23,8 @@ struct TweenOptions {
     float delay = 0;        // seconds before it starts; the start values are taken then
     bool realTime = false;  // unscaled time: runs on while the time scale is 0
     bool local = false;     // MoveTo: a local position
-    Transform::Space space = Transform::Space::Self;  // MoveBy: amount along the object's own axes, or world axes
+    Transform::Space space =
+        Transform::Space::Self;  // MoveBy: amount along the object's own axes, or world axes
     std::string onComplete;
     Ref<GameObject> onCompleteTarget;
     MessageArg onCompleteArg;
@@ -36,8 +37,10 @@ public:
     static void MoveBy(GameObject* go, Vector3 amount, float time, const TweenOptions& options = {});
     static void RotateTo(GameObject* go, Quaternion rotation, float time, const TweenOptions& options = {});
     static void RotateTo(GameObject* go, Vector3 eulerDegrees, float time, const TweenOptions& options = {});
-    static void LocalRotateTo(GameObject* go, Quaternion localRotation, float time, const TweenOptions& options = {});
-    static void LocalRotateTo(GameObject* go, Vector3 eulerDegrees, float time, const TweenOptions& options = {});
+    static void LocalRotateTo(GameObject* go, Quaternion localRotation, float time,
+                              const TweenOptions& options = {});
+    static void LocalRotateTo(GameObject* go, Vector3 eulerDegrees, float time,
+                              const TweenOptions& options = {});
 
     // Ends every tween on the object where it stands, without completions.
     static void Stop(GameObject* go);

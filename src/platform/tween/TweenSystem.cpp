@@ -9,7 +9,8 @@
 namespace plat {
 namespace {
 bool Moves(TweenSystem::Kind k) {
-    return k == TweenSystem::Kind::MoveTo || k == TweenSystem::Kind::MoveToLocal || k == TweenSystem::Kind::MoveBy;
+    return k == TweenSystem::Kind::MoveTo || k == TweenSystem::Kind::MoveToLocal ||
+           k == TweenSystem::Kind::MoveBy;
 }
 }  // namespace
 
@@ -43,14 +44,24 @@ void TweenSystem::Begin(Entry& e) {
     Transform* t = e.target.get();
     e.started = true;
     switch (e.kind) {
-        case Kind::MoveTo: e.fromPosition = t->position(); break;
-        case Kind::MoveToLocal: e.fromPosition = t->localPosition(); break;
+        case Kind::MoveTo:
+            e.fromPosition = t->position();
+            break;
+        case Kind::MoveToLocal:
+            e.fromPosition = t->localPosition();
+            break;
         case Kind::MoveBy:
             e.fromPosition = t->position();
-            e.toPosition = e.fromPosition + (e.options.space == Transform::Space::Self ? t->TransformDirection(e.toPosition) : e.toPosition);
+            e.toPosition = e.fromPosition + (e.options.space == Transform::Space::Self
+                                                 ? t->TransformDirection(e.toPosition)
+                                                 : e.toPosition);
             break;
-        case Kind::RotateTo: e.fromRotation = t->rotation(); break;
-        case Kind::RotateToLocal: e.fromRotation = t->localRotation(); break;
+        case Kind::RotateTo:
+            e.fromRotation = t->rotation();
+            break;
+        case Kind::RotateToLocal:
+            e.fromRotation = t->localRotation();
+            break;
     }
 }
 
@@ -59,13 +70,19 @@ void TweenSystem::Apply(Entry& e, float k) {
     const bool end = k == 1.0f && e.done;
     switch (e.kind) {
         case Kind::MoveTo:
-        case Kind::MoveBy: t->set_position(end ? e.toPosition : Vector3::LerpUnclamped(e.fromPosition, e.toPosition, k)); break;
-        case Kind::MoveToLocal:
-            t->set_localPosition(end ? e.toPosition : Vector3::LerpUnclamped(e.fromPosition, e.toPosition, k));
+        case Kind::MoveBy:
+            t->set_position(end ? e.toPosition : Vector3::LerpUnclamped(e.fromPosition, e.toPosition, k));
             break;
-        case Kind::RotateTo: t->set_rotation(end ? e.toRotation : Quaternion::SlerpUnclamped(e.fromRotation, e.toRotation, k)); break;
+        case Kind::MoveToLocal:
+            t->set_localPosition(end ? e.toPosition
+                                     : Vector3::LerpUnclamped(e.fromPosition, e.toPosition, k));
+            break;
+        case Kind::RotateTo:
+            t->set_rotation(end ? e.toRotation : Quaternion::SlerpUnclamped(e.fromRotation, e.toRotation, k));
+            break;
         case Kind::RotateToLocal:
-            t->set_localRotation(end ? e.toRotation : Quaternion::SlerpUnclamped(e.fromRotation, e.toRotation, k));
+            t->set_localRotation(end ? e.toRotation
+                                     : Quaternion::SlerpUnclamped(e.fromRotation, e.toRotation, k));
             break;
     }
 }

@@ -20,14 +20,22 @@ void Trace(std::string s) {
 }
 
 struct Tracer : StateMachineBehaviour {
-    void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override { Trace("enter:" + std::string(s.name())); }
-    void OnStateUpdate(Animator&, const AnimatorStateInfo& s, int) override { Trace("update:" + std::string(s.name())); }
-    void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override { Trace("exit:" + std::string(s.name())); }
+    void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override {
+        Trace("enter:" + std::string(s.name()));
+    }
+    void OnStateUpdate(Animator&, const AnimatorStateInfo& s, int) override {
+        Trace("update:" + std::string(s.name()));
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override {
+        Trace("exit:" + std::string(s.name()));
+    }
 };
 RegisterStateBehaviour<Tracer> regTracer("Tracer");
 
 struct Failing : StateMachineBehaviour {
-    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { throw std::runtime_error("not implemented"); }
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override {
+        throw std::runtime_error("not implemented");
+    }
 };
 RegisterStateBehaviour<Failing> regFailing("Failing");
 
@@ -36,10 +44,13 @@ class EventProbe : public Behaviour {
 public:
     KORVANE_COMPONENT(EventProbe)
     void Awake() override {
-        RegisterMethod("Hit", std::function<void(const MessageArg&)>([this](const MessageArg& a) {
-            Trace("Hit@" + std::to_string(Time::frameCount) + (std::holds_alternative<int>(a) ? ":" + std::to_string(std::get<int>(a)) : ""));
-        }));
-        RegisterMethod("Done", std::function<void()>([] { Trace("Done@" + std::to_string(Time::frameCount)); }));
+        RegisterMethod(
+            "Hit", std::function<void(const MessageArg&)>([this](const MessageArg& a) {
+                Trace("Hit@" + std::to_string(Time::frameCount) +
+                      (std::holds_alternative<int>(a) ? ":" + std::to_string(std::get<int>(a)) : ""));
+            }));
+        RegisterMethod("Done",
+                       std::function<void()>([] { Trace("Done@" + std::to_string(Time::frameCount)); }));
     }
 };
 
@@ -173,7 +184,8 @@ TEST_F(AnimatorTest, BehavioursGetEnterUpdateExitInOrderAlsoAcrossAFade) {
     Step(3);
     a->SetTrigger("Next");
     Step(2);
-    EXPECT_EQ(trace, (std::vector<std::string>{"enter:A", "update:A", "update:A", "exit:A", "enter:B", "update:B"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"enter:A", "update:A", "update:A", "exit:A", "enter:B", "update:B"}));
     trace.clear();
     a->SetTrigger("Next");
     Step(4);  // fade of 0.5 s: both run until the source leaves
@@ -254,13 +266,17 @@ TEST_F(AnimatorTest, AssetErrorsNameTheirCause) {
         const char* json;
         const char* error;
     } cases[] = {
-        {R"({"states": [{"name": "A", "transitions": [{"to": "Nowhere", "hasExitTime": true}]}]})", "unknown state 'Nowhere'"},
-        {R"({"states": [{"name": "A", "behaviours": ["NoSuchBehaviour"]}]})", "unknown behaviour 'NoSuchBehaviour'"},
-        {R"({"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "X"}]}]}]})", "unknown parameter 'X'"},
+        {R"({"states": [{"name": "A", "transitions": [{"to": "Nowhere", "hasExitTime": true}]}]})",
+         "unknown state 'Nowhere'"},
+        {R"({"states": [{"name": "A", "behaviours": ["NoSuchBehaviour"]}]})",
+         "unknown behaviour 'NoSuchBehaviour'"},
+        {R"({"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "X"}]}]}]})",
+         "unknown parameter 'X'"},
         {R"({"parameters": [{"name": "T", "type": "Trigger"}],
              "states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "T", "mode": "Greater"}]}]}]})",
          "does not suit"},
-        {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})", "neither conditions nor an exit time"},
+        {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})",
+         "neither conditions nor an exit time"},
         {R"({"states": [{"name": "A", "lenght": 2}]})", "unknown key 'lenght'"},
         {R"({"states": [{"name": "A", "length": 0}]})", "'length' must be above 0"},
         {R"({"states": []})", "non-empty"},
@@ -287,7 +303,11 @@ TEST_F(AnimatorTest, SceneDeclaresAnimatorByAssetName) {
         return ctx.AllErrors();
     };
     std::vector<std::unique_ptr<GameObject>> roots;
-    EXPECT_EQ(build(R"({"objects": [{"name": "Hangar", "components": [{"type": "Animator", "controller": "Doors", "speed": 0.5}]}]})", roots), "");
+    EXPECT_EQ(
+        build(
+            R"({"objects": [{"name": "Hangar", "components": [{"type": "Animator", "controller": "Doors", "speed": 0.5}]}]})",
+            roots),
+        "");
     ASSERT_EQ(roots.size(), 1u);
     world().ActivateScene(std::make_unique<Scene>("Test"), std::move(roots));
     auto* a = GameObject::Find("Hangar")->GetComponent<Animator>();
@@ -299,7 +319,9 @@ TEST_F(AnimatorTest, SceneDeclaresAnimatorByAssetName) {
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).length, 3.0f);
 
     std::vector<std::unique_ptr<GameObject>> bad;
-    std::string errors = build(R"({"objects": [{"name": "X", "components": [{"type": "Animator", "controller": "Missing"}]}]})", bad);
+    std::string errors = build(
+        R"({"objects": [{"name": "X", "components": [{"type": "Animator", "controller": "Missing"}]}]})",
+        bad);
     SceneBuilder::DeleteTrees(bad);
     EXPECT_NE(errors.find("unknown animator 'Missing'"), std::string::npos) << errors;
 }

@@ -86,8 +86,9 @@ TEST_F(AudioSourceTest, ClockStandsStillWhilePausedListenerPausedOrGamePaused) {
 std::string Wav(uint32_t rate, uint32_t dataBytes, uint32_t claimedBytes) {
     auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    std::string w = "RIFF" + u32(36 + dataBytes) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) + u32(rate * 2) +
-                    u16(2) + u16(16) + "LIST" + u32(3) + "abc" + std::string(1, '\0') + "data" + u32(claimedBytes);
+    std::string w = "RIFF" + u32(36 + dataBytes) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+                    u32(rate * 2) + u16(2) + u16(16) + "LIST" + u32(3) + "abc" + std::string(1, '\0') +
+                    "data" + u32(claimedBytes);
     return w + std::string(dataBytes, '\0');
 }
 
@@ -132,8 +133,10 @@ TEST_F(AudioSourceTest, SceneSourcesWithClipsFromContent) {
 
     LoadContext bad("scenes/Bad.json");
     std::vector<std::unique_ptr<GameObject>> badRoots;
-    SceneBuilder::BuildScene(Json::parse(R"({"objects": [{"name": "X", "components": [{"type": "AudioSource", "clip": "Nope"}]}]})"),
-                             bad, badRoots, nullptr);
+    SceneBuilder::BuildScene(
+        Json::parse(
+            R"({"objects": [{"name": "X", "components": [{"type": "AudioSource", "clip": "Nope"}]}]})"),
+        bad, badRoots, nullptr);
     SceneBuilder::DeleteTrees(badRoots);
     EXPECT_NE(bad.AllErrors().find("unknown audio clip 'Nope'"), std::string::npos) << bad.AllErrors();
 }

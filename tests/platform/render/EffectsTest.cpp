@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "RenderTestUtil.h"
 #include "platform/render/LightningBolt.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
-#include "RenderTestUtil.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -115,9 +115,11 @@ TEST_F(EffectsTest, LightningBoltIsSeededSplitsAndFollowsItsEnds) {
     EXPECT_EQ(first.back(), (Vector3{0, 10, 100}));
     EXPECT_EQ(twin->points(), first);  // same seed, same shape
     // Every point stays near the straight line: the offsets shrink with each split.
-    for (const Vector3& p : first) EXPECT_LT((p - Vector3::Project(p, Vector3{0, 10, 100})).magnitude(), 0.2f * 100.5f);
+    for (const Vector3& p : first)
+        EXPECT_LT((p - Vector3::Project(p, Vector3{0, 10, 100})).magnitude(), 0.2f * 100.5f);
     bool bent = false;
-    for (const Vector3& p : first) bent = bent || (p - Vector3::Project(p, Vector3{0, 10, 100})).magnitude() > 1;
+    for (const Vector3& p : first)
+        bent = bent || (p - Vector3::Project(p, Vector3{0, 10, 100})).magnitude() > 1;
     EXPECT_TRUE(bent);
 
     Step(2);  // 0.5 s: the automatic one has a new shape, the manual one waits for its trigger

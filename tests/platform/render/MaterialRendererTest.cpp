@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "RenderTestUtil.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "RenderTestUtil.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 

@@ -16,9 +16,12 @@ TEST_F(SettingsTest, EachSceneStartsWithItsOwnSkyAndAmbientLight) {
     test::TempContent content;
     content.Write("resources/SkyBoxes/Vespera.json", R"({"shader": "Skybox/Cubemap"})");
     content.Write("resources/SkyBoxes/Menu.json", R"({"shader": "Skybox/Cubemap"})");
-    content.Write("scenes/Deep.json", R"({"objects": [], "settings": {"render": {"skybox": "SkyBoxes/Vespera", "ambientLight": [0.1, 0.2, 0.3]}}})");
+    content.Write(
+        "scenes/Deep.json",
+        R"({"objects": [], "settings": {"render": {"skybox": "SkyBoxes/Vespera", "ambientLight": [0.1, 0.2, 0.3]}}})");
     content.Write("scenes/Plain.json", R"({"objects": []})");
-    content.Write("scenes/Bad.json", R"({"objects": [], "settings": {"render": {"skybox": "SkyBoxes/Gone"}}})");
+    content.Write("scenes/Bad.json",
+                  R"({"objects": [], "settings": {"render": {"skybox": "SkyBoxes/Gone"}}})");
 
     ASSERT_TRUE(LoadScene("Deep"));
     ASSERT_NE(RenderSettings::skybox(), nullptr);

@@ -99,11 +99,12 @@ TEST_F(PathCurveTest, CurvesLoadFromFieldsAndResources) {
     content.Write("resources/Curves/Avoid.json", R"({"keys": [[0, 1], [1, 0]]})");
     LoadContext ctx("templates/Fighter.json");
     std::vector<std::unique_ptr<GameObject>> roots;
-    SceneBuilder::BuildScene(Json::parse(R"({"objects": [{"name": "Fighter", "components": [{"type": "CurveHolder",
+    SceneBuilder::BuildScene(
+        Json::parse(R"({"objects": [{"name": "Fighter", "components": [{"type": "CurveHolder",
         "turnResponse": {"keys": [{"time": -1, "value": -1, "outTangent": 0}, {"time": 0, "value": 0, "inTangent": 2, "outTangent": 2},
                                   {"time": 1, "value": 1}]},
         "bigAvoidResponse": "Curves/Avoid"}]}]})"),
-                             ctx, roots, nullptr);
+        ctx, roots, nullptr);
     ASSERT_EQ(ctx.AllErrors(), "");
     world().ActivateScene(std::make_unique<Scene>("Test"), std::move(roots));
     auto* h = GameObject::Find("Fighter")->GetComponent<CurveHolder>();
@@ -124,7 +125,9 @@ TEST_F(PathCurveTest, CurvesLoadFromFieldsAndResources) {
         fields["type"] = "CurveHolder";
         LoadContext bctx("templates/Bad.json");
         std::vector<std::unique_ptr<GameObject>> r;
-        SceneBuilder::BuildScene(Json{{"objects", Json::array({Json{{"name", "X"}, {"components", Json::array({fields})}}})}}, bctx, r, nullptr);
+        SceneBuilder::BuildScene(
+            Json{{"objects", Json::array({Json{{"name", "X"}, {"components", Json::array({fields})}}})}},
+            bctx, r, nullptr);
         SceneBuilder::DeleteTrees(r);
         EXPECT_NE(bctx.AllErrors().find(c.error), std::string::npos) << bctx.AllErrors();
     }

@@ -42,8 +42,8 @@ protected:
 };
 
 TEST_F(TweenTest, EveryEasingEndsExactlyOnItsEndValues) {
-    const Ease eases[] = {Ease::Linear,       Ease::EaseInQuad,  Ease::EaseOutQuad,    Ease::EaseInOutQuad,
-                          Ease::EaseInCubic,  Ease::EaseOutCubic, Ease::EaseInOutCubic, Ease::Spring};
+    const Ease eases[] = {Ease::Linear,      Ease::EaseInQuad,   Ease::EaseOutQuad,    Ease::EaseInOutQuad,
+                          Ease::EaseInCubic, Ease::EaseOutCubic, Ease::EaseInOutCubic, Ease::Spring};
     const Vector3 target{1234.567f, -0.1f, 3.3333333f};
     const Quaternion turn = Quaternion::Euler(10, 200, -33);
     for (Ease ease : eases) {
@@ -75,8 +75,12 @@ TEST_F(TweenTest, EasingShapesMidway) {
     struct Case {
         Ease ease;
         float at, value;
-    } cases[] = {{Ease::Linear, 0.5f, 0.5f},      {Ease::EaseInQuad, 0.5f, 0.25f},     {Ease::EaseOutQuad, 0.5f, 0.75f},
-                 {Ease::EaseInOutQuad, 0.25f, 0.125f}, {Ease::EaseInCubic, 0.5f, 0.125f}, {Ease::EaseOutCubic, 0.5f, 0.875f},
+    } cases[] = {{Ease::Linear, 0.5f, 0.5f},
+                 {Ease::EaseInQuad, 0.5f, 0.25f},
+                 {Ease::EaseOutQuad, 0.5f, 0.75f},
+                 {Ease::EaseInOutQuad, 0.25f, 0.125f},
+                 {Ease::EaseInCubic, 0.5f, 0.125f},
+                 {Ease::EaseOutCubic, 0.5f, 0.875f},
                  {Ease::EaseInOutCubic, 0.75f, 0.9375f}};
     for (const Case& c : cases) EXPECT_NEAR(Easing::Evaluate(c.ease, c.at), c.value, 1e-6f) << int(c.ease);
     float peak = 0;
