@@ -3,33 +3,36 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include "platform/engine/Content.h"
+#include "platform/engine/Templates.h"
 
 namespace test {
 
-TempContent::TempContent() : previous_(plat::Content::Dir()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-content-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary content folder");
-    dir_ = pattern;
-    // Layer names are read from the content folder on first use; keep the shipped ones.
+std::string MakeTempDir(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+
+TempContent::TempContent() : dir_(MakeTempDir("korvane-content")), previous_(plat::Content::Dir()) {
     std::error_code ec;
     std::filesystem::copy_file(previous_ + "/layers.json", dir_ + "/layers.json", ec);
     plat::Content::SetDir(dir_);
+    plat::Templates::ClearCache();
 }
 
 TempContent::~TempContent() {
     plat::Content::SetDir(previous_);
+    plat::Templates::ClearCache();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }
 
-void TempContent::Write(std::string_view relativePath, std::string_view bytes) {
-    std::filesystem::path p = std::filesystem::path(dir_) / std::string(relativePath);
+void TempContent::Write(const std::string& relative, const std::string& text) const {
+    std::filesystem::path p = std::filesystem::path(dir_) / relative;
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(p) << text;
 }
 
 }  // namespace test

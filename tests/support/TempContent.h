@@ -1,25 +1,23 @@
 #pragma once
-// A throw-away content folder for tests that load assets from files: made on construction,
-// current while alive, removed (and the previous folder restored) on destruction.
+// A throw-away content folder for tests that need their own scenes, templates or resources.
 #include <string>
-#include <string_view>
 
 namespace test {
 
 class TempContent {
 public:
-    TempContent();
-    ~TempContent();
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    // Writes a file below the folder, e.g. Write("animators/Door.json", "{...}").
-    void Write(std::string_view relativePath, std::string_view bytes);
+    TempContent();   // switches the game's content folder to a fresh temp folder
+    ~TempContent();  // removes it and switches back
     const std::string& dir() const { return dir_; }
+    // Writes a file below the folder ("scenes/A.json").
+    void Write(const std::string& relative, const std::string& text) const;
 
 private:
     std::string dir_;
     std::string previous_;
 };
+
+// A fresh empty folder under the temp directory, removed by the caller.
+std::string MakeTempDir(const std::string& prefix);
 
 }  // namespace test
