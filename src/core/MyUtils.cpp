@@ -84,6 +84,10 @@ void MyUtils::DestroyChildren(Transform* transform) {
     for (GameObject* go : children) plat::Destroy(go);
 }
 
+void MyUtils::SetEmissionRate(plat::ParticleSystem* particleSystem, float emissionRate) {
+    if (particleSystem) particleSystem->emissionRate = emissionRate;
+}
+
 std::string MyUtils::GetPath(const Transform* current) {
     if (!current || !current->gameObject()) return {};
     std::vector<const std::string*> names;

@@ -24,6 +24,7 @@
 #include "platform/math/Random.h"
 #include "platform/math/Vector3.h"
 #include "platform/net/PropertyTable.h"
+#include "platform/render/ParticleSystem.h"
 
 class MyUtils {
 public:
@@ -41,6 +42,7 @@ public:
 
     static void SetLayerRecursively(plat::GameObject* obj, int newLayer, bool skipIfRootMatches);
     static void DestroyChildren(plat::Transform* transform);
+    static void SetEmissionRate(plat::ParticleSystem* particleSystem, float emissionRate);
     static std::string GetPath(const plat::Transform* current);
     static std::string GetPath(const plat::Component* component);
     // Calls f once after delay seconds of game time, unless the component's object is

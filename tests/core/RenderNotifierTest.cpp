@@ -13,7 +13,7 @@ class RenderNotifierTest : public test::WorldTest {};
 
 TEST_F(RenderNotifierTest, OneNotifierCallsItsSubscribersAfterEachRender) {
     GameObject* cam = GameObject::Create("cam");
-    auto* camera = cam->AddComponent<Camera>();
+    cam->AddComponent<Camera>();
     auto* first = cam->AddComponent<RenderNotifier>();
     EXPECT_EQ(RenderNotifier::instance, first);
 
@@ -24,14 +24,13 @@ TEST_F(RenderNotifierTest, OneNotifierCallsItsSubscribersAfterEachRender) {
     EXPECT_FALSE(second);  // the duplicate removed itself ...
     EXPECT_EQ(RenderNotifier::instance, first);  // ... and left the first registered
 
-    camera->onPostRender.Raise(camera);  // nobody listening: nothing to do
+    Frames(1);  // rendered with nobody listening: nothing to do
     int calls = 0;
     int token = first->postRenderNotification.Add([&] { ++calls; });
-    camera->onPostRender.Raise(camera);
-    camera->onPostRender.Raise(camera);
+    Frames(2);
     EXPECT_EQ(calls, 2);
     first->postRenderNotification.Remove(token);
-    camera->onPostRender.Raise(camera);
+    Frames(1);
     EXPECT_EQ(calls, 2);
 
     Destroy(cam);
