@@ -35,10 +35,12 @@ public:
     static float RestrictValue(float val, float srcMin, float srcMax);
     // Unsigned degrees between me's forward and the direction to the target.
     static float AngleToTarget(plat::Vector3 targetWorldPosition, const plat::Transform& me);
-    static plat::Vector3 NearestPointOnLineSegment(plat::Vector3 lineStart, plat::Vector3 lineEnd, plat::Vector3 pnt);
+    static plat::Vector3 NearestPointOnLineSegment(plat::Vector3 lineStart, plat::Vector3 lineEnd,
+                                                   plat::Vector3 pnt);
     // Nearest by squared distance; empty entries skipped; ties go to the first; null when none.
     static plat::GameObject* GetNearest(std::span<plat::GameObject* const> aObjects, plat::Vector3 position);
-    static plat::GameObject* GetNearest(std::span<const plat::Ref<plat::GameObject>> aObjects, plat::Vector3 position);
+    static plat::GameObject* GetNearest(std::span<const plat::Ref<plat::GameObject>> aObjects,
+                                        plat::Vector3 position);
 
     static void SetLayerRecursively(plat::GameObject* obj, int newLayer, bool skipIfRootMatches);
     static void DestroyChildren(plat::Transform* transform);

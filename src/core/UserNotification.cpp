@@ -50,8 +50,8 @@ void UserNotification::RemoveModalNotification(plat::Component* aOwner, int aID)
     }
     const plat::Ref<plat::Component> remover = aOwner;
     if (!(it->second.owner == remover)) {
-        plat::Log::ErrorFormat("When removining modal notification {0}, removed by {1} but owner was {2}", aID,
-                               OwnerName(remover), OwnerName(it->second.owner));
+        plat::Log::ErrorFormat("When removining modal notification {0}, removed by {1} but owner was {2}",
+                               aID, OwnerName(remover), OwnerName(it->second.owner));
     }
     modalNotifications.erase(it);
     modalNotificationsChanged = true;
@@ -62,18 +62,21 @@ void UserNotification::Awake() {
     canvas = t->childCount() > 0 ? t->GetChild(0)->gameObject() : nullptr;
     if (canvas) canvas->SetActive(false);
     for (const auto& n : timedNotifications)
-        plat::Log::InfoFormat("Pre-existing timed notification from {0} at time {1}: {2}", OwnerName(n.owner), n.time,
-                              n.text);
+        plat::Log::InfoFormat("Pre-existing timed notification from {0} at time {1}: {2}", OwnerName(n.owner),
+                              n.time, n.text);
     timedNotifications.clear();
     shown_.reserve(maxLines);
 }
 
-void UserNotification::OnEnable() { timedNotificationsChanged = true; }
+void UserNotification::OnEnable() {
+    timedNotificationsChanged = true;
+}
 
 void UserNotification::OnDestroy() {
     for (const auto& [id, n] : modalNotifications)
-        plat::Log::InfoFormat("Destroying notification component so clearing modal notification from {0}: {1}",
-                              OwnerName(n.owner), n.text);
+        plat::Log::InfoFormat(
+            "Destroying notification component so clearing modal notification from {0}: {1}",
+            OwnerName(n.owner), n.text);
     modalNotifications.clear();
 }
 
@@ -89,7 +92,8 @@ void UserNotification::Update() {
 }
 
 void UserNotification::Sweep(double now) {
-    if (std::erase_if(timedNotifications, [&](const TimedNotification& n) { return now >= n.time + showDelay; }) > 0)
+    if (std::erase_if(timedNotifications,
+                      [&](const TimedNotification& n) { return now >= n.time + showDelay; }) > 0)
         timedNotificationsChanged = true;
     bool removed = false;
     for (auto it = modalNotifications.begin(); it != modalNotifications.end();) {
@@ -97,8 +101,9 @@ void UserNotification::Sweep(double now) {
             ++it;
             continue;
         }
-        plat::Log::WarningFormat("Removing modal notification {0} because owner no longer exists. Notification was:  {1}",
-                                 it->first, it->second.text);
+        plat::Log::WarningFormat(
+            "Removing modal notification {0} because owner no longer exists. Notification was:  {1}",
+            it->first, it->second.text);
         it = modalNotifications.erase(it);
         removed = true;
     }

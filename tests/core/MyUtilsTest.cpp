@@ -1,5 +1,3 @@
-#include "core/MyUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MyUtils.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -24,13 +23,13 @@ struct MapCase {
 TEST(MyUtilsValues, MapIntervalClampsAndKeepsReversedRangesPaired) {
     const MapCase cases[] = {
         {5, 0, 10, 0, 1, 0.5f},
-        {2, 10, 0, 0, 1, 0.8f},   // descending source: 10 maps to 0 and 0 to 1
+        {2, 10, 0, 0, 1, 0.8f},  // descending source: 10 maps to 0 and 0 to 1
         {10, 10, 0, 0, 1, 0.0f},
         {0, 10, 0, 0, 1, 1.0f},
         {12, 10, 0, 0, 1, 0.0f},
         {-3, 0, 10, 100, 200, 100},
         {30, 0, 10, 100, 200, 200},
-        {4, 4, 4, 1, 2, 2},       // equal ends: at or beyond one of them, never a division
+        {4, 4, 4, 1, 2, 2},  // equal ends: at or beyond one of them, never a division
         {3, 4, 4, 1, 2, 1},
         {2.5f, 0, 10, 1, 0, 0.75f},  // descending destination
     };
@@ -157,7 +156,8 @@ TEST_F(MyUtilsSceneTest, InvokeCallsOnceAfterGameTimeAndDiesWithItsObject) {
     GameObject* go = GameObject::Create("caller");
     auto* m = go->AddComponent<Marker>();
     int calls = 0;
-    MyUtils::Invoke(m, [&] { ++calls; }, 0.5f);
+    MyUtils::Invoke(
+        m, [&] { ++calls; }, 0.5f);
     Seconds(0.4f);
     EXPECT_EQ(calls, 0);
     Time::timeScale = 0;  // paused: game time stands still
@@ -169,14 +169,16 @@ TEST_F(MyUtilsSceneTest, InvokeCallsOnceAfterGameTimeAndDiesWithItsObject) {
     Seconds(1.0f);
     EXPECT_EQ(calls, 1);
 
-    MyUtils::Invoke(m, [&] { ++calls; }, 0.5f);
+    MyUtils::Invoke(
+        m, [&] { ++calls; }, 0.5f);
     Frames(2);
     go->SetActive(false);
     go->SetActive(true);
     Seconds(1.0f);
     EXPECT_EQ(calls, 1);
 
-    MyUtils::Invoke(m, [&] { ++calls; }, 0.5f);
+    MyUtils::Invoke(
+        m, [&] { ++calls; }, 0.5f);
     Destroy(go);
     Seconds(1.0f);
     EXPECT_EQ(calls, 1);
@@ -255,7 +257,8 @@ TEST(MyUtilsRandom, ShuffleLeavesShortArraysAndMakesEveryOrderEquallyOften) {
 TEST(MyUtilsTime, UnixTimeRoundTripsAndRoundsHalvesToEven) {
     using namespace std::chrono;
     EXPECT_EQ(year_month_day(floor<days>(MyUtils::FromUnixTime(0))), year_month_day(1970y / January / 1));
-    EXPECT_EQ(year_month_day(floor<days>(MyUtils::FromUnixTime(1700000000))), year_month_day(2023y / November / 14));
+    EXPECT_EQ(year_month_day(floor<days>(MyUtils::FromUnixTime(1700000000))),
+              year_month_day(2023y / November / 14));
     for (int64_t n : {int64_t(0), int64_t(1), int64_t(-1), int64_t(1700000000), int64_t(-86400 * 365),
                       int64_t(253402300799), INT64_MAX, INT64_MIN}) {
         EXPECT_EQ(MyUtils::ToUnixTime(MyUtils::FromUnixTime(n)), n);
@@ -264,7 +267,8 @@ TEST(MyUtilsTime, UnixTimeRoundTripsAndRoundsHalvesToEven) {
     struct Case {
         int ms;
         int64_t expected;
-    } cases[] = {{499, 1000}, {500, 1000}, {501, 1001}, {1500, 1002}, {2500, 1002}, {-500, 1000}, {-1500, 998}};
+    } cases[] = {{499, 1000},  {500, 1000},  {501, 1001}, {1500, 1002},
+                 {2500, 1002}, {-500, 1000}, {-1500, 998}};
     for (auto c : cases) EXPECT_EQ(MyUtils::ToUnixTime(base + milliseconds(c.ms)), c.expected) << c.ms;
     EXPECT_EQ(MyUtils::ToUnixTime(sys_time<milliseconds>(milliseconds(-500))), 0);
     EXPECT_EQ(MyUtils::ToUnixTime(sys_time<milliseconds>(milliseconds(-1500))), -2);
@@ -275,9 +279,15 @@ TEST(MyUtilsTime, UnixTimeRoundTripsAndRoundsHalvesToEven) {
 
 TEST(MyUtilsText, ToLabelFormatSplitsWordsAndNumbers) {
     const std::pair<const char*, const char*> cases[] = {
-        {"JoinedTeam", "Joined Team"}, {"FriendlyFire", "Friendly Fire"}, {"A1B", "A 1 B"},
-        {"Team2Win", "Team 2 Win"},    {"Kill", "Kill"},                  {"ABC", "ABC"},
-        {"iPhone", "i Phone"},         {"", ""},                          {"Left99", "Left 99"},
+        {"JoinedTeam", "Joined Team"},
+        {"FriendlyFire", "Friendly Fire"},
+        {"A1B", "A 1 B"},
+        {"Team2Win", "Team 2 Win"},
+        {"Kill", "Kill"},
+        {"ABC", "ABC"},
+        {"iPhone", "i Phone"},
+        {"", ""},
+        {"Left99", "Left 99"},
     };
     for (auto [in, out] : cases) EXPECT_EQ(MyUtils::ToLabelFormat(in), out) << in;
 }
@@ -312,8 +322,11 @@ enum class Mode { Deathmatch = 0, TeamDeathmatch = 1 };
 
 TEST(MyUtilsProperties, TypedReadsLogAndRefuseAValueOfAnotherType) {
     test::LogCapture log;
-    const PropertyTable props{
-        {"ff", true}, {"mode", 1}, {"starttime", int64_t(1700000000)}, {"map", std::string("Belt")}, {"time", 7.5f}};
+    const PropertyTable props{{"ff", true},
+                              {"mode", 1},
+                              {"starttime", int64_t(1700000000)},
+                              {"map", std::string("Belt")},
+                              {"time", 7.5f}};
 
     bool ff = false;
     EXPECT_TRUE(MyUtils::TryGetHashtableValue(props, "ff", ff));

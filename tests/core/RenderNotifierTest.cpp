@@ -1,7 +1,6 @@
-#include "core/RenderNotifier.h"
-
 #include <gtest/gtest.h>
 
+#include "core/RenderNotifier.h"
 #include "platform/render/Camera.h"
 #include "support/TestWorld.h"
 
@@ -21,7 +20,7 @@ TEST_F(RenderNotifierTest, OneNotifierCallsItsSubscribersAfterEachRender) {
     other->AddComponent<Camera>();
     Ref<RenderNotifier> second = other->AddComponent<RenderNotifier>();
     Frames(1);
-    EXPECT_FALSE(second);  // the duplicate removed itself ...
+    EXPECT_FALSE(second);                        // the duplicate removed itself ...
     EXPECT_EQ(RenderNotifier::instance, first);  // ... and left the first registered
 
     Frames(1);  // rendered with nobody listening: nothing to do

@@ -1,9 +1,8 @@
-#include "core/RendererArrayExtension.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/RendererArrayExtension.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 

@@ -1,9 +1,8 @@
-#include "core/UserNotification.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/UserNotification.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -140,10 +139,11 @@ TEST_F(BoardTest, WithoutChangesAnExpiredNoticeStaysUntilTheSweepOnThe102ndFrame
     EXPECT_TRUE(Shown());
     EXPECT_EQ(log.Count("Removing modal notification"), 0);
     Frames(1);
-    EXPECT_EQ(log.Count(Format("Removing modal notification {0} because owner no longer exists. Notification was:  "
-                               "Microphone unavailable",
-                               id)),
-              1);
+    EXPECT_EQ(
+        log.Count(Format("Removing modal notification {0} because owner no longer exists. Notification was:  "
+                         "Microphone unavailable",
+                         id)),
+        1);
     EXPECT_TRUE(UserNotification::modalNotifications.empty());
     Frames(1);
     EXPECT_FALSE(Shown());
@@ -162,10 +162,11 @@ TEST_F(BoardTest, ModalRemovalChecksIdAndOwner) {
     EXPECT_FALSE(UserNotification::modalNotificationsChanged);
 
     UserNotification::RemoveModalNotification(other, b);  // not the owner: said, and removed all the same
-    EXPECT_EQ(log.Count(Format("When removining modal notification {0}, removed by Other (Sender) but owner was "
-                               "Sender (Sender)",
-                               b)),
-              1);
+    EXPECT_EQ(
+        log.Count(Format("When removining modal notification {0}, removed by Other (Sender) but owner was "
+                         "Sender (Sender)",
+                         b)),
+        1);
     EXPECT_TRUE(UserNotification::modalNotifications.empty());
     EXPECT_TRUE(UserNotification::modalNotificationsChanged);
 }
@@ -181,9 +182,10 @@ TEST_F(BoardTest, BoardsDropOldTimedNoticesWhenBornAndModalOnesWhenDestroyedWhil
     EXPECT_EQ(Panel(), "kept across the scene change\n");  // modal notices wait for a board
 
     DestroyImmediate(board->gameObject());
-    EXPECT_EQ(log.Count("Destroying notification component so clearing modal notification from Sender (Sender): "
-                        "kept across the scene change"),
-              1);
+    EXPECT_EQ(
+        log.Count("Destroying notification component so clearing modal notification from Sender (Sender): "
+                  "kept across the scene change"),
+        1);
     EXPECT_TRUE(UserNotification::modalNotifications.empty());
 
     MakeBoard();
