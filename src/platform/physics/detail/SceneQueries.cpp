@@ -1,0 +1,374 @@
+#include "platform/physics/detail/SceneQueries.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/PhysicsScene.h"
+
+namespace plat::phys {
+namespace {
+
+// What a query may hit: layers by the mask, triggers when asked.
+struct Screen {
+    QueryFilter f;
+
+    bool Object(const btCollisionObject* co) const {
+        const SimObject* s = SimOf(co);
+        if (!s || s->dead || !(s->layerBits & f.mask)) return false;
+        return !(s->kind == SimObject::Kind::Collider && static_cast<const ColliderSim*>(s)->trigger && !f.triggers);
+    }
+    // The collider behind a result; nullptr when it is screened out.
+    ColliderSim* Resolve(const btCollisionObject* co, const btCollisionWorld::LocalShapeInfo* info, int& triangle) const {
+        SimObject* s = SimOf(co);
+        triangle = -1;
+        if (!s) return nullptr;
+        if (s->kind == SimObject::Kind::Collider) {
+            if (info && info->m_shapePart >= 0) triangle = info->m_triangleIndex;
+            return static_cast<ColliderSim*>(s);
+        }
+        const int part = info ? info->m_shapePart : -1;
+        const int index = info ? info->m_triangleIndex : -1;
+        ColliderSim* cs = PhysicsScene::ChildOf(static_cast<const BodySim*>(s), part, index);
+        if (!cs || !((1u << cs->layer) & f.mask)) return nullptr;
+        if (part >= 0) triangle = index;
+        return cs;
+    }
+};
+
+void Record(std::vector<SceneQueries::Hit>& hits, bool all, const SceneQueries::Hit& h) {
+    if (!all) {
+        if (hits.empty()) hits.push_back(h);
+        else if (h.distance < hits[0].distance) hits[0] = h;
+        return;
+    }
+    // One hit per collider, the nearest (a mesh reports each triangle it crosses).
+    for (auto& e : hits) {
+        if (e.collider == h.collider) {
+            if (h.distance < e.distance) e = h;
+            return;
+        }
+    }
+    hits.push_back(h);
+}
+
+bool Skipped(const std::vector<SceneQueries::Near>& skip, const ColliderSim* cs) {
+    for (const auto& n : skip) {
+        if (n.collider == cs) return true;
+    }
+    return false;
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    Screen screen;
+    std::vector<SceneQueries::Hit>* hits;
+    btVector3 from, dir;
+    float length;
+    bool all;
+
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return screen.Object(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int triangle;
+        ColliderSim* cs = screen.Resolve(r.m_collisionObject, r.m_localShapeInfo, triangle);
+        if (!cs) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const float d = r.m_hitFraction * length;
+        Record(*hits, all, SceneQueries::Hit{d, from + dir * d, n.normalized(), cs, triangle});
+        if (all) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    Screen screen;
+    std::vector<SceneQueries::Hit>* hits;
+    const std::vector<SceneQueries::Near>* skip;
+    float length;
+    bool all;
+
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return screen.Object(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        int triangle;
+        ColliderSim* cs = screen.Resolve(r.m_hitCollisionObject, r.m_localShapeInfo, triangle);
+        if (!cs || Skipped(*skip, cs)) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Record(*hits, all, SceneQueries::Hit{r.m_hitFraction * length, r.m_hitPointLocal, n.normalized(), cs, triangle});
+        if (all) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+// Nearest distance from a point to the triangles of a mesh near it.
+struct NearestTriangle : btTriangleCallback {
+    Vector3 p;
+    float best = Mathf::Infinity;
+    void processTriangle(btVector3* t, int, int) override {
+        const Vector3 q = ClosestPointOnTriangle(p, FromBt(t[0]), FromBt(t[1]), FromBt(t[2]));
+        best = std::min(best, (q - p).magnitude());
+    }
+};
+
+// Distance from a point to a collider's surface, 0 inside a solid one.
+float DistanceTo(const ColliderSim* cs, const btTransform& pose, const btVector3& worldPoint, float radius) {
+    const btVector3 local = pose.invXform(worldPoint);
+    const Vector3 p = FromBt(local);
+    if (cs->scaled.kind == ColliderShape::Kind::Mesh && !cs->scaled.convex) {
+        NearestTriangle cb;
+        cb.p = p;
+        const btVector3 r(radius, radius, radius);
+        static_cast<const btConcaveShape*>(cs->shape.get())->processAllTriangles(&cb, local - r, local + r);
+        return cb.best;
+    }
+    return (ClosestPointLocal(cs->scaled, p) - p).magnitude();
+}
+
+struct OverlapPolicy : btDbvt::ICollide {
+    PhysicsScene* scene;
+    Screen screen;
+    btVector3 center;
+    float radius;
+    bool stopAtFirst;
+    std::vector<SceneQueries::Near>* out;
+
+    void Test(ColliderSim* cs, const btTransform& pose) {
+        const float d = DistanceTo(cs, pose, center, radius);
+        if (d <= radius) out->push_back(SceneQueries::Near{d, cs});
+    }
+    void Process(const btDbvtNode* leaf) override {
+        if (stopAtFirst && !out->empty()) return;
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!screen.Object(co)) return;
+        SimObject* s = SimOf(co);
+        if (s->kind == SimObject::Kind::Collider) {
+            auto* cs = static_cast<ColliderSim*>(s);
+            if (cs->shape) Test(cs, co->getWorldTransform());
+            return;
+        }
+        const auto* b = static_cast<const BodySim*>(s);
+        for (ColliderSim* cs : b->children) {
+            if (!((1u << cs->layer) & screen.f.mask)) continue;
+            Test(cs, co->getWorldTransform() * b->compound->getChildTransform(cs->childIndex));
+        }
+    }
+};
+
+// Where a ray leaves a box, if it meets it at all.
+bool ExitDistance(const btVector3& o, const btVector3& d, const btVector3& lo, const btVector3& hi, float& tExit) {
+    float t0 = 0, t1 = Mathf::Infinity;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return false;
+            continue;
+        }
+        float a = (lo[i] - o[i]) / d[i], b = (hi[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    tExit = t1;
+    return true;
+}
+
+void RefuseInput(const char* query) { Log::Error(std::string("Physics.") + query + ": refused non-finite input"); }
+
+}  // namespace
+
+SceneQueries::SceneQueries(PhysicsScene& scene) : scene_(scene) {
+    hits_.reserve(64);
+    near_.reserve(64);
+    stack_.reserve(128);
+}
+
+bool SceneQueries::PrepareRay(const Vector3& origin, const Vector3& direction, float maxDistance, float inflate,
+                              btVector3& from, btVector3& dir, float& length) {
+    if (!(maxDistance > 0) || scene_.world().getNumCollisionObjects() == 0) return false;
+    const Vector3 d = direction.normalized();
+    if (d.sqrMagnitude() == 0) return false;
+    from = ToBt(origin);
+    dir = ToBt(d);
+    // An endless ray ends where the world does, which keeps Bullet's fractions precise.
+    btVector3 lo, hi;
+    scene_.broadphase().getBroadphaseAabb(lo, hi);
+    const btVector3 pad(inflate + 1, inflate + 1, inflate + 1);
+    float exit = 0;
+    if (!ExitDistance(from, dir, lo - pad, hi + pad, exit)) return false;
+    length = std::min(maxDistance, exit);
+    return length > 0;
+}
+
+void SceneQueries::CastRay(const btVector3& from, const btVector3& dir, float length, QueryFilter f, bool all) {
+    hits_.clear();
+    RayCollector cb;
+    cb.screen = Screen{f};
+    cb.hits = &hits_;
+    cb.from = from;
+    cb.dir = dir;
+    cb.length = length;
+    cb.all = all;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    if (!scene_.queriesHitBackfaces) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    scene_.world().rayTest(from, from + dir * length, cb);
+}
+
+void SceneQueries::CollectOverlaps(const btVector3& center, float radius, QueryFilter f, bool stopAtFirst) {
+    near_.clear();
+    OverlapPolicy policy;
+    policy.scene = &scene_;
+    policy.screen = Screen{f};
+    policy.center = center;
+    policy.radius = radius;
+    policy.stopAtFirst = stopAtFirst;
+    policy.out = &near_;
+    const btDbvtVolume volume = btDbvtVolume::FromCR(center, radius);
+    for (btDbvt& tree : scene_.broadphase().m_sets) {
+        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, stack_, policy);
+    }
+    std::sort(near_.begin(), near_.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+}
+
+void SceneQueries::CastSphere(const btVector3& from, float radius, const btVector3& dir, float length, QueryFilter f,
+                              bool all) {
+    hits_.clear();
+    CollectOverlaps(from, radius, f, false);
+    SweepCollector cb;
+    cb.screen = Screen{f};
+    cb.hits = &hits_;
+    cb.skip = &near_;
+    cb.length = length;
+    cb.all = all;
+    const btSphereShape sphere(radius);
+    const btTransform start(btQuaternion::getIdentity(), from);
+    const btTransform end(btQuaternion::getIdentity(), from + dir * length);
+    scene_.world().convexSweepTest(&sphere, start, end, cb, 0);
+    if (!all) return;
+    for (const Near& n : near_) hits_.push_back(Hit{0, from, -dir, n.collider, -1});
+}
+
+void SceneQueries::Fill(const Hit& h, RaycastHit& out) const {
+    Collider* c = h.collider->collider;
+    Rigidbody* rb = h.collider->body ? h.collider->body->rb : nullptr;
+    out.point = FromBt(h.point);
+    out.normal = FromBt(h.normal);
+    out.distance = h.distance;
+    out.collider = c;
+    out.rigidbody = rb;
+    out.transform = rb ? rb->transform() : c->transform();
+    out.triangleIndex = h.triangle;
+}
+
+int SceneQueries::Emit(std::span<RaycastHit> out, std::vector<RaycastHit>* all) {
+    std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
+    const size_t n = std::min(out.size(), hits_.size());
+    for (size_t i = 0; i < n; ++i) Fill(hits_[i], out[i]);
+    if (all) {
+        all->resize(hits_.size());
+        for (size_t i = 0; i < hits_.size(); ++i) Fill(hits_[i], (*all)[i]);
+        if (out.empty()) return int(hits_.size());
+    }
+    return int(n);
+}
+
+bool SceneQueries::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, QueryFilter f,
+                           RaycastHit* hit) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
+        RefuseInput("Raycast");
+        return false;
+    }
+    btVector3 from, dir;
+    float length;
+    if (!PrepareRay(origin, direction, maxDistance, 0, from, dir, length)) return false;
+    CastRay(from, dir, length, f, false);
+    if (hits_.empty()) return false;
+    if (hit) Fill(hits_[0], *hit);
+    return true;
+}
+
+int SceneQueries::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, QueryFilter f,
+                             std::span<RaycastHit> out, std::vector<RaycastHit>* all) {
+    if (all) all->clear();
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
+        RefuseInput("RaycastAll");
+        return 0;
+    }
+    btVector3 from, dir;
+    float length;
+    if (!PrepareRay(origin, direction, maxDistance, 0, from, dir, length)) return 0;
+    CastRay(from, dir, length, f, true);
+    return Emit(out, all);
+}
+
+bool SceneQueries::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              QueryFilter f, RaycastHit* hit) {
+    if (!Finite(origin) || !Finite(direction) || !Finite(radius) || radius < 0 || std::isnan(maxDistance)) {
+        RefuseInput("SphereCast");
+        return false;
+    }
+    btVector3 from, dir;
+    float length;
+    if (!PrepareRay(origin, direction, maxDistance, radius, from, dir, length)) return false;
+    CastSphere(from, radius, dir, length, f, false);
+    if (hits_.empty()) return false;
+    if (hit) Fill(hits_[0], *hit);
+    return true;
+}
+
+int SceneQueries::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                                QueryFilter f, std::span<RaycastHit> out, std::vector<RaycastHit>* all) {
+    if (all) all->clear();
+    if (!Finite(origin) || !Finite(direction) || !Finite(radius) || radius < 0 || std::isnan(maxDistance)) {
+        RefuseInput("SphereCastAll");
+        return 0;
+    }
+    btVector3 from, dir;
+    float length;
+    if (!PrepareRay(origin, direction, maxDistance, radius, from, dir, length)) return 0;
+    CastSphere(from, radius, dir, length, f, true);
+    return Emit(out, all);
+}
+
+int SceneQueries::Overlap(const Vector3& center, float radius, QueryFilter f, std::span<Collider*> out,
+                          std::vector<Collider*>* all) {
+    if (all) all->clear();
+    if (!Finite(center) || !Finite(radius) || radius < 0) {
+        RefuseInput("OverlapSphere");
+        return 0;
+    }
+    CollectOverlaps(ToBt(center), radius, f, false);
+    const size_t n = std::min(out.size(), near_.size());
+    for (size_t i = 0; i < n; ++i) out[i] = near_[i].collider->collider;
+    if (all) {
+        for (const Near& nr : near_) all->push_back(nr.collider->collider);
+        if (out.empty()) return int(near_.size());
+    }
+    return int(n);
+}
+
+bool SceneQueries::CheckSphere(const Vector3& center, float radius, QueryFilter f) {
+    if (!Finite(center) || !Finite(radius) || radius < 0) {
+        RefuseInput("CheckSphere");
+        return false;
+    }
+    CollectOverlaps(ToBt(center), radius, f, true);
+    return !near_.empty();
+}
+
+}  // namespace plat::phys
