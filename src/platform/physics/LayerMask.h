@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace plat {
 
@@ -18,6 +19,7 @@ struct LayerMask {
     static int GetMask(std::initializer_list<std::string_view> names);
     static int GetMask(std::span<const std::string> names);
     template <class... N>
+        requires(std::is_convertible_v<const N&, std::string_view> && ...)
     static int GetMask(const N&... names) {
         return GetMask({std::string_view(names)...});
     }

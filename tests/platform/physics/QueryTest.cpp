@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <functional>
 
 #include "platform/physics/PhysicsFixture.h"
 
@@ -193,6 +195,61 @@ TEST_F(PhysicsTest, EndlessRaysAndCollidersAddedOrMovedSinceTheLastStep) {
 
     a->GetComponent<SphereCollider>()->set_enabled(false);
     EXPECT_FALSE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+struct ShapeRay {
+    const char* what;
+    std::function<void(GameObject*)> make;
+    Vector3 origin;
+    float distance;  // < 0: a miss
+    Vector3 normal;
+};
+
+TEST_F(PhysicsTest, RaysMeetEachShapeExactly) {
+    const float r2 = std::sqrt(0.5f);
+    const ShapeRay cases[] = {
+        {"sphere off centre", [this](GameObject* g) { Sphere(g, 1.5f); }, {0, 0.9f, 0}, 8.8f, {0, 0.6f, -0.8f}},
+        {"scaled sphere", [this](GameObject* g) { Sphere(g, 1); g->transform()->set_localScale({1, 2, 1}); }, {0, 0, 0}, 8, {0, 0, -1}},
+        {"sphere missed", [this](GameObject* g) { Sphere(g, 1.5f); }, {0, 1.6f, 0}, -1, {}},
+        {"box edge-on", [this](GameObject* g) { Box(g, {2, 2, 2}); g->transform()->set_rotation(Quaternion::Euler(0, 45, 0)); },
+         {0.5f, 0, 0}, 10 - (std::sqrt(2.0f) - 0.5f), {r2, 0, -r2}},
+        {"box centre offset", [](GameObject* g) { auto* b = g->AddComponent<BoxCollider>(); b->set_center({0, 0, 3}); }, {0, 0, 0}, 12.5f, {0, 0, -1}},
+        {"capsule side", [](GameObject* g) { auto* c = g->AddComponent<CapsuleCollider>(); c->set_height(4); c->set_radius(1); },
+         {0, 0.9f, 0}, 9, {0, 0, -1}},
+        {"capsule cap", [](GameObject* g) { auto* c = g->AddComponent<CapsuleCollider>(); c->set_height(4); c->set_radius(1); },
+         {0, 1.6f, 0}, 9.2f, {0, 0.6f, -0.8f}},
+        {"capsule along the ray", [](GameObject* g) { auto* c = g->AddComponent<CapsuleCollider>(); c->set_height(4); c->set_direction(2); },
+         {0, 0.3f, 0}, 8.1f, {0, 0.6f, -0.8f}},  // cap centre at 8.5
+        {"capsule turned", [](GameObject* g) {
+             auto* c = g->AddComponent<CapsuleCollider>();
+             c->set_height(4);
+             g->transform()->set_rotation(Quaternion::Euler(90, 0, 0));  // y axis onto z
+         }, {0, 0, 0}, 8, {0, 0, -1}},
+        {"convex mesh", [](GameObject* g) {
+             auto* m = g->AddComponent<MeshCollider>();
+             m->set_convex(true);
+             m->set_sharedMesh(CubeMesh(1));
+             g->transform()->set_rotation(Quaternion::Euler(0, 45, 0));
+         }, {0.5f, 0, 0}, 10 - (std::sqrt(2.0f) - 0.5f), {r2, 0, -r2}},
+    };
+    for (const ShapeRay& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* g = Make("shape", {0, 0, 10});
+        c.make(g);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(c.origin, Vector3{0, 0, 1}, hit);
+        EXPECT_EQ(got, c.distance >= 0);
+        if (got && c.distance >= 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4);
+            EXPECT_NEAR((hit.normal - c.normal).magnitude(), 0, 1e-4) << hit.normal.ToString();
+            EXPECT_NEAR((hit.point - (c.origin + Vector3{0, 0, c.distance})).magnitude(), 0, 1e-4);
+        }
+        DestroyImmediate(g);
+    }
 }
 
 }  // namespace

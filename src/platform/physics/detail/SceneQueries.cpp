@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/PhysicsScene.h"
+#include "platform/physics/detail/ShapeBuilder.h"
 
 namespace plat::phys {
 namespace {
@@ -67,28 +68,92 @@ bool Skipped(const std::vector<SceneQueries::Near>& skip, const ColliderSim* cs)
     return false;
 }
 
-struct RayCollector : btCollisionWorld::RayResultCallback {
+// Mesh triangles along a ray, nearest kept.
+struct TriangleRay : btTriangleRaycastCallback {
+    TriangleRay(const btVector3& from, const btVector3& to, unsigned flags) : btTriangleRaycastCallback(from, to, flags) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int, int triangle) override {
+        best = fraction;
+        hitNormal = normal;
+        hitTriangle = triangle;
+        return fraction;
+    }
+    float best = 2;
+    btVector3 hitNormal;
+    int hitTriangle = -1;
+};
+
+// Exact ray tests in the shape's frame: closed forms for primitives, the triangle tree for meshes.
+bool RayShape(const ColliderSim* cs, const btTransform& pose, const btVector3& from, const btVector3& dir, float maxT,
+              bool backfaces, float& t, btVector3& normal, int& triangle) {
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 o = pose.invXform(from);
+    const btVector3 d = basis.transpose() * dir;
+    triangle = -1;
+    if (cs->scaled.kind != ColliderShape::Kind::Mesh) {
+        Vector3 n;
+        if (!RayPrimitive(cs->scaled, FromBt(o), FromBt(d), maxT, t, n)) return false;
+        normal = basis * ToBt(n);
+        return true;
+    }
+    if (!cs->mesh) return false;
+    // Bullet's tree holds the mesh unscaled: scale the ray into it, and the normal back out.
+    const btVector3 s = ToBt(cs->scaled.meshScale);
+    if (s.x() < 1e-12f || s.y() < 1e-12f || s.z() < 1e-12f) return false;
+    const btVector3 a = o / s, b = (o + d * maxT) / s;
+    TriangleRay cb(a, b, backfaces ? 0u : unsigned(btTriangleRaycastCallback::kF_FilterBackfaces));
+    MeshTree(*cs->mesh)->performRaycast(&cb, a, b);
+    if (cb.best > 1) return false;
+    t = cb.best * maxT;
+    normal = basis * (cb.hitNormal / s).normalized();
+    triangle = cb.hitTriangle;
+    return true;
+}
+
+// Broadphase walk along the ray, testing each collider whose box it crosses.
+struct RayWalk : btBroadphaseRayCallback {
     Screen screen;
     std::vector<SceneQueries::Hit>* hits;
     btVector3 from, dir;
-    float length;
+    float reach;  // the ray's length, or the nearest hit so far
     bool all;
+    bool backfaces;
 
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        return screen.Object(static_cast<const btCollisionObject*>(p->m_clientObject));
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!screen.Object(co)) return true;
+        float enter, leave;
+        if (!all && (!Slabs(proxy->m_aabbMin, proxy->m_aabbMax, enter, leave) || enter > reach)) return true;
+        SimObject* s = SimOf(co);
+        if (s->kind == SimObject::Kind::Collider) {
+            auto* cs = static_cast<ColliderSim*>(s);
+            if (cs->shape) Test(cs, co->getWorldTransform());
+            return true;
+        }
+        const auto* b = static_cast<const BodySim*>(s);
+        for (ColliderSim* cs : b->children) {
+            if ((1u << cs->layer) & screen.f.mask) Test(cs, co->getWorldTransform() * b->compound->getChildTransform(cs->childIndex));
+        }
+        return true;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    bool Slabs(const btVector3& lo, const btVector3& hi, float& enter, float& leave) const {
+        enter = 0;
+        leave = reach;
+        for (int i = 0; i < 3; ++i) {
+            const float inv = m_rayDirectionInverse[i];
+            float a = (lo[i] - from[i]) * inv, b = (hi[i] - from[i]) * inv;
+            if (a > b) std::swap(a, b);
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+        }
+        return enter <= leave;
+    }
+    void Test(ColliderSim* cs, const btTransform& pose) {
+        float t;
+        btVector3 n;
         int triangle;
-        ColliderSim* cs = screen.Resolve(r.m_collisionObject, r.m_localShapeInfo, triangle);
-        if (!cs) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        const float d = r.m_hitFraction * length;
-        Record(*hits, all, SceneQueries::Hit{d, from + dir * d, n.normalized(), cs, triangle});
-        if (all) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        return r.m_hitFraction;
+        if (!RayShape(cs, pose, from, dir, reach, backfaces, t, n, triangle)) return;
+        Record(*hits, all, SceneQueries::Hit{t, from + dir * t, n, cs, triangle});
+        if (!all) reach = t;
     }
 };
 
@@ -217,16 +282,21 @@ bool SceneQueries::PrepareRay(const Vector3& origin, const Vector3& direction, f
 
 void SceneQueries::CastRay(const btVector3& from, const btVector3& dir, float length, QueryFilter f, bool all) {
     hits_.clear();
-    RayCollector cb;
-    cb.screen = Screen{f};
-    cb.hits = &hits_;
-    cb.from = from;
-    cb.dir = dir;
-    cb.length = length;
-    cb.all = all;
-    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    if (!scene_.queriesHitBackfaces) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
-    scene_.world().rayTest(from, from + dir * length, cb);
+    RayWalk walk;
+    walk.screen = Screen{f};
+    walk.hits = &hits_;
+    walk.from = from;
+    walk.dir = dir;
+    walk.reach = length;
+    walk.all = all;
+    walk.backfaces = scene_.queriesHitBackfaces;
+    for (int i = 0; i < 3; ++i) {
+        walk.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+        walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0;
+    }
+    walk.m_lambda_max = length;
+    const btVector3 none(0, 0, 0);
+    scene_.broadphase().rayTest(from, from + dir * length, walk, none, none);
 }
 
 void SceneQueries::CollectOverlaps(const btVector3& center, float radius, QueryFilter f, bool stopAtFirst) {

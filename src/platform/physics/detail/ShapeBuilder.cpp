@@ -21,13 +21,13 @@ struct MeshNative {
 
 static_assert(sizeof(Vector3) == 3 * sizeof(btScalar), "mesh vertices are handed to Bullet as they are");
 
-btBvhTriangleMeshShape* MeshShapeOf(const CollisionMesh& mesh) {
+}  // namespace
+
+btBvhTriangleMeshShape* MeshTree(const CollisionMesh& mesh) {
     auto& cache = mesh.nativeCache();
     if (!cache) cache = std::make_shared<MeshNative>(mesh);
     return &static_cast<MeshNative*>(cache.get())->bvh;
 }
-
-}  // namespace
 
 std::unique_ptr<btCollisionShape> BuildShape(const ScaledShape& s, const std::shared_ptr<const CollisionMesh>& mesh) {
     switch (s.kind) {
@@ -54,7 +54,7 @@ std::unique_ptr<btCollisionShape> BuildShape(const ScaledShape& s, const std::sh
                 hull->setMargin(0);  // exact surfaces for queries
                 return hull;
             }
-            return std::make_unique<btScaledBvhTriangleMeshShape>(MeshShapeOf(*mesh), ToBt(s.meshScale));
+            return std::make_unique<btScaledBvhTriangleMeshShape>(MeshTree(*mesh), ToBt(s.meshScale));
         }
     }
     return nullptr;

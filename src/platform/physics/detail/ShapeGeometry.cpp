@@ -128,6 +128,97 @@ Vector3 ClosestPointLocal(const ScaledShape& s, const Vector3& p) {
     return p;
 }
 
+bool RaySphere(const Vector3& center, float radius, const Vector3& origin, const Vector3& dir, float maxT, float& t,
+               Vector3& normal) {
+    const Vector3 o = origin - center;
+    const float c = o.sqrMagnitude() - radius * radius;
+    if (c <= 0) return false;  // starts inside
+    const float b = Vector3::Dot(o, dir);
+    if (b >= 0) return false;  // moving away
+    const float disc = b * b - c;
+    if (disc < 0) return false;
+    const float hit = -b - std::sqrt(disc);
+    if (hit > maxT) return false;
+    t = std::max(0.0f, hit);
+    normal = (o + dir * t).normalized();
+    return true;
+}
+
+namespace {
+
+bool RayBox(const Vector3& he, const Vector3& o, const Vector3& d, float maxT, float& t, Vector3& normal) {
+    if (std::fabs(o.x) <= he.x && std::fabs(o.y) <= he.y && std::fabs(o.z) <= he.z) return false;
+    float enter = 0, exit = maxT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(o[i]) > he[i]) return false;
+            continue;
+        }
+        float a = (-he[i] - o[i]) / d[i], b = (he[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        if (a > enter) {
+            enter = a;
+            axis = i;
+        }
+        exit = std::min(exit, b);
+        if (enter > exit) return false;
+    }
+    if (axis < 0) return false;
+    t = enter;
+    normal = Vector3::zero();
+    normal[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    return true;
+}
+
+bool RayCapsule(int axisIndex, float h, float r, const Vector3& o, const Vector3& d, float maxT, float& t, Vector3& normal) {
+    const Vector3 ax = AxisVector(axisIndex, 1);
+    if ((o - ClosestPointOnSegment(o, ax * -h, ax * h)).sqrMagnitude() <= r * r) return false;
+    bool found = false;
+    float best = maxT;
+    // The side: a cylinder about the axis, between the ends.
+    const Vector3 dp = d - ax * Vector3::Dot(d, ax);
+    const Vector3 op = o - ax * Vector3::Dot(o, ax);
+    const float a = dp.sqrMagnitude();
+    if (a > 1e-12f) {
+        const float b = Vector3::Dot(op, dp), c = op.sqrMagnitude() - r * r;
+        const float disc = b * b - a * c;
+        if (disc >= 0) {
+            const float hit = (-b - std::sqrt(disc)) / a;
+            const float y = Vector3::Dot(o + d * hit, ax);
+            if (hit >= 0 && hit <= best && std::fabs(y) <= h) {
+                best = hit;
+                normal = (op + dp * hit).normalized();
+                found = true;
+            }
+        }
+    }
+    // The round ends.
+    for (float end : {-h, h}) {
+        float te;
+        Vector3 ne;
+        if (RaySphere(ax * end, r, o, d, best, te, ne) && (!found || te < best)) {
+            best = te;
+            normal = ne;
+            found = true;
+        }
+    }
+    if (found) t = best;
+    return found;
+}
+
+}  // namespace
+
+bool RayPrimitive(const ScaledShape& s, const Vector3& origin, const Vector3& dir, float maxT, float& t, Vector3& normal) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Sphere: return RaySphere(Vector3::zero(), s.radius, origin, dir, maxT, t, normal);
+        case ColliderShape::Kind::Box: return RayBox(s.halfExtents, origin, dir, maxT, t, normal);
+        case ColliderShape::Kind::Capsule: return RayCapsule(s.axis, s.halfHeight, s.radius, origin, dir, maxT, t, normal);
+        case ColliderShape::Kind::Mesh: return false;
+    }
+    return false;
+}
+
 Bounds WorldBounds(const ScaledShape& s, const ShapePose& pose) {
     Bounds b;
     switch (s.kind) {

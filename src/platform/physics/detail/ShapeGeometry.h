@@ -37,4 +37,10 @@ Vector3 ClosestPointOnSegment(const Vector3& p, const Vector3& a, const Vector3&
 
 Bounds WorldBounds(const ScaledShape& s, const ShapePose& pose);
 
+// Where a ray (unit direction) first enters a solid primitive within maxT, with the surface
+// normal there; false when it misses or starts inside. Meshes are not handled here.
+bool RayPrimitive(const ScaledShape& s, const Vector3& origin, const Vector3& dir, float maxT, float& t, Vector3& normal);
+bool RaySphere(const Vector3& center, float radius, const Vector3& origin, const Vector3& dir, float maxT, float& t,
+               Vector3& normal);
+
 }  // namespace plat::phys
