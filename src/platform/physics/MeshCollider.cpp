@@ -64,11 +64,6 @@ void MeshCollider::set_convex(bool convex) {
     ShapeChanged();
 }
 
-void MeshCollider::OnEnable() {
-    if (!mesh_) Log::Warning("MeshCollider on '" + gameObject()->name() + "' has no mesh and collides with nothing");
-    Collider::OnEnable();
-}
-
 ColliderShape MeshCollider::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Mesh;

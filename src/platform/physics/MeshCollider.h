@@ -26,7 +26,6 @@ public:
     static std::shared_ptr<const CollisionMesh> LoadMesh(std::string_view resource);
 
     ColliderShape shape() const override;
-    void OnEnable() override;
 
     // Scene files give "vertices" and "triangles" as separate fields; the mesh is made once both are read.
     std::vector<Vector3> pendingVertices_;

@@ -189,3 +189,45 @@ TEST_F(PhysicsTest, ForcesAndVelocitiesMoveTheTransform) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, TwoBodiesMeetingBothHearEachOther) {
+    GameObject* a = Make("a", {0, 0, -3}, "Player");
+    Sphere(a, 0.5f);
+    Body(a, {0, 0, 5});
+    auto* la = a->AddComponent<Recorder>();
+    GameObject* b = Make("b", {0, 0, 3}, "Enemies");
+    b->AddComponent<BoxCollider>();
+    Body(b, {0, 0, -5});
+    auto* lb = b->AddComponent<Recorder>();
+    Steps(60);
+    ASSERT_EQ(la->Count("CollisionEnter"), 1);
+    ASSERT_EQ(lb->Count("CollisionEnter"), 1);
+    EXPECT_TRUE(la->First("CollisionEnter")->otherHasBody);
+    EXPECT_EQ(la->First("CollisionEnter")->relativeVelocity, (Vector3{0, 0, -10}));
+    // Equal masses swap speeds, more or less.
+    EXPECT_LT(a->GetComponent<Rigidbody>()->velocity().z, 0);
+    EXPECT_GT(b->GetComponent<Rigidbody>()->velocity().z, 0);
+}
+
+TEST_F(PhysicsTest, ABodyThatGoesLeavesItsCollidersBehindAsStaticOnes) {
+    GameObject* ship = Make("ship", {0, 0, 10});
+    Rigidbody* rb = Body(ship, {0, 0, 1});
+    auto* hull = Sphere(ship, 1);
+    Steps(10);
+    EXPECT_EQ(hull->attachedRigidbody(), rb);
+    rb->set_enabled(false);
+    EXPECT_EQ(hull->attachedRigidbody(), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody.get(), nullptr);
+    EXPECT_NEAR(hit.distance, 9.2f, 1e-3);
+    Steps(10);  // nothing moves it now
+    EXPECT_NEAR(ship->transform()->position().z, 10.2f, 1e-4);
+    rb->set_enabled(true);  // and it carries on where it was
+    Steps(10);
+    EXPECT_NEAR(ship->transform()->position().z, 10.4f, 1e-4);
+}
+
+}  // namespace

@@ -253,3 +253,43 @@ TEST_F(PhysicsTest, RaysMeetEachShapeExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, SphereCastsTouchEachShapeExactly) {
+    const float r2 = std::sqrt(0.5f);
+    const float corner = std::sqrt(0.25f - 0.08f);
+    auto box = [this](GameObject* g) { Box(g, {2, 2, 2}); };
+    auto turnedBox = [this](GameObject* g) { Box(g, {2, 2, 2}); g->transform()->set_rotation(Quaternion::Euler(0, 45, 0)); };
+    auto cube = [](GameObject* g) { g->AddComponent<MeshCollider>()->set_sharedMesh(CubeMesh(1)); };
+    auto turnedCube = [&](GameObject* g) { cube(g); g->transform()->set_rotation(Quaternion::Euler(0, 45, 0)); };
+    // Distances are how far the centre of a sphere of radius 0.5 travels from the origin.
+    const ShapeRay cases[] = {
+        {"sphere", [this](GameObject* g) { Sphere(g, 1.5f); }, {0, 0, 0}, 8, {0, 0, -1}},
+        {"box face", box, {0.3f, 0.2f, 0}, 8.5f, {0, 0, -1}},
+        {"box edge", turnedBox, {0, 0.3f, 0}, 10 - std::sqrt(2.0f) - 0.5f, {0, 0, -1}},
+        {"box corner", box, {1.2f, 1.2f, 0}, 9 - corner, {0.4f, 0.4f, -2 * corner}},
+        {"box passed by", box, {1.6f, 0, 0}, -1, {}},
+        {"capsule cap", [](GameObject* g) { auto* c = g->AddComponent<CapsuleCollider>(); c->set_height(4); c->set_direction(2); },
+         {0, 0.3f, 0}, 8.5f - std::sqrt(1 - 0.09f), {0, 0.3f, -std::sqrt(1 - 0.09f)}},
+        {"mesh face", cube, {0.3f, 0.2f, 0}, 8.5f, {0, 0, -1}},
+        {"mesh edge", turnedCube, {0, 0.3f, 0}, 10 - std::sqrt(2.0f) - 0.5f, {0, 0, -1}},
+        {"mesh side", turnedCube, {0.5f, 0, 0}, 10 - (std::sqrt(2.0f) - 0.5f) - 0.5f / r2, {r2, 0, -r2}},
+    };
+    for (const ShapeRay& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* g = Make("shape", {0, 0, 10});
+        c.make(g);
+        RaycastHit hit;
+        const bool got = Physics::SphereCast(c.origin, 0.5f, Vector3{0, 0, 1}, hit);
+        EXPECT_EQ(got, c.distance >= 0);
+        if (got && c.distance >= 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4);
+            EXPECT_NEAR((hit.normal - c.normal).magnitude(), 0, 1e-3) << hit.normal.ToString();
+            EXPECT_NEAR((hit.point - (c.origin + Vector3{0, 0, c.distance} - c.normal * 0.5f)).magnitude(), 0, 1e-3);
+        }
+        DestroyImmediate(g);
+    }
+}
+
+}  // namespace

@@ -109,11 +109,68 @@ bool RayShape(const ColliderSim* cs, const btTransform& pose, const btVector3& f
     return true;
 }
 
-// Broadphase walk along the ray, testing each collider whose box it crosses.
+// Mesh triangles near a swept sphere's path, nearest touch kept; in the mesh's unscaled frame.
+struct TriangleSweep : btTriangleCallback {
+    Vector3 scale, origin, dir;
+    float radius, reach;
+    bool found = false;
+    float best = 0;
+    Vector3 normal;
+    int triangle = -1;
+    void processTriangle(btVector3* t, int, int index) override {
+        float th;
+        Vector3 nh;
+        const Vector3 a = Vector3::Scale(FromBt(t[0]), scale), b = Vector3::Scale(FromBt(t[1]), scale),
+                      c = Vector3::Scale(FromBt(t[2]), scale);
+        if (SweepSphereTriangle(a, b, c, radius, origin, dir, found ? best : reach, th, nh)) {
+            found = true;
+            best = th;
+            normal = nh;
+            triangle = index;
+        }
+    }
+};
+
+// A sphere swept along a ray against one collider: t is the distance its centre travels.
+bool SweepShape(const ColliderSim* cs, const btTransform& pose, const btVector3& from, const btVector3& dir, float radius,
+                float maxT, float& t, btVector3& normal, int& triangle) {
+    const btMatrix3x3& basis = pose.getBasis();
+    const Vector3 o = FromBt(pose.invXform(from));
+    const Vector3 d = FromBt(basis.transpose() * dir);
+    triangle = -1;
+    Vector3 n;
+    if (cs->scaled.kind != ColliderShape::Kind::Mesh) {
+        if (!SweepSpherePrimitive(cs->scaled, radius, o, d, maxT, t, n)) return false;
+        normal = basis * ToBt(n);
+        return true;
+    }
+    if (!cs->mesh) return false;
+    const Vector3 s = cs->scaled.meshScale;
+    if (s.x < 1e-12f || s.y < 1e-12f || s.z < 1e-12f) return false;
+    TriangleSweep cb;
+    cb.scale = s;
+    cb.origin = o;
+    cb.dir = d;
+    cb.radius = radius;
+    cb.reach = maxT;
+    const btVector3 us = ToBt(s);
+    const btVector3 box(radius / us.x(), radius / us.y(), radius / us.z());
+    MeshTree(*cs->mesh)->performConvexcast(&cb, ToBt(o) / us, ToBt(o + d * maxT) / us, -box, box);
+    if (!cb.found) return false;
+    t = cb.best;
+    normal = basis * ToBt(cb.normal);
+    triangle = cb.triangle;
+    return true;
+}
+
+// Broadphase walk along a ray, or a sphere swept along it, testing each collider whose box it
+// comes near.
 struct RayWalk : btBroadphaseRayCallback {
     Screen screen;
     std::vector<SceneQueries::Hit>* hits;
+    const std::vector<SceneQueries::Near>* skip = nullptr;  // colliders a sweep starts in
     btVector3 from, dir;
+    float radius = 0;
     float reach;  // the ray's length, or the nearest hit so far
     bool all;
     bool backfaces;
@@ -122,7 +179,8 @@ struct RayWalk : btBroadphaseRayCallback {
         const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!screen.Object(co)) return true;
         float enter, leave;
-        if (!all && (!Slabs(proxy->m_aabbMin, proxy->m_aabbMax, enter, leave) || enter > reach)) return true;
+        const btVector3 grow(radius, radius, radius);
+        if (!all && (!Slabs(proxy->m_aabbMin - grow, proxy->m_aabbMax + grow, enter, leave) || enter > reach)) return true;
         SimObject* s = SimOf(co);
         if (s->kind == SimObject::Kind::Collider) {
             auto* cs = static_cast<ColliderSim*>(s);
@@ -151,32 +209,14 @@ struct RayWalk : btBroadphaseRayCallback {
         float t;
         btVector3 n;
         int triangle;
-        if (!RayShape(cs, pose, from, dir, reach, backfaces, t, n, triangle)) return;
-        Record(*hits, all, SceneQueries::Hit{t, from + dir * t, n, cs, triangle});
+        if (radius > 0) {
+            if (Skipped(*skip, cs) || !SweepShape(cs, pose, from, dir, radius, reach, t, n, triangle)) return;
+        } else if (!RayShape(cs, pose, from, dir, reach, backfaces, t, n, triangle)) {
+            return;
+        }
+        n.normalize();
+        Record(*hits, all, SceneQueries::Hit{t, from + dir * t - n * radius, n, cs, triangle});
         if (!all) reach = t;
-    }
-};
-
-struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-    Screen screen;
-    std::vector<SceneQueries::Hit>* hits;
-    const std::vector<SceneQueries::Near>* skip;
-    float length;
-    bool all;
-
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        return screen.Object(static_cast<const btCollisionObject*>(p->m_clientObject));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        int triangle;
-        ColliderSim* cs = screen.Resolve(r.m_hitCollisionObject, r.m_localShapeInfo, triangle);
-        if (!cs || Skipped(*skip, cs)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        Record(*hits, all, SceneQueries::Hit{r.m_hitFraction * length, r.m_hitPointLocal, n.normalized(), cs, triangle});
-        if (all) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
     }
 };
 
@@ -282,11 +322,17 @@ bool SceneQueries::PrepareRay(const Vector3& origin, const Vector3& direction, f
 
 void SceneQueries::CastRay(const btVector3& from, const btVector3& dir, float length, QueryFilter f, bool all) {
     hits_.clear();
+    Walk(from, dir, 0, length, f, all);
+}
+
+void SceneQueries::Walk(const btVector3& from, const btVector3& dir, float radius, float length, QueryFilter f, bool all) {
     RayWalk walk;
     walk.screen = Screen{f};
     walk.hits = &hits_;
+    walk.skip = &near_;
     walk.from = from;
     walk.dir = dir;
+    walk.radius = radius;
     walk.reach = length;
     walk.all = all;
     walk.backfaces = scene_.queriesHitBackfaces;
@@ -295,8 +341,8 @@ void SceneQueries::CastRay(const btVector3& from, const btVector3& dir, float le
         walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0;
     }
     walk.m_lambda_max = length;
-    const btVector3 none(0, 0, 0);
-    scene_.broadphase().rayTest(from, from + dir * length, walk, none, none);
+    const btVector3 box(radius, radius, radius);
+    scene_.broadphase().rayTest(from, from + dir * length, walk, -box, box);
 }
 
 void SceneQueries::CollectOverlaps(const btVector3& center, float radius, QueryFilter f, bool stopAtFirst) {
@@ -318,17 +364,8 @@ void SceneQueries::CollectOverlaps(const btVector3& center, float radius, QueryF
 void SceneQueries::CastSphere(const btVector3& from, float radius, const btVector3& dir, float length, QueryFilter f,
                               bool all) {
     hits_.clear();
-    CollectOverlaps(from, radius, f, false);
-    SweepCollector cb;
-    cb.screen = Screen{f};
-    cb.hits = &hits_;
-    cb.skip = &near_;
-    cb.length = length;
-    cb.all = all;
-    const btSphereShape sphere(radius);
-    const btTransform start(btQuaternion::getIdentity(), from);
-    const btTransform end(btQuaternion::getIdentity(), from + dir * length);
-    scene_.world().convexSweepTest(&sphere, start, end, cb, 0);
+    CollectOverlaps(from, radius, f, false);  // what it starts in: skipped by the sweep
+    Walk(from, dir, radius, length, f, all);
     if (!all) return;
     for (const Near& n : near_) hits_.push_back(Hit{0, from, -dir, n.collider, -1});
 }

@@ -54,6 +54,7 @@ private:
                     btVector3& dir, float& length);
     void CastRay(const btVector3& from, const btVector3& dir, float length, QueryFilter f, bool all);
     void CastSphere(const btVector3& from, float radius, const btVector3& dir, float length, QueryFilter f, bool all);
+    void Walk(const btVector3& from, const btVector3& dir, float radius, float length, QueryFilter f, bool all);
     void CollectOverlaps(const btVector3& center, float radius, QueryFilter f, bool stopAtFirst);
     int Emit(std::span<RaycastHit> out, std::vector<RaycastHit>* all);
     void Fill(const Hit& h, RaycastHit& out) const;

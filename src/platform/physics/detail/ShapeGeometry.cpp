@@ -171,33 +171,40 @@ bool RayBox(const Vector3& he, const Vector3& o, const Vector3& d, float maxT, f
     return true;
 }
 
-bool RayCapsule(int axisIndex, float h, float r, const Vector3& o, const Vector3& d, float maxT, float& t, Vector3& normal) {
-    const Vector3 ax = AxisVector(axisIndex, 1);
-    if ((o - ClosestPointOnSegment(o, ax * -h, ax * h)).sqrMagnitude() <= r * r) return false;
+// A capsule round the segment a-b.
+bool RaySegmentCapsule(const Vector3& a, const Vector3& b, float r, const Vector3& o, const Vector3& d, float maxT, float& t,
+                       Vector3& normal) {
+    if ((o - ClosestPointOnSegment(o, a, b)).sqrMagnitude() <= r * r) return false;
     bool found = false;
     float best = maxT;
-    // The side: a cylinder about the axis, between the ends.
-    const Vector3 dp = d - ax * Vector3::Dot(d, ax);
-    const Vector3 op = o - ax * Vector3::Dot(o, ax);
-    const float a = dp.sqrMagnitude();
-    if (a > 1e-12f) {
-        const float b = Vector3::Dot(op, dp), c = op.sqrMagnitude() - r * r;
-        const float disc = b * b - a * c;
-        if (disc >= 0) {
-            const float hit = (-b - std::sqrt(disc)) / a;
-            const float y = Vector3::Dot(o + d * hit, ax);
-            if (hit >= 0 && hit <= best && std::fabs(y) <= h) {
-                best = hit;
-                normal = (op + dp * hit).normalized();
-                found = true;
+    const Vector3 ab = b - a;
+    const float len = ab.magnitude();
+    if (len > 1e-12f) {
+        // The side: a cylinder about the segment, between its ends.
+        const Vector3 ax = ab / len;
+        const Vector3 oa = o - a;
+        const Vector3 dp = d - ax * Vector3::Dot(d, ax);
+        const Vector3 op = oa - ax * Vector3::Dot(oa, ax);
+        const float qa = dp.sqrMagnitude();
+        if (qa > 1e-12f) {
+            const float qb = Vector3::Dot(op, dp), qc = op.sqrMagnitude() - r * r;
+            const float disc = qb * qb - qa * qc;
+            if (disc >= 0) {
+                const float hit = (-qb - std::sqrt(disc)) / qa;
+                const float y = Vector3::Dot(oa + d * hit, ax);
+                if (hit >= 0 && hit <= best && y >= 0 && y <= len) {
+                    best = hit;
+                    normal = (op + dp * hit).normalized();
+                    found = true;
+                }
             }
         }
     }
     // The round ends.
-    for (float end : {-h, h}) {
+    for (const Vector3& end : {a, b}) {
         float te;
         Vector3 ne;
-        if (RaySphere(ax * end, r, o, d, best, te, ne) && (!found || te < best)) {
+        if (RaySphere(end, r, o, d, best, te, ne) && (!found || te < best)) {
             best = te;
             normal = ne;
             found = true;
@@ -207,7 +214,94 @@ bool RayCapsule(int axisIndex, float h, float r, const Vector3& o, const Vector3
     return found;
 }
 
+bool RayCapsule(int axisIndex, float h, float r, const Vector3& o, const Vector3& d, float maxT, float& t, Vector3& normal) {
+    const Vector3 ax = AxisVector(axisIndex, h);
+    return RaySegmentCapsule(-ax, ax, r, o, d, maxT, t, normal);
+}
+
+// A box grown by r all round: three boxes each grown along one axis, and a capsule on each edge.
+bool RayRoundedBox(const Vector3& he, float r, const Vector3& o, const Vector3& d, float maxT, float& t, Vector3& normal) {
+    bool found = false;
+    float best = maxT;
+    float th = 0;
+    Vector3 nh;
+    auto take = [&](bool hit) {
+        if (hit && (!found || th < best)) {
+            best = th;
+            normal = nh;
+            found = true;
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        Vector3 grown = he;
+        grown[i] += r;
+        take(RayBox(grown, o, d, best, th, nh));
+    }
+    for (int k = 0; k < 3; ++k) {
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        for (float si : {-1.0f, 1.0f}) {
+            for (float sj : {-1.0f, 1.0f}) {
+                Vector3 a, b;
+                a[i] = b[i] = si * he[i];
+                a[j] = b[j] = sj * he[j];
+                a[k] = -he[k];
+                b[k] = he[k];
+                take(RaySegmentCapsule(a, b, r, o, d, best, th, nh));
+            }
+        }
+    }
+    if (found) t = best;
+    return found;
+}
+
 }  // namespace
+
+bool SweepSpherePrimitive(const ScaledShape& s, float radius, const Vector3& origin, const Vector3& dir, float maxT,
+                          float& t, Vector3& normal) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Sphere: return RaySphere(Vector3::zero(), s.radius + radius, origin, dir, maxT, t, normal);
+        case ColliderShape::Kind::Box: return RayRoundedBox(s.halfExtents, radius, origin, dir, maxT, t, normal);
+        case ColliderShape::Kind::Capsule: return RayCapsule(s.axis, s.halfHeight, s.radius + radius, origin, dir, maxT, t, normal);
+        case ColliderShape::Kind::Mesh: return false;
+    }
+    return false;
+}
+
+bool SweepSphereTriangle(const Vector3& a, const Vector3& b, const Vector3& c, float r, const Vector3& o, const Vector3& d,
+                         float maxT, float& t, Vector3& normal) {
+    bool found = false;
+    float best = maxT;
+    Vector3 n = Vector3::Cross(b - a, c - a);
+    const float area = n.magnitude();
+    if (area > 1e-12f) {
+        // The face: where the centre comes within r of the plane, inside the triangle.
+        n = n / area;
+        const float dist = Vector3::Dot(o - a, n), dn = Vector3::Dot(d, n);
+        if (std::fabs(dist) > r && dist * dn < 0) {
+            const float side = dist > 0 ? 1.0f : -1.0f;
+            const float th = (dist - side * r) / -dn;
+            const Vector3 p = o + d * th - n * (side * r);
+            if (th <= best && (ClosestPointOnTriangle(p, a, b, c) - p).sqrMagnitude() < 1e-10f * (1 + p.sqrMagnitude())) {
+                best = th;
+                normal = n * side;
+                found = true;
+            }
+        }
+    }
+    // The edges and corners.
+    const Vector3* v[3] = {&a, &b, &c};
+    for (int e = 0; e < 3; ++e) {
+        float th;
+        Vector3 nh;
+        if (RaySegmentCapsule(*v[e], *v[(e + 1) % 3], r, o, d, best, th, nh) && (!found || th < best)) {
+            best = th;
+            normal = nh;
+            found = true;
+        }
+    }
+    if (found) t = best;
+    return found;
+}
 
 bool RayPrimitive(const ScaledShape& s, const Vector3& origin, const Vector3& dir, float maxT, float& t, Vector3& normal) {
     switch (s.kind) {

@@ -40,6 +40,12 @@ Bounds WorldBounds(const ScaledShape& s, const ShapePose& pose);
 // Where a ray (unit direction) first enters a solid primitive within maxT, with the surface
 // normal there; false when it misses or starts inside. Meshes are not handled here.
 bool RayPrimitive(const ScaledShape& s, const Vector3& origin, const Vector3& dir, float maxT, float& t, Vector3& normal);
+// The same for a sphere of the given radius swept along the ray: t is where its centre is at
+// first touch, the normal points from the shape toward that centre.
+bool SweepSpherePrimitive(const ScaledShape& s, float radius, const Vector3& origin, const Vector3& dir, float maxT,
+                          float& t, Vector3& normal);
+bool SweepSphereTriangle(const Vector3& a, const Vector3& b, const Vector3& c, float radius, const Vector3& origin,
+                         const Vector3& dir, float maxT, float& t, Vector3& normal);
 bool RaySphere(const Vector3& center, float radius, const Vector3& origin, const Vector3& dir, float maxT, float& t,
                Vector3& normal);
 
