@@ -6,6 +6,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Physics.h"
 
 using plat::GameObject;
 using plat::Transform;
@@ -75,6 +76,10 @@ void MyUtils::SetLayerRecursively(GameObject* obj, int newLayer, bool skipIfRoot
     obj->set_layer(newLayer);
     for (Transform* child : obj->transform()->children())
         SetLayerRecursively(child->gameObject(), newLayer, false);
+}
+
+int MyUtils::GetCollideMask(int myLayer) {
+    return plat::Physics::GetLayerCollisionMask(myLayer);
 }
 
 void MyUtils::DestroyChildren(Transform* transform) {

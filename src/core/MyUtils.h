@@ -43,6 +43,9 @@ public:
                                         plat::Vector3 position);
 
     static void SetLayerRecursively(plat::GameObject* obj, int newLayer, bool skipIfRootMatches);
+    // Bit i set when layer i collides with myLayer in the physics layer matrix: the mask for
+    // queries that must hit what this layer would hit.
+    static int GetCollideMask(int myLayer);
     static void DestroyChildren(plat::Transform* transform);
     static void SetEmissionRate(plat::ParticleSystem* particleSystem, float emissionRate);
     static std::string GetPath(const plat::Transform* current);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/MyUtils.h"
+#include "platform/physics/Physics.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -124,6 +125,24 @@ TEST_F(MyUtilsSceneTest, SetLayerRecursivelyReachesEveryDescendantUnlessTheRootA
     EXPECT_EQ(grand->layer(), 9);
 
     MyUtils::SetLayerRecursively(nullptr, 4, false);  // a missing object is no failure
+}
+
+TEST_F(MyUtilsSceneTest, CollideMaskFollowsTheLayerMatrix) {
+    const int player = Layers::NameToLayer("Player"), enemies = Layers::NameToLayer("Enemies");
+    const int shots = Layers::NameToLayer("PlayerProjectiles"), shield = Layers::NameToLayer("EnemyShield");
+    const int mask = MyUtils::GetCollideMask(shots);
+    EXPECT_NE(mask & (1 << enemies), 0);
+    EXPECT_NE(mask & (1 << shield), 0);
+    EXPECT_EQ(mask & (1 << player), 0);  // the player's shots pass the player
+    EXPECT_EQ(mask & (1 << shots), 0);
+    EXPECT_EQ(MyUtils::GetCollideMask(Layers::NameToLayer("Ghost")), 0);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ((MyUtils::GetCollideMask(enemies) >> i) & 1,
+                  Physics::GetIgnoreLayerCollision(enemies, i) ? 0 : 1)
+            << i;
+
+    Physics::IgnoreLayerCollision(enemies, player);  // the matrix as the running game has it
+    EXPECT_EQ(MyUtils::GetCollideMask(player) & (1 << enemies), 0);
 }
 
 TEST_F(MyUtilsSceneTest, DestroyChildrenRemovesAllChildrenAndKeepsTheParent) {
