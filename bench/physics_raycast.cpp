@@ -237,8 +237,10 @@ void BM_FacadeBuffers(benchmark::State& state) {
     });
 }
 
-// How far the two answers differ, ray by ray. Rays that start inside a (hollow) asteroid hit its
-// far side in Bullet; the facade, like the engine it stands in for, skips back faces.
+// How far the two answers differ, ray by ray (a different collider, or distances more than 0.1
+// apart). Rays that start inside a hollow asteroid hit its far side in Bullet; the facade skips
+// back faces unless asked not to. Bullet's own ray test against boxes, spheres and capsules is an
+// iterative one whose error grows with the distance; the facade's are closed forms.
 void Compare(bool backfaces) {
     RayScene& s = TheScene();
     Physics::set_queriesHitBackfaces(backfaces);
