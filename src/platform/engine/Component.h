@@ -1,6 +1,7 @@
 #pragma once
 // Components: the game's behaviour lives here, driven by the world's lifecycle.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,7 +101,8 @@ private:
         std::string name;
         std::function<void(const MessageArg&)> fn;
     };
-    std::vector<Method> methods_;
+    // Shared, so a call holds its method without copying it while the method registers others.
+    std::vector<std::shared_ptr<const Method>> methods_;
     bool enabled_ = true;
 };
 
