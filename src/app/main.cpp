@@ -9,6 +9,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/PrefStore.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(plat::Application::persistentDataPath(), ec);
     plat::Log::SetEcho(true);
+    plat::PrefStore::SetCurrent(plat::PrefStore::Open(plat::Application::persistentDataPath() + "/prefs.db"));
 
     plat::World world;
     auto op = plat::SceneManager::LoadSceneAsync(scene);

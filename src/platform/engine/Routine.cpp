@@ -40,7 +40,7 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
         if (h) h.destroy();
         return false;
     }
-    childId = s->StartChild(h, parent.promise().owner);
+    childId = s->StartChild(h, parent.promise().owner, parent.promise().id);
     if (childId == 0) return false;  // finished at once: carry on without suspending
     parent.promise().wait = WaitState{};
     parent.promise().wait.kind = WaitState::Kind::Child;
@@ -187,8 +187,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     return RoutineHandle{id};
 }
 
-uint64_t RoutineScheduler::StartChild(Routine::Handle h, Component* owner) {
+uint64_t RoutineScheduler::StartChild(Routine::Handle h, Component* owner, uint64_t parent) {
     Entry e;
+    e.parent = parent;
     e.h = h;
     e.owner = owner;
     e.hasOwner = owner != nullptr;

@@ -97,7 +97,7 @@ public:
 
     RoutineHandle Start(Routine routine, Component* owner);
     // Starts a child of a running routine; returns 0 when the child finished at once.
-    uint64_t StartChild(Routine::Handle child, Component* owner);
+    uint64_t StartChild(Routine::Handle child, Component* owner, uint64_t parent);
     void Stop(RoutineHandle handle);
     void StopOwner(const Component* owner);
     bool IsRunning(RoutineHandle handle) const;

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestWorld.h"
+
+using namespace plat;
+
+namespace {
+
+class Runner : public Behaviour {
+public:
+    KORVANE_COMPONENT(Runner)
+    std::vector<std::string> steps;
+    long long fixedFrame = -1;
+
+    Runner() {
+        RegisterMethod("Tick", [this] { steps.push_back("tick"); });
+        RegisterMethod("Once", [this] { steps.push_back("once"); });
+    }
+
+    Routine GameWait(double s) {
+        co_await Wait::Seconds(s);
+        steps.push_back("game");
+    }
+    Routine RealWait(double s) {
+        co_await Wait::RealSeconds(s);
+        steps.push_back("real");
+    }
+    Routine FrameWaits() {
+        steps.push_back("f0:" + std::to_string(Time::frameCount));
+        co_await Wait::NextFrame();
+        steps.push_back("f1:" + std::to_string(Time::frameCount));
+        co_await Wait::Frames(3);
+        steps.push_back("f4:" + std::to_string(Time::frameCount));
+    }
+    Routine Child(int n) {
+        co_await Wait::Frames(n);
+        steps.push_back("child");
+    }
+    Routine Parent() {
+        steps.push_back("parent-start");
+        co_await Child(2);
+        steps.push_back("parent-after-child");
+        co_await Child(0);  // a child that waits one frame at least
+        steps.push_back("parent-end");
+    }
+    Routine EndAndFixed() {
+        co_await Wait::EndOfFrame();
+        steps.push_back("end");
+        co_await Wait::FixedStep();
+        fixedFrame = Time::frameCount;
+        steps.push_back("fixed");
+    }
+    bool flag = false;
+    Routine Conditions() {
+        co_await Wait::Until([this] { return flag; });
+        steps.push_back("until");
+        co_await Wait::While([this] { return flag; });
+        steps.push_back("while");
+    }
+    Routine Throws() {
+        co_await Wait::NextFrame();
+        throw std::runtime_error("boom");
+    }
+};
+
+class RoutineTest : public test::WorldTest {
+protected:
+    Runner* r = GameObject::Create("runner")->AddComponent<Runner>();
+};
+
+TEST_F(RoutineTest, GameTimeWaitsFreezeAtTimeScaleZeroRealTimeDoesNot) {
+    r->StartCoroutine(r->GameWait(0.5));
+    r->StartCoroutine(r->RealWait(0.5));
+    Time::timeScale = 0;
+    Seconds(1);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"real"}));
+    Time::timeScale = 1;
+    Seconds(0.4f);
+    EXPECT_EQ(r->steps.size(), 1u);
+    Seconds(0.2f);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"real", "game"}));
+}
+
+TEST_F(RoutineTest, FrameWaitsCountFrames) {
+    Frames(1);
+    r->StartCoroutine(r->FrameWaits());  // runs at once up to its first wait
+    Frames(4);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"f0:1", "f1:2", "f4:5"}));
+}
+
+TEST_F(RoutineTest, NestedRoutineResumesParentWhenChildEnds) {
+    r->StartCoroutine(r->Parent());
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"parent-start"}));
+    Frames(1);
+    EXPECT_EQ(r->steps.size(), 1u);
+    Frames(1);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"parent-start", "child", "parent-after-child"}));
+    Frames(1);
+    EXPECT_EQ(r->steps.back(), "parent-end");
+}
+
+TEST_F(RoutineTest, EndOfFrameAndFixedStepWaits) {
+    Time::fixedDeltaTime = 0.02f;
+    r->StartCoroutine(r->EndAndFixed());
+    EXPECT_TRUE(r->steps.empty());
+    world().Step(0.01f);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"end"}));
+    world().Step(0.005f);  // no fixed step yet: 0.015 s accumulated
+    EXPECT_EQ(r->steps.size(), 1u);
+    world().Step(0.005f);
+    EXPECT_EQ(r->steps.back(), "fixed");
+    EXPECT_EQ(r->fixedFrame, 3);
+}
+
+TEST_F(RoutineTest, UntilAndWhileConditions) {
+    r->StartCoroutine(r->Conditions());
+    Frames(3);
+    EXPECT_TRUE(r->steps.empty());
+    r->flag = true;
+    Frames(2);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"until"}));
+    r->flag = false;
+    Frames(1);
+    EXPECT_EQ(r->steps.back(), "while");
+}
+
+TEST_F(RoutineTest, StopByHandleAndOnDeactivation) {
+    RoutineHandle h = r->StartCoroutine(r->GameWait(0.1));
+    r->StartCoroutine(r->RealWait(0.1));
+    r->StopCoroutine(h);
+    EXPECT_FALSE(world().routines().IsRunning(h));
+    r->gameObject()->SetActive(false);
+    Seconds(0.5f);
+    r->gameObject()->SetActive(true);
+    Seconds(0.5f);
+    EXPECT_TRUE(r->steps.empty());
+}
+
+TEST_F(RoutineTest, FailureInsideRoutineIsLoggedAndFrameGoesOn) {
+    r->StartCoroutine(r->Throws());
+    r->StartCoroutine(r->GameWait(0.05));
+    Seconds(0.2f);
+    EXPECT_TRUE(log.Contains("boom in Runner.routine on 'runner'"));
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"game"}));
+}
+
+TEST_F(RoutineTest, DelayedAndRepeatingCallsByName) {
+    r->Invoke("Once", 0.1f);
+    r->InvokeRepeating("Tick", 0.0f, 0.25f);
+    EXPECT_TRUE(r->IsInvoking("Tick"));
+    Seconds(0.6f, 0.01f);  // ticks at 0, 0.25, 0.5
+    EXPECT_EQ(std::count(r->steps.begin(), r->steps.end(), "tick"), 3);
+    EXPECT_EQ(std::count(r->steps.begin(), r->steps.end(), "once"), 1);
+    r->CancelInvoke("Tick");
+    EXPECT_FALSE(r->IsInvoking("Tick"));
+    Seconds(0.5f);
+    EXPECT_EQ(std::count(r->steps.begin(), r->steps.end(), "tick"), 3);
+}
+
+TEST_F(RoutineTest, DeactivationCancelsDelayedCallsAndUnknownNamesAreReported) {
+    r->InvokeRepeating("Tick", 0.1f, 0.1f);
+    r->Invoke("Nope", 0.0f);
+    r->gameObject()->SetActive(false);
+    EXPECT_FALSE(r->IsInvoking());
+    r->gameObject()->SetActive(true);
+    r->Invoke("Nope", 0.0f);
+    Seconds(0.5f);
+    EXPECT_TRUE(r->steps.empty());
+    EXPECT_TRUE(log.Contains("Trying to Invoke method: Runner.Nope couldn't be called."));
+}
+
+}  // namespace
