@@ -119,7 +119,9 @@ GameObject* Pool::Spawn(const TemplateRef& templ, const Vector3& position, const
     return go;
 }
 
-void Pool::Recycle(Ref<GameObject> object, bool fromDelayedRecycle) {
+void Pool::Recycle(Ref<GameObject> object, bool fromDelayedRecycle) { RecycleNow(object, fromDelayedRecycle, false); }
+
+void Pool::RecycleNow(const Ref<GameObject>& object, bool fromDelayedRecycle, bool booked) {
     GameObject* go = object.get();
     if (!go) {
         if (object.expired()) {
@@ -133,25 +135,29 @@ void Pool::Recycle(Ref<GameObject> object, bool fromDelayedRecycle) {
         }
         return;
     }
+    if (fromDelayedRecycle && !booked && !HasPending(go))
+        Log::Warning("A delayed recycle found no record of " + go->name());
     // A recycle now cancels every pending delayed recycle of the object in this pool.
-    bool matched = false;
-    for (auto* r : delayedRecycles) {
-        if (r->go.get() == go) {
-            r->obsolete = true;
-            matched = true;
-        }
-    }
-    if (fromDelayedRecycle && !matched) Log::Warning("A delayed recycle found no record of " + go->name());
+    epochs.Bump(*go);
     if (!ParkPooled(go, transform()))
         Log::Warning("Missing reference when recycling an object (delayed = " + FlagText(fromDelayedRecycle) + ")");
 }
 
+bool Pool::HasPending(const GameObject* go) const {
+    for (auto* r : delayedRecycles) {
+        if (r->go.get() == go && IsPending(*r, epochs)) return true;
+    }
+    return false;
+}
+
+int Pool::PendingDelayedRecycles() const {
+    int n = 0;
+    for (auto* r : delayedRecycles) n += IsPending(*r, epochs) ? 1 : 0;
+    return n;
+}
+
 void Pool::Recycle(Ref<GameObject> object, float delay) {
-    DelayedRecycle<GameObject>* r = basicPool.Spawn();
-    r->go = object;
-    r->recycleTime = Time::time + double(delay);
-    r->obsolete = false;
-    delayedRecycles.push_back(r);
+    Book(delayedRecycles, basicPool, epochs, object, Time::time + double(delay));
 }
 
 void Pool::Recycle(Ref<Projectile> projectile, bool fromDelayedRecycle) {
@@ -178,8 +184,8 @@ void Pool::Update() {
 }
 
 void Pool::Cleanup() {
-    PerformDelayedRecycles(delayedRecycles, basicPool, cleanupCounter,
-                           [this](const Ref<GameObject>& go) { Recycle(go, true); });
+    PerformDelayedRecycles(delayedRecycles, basicPool, epochs, cleanupCounter,
+                           [this](const Ref<GameObject>& go) { RecycleNow(go, true, true); });
 }
 
 void Pool::OnSceneLoaded() {

@@ -36,6 +36,7 @@ public:
     BasicPool<DelayedRecycle<plat::GameObject>> basicPool;
     bool destroyingPool = false;
     int cleanupCounter = 0;
+    RecycleEpochs epochs;
 
     // Registers a template and starts pre-creating `create` instances (-1 = defaultToCreate).
     void RegisterObject(const plat::TemplateRef& templ, int create);
@@ -57,11 +58,16 @@ public:
 
     SubPool<Projectile>& ProjectilePool() { return *projectilePool; }
 
+    // Delayed recycles still to be performed.
+    int PendingDelayedRecycles() const;
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    void RecycleNow(const plat::Ref<plat::GameObject>& object, bool fromDelayedRecycle, bool booked);
+    bool HasPending(const plat::GameObject* go) const;
     void Cleanup();
     void OnSceneLoaded();
     plat::GameObject* InstantiateInto(const std::string& name, TemplateList& list, bool active);

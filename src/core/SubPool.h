@@ -79,44 +79,22 @@ public:
         return p;
     }
 
-    void Recycle(plat::Ref<T> item, bool fromDelayedRecycle = false) {
-        T* c = item.get();
-        if (!c) {
-            if (item.expired()) {
-                for (auto* r : delayedRecycles) {
-                    if (r->go.expired()) r->obsolete = true;
-                }
-                plat::Log::Warning(MissingText(fromDelayedRecycle));
-            } else {
-                plat::Log::Warning(NullText(fromDelayedRecycle));
-            }
-            return;
-        }
-        bool matched = false;
-        for (auto* r : delayedRecycles) {
-            if (r->go.get() == c) {
-                r->obsolete = true;
-                matched = true;
-            }
-        }
-        if (fromDelayedRecycle && !matched)
-            plat::Log::Warning("A delayed recycle found no record of " + c->gameObject()->name());
-        plat::Transform* home = parent ? parent->transform() : nullptr;
-        if (!ParkPooled(c->gameObject(), home)) plat::Log::Warning(MissingText(fromDelayedRecycle));
-    }
+    void Recycle(plat::Ref<T> item, bool fromDelayedRecycle = false) { RecycleNow(item, fromDelayedRecycle, false); }
 
     // Several pending records for one object may coexist; the first due one wins.
     void Recycle(plat::Ref<T> item, float delay) {
-        DelayedRecycle<T>* r = basicPool.Spawn();
-        r->go = item;
-        r->recycleTime = plat::Time::time + double(delay);
-        r->obsolete = false;
-        delayedRecycles.push_back(r);
+        Book(delayedRecycles, basicPool, epochs, item, plat::Time::time + double(delay));
     }
 
     void Cleanup() {
-        PerformDelayedRecycles(delayedRecycles, basicPool, cleanupCounter,
-                               [this](const plat::Ref<T>& go) { Recycle(go, true); });
+        PerformDelayedRecycles(delayedRecycles, basicPool, epochs, cleanupCounter,
+                               [this](const plat::Ref<T>& go) { RecycleNow(go, true, true); });
+    }
+
+    int PendingDelayedRecycles() const {
+        int n = 0;
+        for (auto* r : delayedRecycles) n += IsPending(*r, epochs) ? 1 : 0;
+        return n;
     }
 
     void RecycleAll() {
@@ -135,8 +113,38 @@ public:
     int defaultToCreate = 100;
     int nextToCheck = 0;
     int cleanupCounter = 0;
+    RecycleEpochs epochs;
 
 private:
+    // `booked`: called for a record that is known to be pending.
+    void RecycleNow(const plat::Ref<T>& item, bool fromDelayedRecycle, bool booked) {
+        T* c = item.get();
+        if (!c) {
+            if (item.expired()) {
+                for (auto* r : delayedRecycles) {
+                    if (r->go.expired()) r->obsolete = true;
+                }
+                plat::Log::Warning(MissingText(fromDelayedRecycle));
+            } else {
+                plat::Log::Warning(NullText(fromDelayedRecycle));
+            }
+            return;
+        }
+        if (fromDelayedRecycle && !booked && !HasPending(c))
+            plat::Log::Warning("A delayed recycle found no record of " + c->gameObject()->name());
+        // Cancels every pending delayed recycle of the object in this sub-pool.
+        epochs.Bump(*c);
+        plat::Transform* home = parent ? parent->transform() : nullptr;
+        if (!ParkPooled(c->gameObject(), home)) plat::Log::Warning(MissingText(fromDelayedRecycle));
+    }
+
+    bool HasPending(const T* c) const {
+        for (auto* r : delayedRecycles) {
+            if (r->go.get() == c && IsPending(*r, epochs)) return true;
+        }
+        return false;
+    }
+
     static std::string MissingText(bool delayed) {
         return std::string("Missing reference when recycling an object (delayed = ") + (delayed ? "True" : "False") + ")";
     }

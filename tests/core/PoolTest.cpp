@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "core/CachedRandom.h"
 #include "core/Pool.h"
 #include "flight/Projectile.h"
-#include "platform/engine/Content.h"
 #include "platform/engine/TypeRegistry.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -48,28 +45,16 @@ const TemplateRef kReported{"Reported"};
 class PoolTest : public test::WorldTest {
 protected:
     PoolTest() {
-        oldDir = Content::Dir();
-        dir = std::filesystem::temp_directory_path() / ("korvane-pool-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "templates");
-        std::filesystem::create_directories(dir / "scenes");
-        std::filesystem::copy_file(oldDir + "/layers.json", dir / "layers.json",
-                                   std::filesystem::copy_options::overwrite_existing);
-        Write("templates/Spark.json", R"({"name": "Spark", "scale": [2, 2, 2],
+        content.Write("templates/Spark.json", R"({"name": "Spark", "scale": [2, 2, 2],
             "components": [{"type": "SpawnProbe"}],
             "children": [{"name": "Glow", "components": [{"type": "SpawnProbe"}]}]})");
-        Write("templates/Bolt.json", R"({"name": "Bolt", "components": [{"type": "Projectile"}, {"type": "SpawnProbe"}]})");
-        Write("templates/Reported.json", R"({"name": "Reported", "components": [{"type": "DestroyReporter"}]})");
-        Write("scenes/Arena.json", R"({"objects": [{"name": "Rock"}]})");
-        Content::SetDir(dir.string());
-        Templates::ClearCache();
+        content.Write("templates/Bolt.json",
+                      R"({"name": "Bolt", "components": [{"type": "Projectile"}, {"type": "SpawnProbe"}]})");
+        content.Write("templates/Reported.json", R"({"name": "Reported", "components": [{"type": "DestroyReporter"}]})");
+        content.Write("scenes/Arena.json", R"({"objects": [{"name": "Rock"}]})");
     }
-    ~PoolTest() override {
-        world_.reset();
-        Content::SetDir(oldDir);
-        Templates::ClearCache();
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    // The pooled objects go before their content folder does.
+    ~PoolTest() override { world_.reset(); }
 
     void AddCachedRandom() { GameObject::Create("Random")->AddComponent<CachedRandom>(); }
     // Tables filled (0.1 s after creation).
@@ -95,8 +80,7 @@ protected:
         return n;
     }
 
-    std::string oldDir;
-    std::filesystem::path dir;
+    test::TempContent content;
 };
 
 TEST_F(PoolTest, PreCreationWaitsForTheTablesThenMakesOneInactiveInstancePerFrame) {
@@ -201,7 +185,7 @@ TEST_F(PoolTest, DelayedRecyclesFallDueCancelAndSkipInactiveObjects) {
     Seconds(0.5f);
     EXPECT_EQ(Probe(again)->despawned, 2);
     EXPECT_EQ(Warnings(), 0);
-    for (auto* r : pool->delayedRecycles) EXPECT_TRUE(r->obsolete);
+    EXPECT_EQ(pool->PendingDelayedRecycles(), 0);
 }
 
 TEST_F(PoolTest, SpentRecordsAreCompactedBackToTheFreeList) {
@@ -285,8 +269,8 @@ TEST_F(PoolTest, ASceneLoadRecyclesEverythingAndCancelsPendingRecords) {
     EXPECT_FALSE(bolt->gameObject()->activeSelf());
     EXPECT_EQ(spark->transform()->parent(), pool->transform());
     EXPECT_EQ(bolt->transform()->parent(), pool->transform());
-    for (auto* r : pool->delayedRecycles) EXPECT_TRUE(r->obsolete);
-    for (auto* r : pool->ProjectilePool().delayedRecycles) EXPECT_TRUE(r->obsolete);
+    EXPECT_EQ(pool->PendingDelayedRecycles(), 0);
+    EXPECT_EQ(pool->ProjectilePool().PendingDelayedRecycles(), 0);
 
     // Out again: the old records stay cancelled.
     EXPECT_EQ(pool->Spawn(kSpark), spark);

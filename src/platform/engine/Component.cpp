@@ -40,13 +40,14 @@ void Component::RegisterMethod(std::string name, std::function<void()> fn) {
 }
 
 void Component::RegisterMethod(std::string name, std::function<void(const MessageArg&)> fn) {
+    auto shared = std::make_shared<const std::function<void(const MessageArg&)>>(std::move(fn));
     for (auto& m : methods_) {
         if (m.name == name) {
-            m.fn = std::move(fn);
+            m.fn = std::move(shared);
             return;
         }
     }
-    methods_.push_back(Method{std::move(name), std::move(fn)});
+    methods_.push_back(Method{std::move(name), std::move(shared)});
 }
 
 bool Component::HasMethod(std::string_view name) const {
@@ -60,7 +61,7 @@ bool Component::CallMethod(std::string_view name, const MessageArg& arg) {
     for (auto& m : methods_) {
         if (m.name == name) {
             auto fn = m.fn;  // the method may register others
-            World::Guard(this, m.name.c_str(), [&] { fn(arg); });
+            World::Guard(this, m.name.c_str(), [&] { (*fn)(arg); });
             return true;
         }
     }

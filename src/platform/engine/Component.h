@@ -1,6 +1,7 @@
 #pragma once
 // Components: the game's behaviour lives here, driven by the world's lifecycle.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,7 +99,8 @@ public:
 private:
     struct Method {
         std::string name;
-        std::function<void(const MessageArg&)> fn;
+        // Shared so that a call can hold on to it without copying the handler.
+        std::shared_ptr<const std::function<void(const MessageArg&)>> fn;
     };
     std::vector<Method> methods_;
     bool enabled_ = true;
