@@ -107,10 +107,11 @@ TEST_F(RoundRobinTest, SchedulerStartsItsListsOneSecondAfterItStarts) {
     GameObject* go = GameObject::Create("rr");
     RoundRobin* rr = go->AddComponent<RoundRobin>();
     EXPECT_EQ(RoundRobin::instance, rr);
-    RoundRobin* second = GameObject::Create("rr2")->AddComponent<RoundRobin>();
+    GameObject* other = GameObject::Create("rr2");
+    other->AddComponent<RoundRobin>();
     Frames(1);
     EXPECT_EQ(RoundRobin::instance, rr);
-    EXPECT_EQ(second->gameObject()->GetComponent<RoundRobin>(), nullptr);  // only the component went
+    EXPECT_EQ(other->GetComponent<RoundRobin>(), nullptr);  // only the component went
     EXPECT_EQ(rr->billboardChildren.processEveryNFrames, 4);
     EXPECT_EQ(rr->billboardLaub.processEveryNFrames, 2);
     EXPECT_EQ(rr->animateSpriteSheet.processPerFrame, 5);
