@@ -1,6 +1,8 @@
 // One fight's worth of pool traffic per frame: 1,000 projectiles and 200 effects spawned and
 // recycled (half the shots by impact, the rest and every effect by a delayed recycle), and 100
 // RangeToNearest queries over 200 entities. Reports time and heap allocations per frame.
+#include "core/Pool.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 
 #include "AllocCounter.h"
 #include "core/CachedRandom.h"
-#include "core/Pool.h"
 #include "flight/Enemy.h"
 #include "flight/Projectile.h"
 #include "platform/engine/Content.h"
@@ -50,7 +51,8 @@ public:
         std::filesystem::create_directories(dir_ + "/templates");
         std::ofstream(dir_ + "/templates/Bolt.json")
             << R"({"name": "Bolt", "components": [{"type": "Projectile"}, {"type": "BenchReceiver"}]})";
-        std::ofstream(dir_ + "/templates/Flash.json") << R"({"name": "Flash", "components": [{"type": "BenchReceiver"}],
+        std::ofstream(dir_ + "/templates/Flash.json")
+            << R"({"name": "Flash", "components": [{"type": "BenchReceiver"}],
             "children": [{"name": "Core", "components": [{"type": "BenchReceiver"}]},
                          {"name": "Sparks", "components": [{"type": "BenchReceiver"}]}]})";
         Content::SetDir(dir_);
@@ -70,7 +72,8 @@ private:
 void BM_PoolFrame(benchmark::State& state) {
     BenchContent content;
     long long warnings = 0;
-    int token = Log::AddListener([&](const std::string&, const std::string&, LogLevel l) { warnings += l != LogLevel::Info; });
+    int token = Log::AddListener(
+        [&](const std::string&, const std::string&, LogLevel l) { warnings += l != LogLevel::Info; });
     {
         World world;
         Rng rng(42);
@@ -114,7 +117,8 @@ void BM_PoolFrame(benchmark::State& state) {
                 GameObject* fx = pool->Spawn(flash, Vector3{0, float(i), 0}, facing, true, false);
                 if (fx) pool->Recycle(fx, 1.5f * kDt);
             }
-            for (int q = 0; q < kQueries; ++q) nearest += Enemy::RangeToNearest(where[size_t(q)], Team(q % 3), nullptr);
+            for (int q = 0; q < kQueries; ++q)
+                nearest += Enemy::RangeToNearest(where[size_t(q)], Team(q % 3), nullptr);
             world.Step(kDt);
         };
         for (int i = 0; i < 64; ++i) frame();  // lists and records at their working sizes

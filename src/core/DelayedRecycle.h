@@ -40,8 +40,8 @@ bool IsPending(const DelayedRecycle<T>& r, const RecycleEpochs& epochs) {
 }
 
 template <class T>
-void Book(std::vector<DelayedRecycle<T>*>& records, BasicPool<DelayedRecycle<T>>& spare, const RecycleEpochs& epochs,
-          const plat::Ref<T>& go, double due) {
+void Book(std::vector<DelayedRecycle<T>*>& records, BasicPool<DelayedRecycle<T>>& spare,
+          const RecycleEpochs& epochs, const plat::Ref<T>& go, double due) {
     DelayedRecycle<T>* r = spare.Spawn();
     r->go = go;
     r->recycleTime = due;

@@ -14,7 +14,9 @@ static RegisterType<Pool> reg("Pool", [](TypeBuilder<Pool>& t) {
 });
 
 namespace {
-std::string FlagText(bool b) { return b ? "True" : "False"; }
+std::string FlagText(bool b) {
+    return b ? "True" : "False";
+}
 }  // namespace
 
 void Pool::Awake() {
@@ -94,8 +96,8 @@ GameObject* Pool::Spawn(const TemplateRef& templ, bool callOnSpawn, bool instant
         }
         if (!found) {
             if (!instantiateIfNeeded) return nullptr;
-            Log::Warning("Not enough " + templ.name + " in pool so instantiating one. In pool: " +
-                         std::to_string(list.instances.size()));
+            Log::Warning("Not enough " + templ.name +
+                         " in pool so instantiating one. In pool: " + std::to_string(list.instances.size()));
             found = InstantiateInto(templ.name, list, true);
         }
     } else {
@@ -110,8 +112,8 @@ GameObject* Pool::Spawn(const TemplateRef& templ, bool callOnSpawn, bool instant
     return found;
 }
 
-GameObject* Pool::Spawn(const TemplateRef& templ, const Vector3& position, const Quaternion& rotation, bool callOnSpawn,
-                        bool instantiateIfNeeded) {
+GameObject* Pool::Spawn(const TemplateRef& templ, const Vector3& position, const Quaternion& rotation,
+                        bool callOnSpawn, bool instantiateIfNeeded) {
     GameObject* go = Spawn(templ, false, instantiateIfNeeded);
     if (!go) return nullptr;
     go->transform()->SetPositionAndRotation(position, rotation);
@@ -119,7 +121,9 @@ GameObject* Pool::Spawn(const TemplateRef& templ, const Vector3& position, const
     return go;
 }
 
-void Pool::Recycle(Ref<GameObject> object, bool fromDelayedRecycle) { RecycleNow(object, fromDelayedRecycle, false); }
+void Pool::Recycle(Ref<GameObject> object, bool fromDelayedRecycle) {
+    RecycleNow(object, fromDelayedRecycle, false);
+}
 
 void Pool::RecycleNow(const Ref<GameObject>& object, bool fromDelayedRecycle, bool booked) {
     GameObject* go = object.get();
@@ -129,9 +133,11 @@ void Pool::RecycleNow(const Ref<GameObject>& object, bool fromDelayedRecycle, bo
             for (auto* r : delayedRecycles) {
                 if (r->go.expired()) r->obsolete = true;
             }
-            Log::Warning("Missing reference when recycling an object (delayed = " + FlagText(fromDelayedRecycle) + ")");
+            Log::Warning("Missing reference when recycling an object (delayed = " +
+                         FlagText(fromDelayedRecycle) + ")");
         } else {
-            Log::Warning("Null reference when recycling an object (delayed = " + FlagText(fromDelayedRecycle) + ")");
+            Log::Warning(
+                "Null reference when recycling an object (delayed = " + FlagText(fromDelayedRecycle) + ")");
         }
         return;
     }
@@ -140,7 +146,8 @@ void Pool::RecycleNow(const Ref<GameObject>& object, bool fromDelayedRecycle, bo
     // A recycle now cancels every pending delayed recycle of the object in this pool.
     epochs.Bump(*go);
     if (!ParkPooled(go, transform()))
-        Log::Warning("Missing reference when recycling an object (delayed = " + FlagText(fromDelayedRecycle) + ")");
+        Log::Warning("Missing reference when recycling an object (delayed = " + FlagText(fromDelayedRecycle) +
+                     ")");
 }
 
 bool Pool::HasPending(const GameObject* go) const {

@@ -42,9 +42,11 @@ public:
     void RegisterObject(const plat::TemplateRef& templ, int create);
 
     // An active instance, or null when nothing is free and instantiateIfNeeded is false.
-    plat::GameObject* Spawn(const plat::TemplateRef& templ, bool callOnSpawn = true, bool instantiateIfNeeded = true);
-    plat::GameObject* Spawn(const plat::TemplateRef& templ, const plat::Vector3& position, const plat::Quaternion& rotation,
-                            bool callOnSpawn = true, bool instantiateIfNeeded = true);
+    plat::GameObject* Spawn(const plat::TemplateRef& templ, bool callOnSpawn = true,
+                            bool instantiateIfNeeded = true);
+    plat::GameObject* Spawn(const plat::TemplateRef& templ, const plat::Vector3& position,
+                            const plat::Quaternion& rotation, bool callOnSpawn = true,
+                            bool instantiateIfNeeded = true);
 
     // Now; fromDelayedRecycle is true only when the pool performs a due delayed recycle.
     void Recycle(plat::Ref<plat::GameObject> object, bool fromDelayedRecycle = false);

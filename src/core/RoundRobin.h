@@ -25,7 +25,8 @@ public:
             IRoundRobin* rr = nullptr;
         };
 
-        InstanceList(int perFrame = 1, int everyNFrames = 1) : processPerFrame(perFrame), processEveryNFrames(everyNFrames) {}
+        InstanceList(int perFrame = 1, int everyNFrames = 1)
+            : processPerFrame(perFrame), processEveryNFrames(everyNFrames) {}
 
         void Add(T* member) {
             if (member) activeObjects.push_back(Member{plat::Ref<plat::Component>(member), member});

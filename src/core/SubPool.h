@@ -18,7 +18,8 @@ public:
         std::vector<plat::Ref<T>> instances;  // a slot reads null once its object is gone
     };
 
-    SubPool(plat::Component* aParent, int aDefaultToCreate) : parent(aParent), defaultToCreate(aDefaultToCreate) {
+    SubPool(plat::Component* aParent, int aDefaultToCreate)
+        : parent(aParent), defaultToCreate(aDefaultToCreate) {
         basicPool.Populate(200);
         delayedRecycles.reserve(200);
     }
@@ -79,7 +80,9 @@ public:
         return p;
     }
 
-    void Recycle(plat::Ref<T> item, bool fromDelayedRecycle = false) { RecycleNow(item, fromDelayedRecycle, false); }
+    void Recycle(plat::Ref<T> item, bool fromDelayedRecycle = false) {
+        RecycleNow(item, fromDelayedRecycle, false);
+    }
 
     // Several pending records for one object may coexist; the first due one wins.
     void Recycle(plat::Ref<T> item, float delay) {
@@ -146,10 +149,12 @@ private:
     }
 
     static std::string MissingText(bool delayed) {
-        return std::string("Missing reference when recycling an object (delayed = ") + (delayed ? "True" : "False") + ")";
+        return std::string("Missing reference when recycling an object (delayed = ") +
+               (delayed ? "True" : "False") + ")";
     }
     static std::string NullText(bool delayed) {
-        return std::string("Null reference when recycling an object (delayed = ") + (delayed ? "True" : "False") + ")";
+        return std::string("Null reference when recycling an object (delayed = ") +
+               (delayed ? "True" : "False") + ")";
     }
 
     T* Search(const std::string& name, TemplateList& list, int from, int to) {
@@ -182,7 +187,8 @@ private:
     }
 
     plat::Routine PreCreate(std::string name, int create) {
-        while (!(CachedRandom::instance && CachedRandom::instance->initialised)) co_await plat::Wait::NextFrame();
+        while (!(CachedRandom::instance && CachedRandom::instance->initialised))
+            co_await plat::Wait::NextFrame();
         auto it = allObjects.find(name);
         if (it == allObjects.end()) co_return;
         int made = int(it->second.instances.size());

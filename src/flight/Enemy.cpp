@@ -7,10 +7,12 @@
 using namespace plat;
 
 static RegisterType<Enemy> reg("Enemy", [](TypeBuilder<Enemy>& t) {
-    EnumNames::Set<EnemyType>({"Unknown", "Drone", "Light", "Heavy", "Quick", "Base", "Turret", "Freighter",
-                               "Cargo", "MiningDrone", "Bomber", "Frigate", "AlliedFreighter", "IonShield",
-                               "SpaceMine", "Valiant", "Brinthorn", "Korvane", "BeamTurret", "VolatileResource",
-                               "EvadeTarget", "Torpedo", "Harvester", "HyperGate"});
+    EnumNames::Set<EnemyType>({"Unknown",         "Drone",       "Light",      "Heavy",
+                               "Quick",           "Base",        "Turret",     "Freighter",
+                               "Cargo",           "MiningDrone", "Bomber",     "Frigate",
+                               "AlliedFreighter", "IonShield",   "SpaceMine",  "Valiant",
+                               "Brinthorn",       "Korvane",     "BeamTurret", "VolatileResource",
+                               "EvadeTarget",     "Torpedo",     "Harvester",  "HyperGate"});
     EnumNames::Set<Team>({"Player", "Friend", "Enemy", "Neutral", "OtherPlayer"});
     t.Field("id", &Enemy::id);
     t.Field("enemyType", &Enemy::enemyType);
@@ -63,30 +65,54 @@ Enemy* Enemy::GetNearestOfType(const Vector3& position, EnemyType t) {
 
 std::string_view Enemy::DisplayName(EnemyType t) {
     switch (t) {
-        case EnemyType::Unknown: return "Unknown";
-        case EnemyType::Drone: return "Drone";
-        case EnemyType::Light: return "Scout";
-        case EnemyType::Heavy: return "Assault";
-        case EnemyType::Quick: return "Strike";
-        case EnemyType::Base: return "Asteroid Base";
-        case EnemyType::Turret: return "Turret";
-        case EnemyType::Freighter: return "Freighter";
-        case EnemyType::Cargo: return "Cargo";
-        case EnemyType::MiningDrone: return "Mining Drone";
-        case EnemyType::Bomber: return "Bomber";
-        case EnemyType::Frigate: return "Frigate";
-        case EnemyType::AlliedFreighter: return "Freighter";
-        case EnemyType::IonShield: return "Ion Shield";
-        case EnemyType::SpaceMine: return "Mine";
-        case EnemyType::Valiant: return "Valiant";
-        case EnemyType::Brinthorn: return "Brinthorn";
-        case EnemyType::Korvane: return "Korvane";
-        case EnemyType::BeamTurret: return "Beam Turret";
-        case EnemyType::VolatileResource: return "Volatiles";
-        case EnemyType::EvadeTarget: return "Evade";
-        case EnemyType::Torpedo: return "Torpedo";
-        case EnemyType::Harvester: return "Harvester";
-        case EnemyType::HyperGate: return "Hyper Gate";
+        case EnemyType::Unknown:
+            return "Unknown";
+        case EnemyType::Drone:
+            return "Drone";
+        case EnemyType::Light:
+            return "Scout";
+        case EnemyType::Heavy:
+            return "Assault";
+        case EnemyType::Quick:
+            return "Strike";
+        case EnemyType::Base:
+            return "Asteroid Base";
+        case EnemyType::Turret:
+            return "Turret";
+        case EnemyType::Freighter:
+            return "Freighter";
+        case EnemyType::Cargo:
+            return "Cargo";
+        case EnemyType::MiningDrone:
+            return "Mining Drone";
+        case EnemyType::Bomber:
+            return "Bomber";
+        case EnemyType::Frigate:
+            return "Frigate";
+        case EnemyType::AlliedFreighter:
+            return "Freighter";
+        case EnemyType::IonShield:
+            return "Ion Shield";
+        case EnemyType::SpaceMine:
+            return "Mine";
+        case EnemyType::Valiant:
+            return "Valiant";
+        case EnemyType::Brinthorn:
+            return "Brinthorn";
+        case EnemyType::Korvane:
+            return "Korvane";
+        case EnemyType::BeamTurret:
+            return "Beam Turret";
+        case EnemyType::VolatileResource:
+            return "Volatiles";
+        case EnemyType::EvadeTarget:
+            return "Evade";
+        case EnemyType::Torpedo:
+            return "Torpedo";
+        case EnemyType::Harvester:
+            return "Harvester";
+        case EnemyType::HyperGate:
+            return "Hyper Gate";
     }
     return "Entity";
 }
@@ -100,15 +126,17 @@ void Enemy::RemoveFromAll(const Enemy* e) {
     }
 }
 
-void Enemy::OnKilled() { RemoveFromAll(this); }
+void Enemy::OnKilled() {
+    RemoveFromAll(this);
+}
 
 void Enemy::Start() {
     if (allEnemies.empty()) allEnemies.reserve(64);
     const std::string& name = gameObject()->name();
     if (enemyType == EnemyType::Unknown)
         Log::Error("Starting unknown enemy type with enemy " + name + " ID " + std::to_string(id));
-    // Online, netId comes from the object's network view, or its bot: not yet wired, as the
-    // networking layer does not exist yet; offline it stays 0, as here.
+    // In a match netId comes from the object's network view, or from its bot: that waits for the
+    // networking layer. Offline it is 0, which is what it stays here.
     allEnemies.push_back(Ref<Enemy>(this));
     if (id != GENERIC_ENEMY) {
         auto it = uniqueEnemies.find(id);

@@ -19,8 +19,8 @@ public:
     int id = 0;  // mission id; 0 is a generic entity that is not in the id map
     EnemyType enemyType = EnemyType::Unknown;
     Team team = Team::Enemy;
-    int netId = 0;       // pilot id of the owner; 0 offline and for scene-owned objects
-    float radius = 0;    // 0: computed at start
+    int netId = 0;     // pilot id of the owner; 0 offline and for scene-owned objects
+    float radius = 0;  // 0: computed at start
     bool needBetterSurfaceDistanceCheck = false;
 
     // Entities with a non-zero id, until they are destroyed (a killed one stays here).

@@ -13,8 +13,8 @@ public:
     enum class IconState { Unknown = 0, Offscreen = 1, Onscreen = 2, Locking = 3, SelectedOffscreen = 4 };
 
     plat::Color blipColor = plat::Color::white();
-    std::string icon;         // blip icon, a sprite by resource name
-    std::string displayName;  // empty: the cockpit shows the entity type's name
+    std::string icon;                          // blip icon, a sprite by resource name
+    std::string displayName;                   // empty: the cockpit shows the entity type's name
     IconState iconState = IconState::Unknown;  // written by the radar as it places the blip
     plat::Ref<Enemy> enemy;                    // on the same object, if any
     plat::Transform* thisTransform = nullptr;

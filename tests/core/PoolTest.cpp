@@ -50,7 +50,8 @@ protected:
             "children": [{"name": "Glow", "components": [{"type": "SpawnProbe"}]}]})");
         content.Write("templates/Bolt.json",
                       R"({"name": "Bolt", "components": [{"type": "Projectile"}, {"type": "SpawnProbe"}]})");
-        content.Write("templates/Reported.json", R"({"name": "Reported", "components": [{"type": "DestroyReporter"}]})");
+        content.Write("templates/Reported.json",
+                      R"({"name": "Reported", "components": [{"type": "DestroyReporter"}]})");
         content.Write("scenes/Arena.json", R"({"objects": [{"name": "Rock"}]})");
     }
     // The pooled objects go before their content folder does.
@@ -72,7 +73,9 @@ protected:
         go->SetActive(true);
         return p;
     }
-    static size_t Count(Pool* p, const TemplateRef& t) { return p->allObjects.count(t.name) ? p->allObjects[t.name].instances.size() : 0; }
+    static size_t Count(Pool* p, const TemplateRef& t) {
+        return p->allObjects.count(t.name) ? p->allObjects[t.name].instances.size() : 0;
+    }
     static SpawnProbe* Probe(GameObject* go) { return go->GetComponent<SpawnProbe>(); }
     int Warnings() const {
         int n = 0;
@@ -103,6 +106,18 @@ TEST_F(PoolTest, PreCreationWaitsForTheTablesThenMakesOneInactiveInstancePerFram
         EXPECT_EQ(r->transform()->parent(), pool->transform());
         EXPECT_EQ(r->scene(), world().keptScene());
     }
+}
+
+TEST_F(PoolTest, APoolFromSceneDataRegistersItsTemplates) {
+    content.Write("scenes/Base.json", R"({"objects": [
+        {"name": "Random", "components": [{"type": "CachedRandom"}]},
+        {"name": "Pool", "components": [{"type": "Pool", "templates": ["Spark", "Bolt"], "countForTemplate": [3, 2]}]}]})");
+    ASSERT_TRUE(LoadScene("Base"));
+    Seconds(0.3f);
+    ASSERT_NE(Pool::Instance, nullptr);
+    EXPECT_EQ(Count(Pool::Instance, kSpark), 3u);
+    EXPECT_EQ(Pool::Instance->ProjectilePool().allObjects["Bolt"].instances.size(), 2u);
+    EXPECT_EQ(Pool::Instance->gameObject()->scene(), world().keptScene());
 }
 
 TEST_F(PoolTest, TemplatesCarryingAProjectileGoToTheProjectileSubPool) {

@@ -43,8 +43,11 @@ TEST_F(RoundRobinTest, EachMemberGetsAtMostOneTurnPerProcessingFrame) {
         // A disabled member must not let its neighbour run again in the same frame.
         {"disabled neighbour", {true, false}, 5, {1, 0}, {2, 0}},
         {"disabled first", {false, true}, 5, {0, 1}, {0, 2}},
-        {"longer continues where it stopped", {true, true, true, true, true, true, true}, 5,
-         {1, 1, 1, 1, 1, 0, 0}, {2, 2, 2, 1, 1, 1, 1}},
+        {"longer continues where it stopped",
+         {true, true, true, true, true, true, true},
+         5,
+         {1, 1, 1, 1, 1, 0, 0},
+         {2, 2, 2, 1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -82,13 +82,15 @@ TEST_F(EnemyTest, ADuplicateIdReplacesTheOlderEntryAndItsDestructionLeavesTheNew
     Frames(1);
     Enemy* second = Make("Beta", Team::Enemy, EnemyType::Light, {}, 3);
     Frames(1);
-    EXPECT_TRUE(log.Contains("Created enemy Beta with ID 3 but this ID is already being used by enemy Alpha"));
+    EXPECT_TRUE(
+        log.Contains("Created enemy Beta with ID 3 but this ID is already being used by enemy Alpha"));
     EXPECT_EQ(Enemy::uniqueEnemies.at(3).get(), second);
 
     Destroy(first->gameObject());
     Frames(1);
-    EXPECT_TRUE(log.Contains(
-        "When destroying enemy Alpha with ID 3 found it wasn't the enemy in the static map. That enemy was Beta"));
+    EXPECT_TRUE(
+        log.Contains("When destroying enemy Alpha with ID 3 found it wasn't the enemy in the static map. "
+                     "That enemy was Beta"));
     EXPECT_EQ(Enemy::uniqueEnemies.at(3).get(), second);
 
     Destroy(second->gameObject());
@@ -105,9 +107,9 @@ TEST_F(EnemyTest, AnUnknownTypeIsLoggedAndStillRegistered) {
 
 TEST_F(EnemyTest, DisplayNames) {
     const std::pair<int, const char*> cases[] = {
-        {0, "Unknown"},  {2, "Scout"},       {3, "Assault"},   {4, "Strike"},     {5, "Asteroid Base"},
-        {7, "Freighter"}, {12, "Freighter"}, {14, "Mine"},     {19, "Volatiles"}, {20, "Evade"},
-        {23, "Hyper Gate"}, {24, "Entity"},  {99, "Entity"},
+        {0, "Unknown"},     {2, "Scout"},      {3, "Assault"}, {4, "Strike"},     {5, "Asteroid Base"},
+        {7, "Freighter"},   {12, "Freighter"}, {14, "Mine"},   {19, "Volatiles"}, {20, "Evade"},
+        {23, "Hyper Gate"}, {24, "Entity"},    {99, "Entity"},
     };
     for (auto& [value, text] : cases) EXPECT_EQ(Enemy::DisplayName(EnemyType(value)), text) << value;
 }
