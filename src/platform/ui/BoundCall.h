@@ -1,0 +1,31 @@
+#pragma once
+// A call wired in scene data: "when this widget fires, call METHOD on the object at PATH".
+// The method is one a component of that object registered by name; it gets the fixed "arg"
+// when one is given, else the widget's value (a toggle's 1/0, a slider's value, a text).
+#include <string>
+#include <vector>
+
+#include "platform/engine/FieldCodec.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Message.h"
+
+namespace plat {
+
+struct BoundCall {
+    Ref<GameObject> target;
+    std::string method;
+    bool hasArg = false;
+    MessageArg arg;
+
+    // Runs every call in order; a target without the method logs a warning.
+    static void InvokeAll(const std::vector<BoundCall>& calls, const MessageArg& value = {});
+};
+
+// {"target": "Path/To/Object", "method": "Name", "arg": 1}
+template <>
+struct FieldCodec<BoundCall> {
+    static bool Read(const Json& j, BoundCall& v, LoadContext& ctx);
+    static const char* Expected() { return "{\"target\": path, \"method\": name, \"arg\": value}"; }
+};
+
+}  // namespace plat

@@ -1,0 +1,100 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace plat {
+namespace {
+RegisterType<Canvas> reg("Canvas", &Canvas::DescribeFields);
+Vector2 g_screen{};
+}  // namespace
+
+void Canvas::DescribeFields(TypeBuilder<Canvas>& t) {
+    EnumNames::Set<RenderMode>({"WorldSpace", "ScreenSpaceOverlay"});
+    t.Field("renderMode", &Canvas::renderMode);
+    t.Field("worldCamera", &Canvas::worldCamera);
+    t.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+bool Canvas::isRootCanvas() const {
+    Transform* p = transform()->parent();
+    return !p || !p->gameObject()->GetComponentInParent<Canvas>(true);
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (Transform* t = transform()->parent(); t; t = t->parent()) {
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+Camera* Canvas::eventCamera() const {
+    if (renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    if (Camera* c = worldCamera.get()) return c;
+    return Camera::main();
+}
+
+float Canvas::scaleFactor() const {
+    if (renderMode != RenderMode::ScreenSpaceOverlay) return 1;
+    auto* s = GetComponent<CanvasScaler>();
+    return s && s->enabled() ? s->ScaleFor(screenSize()) : 1;
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+const std::vector<Canvas*>& Canvas::allCanvases() {
+    static const std::vector<Canvas*> none;
+    World* w = World::CurrentOrNull();
+    UiSystem* ui = w ? w->FindSystem<UiSystem>() : nullptr;
+    return ui ? ui->canvases() : none;
+}
+
+std::vector<Canvas*> Canvas::WithCamera(const Camera* camera) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : allCanvases()) {
+        if (camera && c->worldCamera.get() == camera) out.push_back(c);
+    }
+    return out;
+}
+
+Vector2 Canvas::screenSize() {
+    if (g_screen.x > 0 && g_screen.y > 0) return g_screen;
+    if (Camera* cam = Camera::main()) return {float(cam->pixelWidth), float(cam->pixelHeight)};
+    return {1920, 1080};
+}
+
+void Canvas::SetScreenSize(Vector2 pixels) { g_screen = pixels; }
+
+void Canvas::FitToScreen() {
+    if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
+    RectTransform* rt = RectTransform::Of(gameObject());
+    Vector2 screen = screenSize();
+    float s = scaleFactor();
+    rt->set_sizeDelta({screen.x / s, screen.y / s});
+    Transform* t = transform();
+    Vector3 pos{screen.x * rt->pivot().x, screen.y * rt->pivot().y, 0};
+    if (t->position() != pos) t->set_position(pos);
+    if (t->rotation() != Quaternion::identity()) t->set_rotation(Quaternion::identity());
+    Vector3 scale{s, s, s};
+    if (t->localScale() != scale) t->set_localScale(scale);
+}
+
+void Canvas::Awake() { RectTransform::Of(gameObject()); }
+
+void Canvas::OnEnable() {
+    if (UiSystem* ui = UiSystem::Of(this)) ui->Add(this);
+    FitToScreen();
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = UiSystem::Of(this)) ui->Remove(this);
+}
+
+}  // namespace plat

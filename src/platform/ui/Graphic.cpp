@@ -1,0 +1,12 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace plat {
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void Graphic::Awake() { RectTransform::Of(gameObject()); }
+
+}  // namespace plat

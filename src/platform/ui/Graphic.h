@@ -1,0 +1,27 @@
+#pragma once
+// Something drawn on a canvas: a colour, and whether it takes pointer rays (and so blocks
+// whatever lies behind it).
+#include "platform/engine/Component.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/math/Color.h"
+
+namespace plat {
+
+class RectTransform;
+
+class Graphic : public Behaviour {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    void Awake() override;
+
+    template <class T>
+    static void DescribeGraphicFields(TypeBuilder<T>& t) {
+        t.Field("color", static_cast<Color T::*>(&Graphic::color));
+        t.Field("raycastTarget", static_cast<bool T::*>(&Graphic::raycastTarget));
+    }
+};
+
+}  // namespace plat

@@ -1,0 +1,46 @@
+#pragma once
+// The base of widgets the player operates: interactable or not, hovered, pressed. A widget that
+// is not interactable still hears the pointer come and go, but does not act on presses.
+#include "platform/engine/Component.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace plat {
+
+class RectTransform;
+
+class Selectable : public Behaviour, public PointerHandler {
+public:
+    bool interactable = true;
+
+    bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    bool hovered() const { return hovered_; }
+    bool pressed() const { return pressed_; }
+    RectTransform* rectTransform() const;
+
+    // The event system's focus moved to or from this widget.
+    virtual void OnSelect() {}
+    virtual void OnDeselect() {}
+
+    void OnPointerEnter(const PointerEventData&) override { hovered_ = true; }
+    void OnPointerExit(const PointerEventData&) override { hovered_ = false; }
+    void OnPointerDown(const PointerEventData&) override { pressed_ = IsInteractable(); }
+    void OnPointerUp(const PointerEventData&) override { pressed_ = false; }
+
+    void Awake() override;
+    void OnDisable() override;
+
+    template <class T>
+    static void DescribeSelectableFields(TypeBuilder<T>& t) {
+        t.Field("interactable", static_cast<bool T::*>(&Selectable::interactable));
+    }
+
+protected:
+    // Pointer position in this widget's rectangle (local units).
+    Vector2 LocalPoint(const PointerEventData& e) const;
+
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
+
+}  // namespace plat
