@@ -40,28 +40,28 @@ void Component::RegisterMethod(std::string name, std::function<void()> fn) {
 }
 
 void Component::RegisterMethod(std::string name, std::function<void(const MessageArg&)> fn) {
-    auto shared = std::make_shared<const std::function<void(const MessageArg&)>>(std::move(fn));
+    auto method = std::make_shared<const Method>(Method{std::move(name), std::move(fn)});
     for (auto& m : methods_) {
-        if (m.name == name) {
-            m.fn = std::move(shared);
+        if (m->name == method->name) {
+            m = std::move(method);
             return;
         }
     }
-    methods_.push_back(Method{std::move(name), std::move(shared)});
+    methods_.push_back(std::move(method));
 }
 
 bool Component::HasMethod(std::string_view name) const {
     for (auto& m : methods_) {
-        if (m.name == name) return true;
+        if (m->name == name) return true;
     }
     return false;
 }
 
 bool Component::CallMethod(std::string_view name, const MessageArg& arg) {
     for (auto& m : methods_) {
-        if (m.name == name) {
-            auto fn = m.fn;  // the method may register others
-            World::Guard(this, m.name.c_str(), [&] { (*fn)(arg); });
+        if (m->name == name) {
+            std::shared_ptr<const Method> held = m;  // the method may register others
+            World::Guard(this, held->name.c_str(), [&] { held->fn(arg); });
             return true;
         }
     }

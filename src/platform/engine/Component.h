@@ -102,7 +102,8 @@ private:
         // Shared so that a call can hold on to it without copying the handler.
         std::shared_ptr<const std::function<void(const MessageArg&)>> fn;
     };
-    std::vector<Method> methods_;
+    // Shared, so a call holds its method without copying it while the method registers others.
+    std::vector<std::shared_ptr<const Method>> methods_;
     bool enabled_ = true;
 };
 

@@ -131,6 +131,22 @@ struct RoutineScheduler::Impl {
         --depth;
     }
 
+    // Registers a routine and runs it up to its first wait, as starting one does.
+    uint64_t Launch(Routine::Handle h, Component* owner, uint64_t parent) {
+        Entry e;
+        e.h = h;
+        e.owner = owner;
+        e.hasOwner = owner != nullptr;
+        e.parent = parent;
+        e.id = nextId++;
+        h.promise().id = e.id;
+        h.promise().owner = owner;
+        entries.push_back(std::move(e));
+        const uint64_t id = entries.back().id;
+        ResumeAt(entries.size() - 1);
+        return id;
+    }
+
     void StopTree(uint64_t id) {
         long i = Find(id);
         if (i < 0) return;
@@ -173,37 +189,15 @@ RoutineScheduler* RoutineScheduler::Current() {
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    Entry e;
-    e.h = h;
-    e.owner = owner;
-    e.hasOwner = owner != nullptr;
-    e.id = impl_->nextId++;
-    h.promise().id = e.id;
-    h.promise().owner = owner;
-    impl_->entries.push_back(std::move(e));
-    const uint64_t id = impl_->entries.back().id;
-    impl_->ResumeAt(impl_->entries.size() - 1);
+    const uint64_t id = impl_->Launch(h, owner, 0);
     impl_->Compact();
     return RoutineHandle{id};
 }
 
 uint64_t RoutineScheduler::StartChild(Routine::Handle h, Component* owner, uint64_t parent) {
-    Entry e;
-    e.parent = parent;
-    e.h = h;
-    e.owner = owner;
-    e.hasOwner = owner != nullptr;
-    e.id = impl_->nextId++;
-    h.promise().id = e.id;
-    h.promise().owner = owner;
-    impl_->entries.push_back(std::move(e));
-    const size_t i = impl_->entries.size() - 1;
-    const uint64_t id = impl_->entries[i].id;
-    impl_->ResumeAt(i);
+    const uint64_t id = impl_->Launch(h, owner, parent);
     long j = impl_->Find(id);
-    if (j < 0 || impl_->entries[j].done) return 0;
-    // Known from here on as the child of the routine that awaits it.
-    return id;
+    return (j < 0 || impl_->entries[j].done) ? 0 : id;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {

@@ -6,7 +6,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/RenderSystem.h"
 
 namespace plat {
 namespace {
@@ -30,6 +32,8 @@ Camera::Camera() = default;
 Camera::~Camera() { std::erase(All(), this); }
 
 void Camera::OnEnable() {
+    // The render system ends each frame with the cameras' post-render events.
+    if (gameObject_ && gameObject_->world_) gameObject_->world_->System<RenderSystem>();
     if (std::find(All().begin(), All().end(), this) == All().end()) All().push_back(this);
 }
 void Camera::OnDisable() { std::erase(All(), this); }

@@ -1,0 +1,53 @@
+#pragma once
+// A sound: a name and a length. Headless, the length is all that matters: a playing source ends
+// once that much clip time has passed.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/FieldCodec.h"
+
+namespace plat {
+
+class AudioClip {
+public:
+    AudioClip(std::string name, float lengthSeconds, int frequency = 44100, int channels = 1);
+
+    const std::string& name() const { return name_; }
+    float length() const { return length_; }
+    int frequency() const { return frequency_; }
+    int channels() const { return channels_; }
+    int samples() const { return int(double(length_) * frequency_); }
+
+    // A clip of a stated length (negative or non-finite lengths give 0).
+    static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 44100,
+                                             int channels = 1);
+    // A clip below content/resources by path without extension: a .wav, whose header gives the
+    // length, or a .json {"length": seconds}. Shared per file. nullptr when there is none; a file
+    // that cannot be read as a clip is also logged.
+    static std::shared_ptr<AudioClip> Load(std::string_view path);
+
+private:
+    std::string name_;
+    float length_;
+    int frequency_;
+    int channels_;
+};
+
+// Scene fields name a clip by resource path; null means none.
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> {
+    static bool Read(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v = nullptr;
+            return true;
+        }
+        if (!j.is_string()) return false;
+        v = AudioClip::Load(j.get<std::string>());
+        if (!v) ctx.Error("unknown audio clip '" + j.get<std::string>() + "'");
+        return true;
+    }
+    static const char* Expected() { return "an audio clip path"; }
+};
+
+}  // namespace plat

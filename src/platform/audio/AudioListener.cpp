@@ -1,0 +1,48 @@
+#include "platform/audio/AudioListener.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
+
+namespace plat {
+namespace {
+RegisterType<AudioListener> reg("AudioListener");
+}
+
+AudioListener::~AudioListener() {
+    if (gameObject_ && gameObject_->world_) {
+        if (auto* sys = gameObject_->world_->FindSystem<AudioSystem>()) sys->ClearListener(this);
+    }
+}
+
+bool AudioListener::pause() {
+    return World::Current().System<AudioSystem>().pause;
+}
+void AudioListener::set_pause(bool paused) {
+    World::Current().System<AudioSystem>().pause = paused;
+}
+float AudioListener::volume() {
+    return World::Current().System<AudioSystem>().volume;
+}
+void AudioListener::set_volume(float v) {
+    World::Current().System<AudioSystem>().volume = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
+AudioListener* AudioListener::current() {
+    return World::Current().System<AudioSystem>().listener();
+}
+
+void AudioListener::OnEnable() {
+    if (gameObject_ && gameObject_->world_) gameObject_->world_->System<AudioSystem>().SetListener(this);
+}
+
+void AudioListener::OnDisable() {
+    if (gameObject_ && gameObject_->world_) {
+        if (auto* sys = gameObject_->world_->FindSystem<AudioSystem>()) sys->ClearListener(this);
+    }
+}
+
+}  // namespace plat

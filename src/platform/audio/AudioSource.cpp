@@ -1,0 +1,122 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
+
+namespace plat {
+namespace {
+RegisterType<AudioSource> reg("AudioSource", [](TypeBuilder<AudioSource>& t) {
+    t.Field("clip", &AudioSource::clip);
+    t.Field("volume", &AudioSource::volume);
+    t.Field("pitch", &AudioSource::pitch);
+    t.Field("loop", &AudioSource::loop);
+    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("mute", &AudioSource::mute);
+    t.Field("spatialBlend", &AudioSource::spatialBlend);
+    t.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
+});
+
+float ClipLength(const std::shared_ptr<AudioClip>& c) {
+    return c ? c->length() : 0.0f;
+}
+}  // namespace
+
+AudioSource::AudioSource() {
+    oneShots_.reserve(4);
+}
+
+AudioSource::~AudioSource() {
+    if (registered_ && gameObject_ && gameObject_->world_) {
+        if (auto* sys = gameObject_->world_->FindSystem<AudioSystem>()) sys->Remove(this);
+    }
+}
+
+void AudioSource::OnEnable() {
+    if (gameObject_ && gameObject_->world_) {
+        gameObject_->world_->System<AudioSystem>().Add(this);
+        registered_ = true;
+    }
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+    if (registered_ && gameObject_ && gameObject_->world_) {
+        if (auto* sys = gameObject_->world_->FindSystem<AudioSystem>()) sys->Remove(this);
+    }
+    registered_ = false;
+}
+
+const std::vector<AudioSource*>& AudioSource::All() {
+    return World::Current().System<AudioSystem>().sources();
+}
+
+void AudioSource::Play() {
+    paused_ = false;
+    time_ = 0;
+    playing_ = clip != nullptr && isActiveAndEnabled();
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (!oneShot || !isActiveAndEnabled()) return;
+    oneShots_.push_back(Voice{oneShot, 0, volumeScale});
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    paused_ = false;
+    time_ = 0;
+    oneShots_.clear();
+}
+
+void AudioSource::Pause() {
+    paused_ = true;
+}
+void AudioSource::UnPause() {
+    paused_ = false;
+}
+
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || !oneShots_.empty());
+}
+
+void AudioSource::set_time(float seconds) {
+    if (!std::isfinite(seconds)) return;
+    time_ = std::clamp(double(seconds), 0.0, double(ClipLength(clip)));
+}
+
+bool AudioSource::frozen() const {
+    if (paused_) return true;
+    if (ignoreListenerPause) return false;
+    const World* w = gameObject_ ? gameObject_->world_ : nullptr;
+    const AudioSystem* sys = w ? w->FindSystem<AudioSystem>() : nullptr;
+    return (sys && sys->pause) || Time::timeScale <= 0;
+}
+
+void AudioSource::Advance(float dt, bool worldHeld) {
+    if (!(dt > 0) || (!playing_ && oneShots_.empty()) || paused_ || (worldHeld && !ignoreListenerPause))
+        return;
+    const double step = double(dt) * std::fabs(double(std::isfinite(pitch) ? pitch : 0.0f));
+    if (playing_) {
+        const double length = ClipLength(clip);
+        time_ += step;
+        if (time_ >= length) {
+            if (loop && length > 0) {
+                time_ = std::fmod(time_, length);
+            } else {
+                playing_ = false;
+                time_ = 0;
+            }
+        }
+    }
+    for (auto& v : oneShots_) v.time += step;
+    std::erase_if(oneShots_, [](const Voice& v) { return v.time >= v.clip->length(); });
+}
+
+}  // namespace plat

@@ -1,0 +1,64 @@
+#pragma once
+// The world's visible things: enabled renderers, particle systems and lightning bolts, the
+// current render and quality settings, and the frame's end for cameras. Headless it keeps the
+// clocks of particles, trails and bolts and raises each camera's post-render event.
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/WorldSystem.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSettings.h"
+
+namespace plat {
+
+class Camera;
+class LightningBolt;
+class ParticleSystem;
+class Renderer;
+class Scene;
+class TrailRenderer;
+
+class RenderSystem : public WorldSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+    void Add(LightningBolt* b);
+    void Remove(LightningBolt* b);
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+    const std::vector<LightningBolt*>& lightningBolts() const { return bolts_; }
+
+    // The active scene's render settings (read from its file when it became active).
+    RenderSettings::Values& settings();
+    int antiAliasing = 0;
+    int masterTextureLimit = 0;
+
+    void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+
+    void Present() override;
+
+private:
+    std::vector<Renderer*> renderers_;
+    struct Trail {
+        Renderer* base;
+        TrailRenderer* trail;
+    };
+    std::vector<Trail> trails_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<LightningBolt*> bolts_;
+    std::vector<Ref<Camera>> cameras_;
+    RenderSettings::Values settings_;
+    const Scene* settingsScene_ = nullptr;
+    bool settingsStale_ = true;
+    class World* world_ = nullptr;
+    int sceneToken_ = 0;
+    std::unique_ptr<RenderBackend> backend_;
+};
+
+}  // namespace plat

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorSystem.h"
+#include "platform/engine/SceneBuilder.h"
+#include "support/TempContent.h"
+#include "support/TestWorld.h"
+
+using namespace plat;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void Trace(std::string s) {
+    if (g_trace) g_trace->push_back(std::move(s));
+}
+
+struct Tracer : StateMachineBehaviour {
+    void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override {
+        Trace("enter:" + std::string(s.name()));
+    }
+    void OnStateUpdate(Animator&, const AnimatorStateInfo& s, int) override {
+        Trace("update:" + std::string(s.name()));
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override {
+        Trace("exit:" + std::string(s.name()));
+    }
+};
+RegisterStateBehaviour<Tracer> regTracer("Tracer");
+
+struct Failing : StateMachineBehaviour {
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override {
+        throw std::runtime_error("not implemented");
+    }
+};
+RegisterStateBehaviour<Failing> regFailing("Failing");
+
+// Receives animation events and notes when they came.
+class EventProbe : public Behaviour {
+public:
+    KORVANE_COMPONENT(EventProbe)
+    void Awake() override {
+        RegisterMethod(
+            "Hit", std::function<void(const MessageArg&)>([this](const MessageArg& a) {
+                Trace("Hit@" + std::to_string(Time::frameCount) +
+                      (std::holds_alternative<int>(a) ? ":" + std::to_string(std::get<int>(a)) : ""));
+            }));
+        RegisterMethod("Done",
+                       std::function<void()>([] { Trace("Done@" + std::to_string(Time::frameCount)); }));
+    }
+};
+
+class AnimatorTest : public test::WorldTest {
+protected:
+    AnimatorTest() { g_trace = &trace; }
+    ~AnimatorTest() override { g_trace = nullptr; }
+
+    Animator* Make(const char* json) {
+        std::vector<std::string> errors;
+        auto c = AnimatorController::FromJson("Test", Json::parse(json), errors);
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+        GameObject* go = GameObject::Create("Ship");
+        go->AddComponent<EventProbe>();
+        auto* a = go->AddComponent<Animator>();
+        a->set_controller(c);
+        return a;
+    }
+    static std::string State(Animator* a) { return std::string(a->GetCurrentAnimatorStateInfo(0).name()); }
+    void Step(int n = 1) { Frames(n, 0.25f); }
+
+    std::vector<std::string> trace;
+};
+
+TEST_F(AnimatorTest, FollowsFloatBoolAndTriggerConditions) {
+    Animator* a = Make(R"({
+      "parameters": [{"name": "Distance", "type": "Float", "default": 500}, {"name": "Calm", "type": "Bool"},
+                     {"name": "Killed", "type": "Trigger"}, {"name": "Wave", "type": "Int"}],
+      "defaultState": "Idle",
+      "states": [
+        {"name": "Idle", "transitions": [{"to": "Chase", "conditions": [{"parameter": "Distance", "mode": "Less", "threshold": 100}]},
+                                         {"to": "Boss", "conditions": [{"parameter": "Wave", "mode": "Equals", "threshold": 3}]}]},
+        {"name": "Chase", "transitions": [{"to": "Idle", "conditions": [{"parameter": "Calm", "mode": "If"}]}]},
+        {"name": "Boss"},
+        {"name": "Dead"}],
+      "anyState": [{"to": "Dead", "conditions": [{"parameter": "Killed"}], "canTransitionToSelf": false}]
+    })");
+    Step();
+    EXPECT_EQ(State(a), "Idle");
+    a->SetFloat("Distance", 100);  // not below
+    Step();
+    EXPECT_EQ(State(a), "Idle");
+    a->SetFloat("Distance", 99.5f);
+    Step();
+    EXPECT_EQ(State(a), "Chase");
+    a->SetBool("Calm", true);
+    a->SetFloat("Distance", 500);
+    Step();
+    EXPECT_EQ(State(a), "Idle");
+    a->SetInteger("Wave", 3);
+    Step();
+    EXPECT_EQ(State(a), "Boss");
+    a->SetTrigger("Killed");
+    Step();
+    EXPECT_EQ(State(a), "Dead");
+    // Set every frame while dead: no re-entry, and the trigger waits unused.
+    for (int i = 0; i < 3; ++i) {
+        a->SetTrigger("Killed");
+        Step();
+    }
+    EXPECT_EQ(State(a), "Dead");
+    EXPECT_TRUE(a->GetBool("Killed"));
+}
+
+TEST_F(AnimatorTest, TriggerIsConsumedOnceAndWaitsUntilUsed) {
+    Animator* a = Make(R"({
+      "parameters": [{"name": "Fire", "type": "Trigger"}],
+      "states": [
+        {"name": "Idle", "behaviours": ["Tracer"], "transitions": [{"to": "Shoot", "conditions": [{"parameter": "Fire"}]}]},
+        {"name": "Shoot", "length": 0.5, "transitions": [{"to": "Idle", "hasExitTime": true, "exitTime": 1}]}]
+    })");
+    a->SetTrigger("Fire");
+    Step();
+    EXPECT_EQ(State(a), "Shoot");
+    EXPECT_FALSE(a->GetBool("Fire"));
+    Step(2);  // 0.5 s at length 0.5: exit time reached
+    EXPECT_EQ(State(a), "Idle");
+    Step(4);
+    EXPECT_EQ(State(a), "Idle");  // consumed: no second shot
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "enter:Idle"), 2);
+
+    // Set while no transition can use it: kept, then used once back in Idle.
+    a->SetTrigger("Fire");
+    Step();
+    a->SetTrigger("Fire");
+    Step();
+    EXPECT_EQ(State(a), "Shoot");
+    EXPECT_TRUE(a->GetBool("Fire"));
+    Step();
+    EXPECT_EQ(State(a), "Idle");
+    Step();
+    EXPECT_EQ(State(a), "Shoot");
+    EXPECT_FALSE(a->GetBool("Fire"));
+}
+
+TEST_F(AnimatorTest, ExitTimesOnceReachedAndEveryPassOfALoop) {
+    Animator* a = Make(R"({
+      "parameters": [{"name": "Go", "type": "Bool"}],
+      "states": [
+        {"name": "Intro", "length": 1, "transitions": [{"to": "Cycle", "hasExitTime": true, "exitTime": 0.5}]},
+        {"name": "Cycle", "length": 1, "loop": true,
+         "transitions": [{"to": "Out", "hasExitTime": true, "exitTime": 0.5, "conditions": [{"parameter": "Go", "mode": "If"}]}]},
+        {"name": "Out", "length": 2,
+         "transitions": [{"to": "Intro", "hasExitTime": true, "exitTime": 0.75, "conditions": [{"parameter": "Go", "mode": "IfNot"}]}]}]
+    })");
+    Step();
+    EXPECT_EQ(State(a), "Intro");
+    Step();  // 0.5 reached
+    EXPECT_EQ(State(a), "Cycle");
+    Step(3);  // Cycle at 0.75: its exit time passed with Go false
+    a->SetBool("Go", true);
+    Step(2);  // 1.25: not yet the next pass's 0.5
+    EXPECT_EQ(State(a), "Cycle");
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.25f, 1e-6f);
+    Step();  // 1.5
+    EXPECT_EQ(State(a), "Out");
+    Step(8);  // Out runs past its exit time while Go holds
+    EXPECT_EQ(State(a), "Out");
+    a->SetBool("Go", false);  // past the exit time of a state that does not loop: fires at once
+    Step();
+    EXPECT_EQ(State(a), "Intro");
+}
+
+TEST_F(AnimatorTest, BehavioursGetEnterUpdateExitInOrderAlsoAcrossAFade) {
+    Animator* a = Make(R"({
+      "parameters": [{"name": "Next", "type": "Trigger"}],
+      "states": [
+        {"name": "A", "behaviours": ["Tracer"], "transitions": [{"to": "B", "conditions": [{"parameter": "Next"}]}]},
+        {"name": "B", "behaviours": ["Tracer"], "transitions": [{"to": "A", "conditions": [{"parameter": "Next"}], "duration": 0.5}]}]
+    })");
+    Step(3);
+    a->SetTrigger("Next");
+    Step(2);
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"enter:A", "update:A", "update:A", "exit:A", "enter:B", "update:B"}));
+    trace.clear();
+    a->SetTrigger("Next");
+    Step(4);  // fade of 0.5 s: both run until the source leaves
+    EXPECT_EQ(trace, (std::vector<std::string>{"enter:A", "update:B", "update:A", "exit:B", "update:A"}));
+    EXPECT_FALSE(a->IsInTransition(0));
+    EXPECT_EQ(State(a), "A");
+}
+
+TEST_F(AnimatorTest, PlayAtNormalisedTimeOneRunsTheEndOfTheState) {
+    Animator* a = Make(R"({
+      "states": [
+        {"name": "Up", "behaviours": ["Tracer"]},
+        {"name": "Down", "length": 2, "behaviours": ["Tracer"], "events": [{"time": 1, "function": "Done"}],
+         "transitions": [{"to": "Open", "hasExitTime": true, "exitTime": 1}]},
+        {"name": "Open", "behaviours": ["Tracer"]}]
+    })");
+    a->Play("Down", 0, 1);
+    Step();
+    EXPECT_EQ(State(a), "Open");
+    EXPECT_EQ(trace, (std::vector<std::string>{"enter:Down", "Done@1", "exit:Down", "enter:Open"}));
+
+    // Without a time, playing the current state keeps it; with one, it restarts.
+    Step(2);
+    trace.clear();
+    a->Play("Open");
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"update:Open"}));
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f, 1e-6f);
+    trace.clear();
+    a->Play("Open", -1, 0);
+    Step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"exit:Open", "enter:Open"}));
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-6f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Open"));
+}
+
+TEST_F(AnimatorTest, EventsFireAtTheirTimesEveryLoopWithTheirArgument) {
+    Animator* a = Make(R"({
+      "states": [{"name": "Spin", "length": 1, "loop": true,
+                  "events": [{"time": 0.75, "function": "Done"}, {"time": 0.25, "function": "Hit", "arg": 7}]}]
+    })");
+    Frames(10, 0.125f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"Hit@2:7", "Done@6", "Hit@10:7"}));
+    a->speed = 2;  // double speed: a quarter pass per frame
+    trace.clear();
+    Frames(2, 0.125f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"Done@12"}));
+}
+
+TEST_F(AnimatorTest, PausedGameDisabledAnimatorAndFailingBehaviour) {
+    Animator* a = Make(R"({
+      "parameters": [{"name": "Go", "type": "Bool"}],
+      "states": [{"name": "Idle", "transitions": [{"to": "Broken", "conditions": [{"parameter": "Go", "mode": "If"}]}]},
+                 {"name": "Broken", "behaviours": ["Failing", "Tracer"]}]
+    })");
+    Step(2);
+    Time::timeScale = 0;
+    a->SetBool("Go", true);
+    Step(4);
+    EXPECT_EQ(State(a), "Idle");
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-6f);
+    Time::timeScale = 1;
+    Step();
+    // The failure is logged and the state runs on, later behaviours included.
+    EXPECT_EQ(State(a), "Broken");
+    EXPECT_TRUE(log.Contains("not implemented"));
+    EXPECT_EQ(trace, (std::vector<std::string>{"enter:Broken"}));
+    // Disabling starts it over: default state, default parameters.
+    a->set_enabled(false);
+    a->set_enabled(true);
+    EXPECT_FALSE(a->GetBool("Go"));
+    Step();
+    EXPECT_EQ(State(a), "Idle");
+}
+
+TEST_F(AnimatorTest, AssetErrorsNameTheirCause) {
+    struct Case {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {R"({"states": [{"name": "A", "transitions": [{"to": "Nowhere", "hasExitTime": true}]}]})",
+         "unknown state 'Nowhere'"},
+        {R"({"states": [{"name": "A", "behaviours": ["NoSuchBehaviour"]}]})",
+         "unknown behaviour 'NoSuchBehaviour'"},
+        {R"({"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "X"}]}]}]})",
+         "unknown parameter 'X'"},
+        {R"({"parameters": [{"name": "T", "type": "Trigger"}],
+             "states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "T", "mode": "Greater"}]}]}]})",
+         "does not suit"},
+        {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})",
+         "neither conditions nor an exit time"},
+        {R"({"states": [{"name": "A", "lenght": 2}]})", "unknown key 'lenght'"},
+        {R"({"states": [{"name": "A", "length": 0}]})", "'length' must be above 0"},
+        {R"({"states": []})", "non-empty"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_EQ(AnimatorController::FromJson("Bad", Json::parse(c.json), errors), nullptr) << c.json;
+        ASSERT_FALSE(errors.empty()) << c.json;
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(AnimatorTest, SceneDeclaresAnimatorByAssetName) {
+    test::TempContent content;
+    content.Write("animators/Doors.json", R"({
+      "parameters": [{"name": "Open", "type": "Bool", "default": true}],
+      "layers": [{"name": "Doors", "defaultState": "Closed",
+                  "states": [{"name": "Closed", "transitions": [{"to": "Opening", "conditions": [{"parameter": "Open", "mode": "If"}]}]},
+                             {"name": "Opening", "length": 3}]}]
+    })");
+    auto build = [](const char* doc, std::vector<std::unique_ptr<GameObject>>& roots) {
+        LoadContext ctx("scenes/Test.json");
+        SceneBuilder::BuildScene(Json::parse(doc), ctx, roots, nullptr);
+        return ctx.AllErrors();
+    };
+    std::vector<std::unique_ptr<GameObject>> roots;
+    EXPECT_EQ(
+        build(
+            R"({"objects": [{"name": "Hangar", "components": [{"type": "Animator", "controller": "Doors", "speed": 0.5}]}]})",
+            roots),
+        "");
+    ASSERT_EQ(roots.size(), 1u);
+    world().ActivateScene(std::make_unique<Scene>("Test"), std::move(roots));
+    auto* a = GameObject::Find("Hangar")->GetComponent<Animator>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->speed, 0.5f);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Doors.Closed"));
+    Step();
+    EXPECT_EQ(State(a), "Opening");
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).length, 3.0f);
+
+    std::vector<std::unique_ptr<GameObject>> bad;
+    std::string errors = build(
+        R"({"objects": [{"name": "X", "components": [{"type": "Animator", "controller": "Missing"}]}]})",
+        bad);
+    SceneBuilder::DeleteTrees(bad);
+    EXPECT_NE(errors.find("unknown animator 'Missing'"), std::string::npos) << errors;
+}
+
+}  // namespace
