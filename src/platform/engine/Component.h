@@ -99,8 +99,7 @@ public:
 private:
     struct Method {
         std::string name;
-        // Shared so that a call can hold on to it without copying the handler.
-        std::shared_ptr<const std::function<void(const MessageArg&)>> fn;
+        std::function<void(const MessageArg&)> fn;
     };
     // Shared, so a call holds its method without copying it while the method registers others.
     std::vector<std::shared_ptr<const Method>> methods_;
