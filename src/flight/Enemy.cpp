@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/engine/TypeRegistry.h"
+#include "platform/render/Renderer.h"
 
 using namespace plat;
 
@@ -147,7 +148,16 @@ void Enemy::Start() {
         uniqueEnemies[id] = Ref<Enemy>(this);
         added = true;
     }
-    // Radius 0: derived from the object's own collider and renderer bounds, once those exist.
+    if (radius == 0) radius = RadiusFromBounds();
+}
+
+float Enemy::RadiusFromBounds() const {
+    // Half the diagonal of the object's own bounding boxes; children do not count.
+    float r = 0;
+    // Pending: the collider's box, the larger of the two, comes in with the physics facility.
+    if (const Renderer* rend = GetComponent<Renderer>())
+        r = std::max(r, rend->bounds().size().magnitude() * 0.5f);
+    return r;
 }
 
 void Enemy::OnDestroy() {

@@ -46,6 +46,7 @@ public:
 private:
     static bool Counted(const Enemy* e) { return e && e->gameObject()->activeInHierarchy(); }
     static void RemoveFromAll(const Enemy* e);
+    float RadiusFromBounds() const;
 
     static inline std::vector<plat::Ref<Enemy>> allEnemies;
     static constexpr int GENERIC_ENEMY = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flight/Enemy.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -103,6 +104,24 @@ TEST_F(EnemyTest, AnUnknownTypeIsLoggedAndStillRegistered) {
     Frames(1);
     EXPECT_TRUE(log.Contains("Starting unknown enemy type with enemy Mystery ID 9"));
     EXPECT_TRUE(Listed(e));
+}
+
+TEST_F(EnemyTest, RadiusZeroComesFromTheObjectsOwnRendererBounds) {
+    Enemy* e = Make("rock", Team::Neutral, EnemyType::Base, {5, 5, 5});
+    auto* r = e->gameObject()->AddComponent<MeshRenderer>();
+    r->localBounds = Bounds(Vector3{}, Vector3{6, 8, 0});
+    GameObject* child = GameObject::Create("big");
+    child->transform()->SetParent(e->transform(), false);
+    child->AddComponent<MeshRenderer>()->localBounds =
+        Bounds(Vector3{}, Vector3{100, 100, 100});  // not counted
+    Enemy* set = Make("set", Team::Neutral, EnemyType::Base, {});
+    set->radius = 2;
+    set->gameObject()->AddComponent<MeshRenderer>()->localBounds = Bounds(Vector3{}, Vector3{6, 8, 0});
+    Enemy* bare = Make("bare", Team::Neutral, EnemyType::Base, {});
+    Frames(1);
+    EXPECT_FLOAT_EQ(e->radius, 5.0f);
+    EXPECT_FLOAT_EQ(set->radius, 2.0f);
+    EXPECT_FLOAT_EQ(bare->radius, 0.0f);
 }
 
 TEST_F(EnemyTest, DisplayNames) {
