@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include "missions/LocationTrigger.h"
+#include "missions/Missions.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 
 using namespace plat;
@@ -154,7 +157,7 @@ void Enemy::Start() {
 float Enemy::RadiusFromBounds() const {
     // Half the diagonal of the object's own bounding boxes; children do not count.
     float r = 0;
-    // Pending: the collider's box, the larger of the two, comes in with the physics facility.
+    if (const Collider* col = GetComponent<Collider>()) r = col->bounds().size().magnitude() * 0.5f;
     if (const Renderer* rend = GetComponent<Renderer>())
         r = std::max(r, rend->bounds().size().magnitude() * 0.5f);
     return r;
@@ -172,4 +175,9 @@ void Enemy::OnDestroy() {
     Log::Error("When destroying enemy " + gameObject()->name() + " with ID " + std::to_string(id) +
                " found it wasn't the enemy in the static map. That enemy was " +
                (held ? held->gameObject()->name() : std::string()));
+}
+
+void Enemy::OnTriggerEnter(Collider& other) {
+    LocationTrigger* lt = other.GetComponentInParent<LocationTrigger>();
+    if (lt && Missions::instance) Missions::instance->OnLocationTrigger(this, lt);
 }

@@ -42,6 +42,8 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    // Entering a location trigger volume is reported to the mission registry.
+    void OnTriggerEnter(plat::Collider& other) override;
 
 private:
     static bool Counted(const Enemy* e) { return e && e->gameObject()->activeInHierarchy(); }

@@ -3,6 +3,13 @@
 #include <cmath>
 
 #include "flight/Enemy.h"
+#include "missions/LocationTrigger.h"
+#include "missions/Mission.h"
+#include "missions/Missions.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 
@@ -106,22 +113,75 @@ TEST_F(EnemyTest, AnUnknownTypeIsLoggedAndStillRegistered) {
     EXPECT_TRUE(Listed(e));
 }
 
-TEST_F(EnemyTest, RadiusZeroComesFromTheObjectsOwnRendererBounds) {
-    Enemy* e = Make("rock", Team::Neutral, EnemyType::Base, {5, 5, 5});
-    auto* r = e->gameObject()->AddComponent<MeshRenderer>();
-    r->localBounds = Bounds(Vector3{}, Vector3{6, 8, 0});
+TEST_F(EnemyTest, RadiusZeroComesFromTheObjectsOwnColliderAndRendererBounds) {
+    // Collider of bounding size (6, 8, 0) and no renderer: half its diagonal.
+    Enemy* boxed = Make("boxed", Team::Neutral, EnemyType::Base, {5, 5, 5});
+    boxed->gameObject()->AddComponent<BoxCollider>()->set_size({6, 8, 0});
     GameObject* child = GameObject::Create("big");
-    child->transform()->SetParent(e->transform(), false);
+    child->transform()->SetParent(boxed->transform(), false);
     child->AddComponent<MeshRenderer>()->localBounds =
-        Bounds(Vector3{}, Vector3{100, 100, 100});  // not counted
+        Bounds(Vector3{}, Vector3{100, 100, 100});  // not its own
+
+    // Both: the larger of the two.
+    Enemy* both = Make("both", Team::Neutral, EnemyType::Base, {});
+    both->gameObject()->AddComponent<BoxCollider>()->set_size({6, 8, 0});
+    both->gameObject()->AddComponent<MeshRenderer>()->localBounds = Bounds(Vector3{}, Vector3{0, 0, 26});
+    Enemy* drawn = Make("drawn", Team::Neutral, EnemyType::Base, {});
+    drawn->gameObject()->AddComponent<MeshRenderer>()->localBounds = Bounds(Vector3{}, Vector3{6, 8, 0});
+
     Enemy* set = Make("set", Team::Neutral, EnemyType::Base, {});
     set->radius = 2;
-    set->gameObject()->AddComponent<MeshRenderer>()->localBounds = Bounds(Vector3{}, Vector3{6, 8, 0});
+    set->gameObject()->AddComponent<BoxCollider>()->set_size({6, 8, 0});
     Enemy* bare = Make("bare", Team::Neutral, EnemyType::Base, {});
     Frames(1);
-    EXPECT_FLOAT_EQ(e->radius, 5.0f);
+    EXPECT_FLOAT_EQ(boxed->radius, 5.0f);
+    EXPECT_FLOAT_EQ(both->radius, 13.0f);
+    EXPECT_FLOAT_EQ(drawn->radius, 5.0f);
     EXPECT_FLOAT_EQ(set->radius, 2.0f);
     EXPECT_FLOAT_EQ(bare->radius, 0.0f);
+}
+
+TEST_F(EnemyTest, EnteringALocationTriggerReachesTheCurrentStage) {
+    Missions registry;
+    Mission mission;
+    mission.AddNextStage(MissionStage{});
+    std::vector<std::pair<Enemy*, LocationTrigger*>> seen;
+    mission.currentStage()->onLocationTrigger.Add([&](Enemy* e, LocationTrigger* lt) {
+        seen.push_back({e, lt});
+    });
+    registry.currentMission = &mission;
+
+    // The trigger component sits on the volume's parent; a plain volume beside it reports nothing.
+    GameObject* marker = GameObject::Create("marker");
+    LocationTrigger* trigger = marker->AddComponent<LocationTrigger>();
+    trigger->id = 4;
+    GameObject* volume = GameObject::Create("volume");
+    volume->transform()->SetParent(marker->transform(), false);
+    volume->set_layer(LayerMask::NameToLayer("Collectibles"));
+    BoxCollider* box = volume->AddComponent<BoxCollider>();
+    box->set_size({4, 4, 4});
+    box->set_isTrigger(true);
+    GameObject* plain = GameObject::Create("plain");
+    plain->transform()->set_position({0, 0, 20});
+    plain->set_layer(LayerMask::NameToLayer("Collectibles"));
+    plain->AddComponent<BoxCollider>()->set_isTrigger(true);
+
+    Enemy* ship = Make("ship", Team::Friend, EnemyType::Light, {0, 0, -5});
+    ship->gameObject()->set_layer(LayerMask::NameToLayer("Player"));
+    ship->gameObject()->AddComponent<SphereCollider>()->set_radius(0.5f);
+    Rigidbody* body = ship->gameObject()->AddComponent<Rigidbody>();
+    body->set_useGravity(false);
+    body->set_velocity({0, 0, 20});
+
+    Seconds(0.5f);  // through the volume with no registry: nothing to report to
+    EXPECT_TRUE(seen.empty());
+    ship->transform()->set_position({0, 0, -5});
+    Missions::instance = &registry;
+    Seconds(1.5f);
+    Missions::instance = nullptr;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, ship);
+    EXPECT_EQ(seen[0].second, trigger);
 }
 
 TEST_F(EnemyTest, DisplayNames) {
