@@ -11,25 +11,9 @@ static RegisterType<BoxCollider> reg("BoxCollider", [](TypeBuilder<BoxCollider>&
     phys::SetterField<Vector3>(t, "size", &BoxCollider::set_size);
 });
 
-bool BoxCollider::set_center(const Vector3& c) {
-    if (!phys::Finite(c)) {
-        Refuse(("refused non-finite center " + c.ToString()).c_str());
-        return false;
-    }
-    center_ = c;
-    ShapeChanged();
-    return true;
-}
+bool BoxCollider::set_center(const Vector3& c) { return SetFiniteVector(center_, c, "center"); }
 
-bool BoxCollider::set_size(const Vector3& s) {
-    if (!phys::Finite(s)) {
-        Refuse(("refused non-finite size " + s.ToString()).c_str());
-        return false;
-    }
-    size_ = s;
-    ShapeChanged();
-    return true;
-}
+bool BoxCollider::set_size(const Vector3& s) { return SetFiniteVector(size_, s, "size"); }
 
 ColliderShape BoxCollider::shape() const {
     ColliderShape s;

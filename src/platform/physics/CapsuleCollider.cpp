@@ -15,35 +15,11 @@ static RegisterType<CapsuleCollider> reg("CapsuleCollider", [](TypeBuilder<Capsu
     phys::SetterField<int>(t, "direction", &CapsuleCollider::set_direction);
 });
 
-bool CapsuleCollider::set_center(const Vector3& c) {
-    if (!phys::Finite(c)) {
-        Refuse(("refused non-finite center " + c.ToString()).c_str());
-        return false;
-    }
-    center_ = c;
-    ShapeChanged();
-    return true;
-}
+bool CapsuleCollider::set_center(const Vector3& c) { return SetFiniteVector(center_, c, "center"); }
 
-bool CapsuleCollider::set_radius(float r) {
-    if (!std::isfinite(r) || r < 0) {
-        Refuse(("refused radius " + std::to_string(r)).c_str());
-        return false;
-    }
-    radius_ = r;
-    ShapeChanged();
-    return true;
-}
+bool CapsuleCollider::set_radius(float r) { return SetLength(radius_, r, "radius"); }
 
-bool CapsuleCollider::set_height(float h) {
-    if (!std::isfinite(h) || h < 0) {
-        Refuse(("refused height " + std::to_string(h)).c_str());
-        return false;
-    }
-    height_ = h;
-    ShapeChanged();
-    return true;
-}
+bool CapsuleCollider::set_height(float h) { return SetLength(height_, h, "height"); }
 
 bool CapsuleCollider::set_direction(int d) {
     if (d < 0 || d > 2) {

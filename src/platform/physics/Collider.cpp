@@ -1,4 +1,8 @@
 #include "platform/physics/Collider.h"
+#include "platform/physics/detail/BulletMath.h"
+
+#include <cmath>
+#include <string>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -53,6 +57,26 @@ void Collider::ShapeChanged() {
 
 void Collider::Refuse(const char* what) const {
     Log::Error(Format("{0} on '{1}': {2}", TypeName(), gameObject() ? gameObject()->name() : std::string(), what));
+}
+
+bool Collider::SetFiniteVector(Vector3& field, const Vector3& value, const char* name) {
+    if (!phys::Finite(value)) {
+        Refuse(("refused non-finite " + std::string(name) + " " + value.ToString()).c_str());
+        return false;
+    }
+    field = value;
+    ShapeChanged();
+    return true;
+}
+
+bool Collider::SetLength(float& field, float value, const char* name) {
+    if (!std::isfinite(value) || value < 0) {
+        Refuse(("refused " + std::string(name) + " " + std::to_string(value)).c_str());
+        return false;
+    }
+    field = value;
+    ShapeChanged();
+    return true;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

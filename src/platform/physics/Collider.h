@@ -61,6 +61,9 @@ protected:
     void ShapeChanged();
     // Logs a refused value: "<Type> on '<object>': <what>".
     void Refuse(const char* what) const;
+    // Shape setters: store the value and reshape, or refuse it (logged) and keep the old one.
+    bool SetFiniteVector(Vector3& field, const Vector3& value, const char* name);
+    bool SetLength(float& field, float value, const char* name);
 
 private:
     bool isTrigger_ = false;

@@ -13,25 +13,9 @@ static RegisterType<SphereCollider> reg("SphereCollider", [](TypeBuilder<SphereC
     phys::SetterField<float>(t, "radius", &SphereCollider::set_radius);
 });
 
-bool SphereCollider::set_center(const Vector3& c) {
-    if (!phys::Finite(c)) {
-        Refuse(("refused non-finite center " + c.ToString()).c_str());
-        return false;
-    }
-    center_ = c;
-    ShapeChanged();
-    return true;
-}
+bool SphereCollider::set_center(const Vector3& c) { return SetFiniteVector(center_, c, "center"); }
 
-bool SphereCollider::set_radius(float r) {
-    if (!std::isfinite(r) || r < 0) {
-        Refuse(("refused radius " + std::to_string(r)).c_str());
-        return false;
-    }
-    radius_ = r;
-    ShapeChanged();
-    return true;
-}
+bool SphereCollider::set_radius(float r) { return SetLength(radius_, r, "radius"); }
 
 ColliderShape SphereCollider::shape() const {
     ColliderShape s;
