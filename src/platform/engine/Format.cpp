@@ -439,7 +439,7 @@ bool AppendItem(std::string& out, std::string_view fmt, size_t pos, std::span<co
     while (p < len && fmt[p] == ' ') ++p;
 
     std::string_view spec;
-    std::string unescaped;  // only when the spec holds "{{" or "}}"
+    std::string unescaped;  // only when the format item holds "{{" or "}}"
     bool escaped = false;
     if (p < len && fmt[p] == ':') {
         size_t start = ++p;

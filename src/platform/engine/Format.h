@@ -58,7 +58,7 @@ std::string Format(std::string_view fmt, const A&... a) {
 // One value with a numeric spec: standard ("D2", "x2", "X4", "F1", "N0", "P0", "G") or a custom
 // pattern ("000", "0.00", "#.##", "#,##0", "0%", literal text in quotes). An empty spec gives the
 // default text: integers plain, doubles with up to 15 significant digits, floats 7, "True"/"False".
-// Halves round away from zero. Strings and bools ignore the spec.
+// Halves round away from zero. Strings and bools ignore the format specifier.
 std::string FormatValue(const FormatArg& value, std::string_view spec);
 
 }  // namespace plat
