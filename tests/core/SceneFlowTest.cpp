@@ -9,9 +9,11 @@
 #include "core/LoadMenuScene.h"
 #include "core/LoadNextScene.h"
 #include "core/PlayerSaveState.h"
+#include "core/ReactivateMenuByButtonPress.h"
 #include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
 #include "support/StartupFixture.h"
@@ -133,6 +135,28 @@ TEST_F(SceneFlowTest, PauseFollowsTheHeadset) {
             EXPECT_EQ(plat::Time::timeScale, (paused && !r.match) ? 0.0f : 1.0f);
         }
     }
+}
+
+TEST_F(SceneFlowTest, MenuComesBackFromTheTestFlightOnAPress) {
+    Config::Init();
+    plat::GameObject* menu = plat::GameObject::Create("Menu Panel");
+    auto* toggle = plat::GameObject::Create("Test Flight")->AddComponent<ToggleTestingOfControls>();
+    toggle->menu = menu;
+    plat::GameObject::Create("Reactivate")->AddComponent<ReactivateMenuByButtonPress>()->toggle = toggle;
+    auto press = [](bool down) {
+        plat::InputSystem::Current().SetKey(plat::KeyCode::JoystickButton10, down);
+    };
+
+    press(true);
+    Frames(2);
+    press(false);
+    Frames(1);
+    EXPECT_EQ(log.Count("ToggleTestingOfControls.Toggle"), 0) << "the menu is showing";
+
+    menu->SetActive(false);
+    press(true);
+    Frames(10);
+    EXPECT_EQ(log.Count("ToggleTestingOfControls.Toggle"), 1) << "once per press";
 }
 
 TEST_F(SceneFlowTest, SmallSceneHelpers) {
