@@ -11,10 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -28,8 +28,8 @@
 
 // ---------------------------------------------------------------- allocation counting
 
+// Bullet allocates through its own hook, not operator new; count those too.
 namespace {
-std::atomic<long long> g_news{0};
 std::atomic<long long> g_bulletAllocs{0};
 
 void* CountedBulletAlloc(size_t size) {
@@ -38,23 +38,6 @@ void* CountedBulletAlloc(size_t size) {
 }
 void BulletFree(void* p) { std::free(p); }
 }  // namespace
-
-// These replace the global ones, so malloc and free are the matching pair here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++g_news;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    ++g_news;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 // ---------------------------------------------------------------- the scene
 
@@ -171,7 +154,7 @@ template <class Frame>
 void Measure(benchmark::State& state, Result& out, Frame frame) {
     RayScene& scene = TheScene();
     frame(scene);  // warm-up: buffers reach their working size
-    const long long news0 = g_news, bt0 = g_bulletAllocs;
+    const long long news0 = bench::allocations, bt0 = g_bulletAllocs;
     long long frames = 0, hits = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -182,7 +165,7 @@ void Measure(benchmark::State& state, Result& out, Frame frame) {
     }
     const auto t1 = std::chrono::steady_clock::now();
     out.usPerFrame = std::chrono::duration<double, std::micro>(t1 - t0).count() / double(frames);
-    out.newsPerFrame = double(g_news - news0) / double(frames);
+    out.newsPerFrame = double(bench::allocations - news0) / double(frames);
     out.bulletAllocsPerFrame = double(g_bulletAllocs - bt0) / double(frames);
     out.hits = hits;
     state.counters["hits"] = double(hits);
@@ -237,8 +220,10 @@ void BM_FacadeBuffers(benchmark::State& state) {
     });
 }
 
-// How far the two answers differ, ray by ray. Rays that start inside a (hollow) asteroid hit its
-// far side in Bullet; the facade, like the engine it stands in for, skips back faces.
+// How far the two answers differ, ray by ray (a different collider, or distances more than 0.1
+// apart). Rays that start inside a hollow asteroid hit its far side in Bullet; the facade skips
+// back faces unless asked not to. Bullet's own ray test against boxes, spheres and capsules is an
+// iterative one whose error grows with the distance; the facade's are closed forms.
 void Compare(bool backfaces) {
     RayScene& s = TheScene();
     Physics::set_queriesHitBackfaces(backfaces);

@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/PlayerSaveState.h"
+#include "missions/Mission.h"
 #include "platform/engine/Log.h"
 
 void Missions::Init() {
@@ -18,10 +19,13 @@ void Missions::EnteredMenu() {
     PlayerSaveState::persist = false;
 }
 
+void Missions::OnLocationTrigger(Enemy* e, LocationTrigger* lt) {
+    if (!currentMission) return;
+    if (MissionStage* stage = currentMission->currentStage()) stage->onLocationTrigger.Raise(e, lt);
+}
+
 void Missions::StartMission(const std::string& title) {
     plat::Log::ErrorFormat("Missions.StartMission(\"{0}\"): the mission flow is not built yet", title);
 }
 
-void Missions::ReturnToMenu() {
-    plat::Log::Error("Missions.ReturnToMenu: the mission flow is not built yet");
-}
+void Missions::ReturnToMenu() { plat::Log::Error("Missions.ReturnToMenu: the mission flow is not built yet"); }

@@ -57,6 +57,8 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
+    // Set to an object that has since been destroyed (a plain null handle is not expired).
+    bool expired() const { return p_ && !ObjectTable::Alive(slot_, gen_); }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }

@@ -10,6 +10,30 @@
 namespace plat {
 namespace {
 World* g_world = nullptr;
+
+// A copy of a child list, on the stack for the usual handful of children, so that hooks may
+// reparent children while the walk goes on without every walk allocating.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Transform*>& children) : n_(children.size()) {
+        if (n_ <= kInline) {
+            std::copy(children.begin(), children.end(), inline_);
+            data_ = inline_;
+        } else {
+            heap_ = children;
+            data_ = heap_.data();
+        }
+    }
+    Transform* const* begin() const { return data_; }
+    Transform* const* end() const { return data_ + n_; }
+
+private:
+    static constexpr size_t kInline = 16;
+    Transform* inline_[kInline];
+    std::vector<Transform*> heap_;
+    Transform* const* data_ = nullptr;
+    size_t n_;
+};
 constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
 }  // namespace
 
@@ -235,7 +259,7 @@ void World::RunAwakeAndEnable(GameObject* go) {
         if (c->enabled() && !c->enabledDelivered_) OnComponentEnabled(c);
         if (!self || !go->activeInHierarchy()) return;
     }
-    const auto children = go->transform()->children();
+    const ChildSnapshot children(go->transform()->children());
     for (Transform* t : children) RunAwakeAndEnable(t->gameObject());
 }
 
@@ -246,7 +270,7 @@ void World::RunDisable(GameObject* go) {
         routines_.StopOwner(c);
         CancelInvoke(c, std::string_view());
     }
-    const auto children = go->transform()->children();
+    const ChildSnapshot children(go->transform()->children());
     for (Transform* t : children) {
         // Children that were already inactive have nothing to switch off.
         if (!t->gameObject()->activeInHierarchy()) RunDisable(t->gameObject());

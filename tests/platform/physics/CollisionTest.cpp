@@ -180,7 +180,21 @@ TEST_F(PhysicsTest, ForcesAndVelocitiesMoveTheTransform) {
     Steps(25);  // half a second at 3 rad/s: 86 degrees further right
     EXPECT_NEAR(go->transform()->eulerAngles().y, 90 + 1.5f * Mathf::Rad2Deg, 0.5f);
 
+    // A push off the centre turns it as well: up from the centre, forward, noses it down (+x).
+    rb->set_angularVelocity({});
+    rb->AddForceAtPosition({0, 0, 1}, go->transform()->position() + Vector3{0, 1, 0}, ForceMode::Impulse);
+    EXPECT_GT(rb->angularVelocity().x, 0.1f);
+    EXPECT_NEAR(rb->velocity().z, 0.5f, 1e-5);
+    // A steady force: 2 for 1 s on a mass of 2 adds 1 unit/s.
+    rb->set_velocity({});
+    for (int i = 0; i < 50; ++i) {
+        rb->AddForce({0, 2, 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(rb->velocity().y, 1, 1e-4);
+
     // Gravity for bodies that use it.
+    rb->set_velocity({});
     rb->set_angularVelocity({});
     rb->set_useGravity(true);
     Physics::set_gravity({0, -10, 0});

@@ -2,6 +2,7 @@
 
 #include "platform/engine/SceneBuilder.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "support/TempContent.h"
 
 using namespace phystest;
 
@@ -76,6 +77,25 @@ TEST_F(SceneDataTest, CollidersAndBodiesAreDeclaredWithTheirFields) {
     for (int i = 0; i < 50; ++i) z += (v *= 0.99f) * 0.02f;
     Steps(50);
     EXPECT_NEAR(GameObject::Find("Ship")->transform()->position().z, z, 1e-3);
+}
+
+TEST_F(SceneDataTest, MeshesCanBeSharedResources) {
+    test::TempContent content;
+    content.Write("resources/Rocks/Slab.json",
+                  R"({"vertices": [[-1, -1, 0], [-1, 1, 0], [1, 1, 0], [1, -1, 0]], "triangles": [0, 1, 2, 0, 2, 3]})");
+    content.Write("resources/Rocks/Broken.json", R"({"vertices": [[0, 0, 0]]})");
+    ASSERT_TRUE(Load(R"({"objects": [
+      {"name": "A", "position": [0, 0, 10], "components": [{"type": "MeshCollider", "mesh": "Rocks/Slab"}]},
+      {"name": "B", "position": [0, 0, 20], "components": [{"type": "MeshCollider", "mesh": "Rocks/Slab"}]}]})"));
+    auto* a = GameObject::Find("A")->GetComponent<MeshCollider>();
+    auto* b = GameObject::Find("B")->GetComponent<MeshCollider>();
+    EXPECT_EQ(a->sharedMesh(), b->sharedMesh());
+    EXPECT_EQ(Physics::RaycastAll(Vector3{0, 0, 0}, Vector3{0, 0, 1}).size(), 2u);
+
+    std::string errors;
+    EXPECT_FALSE(Load(R"({"objects": [{"name": "C", "components": [{"type": "MeshCollider", "mesh": "Rocks/Broken"}]}]})", &errors));
+    EXPECT_NE(errors.find("mesh"), std::string::npos) << errors;
+    EXPECT_TRUE(log.Contains("Rocks/Broken"));
 }
 
 TEST_F(SceneDataTest, BadFieldsFailTheLoad) {

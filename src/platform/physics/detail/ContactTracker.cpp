@@ -196,7 +196,7 @@ void ContactTracker::DeliverSide(Phase phase, bool trigger, const Side& self, co
 void ContactTracker::Call(GameObject* go, Phase phase, bool trigger, const Side& other, const Collision& c) {
     if (!go) return;
     Ref<GameObject> self(go);
-    // Like the engine we follow, callbacks reach disabled components too.
+    // Disabled components hear it too, so a handler can switch its component back on.
     for (size_t i = 0; i < go->components().size(); ++i) {
         if (!self || !go->activeInHierarchy() || !other.collider) return;
         Component* comp = go->components()[i].get();

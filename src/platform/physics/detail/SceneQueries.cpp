@@ -27,22 +27,6 @@ struct Screen {
         if (!s || s->dead || !(s->layerBits & f.mask)) return false;
         return !(s->kind == SimObject::Kind::Collider && static_cast<const ColliderSim*>(s)->trigger && !f.triggers);
     }
-    // The collider behind a result; nullptr when it is screened out.
-    ColliderSim* Resolve(const btCollisionObject* co, const btCollisionWorld::LocalShapeInfo* info, int& triangle) const {
-        SimObject* s = SimOf(co);
-        triangle = -1;
-        if (!s) return nullptr;
-        if (s->kind == SimObject::Kind::Collider) {
-            if (info && info->m_shapePart >= 0) triangle = info->m_triangleIndex;
-            return static_cast<ColliderSim*>(s);
-        }
-        const int part = info ? info->m_shapePart : -1;
-        const int index = info ? info->m_triangleIndex : -1;
-        ColliderSim* cs = PhysicsScene::ChildOf(static_cast<const BodySim*>(s), part, index);
-        if (!cs || !((1u << cs->layer) & f.mask)) return nullptr;
-        if (part >= 0) triangle = index;
-        return cs;
-    }
 };
 
 void Record(std::vector<SceneQueries::Hit>& hits, bool all, const SceneQueries::Hit& h) {
@@ -245,7 +229,6 @@ float DistanceTo(const ColliderSim* cs, const btTransform& pose, const btVector3
 }
 
 struct OverlapPolicy : btDbvt::ICollide {
-    PhysicsScene* scene;
     Screen screen;
     btVector3 center;
     float radius;
@@ -348,7 +331,6 @@ void SceneQueries::Walk(const btVector3& from, const btVector3& dir, float radiu
 void SceneQueries::CollectOverlaps(const btVector3& center, float radius, QueryFilter f, bool stopAtFirst) {
     near_.clear();
     OverlapPolicy policy;
-    policy.scene = &scene_;
     policy.screen = Screen{f};
     policy.center = center;
     policy.radius = radius;

@@ -1,0 +1,145 @@
+// One fight's worth of pool traffic per frame: 1,000 projectiles and 200 effects spawned and
+// recycled (half the shots by impact, the rest and every effect by a delayed recycle), and 100
+// RangeToNearest queries over 200 entities. Reports time and heap allocations per frame.
+#include "core/Pool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "core/CachedRandom.h"
+#include "flight/Enemy.h"
+#include "flight/Projectile.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace {
+
+using namespace plat;
+
+// A receiver of the pool's messages, as pooled effects and shots carry.
+class BenchReceiver : public Behaviour {
+public:
+    KORVANE_COMPONENT(BenchReceiver)
+    int spawns = 0;
+    void Awake() override {
+        RegisterMethod("OnSpawned", [this] { ++spawns; });
+        RegisterMethod("OnDespawned", [this] { --spawns; });
+    }
+};
+RegisterType<BenchReceiver> regReceiver("BenchReceiver");
+
+constexpr float kDt = 1.0f / 72.0f;
+constexpr int kShots = 1000;
+constexpr int kEffects = 200;
+constexpr int kEntities = 200;
+constexpr int kQueries = 100;
+
+class BenchContent {
+public:
+    BenchContent() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-bench-pool-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        previous_ = Content::Dir();
+        std::error_code ec;
+        std::filesystem::copy_file(previous_ + "/layers.json", dir_ + "/layers.json", ec);
+        std::filesystem::create_directories(dir_ + "/templates");
+        std::ofstream(dir_ + "/templates/Bolt.json")
+            << R"({"name": "Bolt", "components": [{"type": "Projectile"}, {"type": "BenchReceiver"}]})";
+        std::ofstream(dir_ + "/templates/Flash.json")
+            << R"({"name": "Flash", "components": [{"type": "BenchReceiver"}],
+            "children": [{"name": "Core", "components": [{"type": "BenchReceiver"}]},
+                         {"name": "Sparks", "components": [{"type": "BenchReceiver"}]}]})";
+        Content::SetDir(dir_);
+        Templates::ClearCache();
+    }
+    ~BenchContent() {
+        Content::SetDir(previous_);
+        Templates::ClearCache();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    std::string dir_, previous_;
+};
+
+void BM_PoolFrame(benchmark::State& state) {
+    BenchContent content;
+    long long warnings = 0;
+    int token = Log::AddListener(
+        [&](const std::string&, const std::string&, LogLevel l) { warnings += l != LogLevel::Info; });
+    {
+        World world;
+        Rng rng(42);
+        GameObject::Create("Random")->AddComponent<CachedRandom>();
+        GameObject* poolObject = GameObject::Create("Pool");
+        poolObject->SetActive(false);
+        Pool* pool = poolObject->AddComponent<Pool>();
+        const TemplateRef bolt{"Bolt"}, flash{"Flash"};
+        pool->templates = {bolt, flash};
+        pool->countForTemplate = {1600, 450};
+        poolObject->SetActive(true);
+        for (int i = 0; i < kEntities; ++i) {
+            GameObject* go = GameObject::Create("Ship");
+            go->transform()->set_position(rng.insideUnitSphere() * 2000.0f);
+            Enemy* e = go->AddComponent<Enemy>();
+            e->enemyType = EnemyType::Light;
+            e->team = Team(i % 3);
+        }
+        world.StepFrames(1700, kDt);  // tables filled, one instance per frame pre-created
+
+        std::vector<Vector3> where(kQueries);
+        for (auto& p : where) p = rng.insideUnitSphere() * 2000.0f;
+        std::vector<Ref<Projectile>> lastFrame, thisFrame;
+        lastFrame.reserve(kShots);
+        thisFrame.reserve(kShots);
+        auto& shots = pool->ProjectilePool();
+        const Quaternion facing = Quaternion::Euler(0, 30, 0);
+        float nearest = 0;
+
+        auto frame = [&] {
+            // Every other shot of the last frame hits something.
+            for (size_t i = 0; i < lastFrame.size(); i += 2) pool->Recycle(lastFrame[i]);
+            thisFrame.clear();
+            for (int i = 0; i < kShots; ++i) {
+                Projectile* p = shots.Spawn(bolt, Vector3{float(i), 0, 0}, facing, true);
+                shots.Recycle(p, 1.5f * kDt);  // its lifetime
+                thisFrame.push_back(p);
+            }
+            std::swap(lastFrame, thisFrame);
+            for (int i = 0; i < kEffects; ++i) {
+                GameObject* fx = pool->Spawn(flash, Vector3{0, float(i), 0}, facing, true, false);
+                if (fx) pool->Recycle(fx, 1.5f * kDt);
+            }
+            for (int q = 0; q < kQueries; ++q)
+                nearest += Enemy::RangeToNearest(where[size_t(q)], Team(q % 3), nullptr);
+            world.Step(kDt);
+        };
+        for (int i = 0; i < 64; ++i) frame();  // lists and records at their working sizes
+
+        const long long before = bench::allocations.load();
+        const long long warnedBefore = warnings;
+        long long frames = 0;
+        for (auto _ : state) {
+            frame();
+            ++frames;
+        }
+        benchmark::DoNotOptimize(nearest);
+        state.counters["allocs_per_frame"] = double(bench::allocations.load() - before) / double(frames);
+        state.counters["warnings"] = double(warnings - warnedBefore);
+        state.counters["pooled_bolts"] = double(shots.allObjects["Bolt"].instances.size());
+        state.counters["pooled_flashes"] = double(pool->allObjects["Flash"].instances.size());
+    }
+    Log::RemoveListener(token);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PoolFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

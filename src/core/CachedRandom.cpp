@@ -1,0 +1,37 @@
+#include "core/CachedRandom.h"
+
+#include "platform/engine/TypeRegistry.h"
+
+using namespace plat;
+
+static RegisterType<CachedRandom> reg("CachedRandom");
+
+void CachedRandom::Awake() {
+    if (instance && instance != this) {
+        Destroy(this);
+        return;
+    }
+    instance = this;
+    RegisterMethod("Generate", &CachedRandom::Generate);
+    Invoke("Generate", 0.1f);
+}
+
+void CachedRandom::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CachedRandom::Generate() {
+    for (int i = 0; i < MAX_CACHED; ++i) {
+        circles.array[size_t(i)] = Random::insideUnitCircle();
+        inSpheres.array[size_t(i)] = Random::insideUnitSphere();
+        onSpheres.array[size_t(i)] = Random::onUnitSphere();
+        rots.array[size_t(i)] = Random::rotationUniform();
+        rotsAboutZ.array[size_t(i)] = Quaternion::Euler(0, 0, float(Random::Range(0, 360)));
+    }
+    initialised = true;
+    circles.ResetNext();
+    inSpheres.ResetNext();
+    onSpheres.ResetNext();
+    rots.ResetNext();
+    rotsAboutZ.ResetNext();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Tables of 256 random points, directions and rotations, filled once shortly after creation and
+// read through wrapping cursors, so hot paths never call the random generator.
+#include <array>
+#include <cstdint>
+
+#include "platform/engine/Engine.h"
+
+class CachedRandom : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(CachedRandom)
+
+    static constexpr int MAX_CACHED = 256;
+
+    template <class V>
+    struct cache {
+        // Value-initialised until the fill: zero vectors, identity rotations (never a zero quaternion).
+        std::array<V, MAX_CACHED> array{};
+        uint8_t next = 0;  // wraps from 255 to 0 by itself
+
+        V GetNext() { return array[next++]; }
+        void ResetNext() { next = 0; }
+    };
+
+    static inline CachedRandom* instance = nullptr;
+
+    bool initialised = false;
+    cache<plat::Vector2> circles;
+    cache<plat::Vector3> inSpheres;
+    cache<plat::Vector3> onSpheres;
+    cache<plat::Quaternion> rots;
+    cache<plat::Quaternion> rotsAboutZ;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Generate();
+};

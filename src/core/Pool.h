@@ -1,0 +1,80 @@
+#pragma once
+// The process-wide object pool: templates are instantiated once, kept inactive under the pool,
+// handed out by Spawn and taken back by Recycle, at once or after a delay. Projectiles live in a
+// typed sub-pool. Pooled objects are told "OnSpawned" and "OnDespawned".
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/BasicPool.h"
+#include "core/DelayedRecycle.h"
+#include "core/SubPool.h"
+#include "flight/Projectile.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/TemplateRef.h"
+
+class Pool : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(Pool)
+
+    struct TemplateList {
+        plat::Vector3 localScale{1, 1, 1};
+        std::vector<plat::Ref<plat::GameObject>> instances;  // a cleared slot stays, empty
+    };
+
+    static inline Pool* Instance = nullptr;
+
+    // Scene-supplied.
+    std::vector<plat::TemplateRef> templates;
+    std::vector<int> countForTemplate;  // same index as templates; -1 = default
+    int defaultToCreate = 10;
+    int defaultProjectilesToCreate = 100;
+
+    std::map<std::string, TemplateList, std::less<>> allObjects;
+    std::vector<DelayedRecycle<plat::GameObject>*> delayedRecycles;
+    BasicPool<DelayedRecycle<plat::GameObject>> basicPool;
+    bool destroyingPool = false;
+    int cleanupCounter = 0;
+    RecycleEpochs epochs;
+
+    // Registers a template and starts pre-creating `create` instances (-1 = defaultToCreate).
+    void RegisterObject(const plat::TemplateRef& templ, int create);
+
+    // An active instance, or null when nothing is free and instantiateIfNeeded is false.
+    plat::GameObject* Spawn(const plat::TemplateRef& templ, bool callOnSpawn = true,
+                            bool instantiateIfNeeded = true);
+    plat::GameObject* Spawn(const plat::TemplateRef& templ, const plat::Vector3& position,
+                            const plat::Quaternion& rotation, bool callOnSpawn = true,
+                            bool instantiateIfNeeded = true);
+
+    // Now; fromDelayedRecycle is true only when the pool performs a due delayed recycle.
+    void Recycle(plat::Ref<plat::GameObject> object, bool fromDelayedRecycle = false);
+    // After `delay` seconds of game time.
+    void Recycle(plat::Ref<plat::GameObject> object, float delay);
+    // A projectile, now, through the projectile sub-pool.
+    void Recycle(plat::Ref<Projectile> projectile, bool fromDelayedRecycle = false);
+
+    // A pooled object reports that it is being destroyed instead of recycled.
+    void WasDestroyed(plat::GameObject* object);
+
+    SubPool<Projectile>& ProjectilePool() { return *projectilePool; }
+
+    // Delayed recycles still to be performed.
+    int PendingDelayedRecycles() const;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void RecycleNow(const plat::Ref<plat::GameObject>& object, bool fromDelayedRecycle, bool booked);
+    bool HasPending(const plat::GameObject* go) const;
+    void Cleanup();
+    void OnSceneLoaded();
+    plat::GameObject* InstantiateInto(const std::string& name, TemplateList& list, bool active);
+    plat::Routine PreCreate(std::string name, int create);
+
+    std::unique_ptr<SubPool<Projectile>> projectilePool;
+    int sceneLoadedToken = 0;
+};

@@ -1,0 +1,30 @@
+#include "core/RenderNotifier.h"
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+
+namespace {
+plat::RegisterType<RenderNotifier> reg("RenderNotifier");
+}
+
+void RenderNotifier::Awake() {
+    if (instance && instance != this) {
+        plat::Destroy(this);
+        return;
+    }
+    instance = this;
+    camera_ = GetComponent<plat::Camera>();
+    if (camera_) token_ = camera_->onPostRender.Add([this](plat::Camera* c) { OnPostRender(c); });
+}
+
+void RenderNotifier::OnDestroy() {
+    if (camera_) camera_->onPostRender.Remove(token_);  // a camera already gone took its event along
+    camera_ = nullptr;
+    // A duplicate that removed itself must not unregister the notifier that stays.
+    if (instance == this) instance = nullptr;
+}
+
+void RenderNotifier::OnPostRender(plat::Camera*) {
+    if (isActiveAndEnabled() && !postRenderNotification.empty()) postRenderNotification.Raise();
+}

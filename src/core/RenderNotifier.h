@@ -1,0 +1,22 @@
+#pragma once
+// Placed on a camera: tells its subscribers after each render of that camera.
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Camera.h"
+
+class RenderNotifier : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(RenderNotifier)
+
+    static inline RenderNotifier* instance = nullptr;
+    plat::Event<> postRenderNotification;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnPostRender(plat::Camera* camera);
+    plat::Ref<plat::Camera> camera_;
+    int token_ = 0;
+};

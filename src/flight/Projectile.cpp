@@ -1,0 +1,5 @@
+#include "flight/Projectile.h"
+
+#include "platform/engine/TypeRegistry.h"
+
+static plat::RegisterType<Projectile> reg("Projectile");

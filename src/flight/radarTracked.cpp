@@ -1,0 +1,45 @@
+#include "flight/radarTracked.h"
+
+#include "cockpit/TargetByGazing.h"
+#include "cockpit/radar.h"
+#include "flight/Enemy.h"
+#include "platform/engine/TypeRegistry.h"
+
+using namespace plat;
+
+static RegisterType<radarTracked> reg("radarTracked", [](TypeBuilder<radarTracked>& t) {
+    t.Field("blipColor", &radarTracked::blipColor);
+    t.Field("icon", &radarTracked::icon);
+    t.Field("displayName", &radarTracked::displayName);
+});
+
+namespace {
+void DropAsTarget(radarTracked* item) {
+    if (TargetByGazing* gazer = FindObjectOfType<TargetByGazing>()) gazer->TrackedItemDisabled(item);
+}
+}  // namespace
+
+void radarTracked::Awake() {
+    enemy = GetComponent<Enemy>();
+    thisTransform = transform();
+}
+
+void radarTracked::set_VisibleOnRadar(bool visible) {
+    const bool was = visibleOnRadar;
+    visibleOnRadar = visible;
+    if (was && !visible) DropAsTarget(this);
+}
+
+void radarTracked::Register() {
+    if (added || !radar::instance) return;
+    radar::instance->AddTracked(this);
+    added = true;
+}
+
+void radarTracked::Unregister() {
+    if (radar::instance && added) {
+        radar::instance->RemoveTracked(this);
+        added = false;
+    }
+    DropAsTarget(this);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// A trigger volume whose entry by any entity is reported to the mission.
+#include "platform/engine/Engine.h"
+
+class LocationTrigger : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(LocationTrigger)
+    int id = 0;  // trigger id for the scripts
+};

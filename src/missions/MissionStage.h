@@ -1,0 +1,14 @@
+#pragma once
+// One stage of a mission: its handler slots for the game events.
+#include "platform/engine/Event.h"
+
+class Enemy;
+class LocationTrigger;
+class Mission;
+
+class MissionStage {
+public:
+    int id = 0;                  // index of the stage in its mission
+    Mission* mission = nullptr;  // set by Mission::AddNextStage
+    plat::Event<Enemy*, LocationTrigger*> onLocationTrigger;
+};
