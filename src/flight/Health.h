@@ -1,5 +1,6 @@
 #pragma once
 // A ship's health. Only the values and their fraction so far; damage and death come later.
+#include "flight/Team.h"
 #include "platform/engine/Component.h"
 
 class Health : public plat::Behaviour {
@@ -10,4 +11,6 @@ public:
 
     // Not clamped: negative after overkill.
     float GetHealthPercentage() const { return float(health) / float(fullHealth); }
+    // Not available yet: logged as an error, nothing happens.
+    void OnDamage(int damage, Team fromTeam, int fromNetId);
 };

@@ -8,8 +8,8 @@
 class Mission {
 public:
     std::string title;
-    int campaignNum = 0;   // 0 for missions outside the campaign
-    double startTime = 0;  // game time at which the current run began
+    int campaignNum = 0;                 // 0 for missions outside the campaign
+    double startTime = 0;                // game time at which the current run began
     std::map<int, MissionStage> stages;  // keyed 0, 1, 2 ... in the order added
     int stageID = 0;                     // the current stage
 

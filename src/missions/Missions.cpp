@@ -28,4 +28,6 @@ void Missions::StartMission(const std::string& title) {
     plat::Log::ErrorFormat("Missions.StartMission(\"{0}\"): the mission flow is not built yet", title);
 }
 
-void Missions::ReturnToMenu() { plat::Log::Error("Missions.ReturnToMenu: the mission flow is not built yet"); }
+void Missions::ReturnToMenu() {
+    plat::Log::Error("Missions.ReturnToMenu: the mission flow is not built yet");
+}
