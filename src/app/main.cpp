@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(plat::Application::persistentDataPath() + "/prefs.db"));
 
     plat::World world;
+    world.sceneLoaded.Add([](plat::Scene* s) { plat::Log::InfoFormat("Loaded scene {0}", s->name()); });
     auto op = plat::SceneManager::LoadSceneAsync(scene);
     if (op->failed) return 1;
 

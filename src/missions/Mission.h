@@ -1,11 +1,15 @@
 #pragma once
-// One mission: its stages and the current one.
+// One mission: its identity, its stages and the current one, and when the current run began.
 #include <map>
+#include <string>
 
 #include "missions/MissionStage.h"
 
 class Mission {
 public:
+    std::string title;
+    int campaignNum = 0;                 // 0 for missions outside the campaign
+    double startTime = 0;                // game time at which the current run began
     std::map<int, MissionStage> stages;  // keyed 0, 1, 2 ... in the order added
     int stageID = 0;                     // the current stage
 

@@ -1,5 +1,8 @@
 #pragma once
 // The mission registry: the sink of the game events, which it forwards to the current stage.
+// So far also its creation and the menu entry; starting, continuing and leaving missions come
+// with the mission flow.
+#include <string>
 
 class Enemy;
 class LocationTrigger;
@@ -11,6 +14,15 @@ public:
 
     Mission* currentMission = nullptr;
 
+    // Creates the registry once. No mission is registered yet.
+    static void Init();
+    static void EnteredMenu();
+    void ClearCurrentMission() { currentMission = nullptr; }
+
     // An entity entered a location trigger volume.
     void OnLocationTrigger(Enemy* e, LocationTrigger* lt);
+
+    // Not available yet: logged as an error, nothing happens.
+    static void StartMission(const std::string& title);
+    static void ReturnToMenu();
 };

@@ -1,0 +1,13 @@
+#pragma once
+// The controls screen's test-flight switch. Only the menu it hides so far.
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+class ToggleTestingOfControls : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(ToggleTestingOfControls)
+    plat::Ref<plat::GameObject> menu;
+
+    // Not available yet: logged as an error, nothing happens.
+    void Toggle();
+};

@@ -1,0 +1,552 @@
+#include "core/Config.h"
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+#include <stdexcept>
+
+#include "core/Analytics.h"
+#include "core/BuildSettings.h"
+#include "multiplayer/MultiplayerSceneManager.h"
+#include "platform/analytics/CrashReporter.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/net/NetClient.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/services/PlatformServices.h"
+#include "platform/xr/Headset.h"
+
+using plat::Log;
+using plat::PrefStore;
+
+bool Config::inited;
+bool Config::isInMenu;
+int Config::highestMission;
+std::string Config::androidVersion;
+std::array<DifficultyLevel, Config::kDifficultyCount> Config::difficultyLevels;
+int Config::difficultyIndex;
+plat::Event<> Config::onDifficultyChanged;
+bool Config::fps;
+bool Config::log;
+
+float Config::menuMusic;
+float Config::inGameMusic;
+float Config::voiceVolume;
+bool Config::voiceChat;
+bool Config::voicePushToTalk;
+int Config::aa;
+float Config::deadZone;
+int Config::accelerationIndex;
+float Config::timeAccel;
+float Config::sensitivity;
+float Config::invSensitivity;
+bool Config::gazeAiming;
+Config::InteractionPreference Config::menuInteractionPreference;
+Config::InteractionPreference Config::cockpitInteractionPreference;
+bool Config::maxResInMenu;
+int Config::resolutionIndex;
+bool Config::dust;
+bool Config::chromatic;
+int Config::effectQuality;
+int Config::goodMaterials;
+float Config::refreshRate;
+bool Config::pilot;
+bool Config::cockpitGlass;
+float Config::scale;
+float Config::fov;
+float Config::height;
+float Config::cursorSensitivity;
+std::string Config::region;
+
+namespace {
+
+PrefStore& Prefs() {
+    return PrefStore::Current();
+}
+
+// Booleans are stored as integers and only 1 reads as true.
+void LoadBool(std::string_view key, bool& field) {
+    if (Prefs().HasKey(key)) field = Prefs().GetInt(key, 0) == 1;
+}
+void LoadInt(std::string_view key, int& field) {
+    if (Prefs().HasKey(key)) field = Prefs().GetInt(key, field);
+}
+void LoadFloat(std::string_view key, float& field) {
+    if (Prefs().HasKey(key)) field = Prefs().GetFloat(key, field);
+}
+template <class E>
+void LoadEnum(std::string_view key, E& field) {
+    if (Prefs().HasKey(key)) field = E(Prefs().GetInt(key, int(field)));
+}
+void SaveBool(std::string_view key, bool value) {
+    Prefs().SetInt(key, value ? 1 : 0);
+}
+
+void Toggle(std::string_view key, bool& field) {
+    field = !field;
+    SaveBool(key, field);
+}
+
+bool ValidDifficulty(int index) {
+    return index >= 0 && index < Config::kDifficultyCount;
+}
+
+void LoadVersion() {
+    try {
+        auto text = plat::Resources::LoadText("runtime-config");
+        if (!text) throw std::runtime_error("resource 'runtime-config' not found");
+        plat::Json j = plat::Json::parse(*text);
+        if (!j.is_object()) throw std::runtime_error("'runtime-config' is not a JSON object");
+        // at() throws for a missing field, which counts as a malformed resource.
+        Config::androidVersion =
+            plat::Format("{0}.{1}.{2}.{3}", j.at("appVersionCode").dump(), j.at("days").dump(),
+                         j.at("hours").dump(), j.at("minutes").dump());
+    } catch (const std::exception& e) {
+        Log::ErrorFormat("Failed to load version code: {0}", e.what());
+    }
+}
+
+void InitPlatformServices(const std::string& appId) {
+    try {
+        plat::PlatformServices::Get().Initialize(appId);
+    } catch (const plat::ServicesLibraryMissing& e) {
+        Log::WarningFormat("Platform services library is missing, carrying on without it: {0}", e.what());
+    } catch (const std::exception& e) {
+        Log::WarningFormat("Platform services could not be initialised, carrying on without them: {0}",
+                           e.what());
+    }
+}
+
+void RequestPlayerName() {
+    try {
+        plat::PlatformServices::Get().GetLoggedInUser([](const plat::ServiceResult<plat::PlatformUser>& r) {
+            if (r.isError) {
+                Log::ErrorFormat("Cannot get player name ({0}): {1}", r.error.code, r.error.message);
+                return;
+            }
+            plat::NetClient::SetNickName(r.value.name);
+            if (Config::UserIsDeveloper()) Config::log = true;
+        });
+    } catch (const plat::ServicesLibraryMissing& e) {
+        Log::WarningFormat("Cannot ask for the player name: the platform services library is missing: {0}",
+                           e.what());
+    } catch (const std::exception& e) {
+        Log::WarningFormat("Cannot ask for the player name: {0}", e.what());
+    }
+}
+
+void LoadSettings() {
+    if (Prefs().HasKey("Music")) Config::menuMusic = Prefs().GetInt("Music", 0) == 1 ? 0.5f : 0.0f;
+    LoadFloat("menuMusic", Config::menuMusic);
+    Config::menuMusic = std::clamp(Config::menuMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
+    LoadFloat("inGameMusic", Config::inGameMusic);
+    Config::inGameMusic = std::clamp(Config::inGameMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
+    LoadFloat("voiceVolume", Config::voiceVolume);
+    LoadBool("voiceChat", Config::voiceChat);
+    LoadBool("voicePushToTalk", Config::voicePushToTalk);
+    // The legacy key held a step (0, 1, 2), now a sample count; it goes through the same check
+    // as the current key, so a damaged value never reaches the renderer as a sample count.
+    if (Prefs().HasKey("AA2")) {
+        long long legacy = Prefs().GetInt("AA2", 0);
+        Config::aa = Config::CheckAA(int(std::clamp(legacy * 2, (long long)INT_MIN, (long long)INT_MAX)));
+    }
+    if (Prefs().HasKey("AA3")) Config::aa = Config::CheckAA(Prefs().GetInt("AA3", Config::aa));
+    plat::QualitySettings::set_antiAliasing(Config::aa);
+    LoadFloat("deadZone", Config::deadZone);
+    LoadInt("accelerationIndex", Config::accelerationIndex);
+    LoadFloat("timeAccel", Config::timeAccel);
+    if (Prefs().HasKey("sensitivity")) {
+        float s = Prefs().GetFloat("sensitivity", Config::sensitivity);
+        if (s > 0) {
+            Config::sensitivity = s;
+            Config::invSensitivity = 1.0f / s;
+        } else {
+            Config::sensitivity = 1;
+        }
+    }
+    if (Prefs().HasKey("difficultyIndex")) {
+        int d = Prefs().GetInt("difficultyIndex", Config::difficultyIndex);
+        // Only 0-4 is ever written; anything else is damage, and the row table has five rows.
+        if (ValidDifficulty(d)) {
+            Config::difficultyIndex = d;
+        } else {
+            Log::WarningFormat("Ignoring stored difficultyIndex {0}, keeping {1}", d,
+                               Config::difficultyIndex);
+        }
+    }
+    LoadBool("gazeAiming", Config::gazeAiming);
+    LoadEnum("menuInteractionPreference", Config::menuInteractionPreference);
+    LoadEnum("cockpitInteractionPreference", Config::cockpitInteractionPreference);
+    Config::maxResInMenu = false;
+    LoadBool("maxResInMenu", Config::maxResInMenu);
+    LoadInt("resIndex", Config::resolutionIndex);
+    Config::UpdateResolution();
+    LoadBool("dust", Config::dust);
+    LoadBool("chromatic", Config::chromatic);
+    LoadInt("effectQuality", Config::effectQuality);
+    if (Prefs().HasKey("goodMaterials")) {
+        LoadInt("goodMaterials", Config::goodMaterials);
+        Config::UpdateMaxTextureSize();
+    }
+    if (Prefs().HasKey("refreshRate")) {
+        LoadFloat("refreshRate", Config::refreshRate);
+        plat::Headset::Get().SetDisplayFrequency(Config::refreshRate);
+    }
+    LoadBool("pilot", Config::pilot);
+    LoadBool("cockpitGlass", Config::cockpitGlass);
+    LoadFloat("scale", Config::scale);
+    LoadFloat("fov", Config::fov);
+    Config::fov = std::clamp(Config::fov, 60.0f, 120.0f);
+    LoadFloat("height", Config::height);
+    LoadFloat("cursorSensitivity", Config::cursorSensitivity);
+    if (Prefs().HasKey("region")) {
+        Config::region = Prefs().GetString("region", Config::region);
+        if (Config::region.empty()) Config::region = "US";
+    }
+}
+
+}  // namespace
+
+void Config::Reset() {
+    ResetSettings();
+    ResetBindings();
+}
+
+void Config::ResetSettings() {
+    inited = false;
+    isInMenu = false;
+    highestMission = 1;
+    androidVersion = "0";
+    difficultyLevels = {DifficultyLevel(0, 0.25f, "Easiest"), DifficultyLevel(1, 0.5f, "Easy"),
+                        DifficultyLevel(2, 1.0f, "Normal"), DifficultyLevel(3, 2.0f, "Hard"),
+                        DifficultyLevel(4, 4.0f, "Hardest")};
+    difficultyIndex = 2;
+    onDifficultyChanged.Clear();
+    fps = false;
+    log = false;
+
+    menuMusic = MUSIC_DEFAULT;
+    inGameMusic = MUSIC_DEFAULT;
+    voiceVolume = 1;
+    voiceChat = true;
+    voicePushToTalk = true;
+    aa = 2;
+    deadZone = 0.1f;
+    accelerationIndex = 1;
+    timeAccel = 0.1f;
+    sensitivity = 1;
+    invSensitivity = 1;
+    gazeAiming = true;
+    menuInteractionPreference = InteractionPreference::Pointer;
+    cockpitInteractionPreference = InteractionPreference::Touch;
+    maxResInMenu = false;
+    resolutionIndex = 2;
+    dust = true;
+    chromatic = false;
+    effectQuality = 1;
+    goodMaterials = 1;
+    refreshRate = 72;
+    pilot = false;
+    cockpitGlass = false;
+    scale = 1;
+    fov = 90;
+    height = 0;
+    cursorSensitivity = 1;
+    region = "US";
+}
+
+namespace {
+// The static construction of this half; the bindings half does its own in its file, since the
+// order of construction between files is not fixed.
+const bool kDefaultsSet = (Config::ResetSettings(), true);
+}  // namespace
+
+void Config::Init() {
+    if (inited) return;
+    inited = true;
+
+    int stored = Prefs().GetInt("ConfigVersion", 0);
+    if (stored < kConfigVersion) {
+        Log::InfoFormat("Deleting preferences due to config version upgrade from {0} to {1}", stored,
+                        kConfigVersion);
+        int highest = Prefs().GetInt("HighestMission", 0);
+        Prefs().DeleteAll();
+        if (highest > 0) Prefs().SetInt("HighestMission", highest);
+        Prefs().SetInt("ConfigVersion", kConfigVersion);
+    }
+
+    plat::Scene* active = plat::SceneManager::GetActiveScene();
+    isInMenu = active && active->name() == menuScene;
+
+    LoadVersion();
+    InitPlatformServices(BuildSettings::Get().applicationId);
+    RequestPlayerName();
+    LoadHighestMission();
+    plat::CrashReporter::Start(BuildSettings::Get().crashReportingProjectId, crashVersion());
+
+    plat::NetClient::SetOfflineMode(true);
+    plat::NetClient::CreateRoom("");
+
+    plat::Application::backgroundLoadingPriority = 0;
+
+    LoadSettings();
+    LoadControllerSettings();
+
+    if (!plat::Headset::Get().isVrEnabled()) {
+        // This run only: the stored choices stay for the next start with a headset.
+        gazeAiming = false;
+        menuInteractionPreference = InteractionPreference::Cursor;
+        cockpitInteractionPreference = InteractionPreference::Cursor;
+        motionControllers = ControllerType::Gamepad;
+        scale = 1;
+        height = 0;
+    }
+
+    InitControls();
+    Analytics::StartupReport();
+}
+
+void Config::SetMenuMusic(float value) {
+    menuMusic = value;
+    Prefs().SetFloat("menuMusic", value);
+}
+
+void Config::SetInGameMusic(float value) {
+    inGameMusic = value;
+    Prefs().SetFloat("inGameMusic", value);
+}
+
+void Config::SetVoiceVolume(float value) {
+    voiceVolume = value;
+    Prefs().SetFloat("voiceVolume", value);
+}
+
+void Config::ToggleVoiceChat() {
+    Toggle("voiceChat", voiceChat);
+}
+void Config::ToggleVoicePushToTalk() {
+    Toggle("voicePushToTalk", voicePushToTalk);
+}
+
+void Config::SetAA(int step) {
+    long long doubled = 2LL * step;
+    aa = CheckAA(int(std::clamp(doubled, (long long)INT_MIN, (long long)INT_MAX)));
+    Prefs().SetInt("AA3", aa);
+    plat::QualitySettings::set_antiAliasing(aa);
+}
+
+void Config::SetDeadZone(float value) {
+    deadZone = value;
+    Prefs().SetFloat("deadZone", value);
+}
+
+void Config::SetAccelIndex(int index) {
+    accelerationIndex = index;
+    Prefs().SetInt("accelerationIndex", index);
+}
+
+void Config::SetTimeAccel(float value) {
+    timeAccel = value;
+    Prefs().SetFloat("timeAccel", value);
+}
+
+void Config::SetSensitivity(float value) {
+    if (!(value > 0)) return;
+    sensitivity = value;
+    Prefs().SetFloat("sensitivity", value);
+    invSensitivity = 1.0f / value;
+}
+
+void Config::SetDifficulty(int index) {
+    if (!ValidDifficulty(index)) {
+        Log::WarningFormat("Ignoring difficulty {0}: there are rows 0 to 4", index);
+        return;
+    }
+    int previous = difficultyIndex;
+    difficultyIndex = index;
+    Prefs().SetInt("difficultyIndex", index);
+    if (previous != index) onDifficultyChanged.Raise();
+}
+
+void Config::ToggleGazeAiming() {
+    Toggle("gazeAiming", gazeAiming);
+}
+
+void Config::SetMenuInteractionPreference(InteractionPreference pref) {
+    menuInteractionPreference = pref;
+    Prefs().SetInt("menuInteractionPreference", int(pref));
+}
+
+void Config::SetCockpitInteractionPreference(InteractionPreference pref) {
+    cockpitInteractionPreference = pref;
+    Prefs().SetInt("cockpitInteractionPreference", int(pref));
+}
+
+void Config::ToggleMaxRes() {
+    Toggle("maxResInMenu", maxResInMenu);
+    UpdateResolution();
+}
+
+void Config::SetResolution(int index) {
+    resolutionIndex = index;
+    Prefs().SetInt("resIndex", index);
+    UpdateResolution();
+}
+
+void Config::ToggleDust() {
+    Toggle("dust", dust);
+}
+void Config::ToggleChromatic() {
+    Toggle("chromatic", chromatic);
+}
+
+void Config::SetEffects(int value) {
+    effectQuality = value;
+    Prefs().SetInt("effectQuality", value);
+}
+
+void Config::SetMaterials(int value) {
+    goodMaterials = value;
+    Prefs().SetInt("goodMaterials", value);
+    UpdateMaxTextureSize();
+}
+
+void Config::SetRefreshRate(float value) {
+    if (value == refreshRate) return;
+    refreshRate = value;
+    Prefs().SetFloat("refreshRate", value);
+    plat::Headset::Get().SetDisplayFrequency(value);
+}
+
+void Config::TogglePilot() {
+    Toggle("pilot", pilot);
+}
+void Config::ToggleCockpitGlass() {
+    Toggle("cockpitGlass", cockpitGlass);
+}
+
+void Config::SetScale(float value) {
+    scale = value;
+    Prefs().SetFloat("scale", value);
+}
+
+void Config::SetFov(float value) {
+    fov = value;
+    Prefs().SetFloat("fov", value);
+}
+
+void Config::SetHeight(float value) {
+    height = value;
+    Prefs().SetFloat("height", value);
+}
+
+void Config::SetRegion(const std::string& value) {
+    region = value;
+    Prefs().SetString("region", value);
+}
+
+void Config::ToggleFps() {
+    Toggle("FPS", fps);
+}
+void Config::ToggleLog() {
+    Toggle("Log", log);
+}
+
+const DifficultyLevel& Config::GetDifficultyLevel() {
+    if (MultiplayerSceneManager::inMultiplayer) return difficultyLevels[MpDifficulty];
+    // difficultyIndex only ever holds 0-4; the clamp keeps a bad write from reading past the table.
+    return difficultyLevels[size_t(std::clamp(difficultyIndex, 0, kDifficultyCount - 1))];
+}
+
+std::string Config::DifficultyToString(int d) {
+    return ValidDifficulty(d) ? difficultyLevels[size_t(d)].name : std::string();
+}
+
+void Config::LoadHighestMission() {
+    highestMission = std::clamp(Prefs().GetInt("HighestMission", highestMission), 0, kMaxHighestMission);
+}
+
+void Config::TryLoadHighestMission() {
+    LoadHighestMission();
+}
+
+void Config::SaveHighestMission(int aNewHighest) {
+    if (aNewHighest < highestMission) return;
+    highestMission = std::min(aNewHighest, kMaxHighestMission);
+    Prefs().SetInt("HighestMission", highestMission);
+}
+
+bool Config::UserIsDeveloper() {
+    const std::string& me = plat::NetClient::nickName();
+    if (me.empty()) return false;
+    const auto& devs = BuildSettings::Get().developerUserNames;
+    return std::find(devs.begin(), devs.end(), me) != devs.end();
+}
+
+void Config::RecordSurvivalJump(int jump) {
+    auto done = [](const plat::ServiceResult<bool>& r) {
+        if (r.isError) {
+            Log::Warning("Could not record highest number of survival jumps");
+        } else {
+            Log::InfoFormat("Request to record highest number of survival jumps worked, result was: {0}",
+                            r.value);
+        }
+    };
+    try {
+        plat::PlatformServices::Get().WriteLeaderboardEntry("Endless" + std::to_string(difficultyIndex), jump,
+                                                            "", false, done);
+    } catch (const std::exception& e) {
+        Log::WarningFormat("Could not record highest number of survival jumps: {0}", e.what());
+    }
+}
+
+void Config::UpdateResolution() {
+    plat::Headset::Get().SetEyeTextureResolutionScale(ResolutionScale());
+}
+
+float Config::ResolutionScale() {
+    return 0.8f + 0.1f * float(ResolutionIndex());
+}
+
+int Config::ResolutionIndex() {
+    return (maxResInMenu && isInMenu) ? maxResolutionIndex : resolutionIndex;
+}
+
+void Config::UpdateMaxTextureSize() {
+    if (goodMaterials == 0 || goodMaterials == 1) {
+        plat::QualitySettings::set_masterTextureLimit(1);
+    } else if (goodMaterials == 2) {
+        plat::QualitySettings::set_masterTextureLimit(0);
+    }
+}
+
+int Config::CheckAA(int aaValue) {
+    switch (aaValue) {
+        case 0:
+            return 0;
+        case 4:
+            return 4;
+        default:
+            return 2;
+    }
+}
+
+bool Config::IsLegacyPhone() {
+    return plat::Headset::Get().isPresent() &&
+           plat::Application::deviceModel().find("N910") != std::string::npos;
+}
+
+std::string Config::GetSubVersion() {
+    return "";
+}
+
+std::string Config::crashVersion() {
+    return "SF" + BuildSettings::Get().applicationVersion;
+}
+
+Config::Build Config::BuildType() {
+    return Build::StandaloneFull;
+}

@@ -1,0 +1,25 @@
+#include "core/EnableDisableVR.h"
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/xr/Headset.h"
+
+namespace {
+plat::RegisterType<EnableDisableVR> reg("EnableDisableVR", [](plat::TypeBuilder<EnableDisableVR>& t) {
+    t.Field("enableIfVR", &EnableDisableVR::enableIfVR);
+    t.Field("disableIfVR", &EnableDisableVR::disableIfVR);
+    t.Field("enableIfNonVR", &EnableDisableVR::enableIfNonVR);
+    t.Field("disableIfNonVR", &EnableDisableVR::disableIfNonVR);
+});
+
+void SetAll(const std::vector<plat::Ref<plat::GameObject>>& list, bool active) {
+    for (auto& obj : list) {
+        if (plat::GameObject* go = obj.get()) go->SetActive(active);
+    }
+}
+}  // namespace
+
+void EnableDisableVR::Awake() {
+    bool vr = plat::Headset::Get().isVrEnabled();
+    SetAll(vr ? enableIfVR : enableIfNonVR, true);
+    SetAll(vr ? disableIfVR : disableIfNonVR, false);
+}

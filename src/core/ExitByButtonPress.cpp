@@ -1,0 +1,67 @@
+#include "core/ExitByButtonPress.h"
+
+#include "core/Config.h"
+#include "core/HandTracking.h"
+#include "flight/Enemy.h"
+#include "flight/Health.h"
+#include "missions/Missions.h"
+#include "multiplayer/MultiplayerSceneManager.h"
+#include "multiplayer/MultiplayerUtils.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace {
+plat::RegisterType<ExitByButtonPress> reg("ExitByButtonPress", [](plat::TypeBuilder<ExitByButtonPress>& t) {
+    t.Field("menuTimer", &ExitByButtonPress::menuTimer);
+});
+}  // namespace
+
+void ExitByButtonPress::SetFill(float f) {
+    if (plat::Image* img = menuTimer.get()) img->set_fillAmount(f);
+}
+
+void ExitByButtonPress::Update() {
+    if (loadingMenu) return;
+    if (HandTracking::StartGestureDown()) {
+        SetFill(0);
+        ReturnToMenu();
+        return;
+    }
+    if (!Config::GetKey(ShipControl::Menu)) {
+        if (returningToMenu) {
+            returningToMenu = false;
+            SetFill(0);
+        }
+        return;
+    }
+    plat::Scene* scene = plat::SceneManager::GetActiveScene();
+    if (scene && (scene->name() == Config::menuScene || scene->name() == Config::introScene)) return;
+    if (!returningToMenu) {
+        returningToMenu = true;
+        returnToMenuStartTime = plat::Time::time;
+        return;
+    }
+    double held = plat::Time::time - returnToMenuStartTime;
+    if (held < menuDelay) {
+        SetFill(float(held));
+        return;
+    }
+    SetFill(1);
+    ReturnToMenu();
+}
+
+void ExitByButtonPress::ReturnToMenu() {
+    loadingMenu = true;
+    if (!MultiplayerSceneManager::inMultiplayer) {
+        Missions::ReturnToMenu();
+        return;
+    }
+    if (Health* health = GetComponent<Health>()) {
+        // The match's own death and respawn flow takes it from here.
+        Enemy* pilot = GetComponentInParent<Enemy>();
+        health->OnDamage(99999, Team::Player, pilot ? pilot->netId : 0);
+        return;
+    }
+    MultiplayerUtils::ReturnToMenu();
+}

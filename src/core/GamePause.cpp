@@ -1,0 +1,63 @@
+#include "core/GamePause.h"
+
+#include "multiplayer/MultiplayerSceneManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/xr/Headset.h"
+
+namespace {
+plat::RegisterType<GamePause> reg("GamePause", [](plat::TypeBuilder<GamePause>& t) {
+    t.Field("listOfObjectsToHideOnPause", &GamePause::listOfObjectsToHideOnPause);
+});
+
+void ForActiveSources(void (plat::AudioSource::*action)()) {
+    // Copied: pausing must not be disturbed by a source that enables or disables meanwhile.
+    std::vector<plat::AudioSource*> sources = plat::AudioSource::All();
+    for (plat::AudioSource* s : sources) {
+        if (s->isActiveAndEnabled()) (s->*action)();
+    }
+}
+}  // namespace
+
+void GamePause::OnEnable() {
+    headset_ = &plat::Headset::Get();
+    auto pause = [this] { PauseGame(); };
+    auto resume = [this] { UnPauseGame(); };
+    tokens_[0] = headset_->HMDUnmounted.Add(pause);
+    tokens_[1] = headset_->VrFocusLost.Add(pause);
+    tokens_[2] = headset_->InputFocusLost.Add(pause);
+    tokens_[3] = headset_->HMDMounted.Add(resume);
+    tokens_[4] = headset_->VrFocusAcquired.Add(resume);
+    tokens_[5] = headset_->InputFocusAcquired.Add(resume);
+}
+
+void GamePause::OnDisable() {
+    if (!headset_) return;
+    headset_->HMDUnmounted.Remove(tokens_[0]);
+    headset_->VrFocusLost.Remove(tokens_[1]);
+    headset_->InputFocusLost.Remove(tokens_[2]);
+    headset_->HMDMounted.Remove(tokens_[3]);
+    headset_->VrFocusAcquired.Remove(tokens_[4]);
+    headset_->InputFocusAcquired.Remove(tokens_[5]);
+    headset_ = nullptr;
+}
+
+void GamePause::PauseGame() {
+    for (auto& obj : listOfObjectsToHideOnPause) {
+        if (plat::GameObject* go = obj.get()) go->SetActive(false);
+    }
+    ForActiveSources(&plat::AudioSource::Pause);
+    // A match runs on for everyone else, so its clock does too.
+    if (!MultiplayerSceneManager::inMultiplayer) plat::Time::timeScale = 0;
+}
+
+void GamePause::UnPauseGame() {
+    plat::Headset& h = plat::Headset::Get();
+    if (!(h.hasVrFocus() && h.isPresent() && h.hasInputFocus())) return;
+    for (auto& obj : listOfObjectsToHideOnPause) {
+        if (plat::GameObject* go = obj.get()) go->SetActive(true);
+    }
+    ForActiveSources(&plat::AudioSource::UnPause);
+    plat::Time::timeScale = 1;
+}

@@ -1,0 +1,26 @@
+#include "core/IntroMenu.h"
+
+#include "core/Config.h"
+#include "missions/Missions.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace {
+plat::RegisterType<IntroMenu> reg("IntroMenu", [](plat::TypeBuilder<IntroMenu>& t) {
+    t.Field("tutorialButton", &IntroMenu::tutorialButton);
+});
+}  // namespace
+
+IntroMenu::IntroMenu() {
+    RegisterMethod("OnTutorial", &IntroMenu::OnTutorial);
+}
+
+void IntroMenu::Awake() {
+    Config::Init();
+    Missions::Init();
+    Missions::EnteredMenu();
+}
+
+void IntroMenu::OnTutorial() {
+    if (plat::Button* b = tutorialButton.get()) b->interactable = false;
+    Missions::StartMission("Tutorial");
+}

@@ -1,0 +1,19 @@
+#include "core/PlatformEnableDisable.h"
+
+#include "platform/engine/TypeRegistry.h"
+
+namespace {
+plat::RegisterType<PlatformEnableDisable> reg(
+    "PlatformEnableDisable", [](plat::TypeBuilder<PlatformEnableDisable>& t) {
+        t.Field("gameObjects_enablePC", &PlatformEnableDisable::gameObjects_enablePC);
+        t.Field("behaviours_enablePC", &PlatformEnableDisable::behaviours_enablePC);
+        t.Field("renderers_enablePC", &PlatformEnableDisable::renderers_enablePC);
+        t.Field("gameObjects_disablePC", &PlatformEnableDisable::gameObjects_disablePC);
+        t.Field("behaviours_disablePC", &PlatformEnableDisable::behaviours_disablePC);
+        t.Field("renderers_disablePC", &PlatformEnableDisable::renderers_disablePC);
+    });
+}  // namespace
+
+void PlatformEnableDisable::Awake() {
+    thisTransformRoot = transform()->root();
+}

@@ -1,0 +1,44 @@
+#include "core/PlayerSaveState.h"
+
+#include "core/Config.h"
+
+PlayerSaveState::State PlayerSaveState::current;
+PlayerSaveState::State PlayerSaveState::saved;
+bool PlayerSaveState::persist = true;
+Weapon::Type PlayerSaveState::primaryWeaponPreferred = Weapon::Type::None;
+Weapon::Type PlayerSaveState::secondaryWeaponPreferred = Weapon::Type::None;
+
+void PlayerSaveState::State::Reset() {
+    Config::Init();
+    navCompState = NavCompControl::Position::Open;
+    activeNavCompTab = NavCompController::ActiveTab::Log;
+    health = Config::GetDifficultyLevel().playerHealth;
+    primaryAmmo = Weapon::NO_SAVE_AMMO_QTY;
+    secondaryAmmo = Weapon::NO_SAVE_AMMO_QTY;
+    activeDamageEffects.reset();
+    gazeRotationAboutY = 0;
+    primaryWeaponIndex = -1;
+    secondaryWeaponIndex = -1;
+}
+
+PlayerSaveState::State PlayerSaveState::State::Copy() const {
+    return *this;
+}
+
+void PlayerSaveState::ResetToDefaults() {
+    current.Reset();
+    saved.Reset();
+}
+
+void PlayerSaveState::ResetToMultiplayerDefaults() {
+    ResetToDefaults();
+    current.secondaryAmmo = 0;
+}
+
+void PlayerSaveState::Save() {
+    saved = current.Copy();
+}
+
+void PlayerSaveState::RestoreToLastSaved() {
+    current = saved.Copy();
+}

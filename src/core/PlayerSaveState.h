@@ -1,0 +1,43 @@
+#pragma once
+// The player ship's state carried from one mission stage to the next, in memory only.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flight/Weapon.h"
+#include "missions/NavCompControl.h"
+#include "missions/NavCompController.h"
+
+class PlayerSaveState {
+public:
+    class State {
+    public:
+        NavCompControl::Position navCompState = NavCompControl::Position::Open;
+        NavCompController::ActiveTab activeNavCompTab = NavCompController::ActiveTab::Log;
+        int health = 100;
+        int primaryAmmo = Weapon::NO_SAVE_AMMO_QTY;  // -2: start full
+        int secondaryAmmo = Weapon::NO_SAVE_AMMO_QTY;
+        std::optional<std::vector<std::string>> activeDamageEffects;  // absent until first written
+        float gazeRotationAboutY = 0;
+        int primaryWeaponIndex = -1;  // -1: keep the ship's default fitting
+        int secondaryWeaponIndex = -1;
+
+        // Back to the start of a mission; the health comes from the difficulty in force.
+        void Reset();
+        // A deep copy: the damage-effect list is never shared.
+        State Copy() const;
+    };
+
+    static State current;
+    static State saved;
+    // While true the ship's components record their changes into `current`.
+    static bool persist;
+    static Weapon::Type primaryWeaponPreferred;  // None: no preference
+    static Weapon::Type secondaryWeaponPreferred;
+
+    static void ResetToDefaults();
+    // A ship in a match starts without secondary ammunition.
+    static void ResetToMultiplayerDefaults();
+    static void Save();
+    static void RestoreToLastSaved();
+};

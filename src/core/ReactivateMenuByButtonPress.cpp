@@ -1,0 +1,21 @@
+#include "core/ReactivateMenuByButtonPress.h"
+
+#include "core/Config.h"
+#include "core/HandTracking.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace {
+plat::RegisterType<ReactivateMenuByButtonPress> reg("ReactivateMenuByButtonPress",
+                                                    [](plat::TypeBuilder<ReactivateMenuByButtonPress>& t) {
+                                                        t.Field("toggle",
+                                                                &ReactivateMenuByButtonPress::toggle);
+                                                    });
+}  // namespace
+
+void ReactivateMenuByButtonPress::Update() {
+    ToggleTestingOfControls* t = toggle.get();
+    if (!t) return;
+    plat::GameObject* menu = t->menu.get();
+    if (!menu || menu->activeInHierarchy()) return;
+    if (Config::GetKeyDown(ShipControl::Menu) || HandTracking::StartGestureDown()) t->Toggle();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Shows the store link where the scene has one.
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+class ShowStoreLink : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(ShowStoreLink)
+    plat::Ref<plat::GameObject> storeLink;
+
+    void Start() override;
+};

@@ -1,0 +1,31 @@
+#include "core/VisitStorePage.h"
+
+#include <exception>
+
+#include "core/BuildSettings.h"
+#include "core/Config.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/services/PlatformServices.h"
+
+namespace {
+plat::RegisterType<VisitStorePage> reg("VisitStorePage");
+}  // namespace
+
+VisitStorePage::VisitStorePage() {
+    RegisterMethod("OnVisit", &VisitStorePage::OnVisit);
+}
+
+void VisitStorePage::OnVisit() {
+    const auto& ids = BuildSettings::Get().storeApplicationIds;
+    size_t edition = size_t(Config::BuildType());
+    if (edition >= ids.size() || ids[edition].empty()) {
+        plat::Log::Warning("No store application id for this edition; cannot open the store page");
+        return;
+    }
+    try {
+        plat::PlatformServices::Get().LaunchStorePage(ids[edition]);
+    } catch (const std::exception& e) {
+        plat::Log::WarningFormat("Cannot open the store page: {0}", e.what());
+    }
+}

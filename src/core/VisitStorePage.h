@@ -1,0 +1,10 @@
+#pragma once
+// A menu button handler that opens the game's store page.
+#include "platform/engine/Component.h"
+
+class VisitStorePage : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(VisitStorePage)
+    VisitStorePage();
+    void OnVisit();
+};

@@ -1,0 +1,7 @@
+#include "multiplayer/MultiplayerUtils.h"
+
+#include "platform/engine/Log.h"
+
+void MultiplayerUtils::ReturnToMenu() {
+    plat::Log::Error("MultiplayerUtils.ReturnToMenu: leaving a match is not built yet");
+}

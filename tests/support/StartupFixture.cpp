@@ -1,0 +1,42 @@
+#include "support/StartupFixture.h"
+
+#include <filesystem>
+
+#include "core/BuildSettings.h"
+#include "core/Config.h"
+#include "core/Intro.h"
+#include "core/PlayerSaveState.h"
+#include "multiplayer/MultiplayerSceneManager.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/engine/Application.h"
+#include "platform/net/NetClient.h"
+#include "support/TempContent.h"
+
+namespace test {
+
+StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
+    plat::Application::SetPersistentDataPath(dir);
+    plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
+    plat::Time::Reset();
+    Config::Reset();
+    BuildSettings::Reload();
+    plat::NetClient::Reset();
+    Intro::hasRun = false;
+    MultiplayerSceneManager::inMultiplayer = false;
+    PlayerSaveState::persist = true;
+    plat::AnalyticsSink::StartRecording();
+    plat::AnalyticsSink::ClearRecorded();
+}
+
+StartupTest::~StartupTest() {
+    world_.reset();
+    plat::AnalyticsSink::ClearRecorded();
+    plat::AnalyticsSink::StopRecording();
+    plat::PrefStore::SetCurrent(nullptr);
+    plat::Time::Reset();
+    Config::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace test
