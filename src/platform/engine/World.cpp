@@ -522,9 +522,9 @@ void World::RunInvokes() {
             invokes_[i].due += std::max(invokes_[i].rate, 0.0001f);
             if (invokes_[i].due < Time::time) invokes_[i].due = Time::time + invokes_[i].rate;
         }
-        std::string method = invokes_[i].method;  // the list may grow during the call
-        if (!c->CallMethod(method)) {
-            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(), method);
+        // The name is only read before the call, so the list may grow during it.
+        if (!c->CallMethod(invokes_[i].method)) {
+            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(), invokes_[i].method);
             invokes_[i].cancelled = true;
         }
     }
