@@ -5,16 +5,7 @@
 
 namespace plat {
 
-float Vector2::operator[](int i) const {
-    switch (i) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        default:
-            throw std::out_of_range("Vector2 index");
-    }
-}
+float Vector2::operator[](int i) const { return const_cast<Vector2&>(*this)[i]; }
 
 float& Vector2::operator[](int i) {
     switch (i) {

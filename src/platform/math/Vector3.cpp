@@ -25,18 +25,7 @@ Vector3 TurnToward(Vector3 a, Vector3 b, float angle) {
 
 }  // namespace
 
-float Vector3::operator[](int i) const {
-    switch (i) {
-        case 0:
-            return x;
-        case 1:
-            return y;
-        case 2:
-            return z;
-        default:
-            throw std::out_of_range("Vector3 index");
-    }
-}
+float Vector3::operator[](int i) const { return const_cast<Vector3&>(*this)[i]; }
 
 float& Vector3::operator[](int i) {
     switch (i) {
