@@ -1,6 +1,8 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
@@ -9,7 +11,8 @@
 
 namespace plat {
 namespace {
-World* g_world = nullptr;
+// Worlds alive on this thread, oldest first; the newest becomes current when the current one goes.
+thread_local std::vector<World*> t_live;
 
 // A copy of a child list, on the stack for the usual handful of children, so that hooks may
 // reparent children while the walk goes on without every walk allocating.
@@ -34,40 +37,55 @@ private:
     Transform* const* data_ = nullptr;
     size_t n_;
 };
-constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
+constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate,
+                                          Component::kFixedUpdate};
 }  // namespace
 
+void detail::NoCurrentWorld(const char* what) {
+    std::fprintf(stderr, "No world is current on this thread; %s has no world to act in.\n", what);
+    std::abort();
+}
+
+void World::MakeCurrent() {
+    detail::currentWorld = detail::WorldContext{this, &clock_, &slots_};
+}
+
 World::World() {
-    previous_ = g_world;
-    g_world = this;
-    Time::Reset();
+    t_live.push_back(this);
+    MakeCurrent();
     scenes_.push_back(std::make_unique<Scene>("Untitled"));
     activeScene_ = scenes_.back().get();
 }
 
 World::~World() {
-    // Objects go first, with their hooks, while the facilities they talk to still exist.
-    std::vector<GameObject*> roots;
-    for (auto& go : objects_) {
-        if (!go->transform()->parent()) roots.push_back(go.get());
+    {
+        WorldScope scope(*this);
+        // Objects go first, with their hooks, while the facilities they talk to still exist.
+        std::vector<GameObject*> roots;
+        for (auto& go : objects_) {
+            if (!go->transform()->parent()) roots.push_back(go.get());
+        }
+        for (GameObject* r : roots) DestroyNow(r);
+        routines_.Clear();
+        systemOrder_.clear();
+        systems_.clear();
+        slots_.Clear();
     }
-    for (GameObject* r : roots) DestroyNow(r);
-    routines_.Clear();
-    systemOrder_.clear();
-    systems_.clear();
-    if (g_world == this) g_world = previous_;
+    std::erase(t_live, this);
+    if (detail::currentWorld.world == this) {
+        if (t_live.empty()) {
+            detail::currentWorld = {};
+        } else {
+            t_live.back()->MakeCurrent();
+        }
+    }
 }
 
 World& World::Current() {
-    if (!g_world) {
-        // Game code ran before any world existed; give it one rather than crash.
-        static World* fallback = new World();
-        g_world = fallback;
-    }
-    return *g_world;
+    World* w = detail::currentWorld.world;
+    if (!w) detail::NoCurrentWorld("the engine");
+    return *w;
 }
-
-World* World::CurrentOrNull() { return g_world; }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
     WorldSystem* raw = s.get();
@@ -80,14 +98,15 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 // ---------------------------------------------------------------- frame
 
 void World::Step(float dt) {
+    WorldScope scope(*this);
     if (!(dt >= 0)) dt = 0;
-    Time::unscaledDeltaTime = dt;
-    Time::unscaledTime += dt;
-    Time::realtimeSinceStartup += dt;
-    float scaled = std::min(dt, Time::maximumDeltaTime) * std::max(0.0f, Time::timeScale);
-    Time::deltaTime = scaled;
-    Time::time += scaled;
-    ++Time::frameCount;
+    clock_.unscaledDeltaTime = dt;
+    clock_.unscaledTime += dt;
+    clock_.realtimeSinceStartup += dt;
+    float scaled = std::min(dt, clock_.maximumDeltaTime) * std::max(0.0f, clock_.timeScale);
+    clock_.deltaTime = scaled;
+    clock_.time += scaled;
+    ++clock_.frameCount;
 
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Poll();
     RunFixedSteps();
@@ -95,7 +114,7 @@ void World::Step(float dt) {
     RunList(0);
     routines_.Tick(RoutineScheduler::Phase::Update);
     RunInvokes();
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Animate(Time::deltaTime);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Animate(clock_.deltaTime);
     RunList(1);
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Present();
     routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
@@ -114,20 +133,20 @@ void World::StepFrames(int frames, float dt) {
 }
 
 void World::RunFixedSteps() {
-    const float fdt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f;
-    fixedAccumulator_ += Time::deltaTime;
-    const float frameDt = Time::deltaTime;
+    const float fdt = clock_.fixedDeltaTime > 0 ? clock_.fixedDeltaTime : 0.02f;
+    fixedAccumulator_ += clock_.deltaTime;
+    const float frameDt = clock_.deltaTime;
     // The small slack keeps 0.02 s worth of uneven frames from losing a step to rounding.
     while (fixedAccumulator_ + 1e-7 >= fdt) {
         fixedAccumulator_ -= fdt;
-        Time::fixedTime += fdt;
-        Time::inFixedTimeStep = true;
-        Time::deltaTime = fdt;
+        clock_.fixedTime += fdt;
+        clock_.inFixedTimeStep = true;
+        clock_.deltaTime = fdt;
         RunList(2);
         for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(fdt);
         routines_.Tick(RoutineScheduler::Phase::FixedStep);
-        Time::inFixedTimeStep = false;
-        Time::deltaTime = frameDt;
+        clock_.inFixedTimeStep = false;
+        clock_.deltaTime = frameDt;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
@@ -160,9 +179,15 @@ void World::RunList(int k) {
         Component* c = list[i];
         if (!c) continue;
         switch (k) {
-            case 0: Guard(c, "Update", [c] { c->Update(); }); break;
-            case 1: Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); break;
-            default: Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
+            case 0:
+                Guard(c, "Update", [c] { c->Update(); });
+                break;
+            case 1:
+                Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+                break;
+            default:
+                Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+                break;
         }
         // The base hook marks itself unused: such components leave the list for good.
         if ((c = list[i]) && (c->unusedHooks_ & bit)) {
@@ -210,7 +235,8 @@ void World::OnComponentAdded(Component* c) {
         c->awakened_ = true;
         Guard(c, "Awake", [c] { c->Awake(); });
     }
-    if (c->enabled() && !c->enabledDelivered_ && go->activeInHierarchy() && !c->destroyQueued_) OnComponentEnabled(c);
+    if (c->enabled() && !c->enabledDelivered_ && go->activeInHierarchy() && !c->destroyQueued_)
+        OnComponentEnabled(c);
 }
 
 void World::OnComponentEnabled(Component* c) {
@@ -330,7 +356,7 @@ void World::Commit(GameObject* root) {
 void World::Destroy(Object* obj, float delay) {
     if (!obj) return;
     if (delay > 0) {
-        delayedDestroys_.push_back(DelayedDestroy{Ref<Object>(obj), Time::time + delay});
+        delayedDestroys_.push_back(DelayedDestroy{Ref<Object>(obj), clock_.time + delay});
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
@@ -359,7 +385,7 @@ void World::FlushDestroys() {
     for (size_t i = 0; i < delayedDestroys_.size();) {
         if (!delayedDestroys_[i].target) {
             delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
-        } else if (Time::time >= delayedDestroys_[i].due) {
+        } else if (clock_.time >= delayedDestroys_[i].due) {
             Object* o = delayedDestroys_[i].target.get();
             delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
             Destroy(o, 0);
@@ -490,7 +516,8 @@ void World::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_
 
 void World::Invoke(Component* owner, std::string_view method, float delay, float rate) {
     if (!owner) return;
-    invokes_.push_back(InvokeEntry{Ref<Component>(owner), std::string(method), Time::time + std::max(0.0f, delay), rate, false});
+    invokes_.push_back(InvokeEntry{Ref<Component>(owner), std::string(method),
+                                   clock_.time + std::max(0.0f, delay), rate, false});
 }
 
 void World::CancelInvoke(const Component* owner, std::string_view method) {
@@ -515,16 +542,17 @@ void World::RunInvokes() {
             invokes_[i].cancelled = true;
             continue;
         }
-        if (Time::time < invokes_[i].due) continue;
+        if (clock_.time < invokes_[i].due) continue;
         if (invokes_[i].rate < 0) {
             invokes_[i].cancelled = true;
         } else {
             invokes_[i].due += std::max(invokes_[i].rate, 0.0001f);
-            if (invokes_[i].due < Time::time) invokes_[i].due = Time::time + invokes_[i].rate;
+            if (invokes_[i].due < clock_.time) invokes_[i].due = clock_.time + invokes_[i].rate;
         }
         // The name is only read before the call, so the list may grow during it.
         if (!c->CallMethod(invokes_[i].method)) {
-            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(), invokes_[i].method);
+            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(),
+                             invokes_[i].method);
             invokes_[i].cancelled = true;
         }
     }
@@ -539,7 +567,8 @@ void World::SendApplicationPause(bool paused) {
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
-            if (c->enabledDelivered_) Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+            if (c->enabledDelivered_)
+                Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
         }
     }
 }
@@ -550,7 +579,8 @@ void World::SendApplicationFocus(bool focused) {
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
-            if (c->enabledDelivered_) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+            if (c->enabledDelivered_)
+                Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
         }
     }
 }
@@ -573,8 +603,14 @@ void World::ReportFailure(const Component* c, const char* hook, const char* what
     }
 }
 
-void Destroy(Object* obj, float delay) { World::Current().Destroy(obj, delay); }
-void DestroyImmediate(Object* obj) { World::Current().DestroyImmediate(obj); }
-void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
+void Destroy(Object* obj, float delay) {
+    World::Current().Destroy(obj, delay);
+}
+void DestroyImmediate(Object* obj) {
+    World::Current().DestroyImmediate(obj);
+}
+void DontDestroyOnLoad(GameObject* obj) {
+    World::Current().DontDestroyOnLoad(obj);
+}
 
 }  // namespace plat

@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PerWorld.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/WorldSystem.h"
@@ -24,9 +26,14 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the game runs in; tests make a fresh one each.
+    // The world the code on this thread acts in: the one being stepped, the one a WorldScope
+    // names, or else the newest one alive. Several worlds may live side by side.
     static World& Current();
-    static World* CurrentOrNull();
+    static World* CurrentOrNull() { return detail::currentWorld.world; }
+    void MakeCurrent();
+
+    Clock& clock() { return clock_; }
+    SlotTable& slots() { return slots_; }
 
     // One frame of the given real length.
     void Step(float dt);
@@ -52,7 +59,7 @@ public:
     // Objects.
     GameObject* CreateObject(std::string name, Scene* scene = nullptr);
     void Adopt(std::unique_ptr<GameObject> obj, Scene* scene);  // takes a built object tree
-    void Commit(GameObject* root);  // runs wake and enable for a built tree
+    void Commit(GameObject* root);                              // runs wake and enable for a built tree
     void Destroy(Object* obj, float delay = 0);
     void DestroyImmediate(Object* obj);
     void DontDestroyOnLoad(GameObject* obj);
@@ -134,7 +141,20 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
     double fixedAccumulator_ = 0;
-    World* previous_ = nullptr;
+    Clock clock_;
+    SlotTable slots_;
+};
+
+// Makes a world current for a block and puts back the one before.
+class WorldScope {
+public:
+    explicit WorldScope(World& w) : saved_(detail::currentWorld) { w.MakeCurrent(); }
+    ~WorldScope() { detail::currentWorld = saved_; }
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+
+private:
+    detail::WorldContext saved_;
 };
 
 template <class F>
