@@ -90,10 +90,10 @@ TEST_F(ConfigServicesTest, FailuresAreLoggedAndStartUpGoesOn) {
         SCOPED_TRACE(r.name);
         prefs().DeleteAll();
         Config::Reset();
-        plat::NetClient::Reset();
-        plat::NetClient::SetNickName("Before");
         world_.reset();
         world_ = std::make_unique<plat::World>();
+        // The network client, and so the name, belongs to the world.
+        plat::NetClient::SetNickName("Before");
         log.Clear();
         r.script(services());
         Config::Init();

@@ -52,6 +52,11 @@ NetPeerId MemoryNetwork::peerOf(const NetTransport* client) const {
     return 0;
 }
 
+void MemoryNetwork::SetConditions(Conditions c) {
+    defaults_ = c;
+    for (auto& l : links_) l.cond = c;
+}
+
 void MemoryNetwork::SetConditions(const NetTransport* client, Conditions c) {
     if (Link* l = Find(peerOf(client))) l->cond = c;
 }

@@ -31,7 +31,8 @@ public:
     std::unique_ptr<MemoryTransport> Connect();
     std::unique_ptr<NetTransport> ConnectTransport();
 
-    void SetConditions(Conditions c) { defaults_ = c; }
+    // For every link, those open now and those to come.
+    void SetConditions(Conditions c);
     void SetConditions(const NetTransport* client, Conditions c);
     // The client's link breaks without a goodbye: both sides see a timeout after `noticeAfter`.
     void Sever(const NetTransport* client, double noticeAfter = 0);

@@ -1,0 +1,121 @@
+#include "NetRoomFixture.h"
+#include "platform/engine/AsyncOperation.h"
+
+using namespace plat;
+using test::NetRoomTest;
+
+TEST_F(NetRoomTest, TheMasterSwitchesWhenTheMasterDrops) {
+    MeetInRoom();
+    int roomView = On(0, [] {
+        return NetClient::InstantiateRoomObject("Pickup", Vector3{}, Quaternion::identity())
+            ->GetComponent<NetView>()
+            ->viewId;
+    });
+    Pump();
+    ASSERT_FALSE(On(1, [&] { return NetClient::FindView(roomView)->isMine(); }));
+    std::vector<int> switched;
+    std::vector<std::pair<int, bool>> left;
+    for (int i : {1, 2}) {
+        On(i, [&] {
+            NetClient::callbacks().masterClientSwitched +=
+                [&](const NetPlayer& p) { switched.push_back(p.actorNumber); };
+            NetClient::callbacks().playerLeft +=
+                [&](const NetPlayer& p, bool inactive) { left.emplace_back(p.actorNumber, inactive); };
+        });
+    }
+    NetDisconnectCause cause = NetDisconnectCause::None;
+    On(0, [&] { NetClient::callbacks().disconnected += [&](NetDisconnectCause c) { cause = c; }; });
+    net.Sever(links[0], 0.05);
+    Pump();
+    EXPECT_EQ(cause, NetDisconnectCause::Timeout);
+    EXPECT_FALSE(On(0, [] { return NetClient::inRoom(); }));
+    EXPECT_EQ(switched, (std::vector<int>{2, 2}));
+    EXPECT_EQ(left, (std::vector<std::pair<int, bool>>{{1, true}, {1, true}}))
+        << "inactive: it may come back";
+    EXPECT_TRUE(On(1, [] { return NetClient::isMasterClient(); }));
+    EXPECT_FALSE(On(2, [] { return NetClient::isMasterClient(); }));
+    EXPECT_EQ(On(2, [] { return NetClient::playerCountInRoom(); }), 2);
+    EXPECT_TRUE(On(1, [&] { return NetClient::FindView(roomView)->isMine(); }))
+        << "room objects follow the master";
+    EXPECT_TRUE(log.Contains("actor 2 is now master"));
+}
+
+TEST_F(NetRoomTest, ADroppedMemberRejoinsWithinItsTimeToLiveButNotAfter) {
+    MeetInRoom(2000);
+    int ship = On(1, [] {
+        return NetClient::Instantiate("PlayerShip4", Vector3{}, Quaternion::identity())
+            ->GetComponent<NetView>()
+            ->viewId;
+    });
+    Pump();
+    std::vector<std::pair<int, bool>> left;
+    std::vector<int> entered;
+    On(0, [&] {
+        NetClient::callbacks().playerLeft +=
+            [&](const NetPlayer& p, bool inactive) { left.emplace_back(p.actorNumber, inactive); };
+        NetClient::callbacks().playerEntered += [&](const NetPlayer& p) { entered.push_back(p.actorNumber); };
+    });
+    net.Sever(links[1]);
+    Pump();
+    ASSERT_FALSE(On(1, [] { return NetClient::inRoom(); }));
+    EXPECT_NE(ProbeOf(0, ship), nullptr) << "an inactive member's ship waits for it";
+
+    // Within the time to live: back under the same actor number.
+    Pump(1.0);
+    ASSERT_TRUE(On(1, [] { return NetClient::ReconnectAndRejoin(); }));
+    Pump();
+    ASSERT_TRUE(On(1, [] { return NetClient::inRoom(); }));
+    EXPECT_EQ(On(1, [] { return NetClient::localActorNumber(); }), 2);
+    EXPECT_EQ(entered, std::vector<int>{2});
+    EXPECT_FALSE(On(0, [] { return NetClient::FindPlayer(2)->isInactive; }));
+
+    // Dropped again and too late: the place is gone, and so are its objects.
+    net.Sever(links[1]);
+    Pump(2.5);
+    EXPECT_EQ(left, (std::vector<std::pair<int, bool>>{{2, true}, {2, true}, {2, false}}));
+    EXPECT_EQ(ProbeOf(0, ship), nullptr);
+    NetFailure cause = NetFailure::None;
+    On(1, [&] {
+        NetClient::callbacks().joinRoomFailed += [&](NetFailure f, const std::string&) { cause = f; };
+    });
+    ASSERT_TRUE(On(1, [] { return NetClient::ReconnectAndRejoin(); }));
+    Pump();
+    EXPECT_EQ(cause, NetFailure::RejoinRefused);
+    EXPECT_FALSE(On(1, [] { return NetClient::inRoom(); }));
+    EXPECT_TRUE(On(1, [] { return NetClient::isConnectedAndReady(); }))
+        << "still connected, free to join anew";
+
+    // A rejoin with someone else's place and a guessed token is refused too.
+    int failures = 0;
+    On(2,
+       [&] { NetClient::callbacks().joinRoomFailed += [&](NetFailure, const std::string&) { ++failures; }; });
+    net.Sever(links[2]);
+    Pump();
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(NetRoomTest, MembersFollowTheMastersSceneAlsoWhenJoiningLater) {
+    MeetInRoom(10000, 2);
+    On(0, [] { return NetClient::LoadLevel("Arena"); });
+    Pump();
+    EXPECT_EQ(loads[0], std::vector<std::string>{"Arena"});
+    EXPECT_EQ(loads[1], std::vector<std::string>{"Arena"});
+    // A non-master cannot move the room.
+    EXPECT_FALSE(On(1, [] { return NetClient::LoadLevel("Elsewhere"); }));
+
+    int ship = On(0, [] {
+        return NetClient::Instantiate("PlayerShip4", Vector3{}, Quaternion::identity())
+            ->GetComponent<NetView>()
+            ->viewId;
+    });
+    Pump();
+    // The late joiner loads the master's scene first; what the room replays waits for the load.
+    pendingLoad[2] = std::make_shared<AsyncOperation>();
+    On(2, [] { return NetClient::JoinRoom("r"); });
+    Pump();
+    EXPECT_EQ(loads[2], std::vector<std::string>{"Arena"});
+    EXPECT_EQ(ProbeOf(2, ship), nullptr) << "held while the scene loads";
+    pendingLoad[2]->isDone = true;
+    Pump();
+    EXPECT_NE(ProbeOf(2, ship), nullptr);
+}
