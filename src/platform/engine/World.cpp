@@ -447,14 +447,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
-    Transform* root = go->transform()->root();
-    struct Walk {
-        static void Set(GameObject* g, Scene* s) {
-            g->scene_ = s;
-            for (Transform* c : g->transform()->children()) Set(c->gameObject(), s);
-        }
-    };
-    Walk::Set(root->gameObject(), &kept_);
+    go->transform()->root()->gameObject()->SetSceneOfTree(&kept_);
 }
 
 // ---------------------------------------------------------------- scenes

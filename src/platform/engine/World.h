@@ -170,7 +170,7 @@ void DontDestroyOnLoad(GameObject* obj);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     for (auto& go : World::Current().objects()) {
-        if (!go->committed_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go->committed() || (!includeInactive && !go->activeInHierarchy())) continue;
         if (T* t = go->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -180,7 +180,7 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (auto& go : World::Current().objects()) {
-        if (!go->committed_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go->committed() || (!includeInactive && !go->activeInHierarchy())) continue;
         for (T* t : go->GetComponents<T>()) out.push_back(t);
     }
     return out;
