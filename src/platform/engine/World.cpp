@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/ChildSnapshot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -14,29 +15,6 @@ namespace {
 // Worlds alive on this thread, oldest first; the newest becomes current when the current one goes.
 thread_local std::vector<World*> t_live;
 
-// A copy of a child list, on the stack for the usual handful of children, so that hooks may
-// reparent children while the walk goes on without every walk allocating.
-class ChildSnapshot {
-public:
-    explicit ChildSnapshot(const std::vector<Transform*>& children) : n_(children.size()) {
-        if (n_ <= kInline) {
-            std::copy(children.begin(), children.end(), inline_);
-            data_ = inline_;
-        } else {
-            heap_ = children;
-            data_ = heap_.data();
-        }
-    }
-    Transform* const* begin() const { return data_; }
-    Transform* const* end() const { return data_ + n_; }
-
-private:
-    static constexpr size_t kInline = 16;
-    Transform* inline_[kInline];
-    std::vector<Transform*> heap_;
-    Transform* const* data_ = nullptr;
-    size_t n_;
-};
 constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate,
                                           Component::kFixedUpdate};
 }  // namespace
@@ -293,13 +271,13 @@ void World::RunDisable(GameObject* go) {
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
         OnComponentDisabled(c);
+        // Routines end with deactivation; delayed calls live on until the owner is destroyed.
         routines_.StopOwner(c);
-        CancelInvoke(c, std::string_view());
     }
     const ChildSnapshot children(go->transform()->children());
     for (Transform* t : children) {
-        // Children that were already inactive have nothing to switch off.
-        if (!t->gameObject()->activeInHierarchy()) RunDisable(t->gameObject());
+        // Children that were inactive on their own before have nothing to switch off.
+        if (t->gameObject()->activeSelf()) RunDisable(t->gameObject());
     }
 }
 
@@ -469,14 +447,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
-    Transform* root = go->transform()->root();
-    struct Walk {
-        static void Set(GameObject* g, Scene* s) {
-            g->scene_ = s;
-            for (Transform* c : g->transform()->children()) Set(c->gameObject(), s);
-        }
-    };
-    Walk::Set(root->gameObject(), &kept_);
+    go->transform()->root()->gameObject()->SetSceneOfTree(&kept_);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -516,47 +487,19 @@ void World::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_
 
 void World::Invoke(Component* owner, std::string_view method, float delay, float rate) {
     if (!owner) return;
-    invokes_.push_back(InvokeEntry{Ref<Component>(owner), std::string(method),
-                                   clock_.time + std::max(0.0f, delay), rate, false});
+    invokes_.Schedule(owner, method, clock_.time + std::max(0.0f, delay), rate);
 }
 
-void World::CancelInvoke(const Component* owner, std::string_view method) {
-    for (auto& e : invokes_) {
-        if (e.owner.get() == owner && (method.empty() || e.method == method)) e.cancelled = true;
-    }
+void World::CancelInvoke(Component* owner, std::string_view method) {
+    invokes_.Cancel(owner, method);
 }
 
 bool World::IsInvoking(const Component* owner, std::string_view method) const {
-    for (auto& e : invokes_) {
-        if (!e.cancelled && e.owner.get() == owner && (method.empty() || e.method == method)) return true;
-    }
-    return false;
+    return invokes_.IsPending(owner, method);
 }
 
 void World::RunInvokes() {
-    const size_t n = invokes_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled) continue;
-        Component* c = invokes_[i].owner.get();
-        if (!c) {
-            invokes_[i].cancelled = true;
-            continue;
-        }
-        if (clock_.time < invokes_[i].due) continue;
-        if (invokes_[i].rate < 0) {
-            invokes_[i].cancelled = true;
-        } else {
-            invokes_[i].due += std::max(invokes_[i].rate, 0.0001f);
-            if (invokes_[i].due < clock_.time) invokes_[i].due = clock_.time + invokes_[i].rate;
-        }
-        // The name is only read before the call, so the list may grow during it.
-        if (!c->CallMethod(invokes_[i].method)) {
-            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(),
-                             invokes_[i].method);
-            invokes_[i].cancelled = true;
-        }
-    }
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+    invokes_.Run(clock_.time);
 }
 
 // ---------------------------------------------------------------- application events

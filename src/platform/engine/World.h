@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/DelayedCalls.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PerWorld.h"
@@ -86,7 +87,7 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
     void Invoke(Component* owner, std::string_view method, float delay, float rate);
-    void CancelInvoke(const Component* owner, std::string_view method);  // empty name: all
+    void CancelInvoke(Component* owner, std::string_view method);  // empty name: all
     bool IsInvoking(const Component* owner, std::string_view method) const;
 
     // Application pause and focus, delivered to every active component.
@@ -113,13 +114,6 @@ private:
     void CompactLists();
     void FreeObject(GameObject* go);
 
-    struct InvokeEntry {
-        Ref<Component> owner;
-        std::string method;
-        double due;
-        float rate;  // < 0: once
-        bool cancelled;
-    };
     struct DelayedDestroy {
         Ref<Object> target;
         double due;
@@ -133,7 +127,7 @@ private:
     bool listsDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startsNow_;
-    std::vector<InvokeEntry> invokes_;
+    DelayedCalls invokes_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
@@ -176,7 +170,7 @@ void DontDestroyOnLoad(GameObject* obj);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     for (auto& go : World::Current().objects()) {
-        if (!go->committed_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go->committed() || (!includeInactive && !go->activeInHierarchy())) continue;
         if (T* t = go->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -186,7 +180,7 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (auto& go : World::Current().objects()) {
-        if (!go->committed_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go->committed() || (!includeInactive && !go->activeInHierarchy())) continue;
         for (T* t : go->GetComponents<T>()) out.push_back(t);
     }
     return out;
