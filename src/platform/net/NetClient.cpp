@@ -531,7 +531,7 @@ void NetClient::UnregisterView(NetView* view) {
 
 void NetClient::RunLocally(NetView* view, std::string_view method, const NetArray& args) {
     NetMessageInfo info{s_->actor, serverTime(), view};
-    view->rpcs().Call(method, args, info, Format("view {0}", view->viewId));
+    view->Receive(method, args, info);
 }
 
 void NetClient::SendRpc(NetView* view, std::string_view method, RpcTarget target, int targetActor,
@@ -854,7 +854,7 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
                 return;
             }
             NetMessageInfo info{m.sender, m.serverTime, view};
-            view->rpcs().Call(m.method, m.args, info, Format("view {0}", m.viewId));
+            view->Receive(m.method, m.args, info);
             return;
         }
         case NetOp::Instantiate: {

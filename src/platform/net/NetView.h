@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Value.h"
+#include "platform/net/NetMessageInfo.h"
 #include "platform/net/NetMessages.h"
 #include "platform/net/NetObservable.h"
-#include "platform/net/NetRpcTable.h"
 
 namespace plat {
 
@@ -26,11 +27,9 @@ public:
     const NetArray& instantiationData() const { return data_; }
     int group() const { return group_; }
 
-    template <class T, class... A>
-    void Bind(std::string name, T* self, void (T::*method)(A...)) {
-        rpcs_.Bind(std::move(name), self, method);
-    }
-    NetRpcTable& rpcs() { return rpcs_; }
+    // Remote calls land on the methods the object's component types bind by name, as for any
+    // call by name. While one runs, this says who sent it.
+    const NetMessageInfo& messageInfo() const { return info_; }
 
     void RPC(std::string_view method, RpcTarget target, NetArray args = {});
     void RPC(std::string_view method, int targetActor, NetArray args = {});
@@ -49,8 +48,13 @@ public:
     bool received_ = false;
     NetArray stream_;
 
+    // Runs a call on the first component that has the method. A call to an unknown method, or
+    // with the wrong count or types, is logged and dropped.
+    void Receive(std::string_view method, const NetArray& args, const NetMessageInfo& info);
+
 private:
-    NetRpcTable rpcs_;
+    NetMessageInfo info_;
+    std::vector<Value> args_;
 };
 
 }  // namespace plat

@@ -24,10 +24,8 @@ public:
     void Awake() override {
         auto* v = GetComponent<plat::NetView>();
         v->observed = this;
-        v->Bind("Hit", this, &Probe::Hit);
-        v->Bind("Named", this, &Probe::Named);
     }
-    void Hit(int damage, const plat::NetMessageInfo& info) { hits.push_back({damage, info.sender}); }
+    void Hit(int damage) { hits.push_back({damage, GetComponent<plat::NetView>()->messageInfo().sender}); }
     void Named(const std::string& name, plat::Vector3 where) {
         names.push_back(name + " " + where.ToString());
     }

@@ -132,11 +132,13 @@ TEST_F(NetRoomTest, BufferedCallsReachALateJoinerUntilCleared) {
         v->RPC("Hit", RpcTarget::Others, {NetValue(1.5f)});
         v->RPC("Hit", RpcTarget::Others, {});
         v->RPC("Teleport", RpcTarget::Others, {});
+        v->RPC("Hit", RpcTarget::Others, {NetValue(NetBytes{1})});
     });
     Pump();
     EXPECT_EQ(scoring[0]->hits.size(), 2u);
-    EXPECT_EQ(log.Count("takes (int), got (float)"), 2);
-    EXPECT_EQ(log.Count("takes (int), got ()"), 2);
+    EXPECT_EQ(log.Count("from actor 2 dropped: NetProbe.Hit(int) called with (float)"), 2);
+    EXPECT_EQ(log.Count("from actor 2 dropped: NetProbe.Hit(int) called with ()"), 2);
+    EXPECT_EQ(log.Count("\"Hit\" on view 1 from actor 2 dropped: argument 1 is bytes"), 2);
     EXPECT_EQ(log.Count("\"Teleport\" on view 1 from actor 2 dropped: no such method"), 2);
 }
 
