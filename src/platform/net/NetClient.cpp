@@ -1,6 +1,7 @@
 #include "platform/net/NetClient.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Format.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Templates.h"
 #include "platform/engine/World.h"
+#include "platform/net/EnetTransport.h"
 #include "platform/net/NetFrame.h"
 #include "platform/net/NetStream.h"
 #include "platform/net/NetView.h"
@@ -112,14 +114,22 @@ void NetClient::SetTransportFactory(TransportFactory factory) {
     Get().s_->transportFactory = std::move(factory);
 }
 
+std::string NetClient::DefaultServerAddress() {
+    const char* env = std::getenv("KORVANE_SERVER");
+    return env && *env ? std::string(env) : std::string("127.0.0.1:5056");
+}
+
 bool NetClient::ConnectTransport() {
     Session& s = *s_;
-    if (!s.transportFactory) {
-        Log::Error("NetClient: no transport to connect with");
-        return false;
-    }
+    if (s.settings.address.empty()) s.settings.address = DefaultServerAddress();
     if (s.transport) s.retired.push_back(std::move(s.transport));
-    s.transport = s.transportFactory(s.settings.address);
+    if (s.transportFactory) {
+        s.transport = s.transportFactory(s.settings.address);
+    } else {
+        std::string error;
+        s.transport = EnetTransport::Connect(s.settings.address, &error);
+        if (!s.transport) Log::Error("NetClient: " + error);
+    }
     if (!s.transport) {
         Log::Error(Format("NetClient: could not reach {0}", s.settings.address));
         return false;
@@ -648,6 +658,11 @@ void NetClient::Poll() {
     if (s.loading && s.loading->isDone) s.loading.reset();
     if (s.transport) s.transport->Poll(*this);
     SendStreams();
+}
+
+void NetClient::EndOfFrame() {
+    // What this frame sent leaves now, not with the next frame's poll.
+    if (s_->transport) s_->transport->Flush();
 }
 
 void NetClient::OnConnected(NetPeerId) {

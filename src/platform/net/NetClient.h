@@ -36,8 +36,10 @@ public:
     struct ConnectSettings {
         std::string appVersion;
         std::string region;   // empty: the server's first
-        std::string address;  // handed to the transport factory
+        std::string address;  // "host:port"; empty: DefaultServerAddress()
     };
+    // The KORVANE_SERVER environment variable, else the local server's default port.
+    static std::string DefaultServerAddress();
     enum class State { Disconnected, Connecting, ConnectedToMaster, Joining, InRoom };
 
     // The current world's client.
@@ -52,7 +54,7 @@ public:
     static const std::string& nickName();
     static void SetNickName(std::string name);
 
-    // Connection.
+    // Connection. Without a factory of its own the client speaks UDP to the address.
     static void SetTransportFactory(TransportFactory factory);
     static bool ConnectUsingSettings(const ConnectSettings& settings);
     static void Disconnect();
@@ -132,6 +134,7 @@ public:
     ~NetClient() override;
     int Order() const override { return -100; }
     void Poll() override;
+    void EndOfFrame() override;
     void OnConnected(NetPeerId peer) override;
     void OnDisconnected(NetPeerId peer, NetDisconnectCause cause) override;
     void OnReceived(NetPeerId peer, const uint8_t* data, size_t size, NetChannel channel) override;

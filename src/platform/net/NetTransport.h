@@ -36,6 +36,8 @@ public:
     virtual void Disconnect(NetPeerId peer) = 0;
     // Delivers what has arrived since the last call.
     virtual void Poll(NetTransportHandler& handler) = 0;
+    // Puts what was sent on the wire now rather than at the next poll.
+    virtual void Flush() {}
 };
 
 }  // namespace plat

@@ -100,6 +100,7 @@ void RoomServer::Update(double now) {
         }
     }
     dirtyLobbies_.clear();
+    transport_.Flush();
 }
 
 void RoomServer::OnConnected(NetPeerId peer) {
