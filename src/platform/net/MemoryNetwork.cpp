@@ -147,7 +147,8 @@ void MemoryNetwork::Deliver(bool toServer, NetPeerId onlyLink, NetTransportHandl
     auto take = [&](Link& l) {
         auto& q = l.queue[dir];
         if ((toServer && l.serverGone) || (!toServer && l.clientGone)) return;
-        std::stable_sort(q.begin(), q.end(), [](const Packet& a, const Packet& b) {
+        // (due, order) is a total order, so a plain sort keeps sends of equal due time in order.
+        std::sort(q.begin(), q.end(), [](const Packet& a, const Packet& b) {
             return a.due < b.due || (a.due == b.due && a.order < b.order);
         });
         size_t n = 0;
@@ -160,8 +161,10 @@ void MemoryNetwork::Deliver(bool toServer, NetPeerId onlyLink, NetTransportHandl
     } else if (Link* l = Find(onlyLink)) {
         take(*l);
     }
-    // Handlers may send, close or sever while we deliver; the staged packets stay put.
-    std::vector<Packet> batch;
+    // Handlers may send, close or sever while we deliver; the staged packets stay put. The two
+    // buffers trade places, so delivery allocates nothing once they have grown.
+    std::vector<Packet> batch = std::move(spareBatch_);
+    batch.clear();
     batch.swap(staged_);
     for (auto& p : batch) {
         NetPeerId peer = toServer ? p.link : 0;
@@ -179,7 +182,7 @@ void MemoryNetwork::Deliver(bool toServer, NetPeerId onlyLink, NetTransportHandl
         spare_.push_back(std::move(p.data));
     }
     batch.clear();
-    if (staged_.capacity() < batch.capacity()) staged_.swap(batch);
+    spareBatch_ = std::move(batch);
 }
 
 }  // namespace plat

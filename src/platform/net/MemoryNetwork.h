@@ -72,7 +72,7 @@ private:
 
     std::vector<Link> links_;  // link id - 1
     std::vector<std::vector<uint8_t>> spare_;
-    std::vector<Packet> staged_;
+    std::vector<Packet> staged_, spareBatch_;
     bool listening_ = false;
     Conditions defaults_;
     double now_ = 0;
