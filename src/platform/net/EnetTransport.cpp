@@ -26,6 +26,7 @@ struct EnetTransport::Impl {
     ENetPeer* serverPeer = nullptr;  // client side
     bool connected = false;
     bool closing = false;
+    bool abandoned = false;
     NetPeerId nextId = 1;
     std::unordered_map<NetPeerId, ENetPeer*> peers;
     std::unordered_map<NetPeerId, bool> closedHere;
@@ -134,13 +135,32 @@ void EnetTransport::Flush() {
     if (impl_->host) enet_host_flush(impl_->host);
 }
 
+void EnetTransport::Abandon() {
+    Impl& im = *impl_;
+    if (!im.host || im.server) return;
+    enet_host_destroy(im.host);
+    im.host = nullptr;
+    im.serverPeer = nullptr;
+    im.abandoned = true;
+}
+
 void EnetTransport::Poll(NetTransportHandler& handler) {
     Impl& im = *impl_;
+    if (im.abandoned) {
+        im.abandoned = false;
+        if (im.connected) {
+            im.connected = false;
+            handler.OnDisconnected(0, NetDisconnectCause::Timeout);
+        }
+        return;
+    }
     ENetEvent ev;
     while (im.host && enet_host_service(im.host, &ev, 0) > 0) {
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 if (im.server) {
+                    // A peer that goes quiet is dropped within a few seconds.
+                    enet_peer_timeout(ev.peer, 0, 2000, 5000);
                     NetPeerId id = im.nextId++;
                     ev.peer->data = reinterpret_cast<void*>(uintptr_t(id));
                     im.peers[id] = ev.peer;

@@ -24,6 +24,9 @@ public:
     void Poll(NetTransportHandler& handler) override;
     void Flush() override;
     uint16_t port() const;
+    // Drops the link without a goodbye, as a crash or a lost network would; the other side
+    // notices by timeout, this side at the next poll.
+    void Abandon();
 
     struct Impl;
 

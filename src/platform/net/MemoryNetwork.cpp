@@ -102,7 +102,7 @@ void MemoryNetwork::Close(bool fromServer, NetPeerId id) {
     l->lastReliable[fromServer ? kToServer : kToClient] = now_;
 }
 
-void MemoryNetwork::Sever(const NetTransport* client, double noticeAfter) {
+void MemoryNetwork::Sever(const NetTransport* client, double noticeAfter, double clientNoticeAfter) {
     NetPeerId id = peerOf(client);
     Link* l = Find(id);
     if (!l || !l->alive) return;
@@ -115,7 +115,7 @@ void MemoryNetwork::Sever(const NetTransport* client, double noticeAfter) {
     Push(*l, id, true, Kind::Disconnect, NetDisconnectCause::Timeout, NetChannel::Reliable, nullptr, 0,
          noticeAfter);
     Push(*l, id, false, Kind::Disconnect, NetDisconnectCause::Timeout, NetChannel::Reliable, nullptr, 0,
-         noticeAfter);
+         clientNoticeAfter < 0 ? noticeAfter : clientNoticeAfter);
 }
 
 void MemoryNetwork::Detach(bool server, NetPeerId id) {

@@ -34,8 +34,9 @@ public:
     // For every link, those open now and those to come.
     void SetConditions(Conditions c);
     void SetConditions(const NetTransport* client, Conditions c);
-    // The client's link breaks without a goodbye: both sides see a timeout after `noticeAfter`.
-    void Sever(const NetTransport* client, double noticeAfter = 0);
+    // The client's link breaks without a goodbye: the server sees a timeout after `noticeAfter`,
+    // the client after `clientNoticeAfter` (when negative, the same delay).
+    void Sever(const NetTransport* client, double noticeAfter = 0, double clientNoticeAfter = -1);
 
     void Advance(double seconds) { now_ += seconds; }
     double now() const { return now_; }

@@ -339,8 +339,19 @@ void RoomServer::OnJoin(NetPeerId id, Peer& p, WireReader& r) {
     if (!room) return Fail(id, NetOp::JoinRoom, NetFailure::GameDoesNotExist, "no room \"" + m.name + "\"");
     if (m.rejoin) {
         auto it = room->members.find(m.actor);
-        if (it == room->members.end() || it->second.peer || it->second.token != m.token) {
-            return Fail(id, NetOp::JoinRoom, NetFailure::RejoinRefused, "no inactive member to take back");
+        if (it == room->members.end() || it->second.token != m.token) {
+            return Fail(id, NetOp::JoinRoom, NetFailure::RejoinRefused, "no such member to take back");
+        }
+        if (NetPeerId stale = it->second.peer) {
+            // The member's old link has not timed out yet; the token says this is the member.
+            Log::Info(
+                Format("RoomServer: actor {0} rejoined over a new link; the old one is dropped", m.actor));
+            auto old = peers_.find(stale);
+            if (old != peers_.end()) {
+                old->second.room = nullptr;
+                old->second.actor = 0;
+            }
+            transport_.Disconnect(stale);
         }
         return EnterRoom(id, p, *room, it->second, true);
     }

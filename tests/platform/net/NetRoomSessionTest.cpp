@@ -85,13 +85,15 @@ TEST_F(NetRoomTest, ADroppedMemberRejoinsWithinItsTimeToLiveButNotAfter) {
     EXPECT_TRUE(On(1, [] { return NetClient::isConnectedAndReady(); }))
         << "still connected, free to join anew";
 
-    // A rejoin with someone else's place and a guessed token is refused too.
-    int failures = 0;
-    On(2,
-       [&] { NetClient::callbacks().joinRoomFailed += [&](NetFailure, const std::string&) { ++failures; }; });
-    net.Sever(links[2]);
+    // A drop the server has not noticed yet: the rejoin over a new link takes the place over.
+    net.Sever(links[2], 30, 0);
     Pump();
-    EXPECT_EQ(failures, 0);
+    ASSERT_TRUE(On(2, [] { return NetClient::ReconnectAndRejoin(); }));
+    Pump();
+    EXPECT_TRUE(On(2, [] { return NetClient::inRoom(); }));
+    EXPECT_EQ(On(2, [] { return NetClient::localActorNumber(); }), 3);
+    EXPECT_EQ(On(0, [] { return NetClient::playerCountInRoom(); }), 2);
+    EXPECT_TRUE(log.Contains("actor 3 rejoined over a new link"));
 }
 
 TEST_F(NetRoomTest, MembersFollowTheMastersSceneAlsoWhenJoiningLater) {
