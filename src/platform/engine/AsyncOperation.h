@@ -12,9 +12,9 @@ namespace plat {
 
 class AsyncOperation {
 public:
-    float progress = 0;  // rises to 0.9 while loading; 1 once activated
+    float progress = 0;              // rises to 0.9 while loading; 1 once activated
     bool isDone = false;
-    bool failed = false;  // the scene was missing or malformed; the current scene stays
+    bool failed = false;             // the scene was missing or malformed; the current scene stays
     bool allowSceneActivation = true;
     int priority = 0;
     std::string sceneName;

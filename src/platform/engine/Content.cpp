@@ -19,12 +19,8 @@ std::string& DirRef() {
 }
 }  // namespace
 
-const std::string& Content::Dir() {
-    return DirRef();
-}
-void Content::SetDir(std::string dir) {
-    DirRef() = std::move(dir);
-}
+const std::string& Content::Dir() { return DirRef(); }
+void Content::SetDir(std::string dir) { DirRef() = std::move(dir); }
 
 bool Content::IsSafeName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
@@ -34,8 +30,7 @@ bool Content::IsSafeName(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string_view part =
-            name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == ".." || part == ".") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;

@@ -8,12 +8,9 @@
 
 namespace plat {
 
-std::string Resources::Root() {
-    return Content::Dir() + "/resources";
-}
+std::string Resources::Root() { return Content::Dir() + "/resources"; }
 
-std::optional<std::string> Resources::Find(std::string_view path,
-                                           std::initializer_list<std::string_view> extensions) {
+std::optional<std::string> Resources::Find(std::string_view path, std::initializer_list<std::string_view> extensions) {
     if (!Content::IsSafeName(path)) return std::nullopt;
     std::error_code ec;
     for (std::string_view ext : extensions) {
@@ -45,9 +42,7 @@ std::optional<Json> Resources::LoadJson(std::string_view path) {
     return j;
 }
 
-bool Resources::Exists(std::string_view path) {
-    return Find(path, {".json", ".txt", ".csv", ".md", ".wav", ".ogg", ".png", ""}).has_value();
-}
+bool Resources::Exists(std::string_view path) { return Find(path, {".json", ".txt", ".csv", ".md", ".wav", ".ogg", ".png", ""}).has_value(); }
 
 std::vector<std::string> Resources::List(std::string_view folder) {
     std::vector<std::string> out;

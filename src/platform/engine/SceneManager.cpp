@@ -10,9 +10,7 @@
 
 namespace plat {
 
-AsyncOperation::~AsyncOperation() {
-    SceneBuilder::DeleteTrees(roots);
-}
+AsyncOperation::~AsyncOperation() { SceneBuilder::DeleteTrees(roots); }
 
 namespace {
 
@@ -36,8 +34,7 @@ public:
                     std::string text;
                     std::string path = SceneManager::PathOf(op->sceneName);
                     if (!Content::ReadFile(path, text)) {
-                        Log::ErrorFormat("Scene '{0}' couldn't be loaded: {1} is missing", op->sceneName,
-                                         path);
+                        Log::ErrorFormat("Scene '{0}' couldn't be loaded: {1} is missing", op->sceneName, path);
                         Fail(*op);
                         break;
                     }
@@ -49,8 +46,7 @@ public:
                         SceneBuilder::BuildScene(doc, ctx, op->roots, &op->settings);
                     }
                     if (!ctx.ok()) {
-                        Log::ErrorFormat("Scene '{0}' couldn't be loaded:\n{1}", op->sceneName,
-                                         ctx.AllErrors());
+                        Log::ErrorFormat("Scene '{0}' couldn't be loaded:\n{1}", op->sceneName, ctx.AllErrors());
                         Fail(*op);
                         break;
                     }
@@ -65,8 +61,7 @@ public:
                 case 2:
                     if (op->allowSceneActivation) op->stage = 3;
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
         std::erase_if(ops, [](const std::shared_ptr<AsyncOperation>& o) { return o->failed; });
@@ -94,9 +89,7 @@ public:
 
 }  // namespace
 
-std::string SceneManager::PathOf(std::string_view name) {
-    return Content::Dir() + "/scenes/" + std::string(name) + ".json";
-}
+std::string SceneManager::PathOf(std::string_view name) { return Content::Dir() + "/scenes/" + std::string(name) + ".json"; }
 
 bool SceneManager::SceneExists(std::string_view name) {
     std::error_code ec;
@@ -116,17 +109,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
-void SceneManager::LoadScene(std::string_view name) {
-    LoadSceneAsync(name);
-}
+void SceneManager::LoadScene(std::string_view name) { LoadSceneAsync(name); }
 
-Scene* SceneManager::GetActiveScene() {
-    return World::Current().activeScene();
-}
+Scene* SceneManager::GetActiveScene() { return World::Current().activeScene(); }
 
-Event<Scene*>& SceneManager::sceneLoaded() {
-    return World::Current().sceneLoaded;
-}
+Event<Scene*>& SceneManager::sceneLoaded() { return World::Current().sceneLoaded; }
 
 const Json& SceneManager::ActiveSceneSettings() {
     static const Json empty = Json::object();

@@ -18,9 +18,7 @@ std::map<std::string, std::unique_ptr<Json>, std::less<>>& Cache() {
 }
 }  // namespace
 
-std::string Templates::PathOf(std::string_view name) {
-    return Content::Dir() + "/templates/" + std::string(name) + ".json";
-}
+std::string Templates::PathOf(std::string_view name) { return Content::Dir() + "/templates/" + std::string(name) + ".json"; }
 
 bool Templates::Exists(std::string_view name) {
     if (!Content::IsSafeName(name)) return false;
@@ -29,9 +27,7 @@ bool Templates::Exists(std::string_view name) {
     return std::filesystem::is_regular_file(PathOf(name), ec);
 }
 
-bool TemplateExists(std::string_view name) {
-    return Templates::Exists(name);
-}
+bool TemplateExists(std::string_view name) { return Templates::Exists(name); }
 
 const Json* Templates::Get(std::string_view name) {
     auto& cache = Cache();
@@ -56,9 +52,7 @@ const Json* Templates::Get(std::string_view name) {
     return slot.get();
 }
 
-void Templates::ClearCache() {
-    Cache().clear();
-}
+void Templates::ClearCache() { Cache().clear(); }
 
 namespace {
 GameObject* Build(std::string_view name, Transform* parent, const Vector3* pos, const Quaternion* rot) {
@@ -84,12 +78,9 @@ GameObject* Build(std::string_view name, Transform* parent, const Vector3* pos, 
 }
 }  // namespace
 
-GameObject* Instantiate(std::string_view templateName, Transform* parent) {
-    return Build(templateName, parent, nullptr, nullptr);
-}
+GameObject* Instantiate(std::string_view templateName, Transform* parent) { return Build(templateName, parent, nullptr, nullptr); }
 
-GameObject* Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation, Transform* parent) {
     return Build(templateName, parent, &position, &rotation);
 }
 

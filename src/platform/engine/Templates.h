@@ -24,11 +24,8 @@ public:
 GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
 GameObject* Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
-inline GameObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr) {
-    return Instantiate(t.name, parent);
-}
-inline GameObject* Instantiate(const TemplateRef& t, const Vector3& p, const Quaternion& r,
-                               Transform* parent = nullptr) {
+inline GameObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr) { return Instantiate(t.name, parent); }
+inline GameObject* Instantiate(const TemplateRef& t, const Vector3& p, const Quaternion& r, Transform* parent = nullptr) {
     return Instantiate(t.name, p, r, parent);
 }
 
