@@ -698,7 +698,8 @@ void NetClient::SendStreams() {
     double now = Now();
     if (now < s.nextStreamAt) return;
     s.nextStreamAt = std::max(s.nextStreamAt + 1.0 / s.serializationRate, now);
-    for (auto& [id, view] : s.views) {
+    for (auto& entry : s.views) {
+        NetView* view = entry.second;
         if (!view->observed || !view->isMine() || !view->isActiveAndEnabled()) continue;
         NetStream stream(view->stream_, true);
         NetMessageInfo info{s.actor, serverTime(), view};
