@@ -543,6 +543,11 @@ void RoomServer::OnSetProperties(NetPeerId id, Peer& p, Room& room, WireReader& 
         return Refuse(id, p, NetRefusal::ForeignProperties, Format("actor {0}", m.targetActor));
     }
     PropertyTable& target = m.targetActor ? room.members[p.actor].properties : room.options.customProperties;
+    size_t added = 0;
+    for (const auto& kv : m.properties) added += target.count(kv.first) ? 0 : 1;
+    if (target.size() + added > size_t(limits_.maxPropertiesPerTable)) {
+        return Refuse(id, p, NetRefusal::Limit, "properties");
+    }
     bool listedChanged = false;
     for (auto& [key, value] : m.properties) {
         if (!m.targetActor) {

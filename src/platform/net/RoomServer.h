@@ -47,6 +47,7 @@ public:
         int maxPlayersPerRoom = 16;
         int maxObjectsPerRoom = 2048;
         int maxBufferedPerRoom = 4096;
+        int maxPropertiesPerTable = 256;
         size_t maxMessageBytes = NetFrame::kMaxMessageBytes;
         // Malformed or oversized messages a peer may send before it is disconnected.
         int garbageLimit = 16;

@@ -79,7 +79,12 @@ TEST_F(RoomServerTest, RefusesWhatASenderMayNotDoAndStampsTheRealSender) {
         std::function<void()> send;
         NetRefusal expected;
     };
+    SetPropertiesMsg flood;
+    flood.targetActor = 2;
+    for (int i = 0; i < 300; ++i) flood.properties["k" + std::to_string(i)] = i;
     const Case cases[] = {
+        {"more properties than a table holds", [&] { b.Send(NetOp::SetProperties, flood); },
+         NetRefusal::Limit},
         {"a forged stream", [&] { b.Send(NetOp::Stream, forged, NetChannel::Unreliable); },
          NetRefusal::NotOwner},
         {"destroying another's ship",
