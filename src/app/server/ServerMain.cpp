@@ -45,24 +45,27 @@ int main(int argc, char** argv) {
     int port = 5056;
     std::string bind = "127.0.0.1";
     plat::RoomServer::Limits limits;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; i += 2) {
         std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = true;
         if (a == "--help" || a == "-h") {
             Usage();
             return 0;
-        } else if (a == "--port" && v) {
+        } else if (!v) {
+            std::fprintf(stderr, "korvane-server: %s needs a value (see --help)\n", a.c_str());
+            return 2;
+        } else if (a == "--port") {
             ok = ParseInt(v, 0, 65535, port);
-        } else if (a == "--bind" && v) {
+        } else if (a == "--bind") {
             bind = v;
-        } else if (a == "--max-peers" && v) {
+        } else if (a == "--max-peers") {
             ok = ParseInt(v, 1, 4000, limits.maxPeers);
-        } else if (a == "--max-rooms" && v) {
+        } else if (a == "--max-rooms") {
             ok = ParseInt(v, 1, 100000, limits.maxRooms);
-        } else if (a == "--max-players" && v) {
+        } else if (a == "--max-players") {
             ok = ParseInt(v, 1, 255, limits.maxPlayersPerRoom);
-        } else if (a == "--regions" && v) {
+        } else if (a == "--regions") {
             limits.regions.clear();
             std::string list = v;
             for (size_t start = 0; start <= list.size();) {
@@ -81,7 +84,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korvane-server: bad value for %s\n", a.c_str());
             return 2;
         }
-        ++i;
     }
 
     plat::Log::SetEcho(true);
