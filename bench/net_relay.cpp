@@ -290,6 +290,8 @@ void BM_RelayFullRoomEnetLoopback(benchmark::State& state) {
     long long relayedBefore = room.Relayed();
     long long allocsBefore = bench::allocations.load();
     std::vector<double> viaServer, viaBare, added;
+    // Reserved up front so the samples themselves allocate nothing while counting.
+    for (auto* v : {&viaServer, &viaBare, &added}) v->reserve(1 << 16);
     auto t0 = Clock::now();
     long long ticks = 0;
     for (auto _ : state) {
