@@ -121,3 +121,43 @@ TEST_F(NetRoomTest, MembersFollowTheMastersSceneAlsoWhenJoiningLater) {
     Pump();
     EXPECT_NE(ProbeOf(2, ship), nullptr);
 }
+
+TEST_F(NetRoomTest, FailuresComeWithTheirCauseAndEmptyRoomsExpire) {
+    ConnectAll();
+    std::vector<std::pair<std::string, NetFailure>> failures;
+    for (int i = 0; i < kPeers; ++i) {
+        On(i, [&] {
+            auto& cb = NetClient::callbacks();
+            cb.createRoomFailed +=
+                [&](NetFailure f, const std::string&) { failures.emplace_back("create", f); };
+            cb.joinRoomFailed += [&](NetFailure f, const std::string&) { failures.emplace_back("join", f); };
+        });
+    }
+    RoomOptions two = Options();
+    two.maxPlayers = 2;
+    two.emptyRoomTtlMs = 1000;
+    On(0, [&] { return NetClient::CreateRoom("pair", two); });
+    Pump();
+    On(1, [] { return NetClient::CreateRoom("pair"); });
+    Pump();
+    On(1, [] { return NetClient::JoinRoom("nowhere"); });
+    Pump();
+    On(1, [] { return NetClient::JoinRoom("pair"); });
+    Pump();
+    On(2, [] { return NetClient::JoinRoom("pair"); });
+    Pump();
+    EXPECT_EQ(failures,
+              (std::vector<std::pair<std::string, NetFailure>>{{"create", NetFailure::GameIdAlreadyExists},
+                                                               {"join", NetFailure::GameDoesNotExist},
+                                                               {"join", NetFailure::GameFull}}));
+    EXPECT_TRUE(On(2, [] { return NetClient::isConnectedAndReady(); }))
+        << "a failure leaves the client free to retry";
+
+    // Everyone leaves: the room lives on for its empty time to live, then it is gone.
+    for (int i : {0, 1}) On(i, [] { NetClient::LeaveRoom(); });
+    Pump(0.5);
+    EXPECT_EQ(server.memberCount("6", "eu", "pair"), 0);
+    Pump(0.6);
+    EXPECT_EQ(server.memberCount("6", "eu", "pair"), -1);
+    EXPECT_TRUE(log.Contains("room \"pair\" closed"));
+}
