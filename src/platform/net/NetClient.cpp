@@ -93,7 +93,19 @@ void NetClient::SetOfflineMode(bool offline) {
     Session& s = *Get().s_;
     if (s.offline == offline) return;
     if (offline) {
-        if (s.transport) Disconnect();
+        // Offline at once: the link goes now, so nothing it says later touches the local room.
+        if (s.transport) {
+            s.transport->Disconnect(0);
+            s.transport->Flush();
+            s.retired.push_back(std::move(s.transport));
+            bool wasInRoom = s.inRoom;
+            Get().ClearRoom();
+            s.state = State::Disconnected;
+            s.inLobby = false;
+            s.rejoinPending = false;
+            if (wasInRoom) s.callbacks.leftRoom.Raise();
+            s.callbacks.disconnected.Raise(NetDisconnectCause::Closed);
+        }
     } else {
         LeaveRoom();
     }

@@ -161,3 +161,19 @@ TEST_F(NetRoomTest, FailuresComeWithTheirCauseAndEmptyRoomsExpire) {
     EXPECT_EQ(server.memberCount("6", "eu", "pair"), -1);
     EXPECT_TRUE(log.Contains("room \"pair\" closed"));
 }
+
+TEST_F(NetRoomTest, GoingOfflineDropsTheLinkAtOnceAndTheLocalRoomStays) {
+    MeetInRoom(10000, 2);
+    int left = 0;
+    On(1, [&] { NetClient::callbacks().playerLeft += [&](const NetPlayer&, bool) { ++left; }; });
+    On(0, [] {
+        NetClient::SetOfflineMode(true);
+        return NetClient::CreateRoom("");
+    });
+    Pump();
+    EXPECT_TRUE(On(0, [] { return NetClient::inRoom() && NetClient::offlineMode(); }));
+    EXPECT_EQ(On(0, [] { return NetClient::localActorNumber(); }), 1);
+    EXPECT_EQ(On(0, [] { return NetClient::roomName(); }), "");
+    EXPECT_EQ(left, 1) << "the others see it go";
+    EXPECT_TRUE(On(1, [] { return NetClient::isMasterClient(); }));
+}
