@@ -356,7 +356,7 @@ void RoomServer::OnJoin(NetPeerId id, Peer& p, WireReader& r) {
         return EnterRoom(id, p, *room, it->second, true);
     }
     if (!room->options.isOpen) return Fail(id, NetOp::JoinRoom, NetFailure::GameClosed, "the room is closed");
-    if (int(room->members.size()) >= room->options.maxPlayers) {
+    if (int(room->members.size()) >= room->options.maxPlayers || room->nextActor > kMaxActor) {
         return Fail(id, NetOp::JoinRoom, NetFailure::GameFull, "the room is full");
     }
     Member& mem = room->members[room->nextActor];
@@ -370,7 +370,8 @@ void RoomServer::OnJoinRandom(NetPeerId id, Peer& p, WireReader& r) {
     if (p.room) return Fail(id, NetOp::JoinRandom, NetFailure::AlreadyInRoom, "already in a room");
     for (auto& room : rooms_) {
         const auto& o = room->options;
-        if (room->key != p.key || !o.isOpen || !o.isVisible || int(room->members.size()) >= o.maxPlayers)
+        if (room->key != p.key || !o.isOpen || !o.isVisible || int(room->members.size()) >= o.maxPlayers ||
+            room->nextActor > kMaxActor)
             continue;
         if (m.maxPlayers > 0 && o.maxPlayers != m.maxPlayers) continue;
         bool match = true;

@@ -39,6 +39,8 @@ public:
     // room (scene views from kSceneViewMin, room objects from kRoomObjectMin) and the master.
     static constexpr int kViewsPerActor = 100000;
     static constexpr int kRoomObjectMin = 10000;
+    // Actor numbers are never reused in a room; past this one its view ids would not fit.
+    static constexpr int kMaxActor = 20000;
 
     struct Limits {
         std::vector<std::string> regions{"eu", "us", "asia", "au", "jp"};
