@@ -16,7 +16,6 @@ Vector2 g_screen{};
 }  // namespace
 
 void Canvas::DescribeFields(TypeBuilder<Canvas>& t) {
-    EnumNames::Set<RenderMode>({"WorldSpace", "ScreenSpaceOverlay"});
     t.Field("renderMode", &Canvas::renderMode);
     t.Field("worldCamera", &Canvas::worldCamera);
     t.Field("sortingOrder", &Canvas::sortingOrder);
@@ -47,7 +46,9 @@ float Canvas::scaleFactor() const {
     return s && s->enabled() ? s->ScaleFor(screenSize()) : 1;
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 const std::vector<Canvas*>& Canvas::allCanvases() {
     static const std::vector<Canvas*> none;
@@ -70,7 +71,9 @@ Vector2 Canvas::screenSize() {
     return {1920, 1080};
 }
 
-void Canvas::SetScreenSize(Vector2 pixels) { g_screen = pixels; }
+void Canvas::SetScreenSize(Vector2 pixels) {
+    g_screen = pixels;
+}
 
 void Canvas::FitToScreen() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
@@ -86,7 +89,9 @@ void Canvas::FitToScreen() {
     if (t->localScale() != scale) t->set_localScale(scale);
 }
 
-void Canvas::Awake() { RectTransform::Of(gameObject()); }
+void Canvas::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 void Canvas::OnEnable() {
     if (UiSystem* ui = UiSystem::Of(this)) ui->Add(this);

@@ -10,13 +10,14 @@ RegisterType<LayoutGroup> reg("LayoutGroup", &LayoutGroup::DescribeFields);
 }
 
 void LayoutGroup::DescribeFields(TypeBuilder<LayoutGroup>& t) {
-    EnumNames::Set<LayoutDirection>({"Vertical", "Horizontal"});
     t.Field("direction", &LayoutGroup::direction);
     t.Field("spacing", &LayoutGroup::spacing);
     t.Field("padding", &LayoutGroup::padding);
 }
 
-void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
+void LayoutGroup::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 void LayoutGroup::Layout() {
     if (!gameObject()) return;
