@@ -59,6 +59,10 @@ bool ParseJson(std::string_view text, Json& out, std::string& error) {
         }
         error = Where(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
         return false;
+    } catch (const Json::exception& e) {
+        // A number beyond a double ("1e999") has no position in the report.
+        error = e.what();
+        return false;
     }
 }
 

@@ -47,6 +47,8 @@ Object::Object() {
     instanceId_ = T().nextInstanceId++;
 }
 
-Object::~Object() { ObjectTable::Release(slot_); }
+Object::~Object() {
+    ObjectTable::Release(slot_);
+}
 
 }  // namespace plat

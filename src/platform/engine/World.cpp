@@ -34,7 +34,8 @@ private:
     Transform* const* data_ = nullptr;
     size_t n_;
 };
-constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
+constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate,
+                                          Component::kFixedUpdate};
 }  // namespace
 
 World::World() {
@@ -67,7 +68,9 @@ World& World::Current() {
     return *g_world;
 }
 
-World* World::CurrentOrNull() { return g_world; }
+World* World::CurrentOrNull() {
+    return g_world;
+}
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
     WorldSystem* raw = s.get();
@@ -160,9 +163,15 @@ void World::RunList(int k) {
         Component* c = list[i];
         if (!c) continue;
         switch (k) {
-            case 0: Guard(c, "Update", [c] { c->Update(); }); break;
-            case 1: Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); break;
-            default: Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
+            case 0:
+                Guard(c, "Update", [c] { c->Update(); });
+                break;
+            case 1:
+                Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+                break;
+            default:
+                Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+                break;
         }
         // The base hook marks itself unused: such components leave the list for good.
         if ((c = list[i]) && (c->unusedHooks_ & bit)) {
@@ -210,7 +219,8 @@ void World::OnComponentAdded(Component* c) {
         c->awakened_ = true;
         Guard(c, "Awake", [c] { c->Awake(); });
     }
-    if (c->enabled() && !c->enabledDelivered_ && go->activeInHierarchy() && !c->destroyQueued_) OnComponentEnabled(c);
+    if (c->enabled() && !c->enabledDelivered_ && go->activeInHierarchy() && !c->destroyQueued_)
+        OnComponentEnabled(c);
 }
 
 void World::OnComponentEnabled(Component* c) {
@@ -490,7 +500,8 @@ void World::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_
 
 void World::Invoke(Component* owner, std::string_view method, float delay, float rate) {
     if (!owner) return;
-    invokes_.push_back(InvokeEntry{Ref<Component>(owner), std::string(method), Time::time + std::max(0.0f, delay), rate, false});
+    invokes_.push_back(InvokeEntry{Ref<Component>(owner), std::string(method),
+                                   Time::time + std::max(0.0f, delay), rate, false});
 }
 
 void World::CancelInvoke(const Component* owner, std::string_view method) {
@@ -524,7 +535,8 @@ void World::RunInvokes() {
         }
         // The name is only read before the call, so the list may grow during it.
         if (!c->CallMethod(invokes_[i].method)) {
-            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(), invokes_[i].method);
+            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(),
+                             invokes_[i].method);
             invokes_[i].cancelled = true;
         }
     }
@@ -539,7 +551,8 @@ void World::SendApplicationPause(bool paused) {
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
-            if (c->enabledDelivered_) Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+            if (c->enabledDelivered_)
+                Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
         }
     }
 }
@@ -550,7 +563,8 @@ void World::SendApplicationFocus(bool focused) {
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
-            if (c->enabledDelivered_) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+            if (c->enabledDelivered_)
+                Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
         }
     }
 }
@@ -573,8 +587,14 @@ void World::ReportFailure(const Component* c, const char* hook, const char* what
     }
 }
 
-void Destroy(Object* obj, float delay) { World::Current().Destroy(obj, delay); }
-void DestroyImmediate(Object* obj) { World::Current().DestroyImmediate(obj); }
-void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
+void Destroy(Object* obj, float delay) {
+    World::Current().Destroy(obj, delay);
+}
+void DestroyImmediate(Object* obj) {
+    World::Current().DestroyImmediate(obj);
+}
+void DontDestroyOnLoad(GameObject* obj) {
+    World::Current().DontDestroyOnLoad(obj);
+}
 
 }  // namespace plat
