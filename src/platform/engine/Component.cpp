@@ -10,18 +10,14 @@ namespace plat {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::tag() const {
     static const std::string none;
     return gameObject_ ? gameObject_->tag() : none;
 }
 
-bool Component::CompareTag(std::string_view t) const {
-    return gameObject_ && gameObject_->CompareTag(t);
-}
+bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->CompareTag(t); }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroyQueued_;
@@ -40,8 +36,7 @@ void Component::set_enabled(bool enabled) {
 }
 
 void Component::RegisterMethod(std::string name, std::function<void()> fn) {
-    RegisterMethod(std::move(name),
-                   std::function<void(const MessageArg&)>([f = std::move(fn)](const MessageArg&) { f(); }));
+    RegisterMethod(std::move(name), std::function<void(const MessageArg&)>([f = std::move(fn)](const MessageArg&) { f(); }));
 }
 
 void Component::RegisterMethod(std::string name, std::function<void(const MessageArg&)> fn) {
@@ -102,16 +97,12 @@ void Component::CancelInvoke(std::string_view method) {
     if (gameObject_ && gameObject_->world_) gameObject_->world_->CancelInvoke(this, method);
 }
 
-void Component::CancelInvoke() {
-    CancelInvoke(std::string_view());
-}
+void Component::CancelInvoke() { CancelInvoke(std::string_view()); }
 
 bool Component::IsInvoking(std::string_view method) const {
     return gameObject_ && gameObject_->world_ && gameObject_->world_->IsInvoking(this, method);
 }
 
-bool Component::IsInvoking() const {
-    return IsInvoking(std::string_view());
-}
+bool Component::IsInvoking() const { return IsInvoking(std::string_view()); }
 
 }  // namespace plat

@@ -33,16 +33,11 @@ public:
     bool isActiveAndEnabled() const;
 
     // Lookups on the owning object.
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Lifecycle hooks, all optional.
     virtual void Awake() {}
@@ -117,9 +112,7 @@ class Behaviour : public Component {};
 }  // namespace plat
 
 // Names a component type for logs; put inside the class body.
-#define KORVANE_COMPONENT(T)                \
-    const char* TypeName() const override { \
-        return #T;                          \
-    }
+#define KORVANE_COMPONENT(T) \
+    const char* TypeName() const override { return #T; }
 
 #include "platform/engine/GameObject.h"

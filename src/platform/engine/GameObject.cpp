@@ -18,9 +18,7 @@ GameObject::GameObject(std::string name) {
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) {
-    return World::Current().CreateObject(std::move(name));
-}
+GameObject* GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
@@ -102,8 +100,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (auto& go : World::Current().objects()) {
-        if (go->committed_ && go->activeInHierarchy() && go->tag() == tag && !go->destroyQueued_)
-            return go.get();
+        if (go->committed_ && go->activeInHierarchy() && go->tag() == tag && !go->destroyQueued_) return go.get();
     }
     return nullptr;
 }
@@ -111,8 +108,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (auto& go : World::Current().objects()) {
-        if (go->committed_ && go->activeInHierarchy() && go->tag() == tag && !go->destroyQueued_)
-            out.push_back(go.get());
+        if (go->committed_ && go->activeInHierarchy() && go->tag() == tag && !go->destroyQueued_) out.push_back(go.get());
     }
     return out;
 }
@@ -151,8 +147,7 @@ void GameObject::CollectInChildren(Match match, bool includeInactive, std::vecto
     for (auto& c : components_) {
         if (!c->destroyQueued_ && match(c.get())) out.push_back(c.get());
     }
-    for (Transform* child : transform_->children())
-        child->gameObject()->CollectInChildren(match, includeInactive, out);
+    for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren(match, includeInactive, out);
 }
 
 }  // namespace plat

@@ -7,9 +7,9 @@ namespace plat {
 
 class Layers {
 public:
-    static int NameToLayer(std::string_view name);     // -1 when unknown
+    static int NameToLayer(std::string_view name);  // -1 when unknown
     static const std::string& LayerToName(int layer);  // "" when unnamed
-    static void Reload();                              // re-reads content/layers.json
+    static void Reload();  // re-reads content/layers.json
 };
 
 }  // namespace plat

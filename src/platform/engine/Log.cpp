@@ -38,14 +38,10 @@ std::string StackTrace() {
 
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-        case LogLevel::Exception:
-            return "exception";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+        case LogLevel::Exception: return "exception";
     }
     return "?";
 }
@@ -70,18 +66,10 @@ void Log::Write(LogLevel level, std::string_view message) {
     --r.depth;
 }
 
-void Log::Info(std::string_view m) {
-    Write(LogLevel::Info, m);
-}
-void Log::Warning(std::string_view m) {
-    Write(LogLevel::Warning, m);
-}
-void Log::Error(std::string_view m) {
-    Write(LogLevel::Error, m);
-}
-void Log::Exception(std::string_view m) {
-    Write(LogLevel::Exception, m);
-}
+void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
+void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
+void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
+void Log::Exception(std::string_view m) { Write(LogLevel::Exception, m); }
 
 int Log::AddListener(Listener listener) {
     Registry& r = Reg();
@@ -100,8 +88,6 @@ void Log::RemoveListener(int token) {
     }
 }
 
-void Log::SetEcho(bool echo) {
-    Reg().echo = echo;
-}
+void Log::SetEcho(bool echo) { Reg().echo = echo; }
 
 }  // namespace plat

@@ -20,17 +20,11 @@ public:
     static void Exception(std::string_view message);
 
     template <class... A>
-    static void InfoFormat(std::string_view fmt, const A&... a) {
-        Info(Format(fmt, a...));
-    }
+    static void InfoFormat(std::string_view fmt, const A&... a) { Info(Format(fmt, a...)); }
     template <class... A>
-    static void WarningFormat(std::string_view fmt, const A&... a) {
-        Warning(Format(fmt, a...));
-    }
+    static void WarningFormat(std::string_view fmt, const A&... a) { Warning(Format(fmt, a...)); }
     template <class... A>
-    static void ErrorFormat(std::string_view fmt, const A&... a) {
-        Error(Format(fmt, a...));
-    }
+    static void ErrorFormat(std::string_view fmt, const A&... a) { Error(Format(fmt, a...)); }
 
     static void Write(LogLevel level, std::string_view message);
 

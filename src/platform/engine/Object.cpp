@@ -47,8 +47,6 @@ Object::Object() {
     instanceId_ = T().nextInstanceId++;
 }
 
-Object::~Object() {
-    ObjectTable::Release(slot_);
-}
+Object::~Object() { ObjectTable::Release(slot_); }
 
 }  // namespace plat

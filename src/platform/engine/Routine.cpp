@@ -48,9 +48,7 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     return true;
 }
 
-void WaitAwaiter::await_suspend(Routine::Handle h) {
-    h.promise().wait = std::move(state);
-}
+void WaitAwaiter::await_suspend(Routine::Handle h) { h.promise().wait = std::move(state); }
 
 namespace Wait {
 namespace {
@@ -70,9 +68,7 @@ WaitAwaiter RealSeconds(double s) {
     a.state.until = Time::unscaledTime + s;
     return a;
 }
-WaitAwaiter NextFrame() {
-    return Frames(1);
-}
+WaitAwaiter NextFrame() { return Frames(1); }
 WaitAwaiter Frames(int n) {
     auto a = Make(WaitState::Kind::Frames);
     a.state.frame = Time::frameCount + std::max(1, n);
@@ -88,12 +84,8 @@ WaitAwaiter While(std::function<bool()> pred) {
     a.state.pred = std::move(pred);
     return a;
 }
-WaitAwaiter EndOfFrame() {
-    return Make(WaitState::Kind::EndOfFrame);
-}
-WaitAwaiter FixedStep() {
-    return Make(WaitState::Kind::FixedStep);
-}
+WaitAwaiter EndOfFrame() { return Make(WaitState::Kind::EndOfFrame); }
+WaitAwaiter FixedStep() { return Make(WaitState::Kind::FixedStep); }
 }  // namespace Wait
 
 struct RoutineScheduler::Entry {
@@ -250,35 +242,18 @@ void RoutineScheduler::Tick(Phase phase) {
             switch (phase) {
                 case Phase::Update:
                     switch (w.kind) {
-                        case K::None:
-                            ready = true;
-                            break;
+                        case K::None: ready = true; break;
                         case K::NextFrame:
-                        case K::Frames:
-                            ready = Time::frameCount >= w.frame;
-                            break;
-                        case K::GameSeconds:
-                            ready = Time::time >= w.until;
-                            break;
-                        case K::RealSeconds:
-                            ready = Time::unscaledTime >= w.until;
-                            break;
-                        case K::Until:
-                            ready = !w.pred || w.pred();
-                            break;
-                        case K::While:
-                            ready = !w.pred || !w.pred();
-                            break;
-                        default:
-                            break;
+                        case K::Frames: ready = Time::frameCount >= w.frame; break;
+                        case K::GameSeconds: ready = Time::time >= w.until; break;
+                        case K::RealSeconds: ready = Time::unscaledTime >= w.until; break;
+                        case K::Until: ready = !w.pred || w.pred(); break;
+                        case K::While: ready = !w.pred || !w.pred(); break;
+                        default: break;
                     }
                     break;
-                case Phase::FixedStep:
-                    ready = w.kind == K::FixedStep;
-                    break;
-                case Phase::EndOfFrame:
-                    ready = w.kind == K::EndOfFrame;
-                    break;
+                case Phase::FixedStep: ready = w.kind == K::FixedStep; break;
+                case Phase::EndOfFrame: ready = w.kind == K::EndOfFrame; break;
             }
         } catch (const std::exception& ex) {
             World::ReportFailure(e.hasOwner ? e.owner.get() : nullptr, "routine condition", ex.what());

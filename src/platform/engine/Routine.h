@@ -16,18 +16,7 @@ struct RoutineHandle {
 };
 
 struct WaitState {
-    enum class Kind : uint8_t {
-        None,
-        NextFrame,
-        Frames,
-        GameSeconds,
-        RealSeconds,
-        Until,
-        While,
-        EndOfFrame,
-        FixedStep,
-        Child
-    };
+    enum class Kind : uint8_t { None, NextFrame, Frames, GameSeconds, RealSeconds, Until, While, EndOfFrame, FixedStep, Child };
     Kind kind = Kind::None;
     double until = 0;
     long long frame = 0;
@@ -42,9 +31,7 @@ public:
         uint64_t id = 0;
         Component* owner = nullptr;
 
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -90,8 +77,8 @@ struct WaitAwaiter {
 };
 
 namespace Wait {
-WaitAwaiter Seconds(double seconds);      // game time; stands still while the time scale is 0
-WaitAwaiter RealSeconds(double seconds);  // unscaled time
+WaitAwaiter Seconds(double seconds);       // game time; stands still while the time scale is 0
+WaitAwaiter RealSeconds(double seconds);   // unscaled time
 WaitAwaiter NextFrame();
 WaitAwaiter Frames(int frames);
 WaitAwaiter Until(std::function<bool()> pred);

@@ -4,8 +4,8 @@
 namespace plat {
 
 struct Time {
-    static inline double time = 0;      // game time at the start of this frame
-    static inline float deltaTime = 0;  // game-time length of this frame (fixed step inside FixedUpdate)
+    static inline double time = 0;             // game time at the start of this frame
+    static inline float deltaTime = 0;         // game-time length of this frame (fixed step inside FixedUpdate)
     static inline double unscaledTime = 0;
     static inline float unscaledDeltaTime = 0;
     static inline double fixedTime = 0;

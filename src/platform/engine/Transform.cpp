@@ -7,9 +7,7 @@
 
 namespace plat {
 namespace {
-Vector3 Mul(const Vector3& a, const Vector3& b) {
-    return Vector3{a.x * b.x, a.y * b.y, a.z * b.z};
-}
+Vector3 Mul(const Vector3& a, const Vector3& b) { return Vector3{a.x * b.x, a.y * b.y, a.z * b.z}; }
 Vector3 Div(const Vector3& a, const Vector3& b) {
     auto d = [](float n, float m) { return m == 0 ? 0.0f : n / m; };
     return Vector3{d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
@@ -21,9 +19,7 @@ void SetSceneTree(GameObject* go, Scene* scene) {
 }
 }  // namespace
 
-Transform::Transform() {
-    canDisable_ = false;
-}
+Transform::Transform() { canDisable_ = false; }
 Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
@@ -31,9 +27,7 @@ void Transform::MarkChanged() {
     hasChanged = true;
 }
 
-unsigned long long Transform::version() const {
-    return version_ + (parent_ ? parent_->version() : 0);
-}
+unsigned long long Transform::version() const { return version_ + (parent_ ? parent_->version() : 0); }
 
 void Transform::set_localPosition(const Vector3& p) {
     localPosition_ = p;
@@ -68,17 +62,11 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     return Div(Quaternion::Inverse(localRotation_) * inParent, localScale_);
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Mul(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vector3 Transform::lossyScale() const { return parent_ ? Mul(parent_->lossyScale(), localScale_) : localScale_; }
 
 void Transform::set_position(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -100,9 +88,7 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
-    return localToWorldMatrix().inverse();
-}
+Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 void Transform::Translate(const Vector3& d, Space space) {
     set_position(position() + (space == Space::Self ? TransformDirection(d) : d));
@@ -157,8 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     MarkChanged();
     GameObject* go = gameObject();
-    if (parent_ && parent_->gameObject()->scene_ != go->scene_)
-        SetSceneTree(go, parent_->gameObject()->scene_);
+    if (parent_ && parent_->gameObject()->scene_ != go->scene_) SetSceneTree(go, parent_->gameObject()->scene_);
     bool now = go->activeSelf() && (!parent_ || parent_->gameObject()->activeInHierarchy());
     if (now != go->activeInHierarchy()) go->SetActiveInHierarchy(now);
 }

@@ -54,9 +54,7 @@ public:
     void Rotate(const Vector3& axis, float angle, Space space = Space::Self);
     void RotateAround(const Vector3& point, const Vector3& axis, float angle);
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
-    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) {
-        LookAt(target.position(), worldUp);
-    }
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);

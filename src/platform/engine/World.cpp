@@ -34,8 +34,7 @@ private:
     Transform* const* data_ = nullptr;
     size_t n_;
 };
-constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate,
-                                          Component::kFixedUpdate};
+constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
 }  // namespace
 
 World::World() {
@@ -68,9 +67,7 @@ World& World::Current() {
     return *g_world;
 }
 
-World* World::CurrentOrNull() {
-    return g_world;
-}
+World* World::CurrentOrNull() { return g_world; }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
     WorldSystem* raw = s.get();
@@ -163,15 +160,9 @@ void World::RunList(int k) {
         Component* c = list[i];
         if (!c) continue;
         switch (k) {
-            case 0:
-                Guard(c, "Update", [c] { c->Update(); });
-                break;
-            case 1:
-                Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-                break;
-            default:
-                Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-                break;
+            case 0: Guard(c, "Update", [c] { c->Update(); }); break;
+            case 1: Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); break;
+            default: Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
         }
         // The base hook marks itself unused: such components leave the list for good.
         if ((c = list[i]) && (c->unusedHooks_ & bit)) {
@@ -219,8 +210,7 @@ void World::OnComponentAdded(Component* c) {
         c->awakened_ = true;
         Guard(c, "Awake", [c] { c->Awake(); });
     }
-    if (c->enabled() && !c->enabledDelivered_ && go->activeInHierarchy() && !c->destroyQueued_)
-        OnComponentEnabled(c);
+    if (c->enabled() && !c->enabledDelivered_ && go->activeInHierarchy() && !c->destroyQueued_) OnComponentEnabled(c);
 }
 
 void World::OnComponentEnabled(Component* c) {
@@ -500,8 +490,7 @@ void World::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_
 
 void World::Invoke(Component* owner, std::string_view method, float delay, float rate) {
     if (!owner) return;
-    invokes_.push_back(InvokeEntry{Ref<Component>(owner), std::string(method),
-                                   Time::time + std::max(0.0f, delay), rate, false});
+    invokes_.push_back(InvokeEntry{Ref<Component>(owner), std::string(method), Time::time + std::max(0.0f, delay), rate, false});
 }
 
 void World::CancelInvoke(const Component* owner, std::string_view method) {
@@ -535,8 +524,7 @@ void World::RunInvokes() {
         }
         // The name is only read before the call, so the list may grow during it.
         if (!c->CallMethod(invokes_[i].method)) {
-            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(),
-                             invokes_[i].method);
+            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(), invokes_[i].method);
             invokes_[i].cancelled = true;
         }
     }
@@ -551,8 +539,7 @@ void World::SendApplicationPause(bool paused) {
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
-            if (c->enabledDelivered_)
-                Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+            if (c->enabledDelivered_) Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
         }
     }
 }
@@ -563,8 +550,7 @@ void World::SendApplicationFocus(bool focused) {
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
-            if (c->enabledDelivered_)
-                Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+            if (c->enabledDelivered_) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
         }
     }
 }
@@ -587,14 +573,8 @@ void World::ReportFailure(const Component* c, const char* hook, const char* what
     }
 }
 
-void Destroy(Object* obj, float delay) {
-    World::Current().Destroy(obj, delay);
-}
-void DestroyImmediate(Object* obj) {
-    World::Current().DestroyImmediate(obj);
-}
-void DontDestroyOnLoad(GameObject* obj) {
-    World::Current().DontDestroyOnLoad(obj);
-}
+void Destroy(Object* obj, float delay) { World::Current().Destroy(obj, delay); }
+void DestroyImmediate(Object* obj) { World::Current().DestroyImmediate(obj); }
+void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
 
 }  // namespace plat

@@ -52,7 +52,7 @@ public:
     // Objects.
     GameObject* CreateObject(std::string name, Scene* scene = nullptr);
     void Adopt(std::unique_ptr<GameObject> obj, Scene* scene);  // takes a built object tree
-    void Commit(GameObject* root);                              // runs wake and enable for a built tree
+    void Commit(GameObject* root);  // runs wake and enable for a built tree
     void Destroy(Object* obj, float delay = 0);
     void DestroyImmediate(Object* obj);
     void DontDestroyOnLoad(GameObject* obj);

@@ -90,7 +90,7 @@ TEST_F(FrameTest, EventsAllowChangesDuringRaiseAndStopAtAFailure) {
     int second = 0;
     e.Add([&](int v) {
         seen.push_back("a" + std::to_string(v));
-        e.Remove(second);                             // removed during the raise: does not run
+        e.Remove(second);                          // removed during the raise: does not run
         e.Add([&](int) { seen.push_back("late"); });  // added during the raise: next time
     });
     second = e.Add([&](int) { seen.push_back("b"); });
