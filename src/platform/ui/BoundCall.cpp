@@ -17,30 +17,23 @@ void BoundCall::InvokeAll(const std::vector<BoundCall>& calls, const MessageArg&
             found = true;
             c->CallMethod(call.method, call.hasArg ? call.arg : value);
         }
-        if (!found && alive)
-            Log::WarningFormat("No method '{0}' on '{1}' for a UI call", call.method, go->name());
+        if (!found && alive) Log::WarningFormat("No method '{0}' on '{1}' for a UI call", call.method, go->name());
     }
 }
 
 bool FieldCodec<BoundCall>::Read(const Json& j, BoundCall& v, LoadContext& ctx) {
-    if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string())
-        return false;
+    if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string()) return false;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "target" && it.key() != "method" && it.key() != "arg") return false;
     }
     v.method = j["method"].get<std::string>();
     if (auto a = j.find("arg"); a != j.end()) {
         v.hasArg = true;
-        if (a->is_boolean())
-            v.arg = a->get<bool>() ? 1 : 0;
-        else if (int i = 0; a->is_number_integer() && FieldCodec<int>::Read(*a, i, ctx))
-            v.arg = i;
-        else if (float f = 0; a->is_number_float() && FieldCodec<float>::Read(*a, f, ctx))
-            v.arg = f;
-        else if (a->is_string())
-            v.arg = a->get<std::string>();
-        else
-            return false;
+        if (a->is_boolean()) v.arg = a->get<bool>() ? 1 : 0;
+        else if (int i = 0; a->is_number_integer() && FieldCodec<int>::Read(*a, i, ctx)) v.arg = i;
+        else if (float f = 0; a->is_number_float() && FieldCodec<float>::Read(*a, f, ctx)) v.arg = f;
+        else if (a->is_string()) v.arg = a->get<std::string>();
+        else return false;
     }
     return FieldCodec<Ref<GameObject>>::Read(j["target"], v.target, ctx);
 }

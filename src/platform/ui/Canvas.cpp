@@ -46,9 +46,7 @@ float Canvas::scaleFactor() const {
     return s && s->enabled() ? s->ScaleFor(screenSize()) : 1;
 }
 
-RectTransform* Canvas::rectTransform() const {
-    return GetComponent<RectTransform>();
-}
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
 const std::vector<Canvas*>& Canvas::allCanvases() {
     static const std::vector<Canvas*> none;
@@ -71,9 +69,7 @@ Vector2 Canvas::screenSize() {
     return {1920, 1080};
 }
 
-void Canvas::SetScreenSize(Vector2 pixels) {
-    g_screen = pixels;
-}
+void Canvas::SetScreenSize(Vector2 pixels) { g_screen = pixels; }
 
 void Canvas::FitToScreen() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
@@ -89,9 +85,7 @@ void Canvas::FitToScreen() {
     if (t->localScale() != scale) t->set_localScale(scale);
 }
 
-void Canvas::Awake() {
-    RectTransform::Of(gameObject());
-}
+void Canvas::Awake() { RectTransform::Of(gameObject()); }
 
 void Canvas::OnEnable() {
     if (UiSystem* ui = UiSystem::Of(this)) ui->Add(this);

@@ -15,9 +15,7 @@ void LayoutGroup::DescribeFields(TypeBuilder<LayoutGroup>& t) {
     t.Field("padding", &LayoutGroup::padding);
 }
 
-void LayoutGroup::Awake() {
-    RectTransform::Of(gameObject());
-}
+void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
 
 void LayoutGroup::Layout() {
     if (!gameObject()) return;

@@ -5,25 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/EnumNames.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
+#include "platform/engine/EnumNames.h"
 
 namespace plat {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-KORVANE_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+KORVANE_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                   "LowerLeft", "LowerCenter", "LowerRight")
 
 class Text : public Graphic {
 public:
