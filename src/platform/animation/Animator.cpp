@@ -40,8 +40,8 @@ bool Crosses(double at, double from, double to, bool includeStart, bool periodic
 
 Animator::Animator() = default;
 Animator::~Animator() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<AnimatorSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<AnimatorSystem>()) sys->Remove(this);
     }
 }
 
@@ -79,14 +79,14 @@ void Animator::Reset() {
 }
 
 void Animator::OnEnable() {
-    if (!gameObject_ || !gameObject_->world_) return;
-    gameObject_->world_->System<AnimatorSystem>().Add(this);
+    if (!gameObject_ || !gameObject_->world()) return;
+    gameObject_->world()->System<AnimatorSystem>().Add(this);
     registered_ = true;
 }
 
 void Animator::OnDisable() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<AnimatorSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<AnimatorSystem>()) sys->Remove(this);
     }
     registered_ = false;
     // A disabled animator starts over when enabled again, so pooled objects come back fresh.

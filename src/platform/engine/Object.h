@@ -20,8 +20,9 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::string& name() const { return name_; }
-    void set_name(std::string n) { name_ = std::move(n); }
+    // A component's name is its object's.
+    virtual const std::string& name() const { return name_; }
+    virtual void set_name(std::string n) { name_ = std::move(n); }
     int GetInstanceID() const { return instanceId_; }
 
     uint32_t slot() const { return slot_; }

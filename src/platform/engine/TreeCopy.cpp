@@ -33,8 +33,8 @@ std::unique_ptr<GameObject> CopyObjects(const GameObject& src, CloneMap& map, st
     map.Add(&src, dst.get());
     map.Add(st, dt);
     for (const auto& c : src.components()) {
-        if (c.get() == st || c->destroyQueued_) continue;
-        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(*c)));
+        if (c.get() == st || c->destroyQueued()) continue;
+        const TypeInfo* type = TypeRegistry::Instance().FindByType(std::type_index(typeid(*c)));
         if (!type) {
             error = "object '" + src.name() + "' has a component of a type that is not registered (" +
                     std::string(typeid(*c).name()) + ")";
@@ -49,7 +49,7 @@ std::unique_ptr<GameObject> CopyObjects(const GameObject& src, CloneMap& map, st
         pending.push_back({c.get(), raw, type});
     }
     for (Transform* child : st->children()) {
-        if (child->gameObject()->destroyQueued_) continue;
+        if (child->gameObject()->destroyQueued()) continue;
         auto copy = CopyObjects(*child->gameObject(), map, pending, error);
         if (!copy) {
             SceneBuilder::DeleteTree(std::move(dst));

@@ -14,6 +14,8 @@
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/LoadContext.h"
+#include "platform/engine/Method.h"
+#include "platform/engine/MethodTable.h"
 
 namespace plat {
 
@@ -30,6 +32,8 @@ struct TypeInfo {
     std::type_index type = std::type_index(typeid(void));
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<Method> methods;
+    bool (*isInstance)(const Component&) = nullptr;
     const FieldInfo* FindField(std::string_view field) const;
     std::string FieldNames() const;
 };
@@ -37,15 +41,17 @@ struct TypeInfo {
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
-    // Called by RegisterType during static initialisation only; the registry is fixed afterwards.
-    TypeInfo& Add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
+    TypeInfo& Add(std::string name, std::function<std::unique_ptr<Component>()> create);
     const TypeInfo* Find(std::string_view name) const;
-    const TypeInfo* Find(std::type_index type) const;
     std::vector<std::string> Names() const;
+    const TypeInfo* FindByType(std::type_index type) const;
+    // The methods of c's concrete type: its own registration's first, then those of registered bases.
+    const MethodTable& MethodsOf(const Component& c);
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
-    std::map<std::type_index, const TypeInfo*> byType_;
+    // Built on first use per concrete type and never changed after: a cache of registered facts.
+    std::map<std::type_index, std::unique_ptr<MethodTable>> tables_;
 };
 
 template <class T>
@@ -82,6 +88,13 @@ public:
         return *this;
     }
 
+    // A method callable by name (messages, delayed calls, UI and animation events, remote calls).
+    template <class F>
+    TypeBuilder& Bind(std::string name, F fn) {
+        info_.methods.push_back(MakeMethod<T>(std::move(name), fn));
+        return *this;
+    }
+
 private:
     TypeInfo& info_;
 };
@@ -91,8 +104,15 @@ private:
 template <class T>
 struct RegisterType {
     explicit RegisterType(const char* name, void (*fields)(TypeBuilder<T>&) = nullptr) {
-        TypeInfo& info = TypeRegistry::Instance().Add(name, std::type_index(typeid(T)),
-                                                      [] { return std::unique_ptr<Component>(new T()); });
+        TypeInfo& info = TypeRegistry::Instance().Add(name, []() -> std::unique_ptr<Component> {
+            if constexpr (std::is_abstract_v<T>) {
+                return nullptr;
+            } else {
+                return std::make_unique<T>();
+            }
+        });
+        info.type = std::type_index(typeid(T));
+        info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         TypeBuilder<T> b(info);
         if (fields) fields(b);
     }

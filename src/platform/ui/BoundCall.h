@@ -8,7 +8,7 @@
 #include "platform/engine/CloneMap.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Message.h"
+#include "platform/engine/Value.h"
 
 namespace plat {
 
@@ -16,10 +16,10 @@ struct BoundCall {
     Ref<GameObject> target;
     std::string method;
     bool hasArg = false;
-    MessageArg arg;
+    Value arg;
 
     // Runs every call in order; a target without the method logs a warning.
-    static void InvokeAll(const std::vector<BoundCall>& calls, const MessageArg& value = {});
+    static void InvokeAll(const std::vector<BoundCall>& calls, const Value& value = {});
 };
 
 // A copied widget calls the copy of its target when the target was copied with it.
