@@ -22,7 +22,8 @@ const std::string& ContentDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
         std::string made = mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
         std::filesystem::create_directories(made + "/templates");
-        std::ofstream(made + "/templates/Other.json") << R"({"name": "Other", "children": [{"template": "Fuzz"}]})";
+        std::ofstream(made + "/templates/Other.json")
+            << R"({"name": "Other", "children": [{"template": "Fuzz"}]})";
         plat::Content::SetDir(made);
         return made;
     }();

@@ -111,7 +111,8 @@ void AddComponents(GameObject& go, const Json& list, LoadContext& ctx) {
 
 Component* FindOfType(GameObject& go, const TypeInfo& info) {
     for (auto& c : go.components()) {
-        if (std::type_index(typeid(*c)) == info.type) return c.get();
+        const Component& one = *c;
+        if (std::type_index(typeid(one)) == info.type) return c.get();
     }
     return nullptr;
 }

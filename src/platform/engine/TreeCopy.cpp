@@ -34,10 +34,11 @@ std::unique_ptr<GameObject> CopyObjects(const GameObject& src, CloneMap& map, st
     map.Add(st, dt);
     for (const auto& c : src.components()) {
         if (c.get() == st || c->destroyQueued()) continue;
-        const TypeInfo* type = TypeRegistry::Instance().FindByType(std::type_index(typeid(*c)));
+        const Component& one = *c;
+        const TypeInfo* type = TypeRegistry::Instance().FindByType(std::type_index(typeid(one)));
         if (!type) {
             error = "object '" + src.name() + "' has a component of a type that is not registered (" +
-                    std::string(typeid(*c).name()) + ")";
+                    std::string(typeid(one).name()) + ")";
             SceneBuilder::DeleteTree(std::move(dst));
             return nullptr;
         }

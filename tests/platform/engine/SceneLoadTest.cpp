@@ -198,7 +198,8 @@ TEST_F(SceneLoadTest, InstantiatedTemplateWakesAtOnceAndStartsNextFrame) {
     content.Write("templates/Broken.json",
                   R"({"name": "X", "components": [{"type": "TestMarker", "peer": "Missing"}]})");
     EXPECT_EQ(Instantiate("Broken"), nullptr);
-    EXPECT_TRUE(log.Contains("templates/Broken.json: object 'X': reference 'Missing': no object at this path"));
+    EXPECT_TRUE(
+        log.Contains("templates/Broken.json: object 'X': reference 'Missing': no object at this path"));
     EXPECT_EQ(Instantiate("../scenes/A"), nullptr);
 }
 
