@@ -18,9 +18,7 @@ StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
     plat::Application::SetPersistentDataPath(dir);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
     Config::Reset();
-    BuildSettings::Reload();
     plat::NetClient::Reset();
-    PlayerSaveState::persist = true;
     plat::AnalyticsSink::StartRecording();
     plat::AnalyticsSink::ClearRecorded();
 }

@@ -19,6 +19,21 @@ RegisterType<Animator> reg("Animator", [](TypeBuilder<Animator>& t) {
         auto c = AnimatorController::Load(j.get<std::string>(), errors);
         for (auto& e : errors) ctx.Error(e);
         a.set_controller(std::move(c));
+        // Once the object is whole: every event needs a receiver on it.
+        ctx.Defer([&a, &ctx, path = ctx.objectPath()] {
+            if (!a.controller() || !a.gameObject()) return;
+            for (auto& layer : a.controller()->layers) {
+                for (auto& state : layer.states) {
+                    for (auto& ev : state.events) {
+                        bool heard = false;
+                        for (auto& comp : a.gameObject()->components()) heard = heard || comp->HasMethod(ev.function);
+                        if (!heard)
+                            ctx.Error("animator at '" + path + "': event '" + ev.function + "' of state '" + state.name +
+                                      "' has no receiver on the object");
+                    }
+                }
+            }
+        });
         return true;
     });
     t.Field("speed", &Animator::speed);

@@ -14,7 +14,9 @@ Component::~Component() {
     if (invokeHead_ >= 0 && gameObject_ && gameObject_->world()) gameObject_->world()->CancelInvoke(this, {});
 }
 
-const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : Object::name(); }
+const std::string& Component::name() const {
+    return gameObject_ ? gameObject_->name() : Object::name();
+}
 
 void Component::set_name(std::string n) {
     if (gameObject_) {

@@ -113,6 +113,9 @@ private:
     void RemoveFromLists(Component* c);
     void CompactLists();
     void FreeObject(GameObject* go);
+    void DestroyUnkept();
+    void FreeWithoutHooks(GameObject* go);
+    static constexpr int kUnloadPasses = 16;
 
     struct DelayedDestroy {
         Ref<Object> target;
@@ -125,6 +128,7 @@ private:
     Scene* activeScene_ = nullptr;
     std::vector<Component*> lists_[3];  // Update, LateUpdate, FixedUpdate
     bool listsDirty_[3] = {false, false, false};
+    long long listPass_[3] = {0, 0, 0};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startsNow_;
     DelayedCalls invokes_;
