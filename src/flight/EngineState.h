@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/EnumNames.h"
 // The state of a ship's engine, shared with its warp and hyper drives.
 
 enum class EngineState {
@@ -12,3 +13,5 @@ enum class EngineState {
     Cruise = 7,
     None = 8
 };
+KORVANE_ENUM_NAMES(EngineState, "Offline", "Jammed", "Charging", "Ready", "Active", "Stalled", "Docking",
+                   "Cruise", "None")

@@ -9,6 +9,7 @@ public:
     int health = 100;
     int fullHealth = 100;
 
+    bool isAlive() const { return health > 0; }
     // Not clamped: negative after overkill.
     float GetHealthPercentage() const { return float(health) / float(fullHealth); }
     // Not available yet: logged as an error, nothing happens.

@@ -1,5 +1,5 @@
 #pragma once
-// The weapons fitted to a ship. Only the fitted secondary weapon so far.
+// The weapons fitted to a ship. Only the fitted secondary weapon and the fire calls so far.
 #include "flight/Weapon.h"
 #include "platform/engine/Component.h"
 
@@ -7,4 +7,9 @@ class WeaponSystem : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(WeaponSystem)
     plat::Ref<Weapon> instantiatedSecondaryWeapon;
+
+    // Fire every fitted primary (secondary) weapon; the flag asks for controller vibration.
+    // Not available yet: logged as an error, nothing fires.
+    void FirePrimary(bool triggerHaptics);
+    void FireSecondary(bool triggerHaptics);
 };

@@ -31,3 +31,7 @@ void Missions::StartMission(const std::string& title) {
 void Missions::ReturnToMenu() {
     plat::Log::Error("Missions.ReturnToMenu: the mission flow is not built yet");
 }
+
+void Missions::OnPlayerKilled() {
+    plat::Log::Error("Missions.OnPlayerKilled: the mission flow is not built yet");
+}

@@ -2,8 +2,9 @@
 // The mission registry: the sink of the game events, which it forwards to the current stage.
 // So far also its creation and the menu entry; starting, continuing and leaving missions come
 // with the mission flow.
-#include "platform/engine/PerWorld.h"
 #include <string>
+
+#include "platform/engine/PerWorld.h"
 
 class Enemy;
 class LocationTrigger;
@@ -22,6 +23,9 @@ public:
 
     // An entity entered a location trigger volume.
     void OnLocationTrigger(Enemy* e, LocationTrigger* lt);
+
+    // The player's ship died. Not forwarded to a stage yet: logged as an error.
+    void OnPlayerKilled();
 
     // Not available yet: logged as an error, nothing happens.
     static void StartMission(const std::string& title);
