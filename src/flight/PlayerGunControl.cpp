@@ -1,0 +1,35 @@
+#include "flight/PlayerGunControl.h"
+
+#include "core/Config.h"
+#include "flight/Engine.h"
+#include "flight/Health.h"
+#include "flight/HyperDrive.h"
+#include "flight/WarpDrive.h"
+#include "flight/WeaponSystem.h"
+#include "platform/engine/TypeRegistry.h"
+
+static plat::RegisterType<PlayerGunControl> reg("PlayerGunControl",
+                                                [](plat::TypeBuilder<PlayerGunControl>&) {});
+
+void PlayerGunControl::Start() {
+    weaponSystem = GetComponent<WeaponSystem>();
+    health = GetComponent<Health>();
+    warpDrive = GetComponent<WarpDrive>();
+    hyperDrive = GetComponent<HyperDrive>();
+    engine = GetComponent<Engine>();
+}
+
+bool PlayerGunControl::CanFire() const {
+    if (const Health* h = health.get(); h && !h->isAlive()) return false;
+    if (const WarpDrive* w = warpDrive.get(); w && w->state == EngineState::Active) return false;
+    if (const HyperDrive* d = hyperDrive.get(); d && d->state == EngineState::Active) return false;
+    if (const Engine* e = engine.get(); e && e->State() == EngineState::Cruise) return false;
+    return true;
+}
+
+void PlayerGunControl::Update() {
+    WeaponSystem* ws = weaponSystem.get();
+    if (!ws || !CanFire()) return;
+    if (Config::GetKey(ShipControl::PrimaryFire)) ws->FirePrimary(true);
+    if (Config::GetKeyDown(ShipControl::SecondaryFire)) ws->FireSecondary(true);
+}
