@@ -5,6 +5,7 @@
 #include "core/CachedRandom.h"
 #include "flight/Enemy.h"
 #include "flight/Engine.h"
+#include "flight/EnginePitchControl.h"
 #include "flight/Health.h"
 #include "flight/PlayerEnvironment.h"
 #include "platform/audio/AudioClip.h"
@@ -292,6 +293,32 @@ TEST_F(EngineCollisionTest, PickupsAndBodilessShipsIgnoreCollisions) {
     e->OnCollisionEnter(c);
     EXPECT_EQ(e->State(), EngineState::Active);
     EXPECT_TRUE(log.Contains("Ignoring collision for Bare as it didn't have a rigidbody"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, EngineSoundPitchFollowsSpeedInItsStates) {
+    auto* soundObject = GameObject::Create("EngineSound");
+    soundObject->transform()->SetParent(ship->transform(), false);
+    auto* source = soundObject->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    auto* pitch = soundObject->AddComponent<EnginePitchControl>();
+    Frames(1, kDt);
+    EXPECT_FLOAT_EQ(source->pitch, 0.25f);  // at standstill
+    engine->MaxSpeed();
+    Frames(1, kDt);
+    EXPECT_NEAR(source->pitch, 1.5f, 1e-3f);
+    engine->set_State(EngineState::Cruise);
+    Frames(1, kDt);
+    EXPECT_EQ(source->pitch, 0);  // plays only in Active by default
+    pitch->statesToPlay.push_back(EngineState::Cruise);
+    Frames(1, kDt);  // against the doubled top speed
+    EXPECT_NEAR(source->pitch, 0.25f + 1.25f * engine->speed / 400, 1e-3f);
+    engine->set_State(EngineState::Stalled);
+    Frames(1, kDt);
+    EXPECT_EQ(source->pitch, 0);
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#include "cockpit/RecenterView.h"
+
+#include "core/Config.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/xr/Headset.h"
+
+static plat::RegisterType<RecenterView> reg("RecenterView", [](plat::TypeBuilder<RecenterView>&) {});
+
+void RecenterView::Update() {
+    if (Config::GetKeyDown(ShipControl::Recentre)) plat::Headset::Get().RecenterPose();
+}

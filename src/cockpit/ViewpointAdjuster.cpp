@@ -1,0 +1,43 @@
+#include "cockpit/ViewpointAdjuster.h"
+
+#include "cockpit/radar.h"
+#include "core/Config.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/xr/Headset.h"
+
+using namespace plat;
+
+static RegisterType<ViewpointAdjuster> reg("ViewpointAdjuster", [](TypeBuilder<ViewpointAdjuster>& t) {
+    t.Field("cam", &ViewpointAdjuster::cam);
+    t.Field("farCam", &ViewpointAdjuster::farCam);
+    t.Field("radar", &ViewpointAdjuster::radar);
+    t.Field("adjustFov", &ViewpointAdjuster::adjustFov);
+});
+
+namespace {
+void Raise(GameObject* go, float height) {
+    Transform* t = go->transform();
+    t->set_position(t->position() + t->up() * height);
+}
+}  // namespace
+
+void ViewpointAdjuster::Start() {
+    Config::Init();
+    for (GameObject* go : {cam.get(), farCam.get()}) {
+        if (!go) continue;
+        go->transform()->set_localScale(go->transform()->localScale() * Config::scale);
+        Raise(go, Config::height);
+    }
+    if (adjustFov && !Headset::Get().isVrEnabled()) {
+        for (Camera* c : transform()->root()->gameObject()->GetComponentsInChildren<Camera>(true))
+            if (!c->CompareTag("KeepFov")) c->fieldOfView = Config::fov;
+    }
+    if (!radar) {
+        Transform* parent = transform()->parent();
+        if (auto* r = parent ? parent->gameObject()->GetComponentInChildren<::radar>(true) : nullptr)
+            radar = r->gameObject();
+    }
+    if (GameObject* r = radar.get()) Raise(r, Config::height);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Fits the camera rig to the player's settings when it starts: player scale, seat height and,
+// on a flat screen, the field of view (cameras tagged "KeepFov" keep theirs).
+#include "platform/engine/Component.h"
+
+class ViewpointAdjuster : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(ViewpointAdjuster)
+
+    plat::Ref<plat::GameObject> cam;     // the near camera object
+    plat::Ref<plat::GameObject> farCam;  // the far camera object
+    plat::Ref<plat::GameObject> radar;   // empty: the radar under this object's parent
+    bool adjustFov = true;
+
+    void Start() override;
+};

@@ -1,0 +1,29 @@
+#include "cockpit/ViewpointHolder.h"
+
+#include "cockpit/ViewpointManager.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/render/Camera.h"
+
+using namespace plat;
+
+static RegisterType<Viewpoint::Holder> reg("ViewpointHolder", [](TypeBuilder<Viewpoint::Holder>& t) {
+    t.Field("location", &Viewpoint::Holder::location);
+    t.Field("viewpoint", &Viewpoint::Holder::viewpoint);
+    t.Field("cam", &Viewpoint::Holder::cam);
+});
+
+namespace Viewpoint {
+
+void Holder::Register() {
+    if (registered || !Manager::instance) return;
+    registered = true;
+    Manager::instance->OnAddHolder(this);
+}
+
+void Holder::Unregister() {
+    if (!registered || !Manager::instance) return;
+    registered = false;
+    Manager::instance->OnRemoveHolder(this);
+}
+
+}  // namespace Viewpoint

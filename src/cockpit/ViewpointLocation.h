@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/engine/EnumNames.h"
+// Where the player's eyes sit: the pilot's seat or a spectator position.
+
+namespace Viewpoint {
+enum class Location : int { Unknown = 0, Pilot = 1, Spectator = 2, None = 3 };
+}
+KORVANE_ENUM_NAMES(Viewpoint::Location, "Unknown", "Pilot", "Spectator", "None")

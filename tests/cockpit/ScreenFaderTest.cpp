@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "cockpit/ScreenFader.h"
+#include "flight/PlayerSingleton.h"
+#include "platform/render/Camera.h"
+#include "support/TestWorld.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr float kDt = 0.02f;
+
+class ScreenFaderTest : public test::WorldTest {
+protected:
+    ScreenFaderTest() {
+        ship = GameObject::Create("Ship");
+        auto* cam = GameObject::Create("Camera");
+        cam->transform()->SetParent(ship->transform(), false);
+        cam->AddComponent<Camera>();
+        fader = cam->AddComponent<ScreenFader>();
+        PlayerSingleton::player = Ref<GameObject>(ship);
+        Frames(1, kDt);
+    }
+    float Alpha() const { return fader->fadeMaterial.color().a; }
+    GameObject* ship;
+    ScreenFader* fader;
+};
+
+TEST_F(ScreenFaderTest, FadeFromStartsJustUnderFullAndClearsAfterItsTime) {
+    fader->StartFadeFromColour(2);
+    EXPECT_TRUE(fader->isFading);
+    EXPECT_LT(Alpha(), 1);
+    EXPECT_GT(Alpha(), 0.98f);
+    Seconds(1, kDt);
+    EXPECT_NEAR(Alpha(), 0.5f, 0.02f);
+    Seconds(1.05f, kDt);
+    EXPECT_FALSE(fader->isFading);
+    const long long drawn = fader->drawnFrames;
+    Frames(5, kDt);
+    EXPECT_EQ(fader->drawnFrames, drawn);  // nothing drawn once clear
+}
+
+TEST_F(ScreenFaderTest, FadeToStaysCoveringUntilAFadeFrom) {
+    fader->StartFadeToColour(Color::black(), 1);
+    Seconds(0.5f, kDt);
+    EXPECT_NEAR(Alpha(), 0.5f, 0.03f);
+    Seconds(3, kDt);
+    EXPECT_TRUE(fader->isFading);
+    EXPECT_EQ(Alpha(), 1);
+    const long long drawn = fader->drawnFrames;
+    Frames(5, kDt);
+    EXPECT_EQ(fader->drawnFrames, drawn + 5);
+    EXPECT_EQ(fader->lastDrawn, Color::black());
+    fader->StartFadeFromColour(0.5f);
+    Seconds(0.6f, kDt);
+    EXPECT_FALSE(fader->isFading);
+}
+
+TEST_F(ScreenFaderTest, ZeroDurationsCoverOrClearAtOnce) {
+    fader->StartFadeToColour(Color::white(), 0);
+    EXPECT_TRUE(fader->isFading);  // a zero-length fade-to covers the view
+    EXPECT_EQ(fader->fadeMaterial.color(), Color::white());
+    Frames(3, kDt);
+    EXPECT_TRUE(fader->isFading);
+    fader->StartFadeFromColour(-1);
+    EXPECT_FALSE(fader->isFading);
+}
+
+TEST_F(ScreenFaderTest, LaterFadeReplacesARunningOne) {
+    fader->StartFadeFromColour(Color::black(), 2);  // a mission opening
+    Seconds(0.5f, kDt);
+    fader->StartFadeToColour(Color::black(), 1);  // the player dies meanwhile
+    Seconds(3, kDt);
+    EXPECT_TRUE(fader->isFading);  // the earlier fade-from does not clear the death fade
+    EXPECT_EQ(Alpha(), 1);
+}
+
+TEST_F(ScreenFaderTest, FaderOffTheCameraDrawsThroughTheCameraFader) {
+    auto* flash = GameObject::Create("Flash")->AddComponent<ScreenFader>();
+    flash->StartFadeToColour(Color::red(), 0.2f);
+    Seconds(0.1f, kDt);
+    EXPECT_GT(flash->drawnFrames, 0);
+    EXPECT_EQ(fader->drawnFrames, 0);  // the camera fader itself is clear
+    Seconds(0.2f, kDt);
+    const long long drawn = flash->drawnFrames;
+    Frames(3, kDt);
+    EXPECT_EQ(flash->drawnFrames, drawn);  // unregistered at its end: no longer drawn
+}
+
+}  // namespace
