@@ -31,7 +31,7 @@ TEST_F(ContentTest, EveryShippedSceneBuilds) {
     for (const std::string& name : scenes) {
         std::string text;
         ASSERT_TRUE(Content::ReadFile(Content::Dir() + "/scenes/" + name + ".json", text)) << name;
-        Json doc = Json::parse(text, nullptr, false);
+        Json doc = Json::parse(text, nullptr, false, /*ignore_comments=*/true);
         ASSERT_FALSE(doc.is_discarded()) << name << " is not valid JSON";
         LoadContext ctx("scenes/" + name + ".json");
         std::vector<std::unique_ptr<GameObject>> roots;
