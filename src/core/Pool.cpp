@@ -42,8 +42,7 @@ void Pool::Awake() {
 
 void Pool::OnDestroy() {
     destroyingPool = true;
-    if (sceneLoadedToken) SceneManager::sceneLoaded().Remove(sceneLoadedToken);
-    sceneLoadedToken = 0;
+    sceneLoadedToken.Reset();
     if (Instance == this) Instance = nullptr;
 }
 

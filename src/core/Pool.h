@@ -76,5 +76,5 @@ private:
     plat::Routine PreCreate(std::string name, int create);
 
     std::unique_ptr<SubPool<Projectile>> projectilePool;
-    int sceneLoadedToken = 0;
+    plat::Subscription sceneLoadedToken;
 };

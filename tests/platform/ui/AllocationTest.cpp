@@ -23,19 +23,35 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
 // The standard library's temporary buffers use the nothrow forms; they must pair with the above.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace plat;
 
@@ -54,7 +70,9 @@ TEST_F(AllocationTest, HoverMovesAndClicksAllocateNothingInSteadyState) {
     table->AddTextColumn("Name");
     table->AddRow("1", {"Ann"});
     int clicks = 0;
-    for (Button* b : list->GetComponentsInChildren<Button>()) b->onClick.Add([&] { ++clicks; });
+    std::vector<Subscription> listening;
+    for (Button* b : list->GetComponentsInChildren<Button>())
+        listening.push_back(b->onClick.Add([&] { ++clicks; }));
 
     const std::string readout = "Spd Req/Act: 050 048\nLock: NONE";
     auto frame = [&](int i) {

@@ -24,10 +24,13 @@ public:
     std::vector<std::string> calls;
     void Awake() override {
         RegisterMethod("Ping", std::function<void(const MessageArg&)>([this](const MessageArg& a) {
-            if (auto* i = std::get_if<int>(&a)) calls.push_back("Ping " + std::to_string(*i));
-            else if (auto* f = std::get_if<float>(&a)) calls.push_back("Ping " + std::to_string(int(*f)));
-            else calls.push_back("Ping");
-        }));
+                           if (auto* i = std::get_if<int>(&a))
+                               calls.push_back("Ping " + std::to_string(*i));
+                           else if (auto* f = std::get_if<float>(&a))
+                               calls.push_back("Ping " + std::to_string(int(*f)));
+                           else
+                               calls.push_back("Ping");
+                       }));
     }
 };
 RegisterType<Receiver> reg("TestReceiver");
@@ -144,7 +147,7 @@ TEST_F(LayoutTest, ScrollViewShowsOnlyWhatIsInsideIt) {
     lower->rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
     lower->rectTransform()->set_pivot({0.5f, 0});  // the last line at the content's bottom
     int clicks = 0;
-    lower->onClick.Add([&] { ++clicks; });
+    auto listening = lower->onClick.Add([&] { ++clicks; });
 
     view->ScrollToTop();
     Vector3 at = lower->rectTransform()->worldCenter();
