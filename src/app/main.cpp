@@ -70,16 +70,14 @@ int main(int argc, char** argv) {
         headless = true;
     }
     plat::Application::SetHeadless(headless);
-    plat::Application::SetPersistentDataPath(dataDir.empty() ? plat::Application::DefaultDataPath()
-                                                             : dataDir);
+    plat::Application::SetPersistentDataPath(dataDir.empty() ? plat::Application::DefaultDataPath() : dataDir);
     std::error_code ec;
     std::filesystem::create_directories(plat::Application::persistentDataPath(), ec);
     plat::Log::SetEcho(true);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(plat::Application::persistentDataPath() + "/prefs.db"));
 
     plat::World world;
-    world.sceneLoaded.AddPermanent(
-        [](plat::Scene* s) { plat::Log::InfoFormat("Loaded scene {0}", s->name()); });
+    world.sceneLoaded.AddPermanent([](plat::Scene* s) { plat::Log::InfoFormat("Loaded scene {0}", s->name()); });
     auto op = plat::SceneManager::LoadSceneAsync(scene);
     if (op->failed) return 1;
 
