@@ -68,6 +68,7 @@ public:
     size_t worldIndex_ = size_t(-1);
     bool committed_ = false;     // hooks run; false while a scene or template is being built
     bool destroyQueued_ = false;
+    uint32_t componentsVersion_ = 0;  // bumped when a component is added or removed
     void SetActiveInHierarchy(bool active);
     void RemoveComponent(Component* c);
 
