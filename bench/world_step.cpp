@@ -9,6 +9,7 @@
 
 #include "AllocCounter.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace {
 
@@ -36,10 +37,9 @@ public:
 // Waits in a routine and repeats a delayed call, never deactivated.
 class Agent : public Behaviour {
 public:
+    KORVANE_COMPONENT(Agent)
     int ticks = 0, wakes = 0;
-    Agent() {
-        RegisterMethod("Tick", [this] { ++ticks; });
-    }
+    void Tick() { ++ticks; }
     void Start() override {
         StartCoroutine(Loop());
         InvokeRepeating("Tick", 0.05f, 0.1f);
@@ -52,6 +52,8 @@ public:
         }
     }
 };
+
+RegisterType<Agent> regAgent("BenchAgent", [](TypeBuilder<Agent>& t) { t.Bind("Tick", &Agent::Tick); });
 
 struct Fight {
     explicit Fight(int creates) : creates(creates) {

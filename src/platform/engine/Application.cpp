@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/engine/PerWorld.h"
+
 namespace plat {
 namespace {
 struct State {
@@ -12,14 +14,11 @@ struct State {
     bool headless = true;
     bool reachable = true;
 };
+const PerWorld<State> state;
 State& S() {
-    static State s;
-    return s;
+    return state.get();
 }
 }  // namespace
-
-int Application::targetFrameRate = 72;
-int Application::backgroundLoadingPriority = 2;
 
 std::string Application::DefaultDataPath() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/korvane";
@@ -32,14 +31,30 @@ const std::string& Application::persistentDataPath() {
     return S().dataPath;
 }
 
-void Application::SetPersistentDataPath(std::string dir) { S().dataPath = std::move(dir); }
-void Application::Quit() { S().quit = true; }
-bool Application::quitRequested() { return S().quit; }
-void Application::ResetQuit() { S().quit = false; }
-bool Application::isHeadless() { return S().headless; }
-void Application::SetHeadless(bool h) { S().headless = h; }
-bool Application::internetReachable() { return S().reachable; }
-void Application::SetInternetReachable(bool r) { S().reachable = r; }
+void Application::SetPersistentDataPath(std::string dir) {
+    S().dataPath = std::move(dir);
+}
+void Application::Quit() {
+    S().quit = true;
+}
+bool Application::quitRequested() {
+    return S().quit;
+}
+void Application::ResetQuit() {
+    S().quit = false;
+}
+bool Application::isHeadless() {
+    return S().headless;
+}
+void Application::SetHeadless(bool h) {
+    S().headless = h;
+}
+bool Application::internetReachable() {
+    return S().reachable;
+}
+void Application::SetInternetReachable(bool r) {
+    S().reachable = r;
+}
 
 std::string Application::deviceModel() {
     utsname u{};

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
-#include "platform/engine/Message.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Value.h"
 
 namespace plat {
 
@@ -17,6 +18,8 @@ class Transform;
 class Collider;
 class Collision;
 class World;
+class MethodTable;
+struct Method;
 
 class Component : public Object {
 public:
@@ -24,6 +27,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
+    const std::string& name() const override;
+    void set_name(std::string n) override;
     Transform* transform() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -33,11 +38,16 @@ public:
     bool isActiveAndEnabled() const;
 
     // Lookups on the owning object.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Lifecycle hooks, all optional.
     virtual void Awake() {}
@@ -58,17 +68,16 @@ public:
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationQuit() {}
 
-    // Methods callable by name: messages, delayed calls, animation events.
-    void RegisterMethod(std::string name, std::function<void()> fn);
-    void RegisterMethod(std::string name, std::function<void(const MessageArg&)> fn);
-    template <class C>
-    void RegisterMethod(std::string name, void (C::*m)()) {
-        C* self = static_cast<C*>(this);
-        RegisterMethod(std::move(name), std::function<void()>([self, m] { (self->*m)(); }));
-    }
-    // Runs the named method; false when this component has none by that name.
-    bool CallMethod(std::string_view name, const MessageArg& arg = {});
-    bool HasMethod(std::string_view name) const;
+    // Methods callable by name (messages, delayed calls, UI and animation events, remote calls):
+    // the ones its type binds when it registers.
+    const MethodTable& methods() const;
+    const Method* FindMethod(std::string_view name) const;
+    bool HasMethod(std::string_view name) const { return FindMethod(name) != nullptr; }
+    // Runs the named method with the arguments; false when this component has none by that name.
+    // Arguments that do not fit are logged and the call is dropped.
+    bool CallMethod(std::string_view name, CallArgs args = {});
+    // A message: a method without parameters is called without the argument, as messages allow.
+    void CallAsMessage(const Method& m, CallArgs args);
 
     // Routines and delayed calls, owned by this component.
     RoutineHandle StartCoroutine(Routine routine);
@@ -84,25 +93,34 @@ public:
     // The registered type name, for logs.
     virtual const char* TypeName() const { return "Component"; }
 
-    // --- used by the world ---
+    bool destroyQueued() const { return destroyQueued_; }
+    bool awakened() const { return awakened_; }
+    // The concrete type, for lookups by type.
+    const std::type_info& kind() const { return kind_ ? *kind_ : typeid(*this); }
+
     enum Hook : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+
+protected:
+    // For components that belong to their object for its whole life (transforms).
+    void SetCannotBeDisabled() { canDisable_ = false; }
+    GameObject* gameObject_ = nullptr;
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class DelayedCalls;
     unsigned unusedHooks_ = 0;
     int listIndex_[3] = {-1, -1, -1};
+    long long ranPass_[3] = {-1, -1, -1};  // the list pass this component last ran in
     bool awakened_ = false;
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledDelivered_ = false;  // OnEnable ran and OnDisable has not
     bool destroyQueued_ = false;
     bool canDisable_ = true;
-    GameObject* gameObject_ = nullptr;
-
-private:
-    struct Method {
-        std::string name;
-        std::function<void(const MessageArg&)> fn;
-    };
-    // Shared, so a call holds its method without copying it while the method registers others.
-    std::vector<std::shared_ptr<const Method>> methods_;
+    int invokeHead_ = -1;  // this component's delayed calls, kept by the world
+    const std::type_info* kind_ = nullptr;
+    mutable const MethodTable* methods_ = nullptr;
     bool enabled_ = true;
 };
 
@@ -112,7 +130,9 @@ class Behaviour : public Component {};
 }  // namespace plat
 
 // Names a component type for logs; put inside the class body.
-#define KORVANE_COMPONENT(T) \
-    const char* TypeName() const override { return #T; }
+#define KORVANE_COMPONENT(T)                \
+    const char* TypeName() const override { \
+        return #T;                          \
+    }
 
 #include "platform/engine/GameObject.h"

@@ -79,7 +79,7 @@ struct Search {
     }
 
     void Walk(GameObject* go) {
-        if (!go->activeInHierarchy() || go->destroyQueued_) return;
+        if (!go->activeInHierarchy() || go->destroyQueued()) return;
         const RectTransform* rt = UiRaycaster::RectOf(*go);
         if (!rt) {
             if (auto* nested = go->GetComponent<Canvas>(); nested && nested != canvas && !nested->enabled())
@@ -111,8 +111,8 @@ const RectTransform* UiRaycaster::RectOf(const GameObject& go) {
 const RectTransform::RaycastFacts& UiRaycaster::FactsOf(const RectTransform& rt) {
     RectTransform::RaycastFacts& f = rt.raycastFacts_;
     const GameObject* go = rt.gameObject();
-    if (f.version == go->componentsVersion_) return f;
-    f.version = go->componentsVersion_;
+    if (f.version == go->componentsVersion()) return f;
+    f.version = go->componentsVersion();
     f.canvas = go->GetComponent<Canvas>();
     f.scrollView = go->GetComponent<ScrollView>() != nullptr;
     f.targets.clear();
@@ -128,7 +128,7 @@ const RectTransform::RaycastFacts& UiRaycaster::FactsOf(const RectTransform& rt)
 
 bool UiRaycaster::AnyTarget(const RectTransform::RaycastFacts& facts) {
     for (const auto& t : facts.targets) {
-        if (t.component->destroyQueued_ || !t.component->isActiveAndEnabled()) continue;
+        if (t.component->destroyQueued() || !t.component->isActiveAndEnabled()) continue;
         if (!t.graphic || t.graphic->raycastTarget) return true;
     }
     return false;
@@ -136,7 +136,7 @@ bool UiRaycaster::AnyTarget(const RectTransform::RaycastFacts& facts) {
 
 bool UiRaycaster::IsTarget(const GameObject& go) {
     for (auto& c : go.components()) {
-        if (c->destroyQueued_ || !c->isActiveAndEnabled()) continue;
+        if (c->destroyQueued() || !c->isActiveAndEnabled()) continue;
         if (dynamic_cast<PointerHandler*>(c.get())) return true;
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) return true;
     }

@@ -8,6 +8,7 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/engine/SceneBuilder.h"
 #include "support/TempContent.h"
+#include "platform/engine/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -43,16 +44,13 @@ RegisterStateBehaviour<Failing> regFailing("Failing");
 class EventProbe : public Behaviour {
 public:
     KORVANE_COMPONENT(EventProbe)
-    void Awake() override {
-        RegisterMethod(
-            "Hit", std::function<void(const MessageArg&)>([this](const MessageArg& a) {
-                Trace("Hit@" + std::to_string(Time::frameCount) +
-                      (std::holds_alternative<int>(a) ? ":" + std::to_string(std::get<int>(a)) : ""));
-            }));
-        RegisterMethod("Done",
-                       std::function<void()>([] { Trace("Done@" + std::to_string(Time::frameCount)); }));
-    }
+    void Hit(int n) { Trace("Hit@" + std::to_string(Time::frameCount) + ":" + std::to_string(n)); }
+    void Done() { Trace("Done@" + std::to_string(Time::frameCount)); }
 };
+RegisterType<EventProbe> regProbe("EventProbe", [](TypeBuilder<EventProbe>& t) {
+    t.Bind("Hit", &EventProbe::Hit);
+    t.Bind("Done", &EventProbe::Done);
+});
 
 class AnimatorTest : public test::WorldTest {
 protected:
@@ -324,6 +322,13 @@ TEST_F(AnimatorTest, SceneDeclaresAnimatorByAssetName) {
         bad);
     SceneBuilder::DeleteTrees(bad);
     EXPECT_NE(errors.find("unknown animator 'Missing'"), std::string::npos) << errors;
+
+    // An event that nothing on the object receives is found when the scene loads.
+    content.Write("animators/Beeper.json", R"({"layers": [{"name": "L", "defaultState": "S",
+        "states": [{"name": "S", "events": [{"time": 0.5, "function": "Beep"}]}]}]})");
+    errors = build(R"({"objects": [{"name": "Y", "components": [{"type": "Animator", "controller": "Beeper"}]}]})", bad);
+    SceneBuilder::DeleteTrees(bad);
+    EXPECT_NE(errors.find("event 'Beep' of state 'S' has no receiver on the object"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -37,6 +38,16 @@ public:
 
 class NoHooks : public Behaviour {};
 
+class Spawnable : public Behaviour {
+public:
+    KORVANE_COMPONENT(Spawnable)
+    std::vector<std::string>* got = nullptr;
+    void OnSpawned() { got->push_back(gameObject()->name()); }
+};
+RegisterType<Spawnable> regSpawnable("FrameSpawnable", [](TypeBuilder<Spawnable>& t) {
+    t.Bind("OnSpawned", &Spawnable::OnSpawned);
+});
+
 using FrameTest = test::WorldTest;
 
 TEST_F(FrameTest, FixedStepsAccumulateAcrossUnevenFrames) {
@@ -61,7 +72,8 @@ TEST_F(FrameTest, PhasesRunInFrameOrder) {
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     c->order = &order;
     world().Step(0.02f);
-    EXPECT_EQ(order, (std::vector<std::string>{"update", "late"}));  // not started in the fixed phase yet
+    // Started before the fixed steps: a new object misses none of its physics steps.
+    EXPECT_EQ(order, (std::vector<std::string>{"fixed", "update", "late"}));
     order.clear();
     world().Step(0.02f);
     EXPECT_EQ(order, (std::vector<std::string>{"fixed", "update", "late"}));
@@ -113,10 +125,7 @@ TEST_F(FrameTest, MessagesReachObjectAndSubtree) {
     hidden->transform()->SetParent(root->transform());
     hidden->SetActive(false);
     std::vector<std::string> got;
-    for (GameObject* g : {root, child, hidden}) {
-        auto* c = g->AddComponent<NoHooks>();
-        c->RegisterMethod("OnSpawned", [&got, g] { got.push_back(g->name()); });
-    }
+    for (GameObject* g : {root, child, hidden}) g->AddComponent<Spawnable>()->got = &got;
     root->SendMessage("OnSpawned");
     EXPECT_EQ(got, (std::vector<std::string>{"root"}));
     got.clear();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/tween/Tween.h"
+#include "platform/engine/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -14,9 +15,11 @@ class Listener : public Behaviour {
 public:
     KORVANE_COMPONENT(Listener)
     int done = 0;
-    void Awake() override { RegisterMethod("Docked", &Listener::OnDocked); }
     void OnDocked() { ++done; }
 };
+RegisterType<Listener> regListener("TweenListener", [](TypeBuilder<Listener>& t) {
+    t.Bind("Docked", &Listener::OnDocked);
+});
 
 class TweenTest : public test::WorldTest {
 protected:
@@ -134,6 +137,8 @@ TEST_F(TweenTest, DelayMoveByLocalRotationReplaceAndStop) {
     Frames(8, 0.25f);
     EXPECT_EQ(go->transform()->position(), held);
     EXPECT_EQ(l->done, 0);
+    Tween::MoveTo(clamp, {1, 0, 0}, 1, TweenOptions{.onComplete = "Docked"});
+    EXPECT_TRUE(log.Contains("Tween completion 'Docked': no component of"));
     // A destroyed object's tweens just end.
     Tween::MoveTo(go, {9, 9, 9}, 1);
     Destroy(go);
