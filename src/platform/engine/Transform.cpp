@@ -17,7 +17,9 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
-Transform::Transform() { SetCannotBeDisabled(); }
+Transform::Transform() {
+    SetCannotBeDisabled();
+}
 Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
@@ -26,10 +28,19 @@ void Transform::MarkChanged() {
     MarkSubtreeDirty();
 }
 
+struct Transform::Pose {
+    Vector3 position{};
+    Quaternion rotation = Quaternion::identity();
+    Vector3 scale{1, 1, 1};
+    Matrix4x4 localToWorld = Matrix4x4::identity();
+    Matrix4x4 worldToLocal = Matrix4x4::identity();
+    unsigned long long chainVersion = 1;
+    bool inverseDirty = true;
+};
+
 void Transform::MarkSubtreeDirty() {
     if (dirty_) return;  // its subtree is dirty already
     dirty_ = true;
-    inverseDirty_ = true;
     for (Transform* c : children_) {
         if (c) c->MarkSubtreeDirty();
     }
@@ -37,41 +48,45 @@ void Transform::MarkSubtreeDirty() {
 
 void Transform::Refresh() const {
     if (!dirty_) return;
+    if (!pose_) pose_ = std::make_unique<Pose>();
+    Pose& w = *pose_;
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->Refresh();
-        localToWorld_ = parent_->localToWorld_ * local;
-        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldScale_ = Mul(parent_->worldScale_, localScale_);
-        chainVersion_ = version_ + parent_->chainVersion_;
+        const Pose& p = *parent_->pose_;
+        w.localToWorld = p.localToWorld * local;
+        w.position = p.localToWorld.MultiplyPoint3x4(localPosition_);
+        w.rotation = p.rotation * localRotation_;
+        w.scale = Mul(p.scale, localScale_);
+        w.chainVersion = version_ + p.chainVersion;
     } else {
-        localToWorld_ = local;
-        worldPosition_ = localPosition_;
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-        chainVersion_ = version_;
+        w.localToWorld = local;
+        w.position = localPosition_;
+        w.rotation = localRotation_;
+        w.scale = localScale_;
+        w.chainVersion = version_;
     }
+    w.inverseDirty = true;
     dirty_ = false;
-    inverseDirty_ = true;
 }
 
 const Matrix4x4& Transform::worldToLocal() const {
     Refresh();
-    if (inverseDirty_) {
+    Pose& w = *pose_;
+    if (w.inverseDirty) {
         // Undoes scale (a zero axis maps to zero), rotation and offset, then the parents'.
         const Vector3 invScale = Div(Vector3{1, 1, 1}, localScale_);
         Matrix4x4 inv = Matrix4x4::Scale(invScale) * Matrix4x4::Rotate(Quaternion::Inverse(localRotation_)) *
                         Matrix4x4::Translate(Vector3{} - localPosition_);
-        worldToLocal_ = parent_ ? inv * parent_->worldToLocal() : inv;
-        inverseDirty_ = false;
+        w.worldToLocal = parent_ ? inv * parent_->worldToLocal() : inv;
+        w.inverseDirty = false;
     }
-    return worldToLocal_;
+    return w.worldToLocal;
 }
 
 unsigned long long Transform::version() const {
     Refresh();
-    return chainVersion_;
+    return pose_->chainVersion;
 }
 
 void Transform::set_localPosition(const Vector3& p) {
@@ -89,7 +104,7 @@ void Transform::set_localScale(const Vector3& s) {
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Refresh();
-    return localToWorld_.MultiplyPoint3x4(p);
+    return pose_->localToWorld.MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
@@ -98,7 +113,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
     Refresh();
-    return localToWorld_.MultiplyVector(v);
+    return pose_->localToWorld.MultiplyVector(v);
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
@@ -107,17 +122,17 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 
 Vector3 Transform::position() const {
     Refresh();
-    return worldPosition_;
+    return pose_->position;
 }
 
 Quaternion Transform::rotation() const {
     Refresh();
-    return worldRotation_;
+    return pose_->rotation;
 }
 
 Vector3 Transform::lossyScale() const {
     Refresh();
-    return worldScale_;
+    return pose_->scale;
 }
 
 void Transform::set_position(const Vector3& p) {
@@ -137,7 +152,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Refresh();
-    return localToWorld_;
+    return pose_->localToWorld;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
@@ -194,7 +209,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     MarkChanged();
     GameObject* go = gameObject();
-    if (parent_ && parent_->gameObject()->scene_ != go->scene_) go->SetSceneOfTree(parent_->gameObject()->scene_);
+    if (parent_ && parent_->gameObject()->scene_ != go->scene_)
+        go->SetSceneOfTree(parent_->gameObject()->scene_);
     bool now = go->activeSelf() && (!parent_ || parent_->gameObject()->activeInHierarchy());
     if (now != go->activeInHierarchy()) go->SetActiveInHierarchy(now);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale in a parent-child hierarchy (left-handed, y up, z forward).
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -106,15 +107,11 @@ private:
     mutable size_t siblingIndex_ = 0;  // where this transform sits in its parent's list
     unsigned long long version_ = 1;
 
-    // World pose cache, valid while !dirty_. A dirty transform has only dirty descendants.
+    // World pose cache, valid while !dirty_. A dirty transform has only dirty descendants. Kept
+    // apart and made on the first read, so transforms nobody asks about stay small.
+    struct Pose;
+    mutable std::unique_ptr<Pose> pose_;
     mutable bool dirty_ = true;
-    mutable bool inverseDirty_ = true;
-    mutable Vector3 worldPosition_{};
-    mutable Quaternion worldRotation_ = Quaternion::identity();
-    mutable Vector3 worldScale_{1, 1, 1};
-    mutable Matrix4x4 localToWorld_ = Matrix4x4::identity();
-    mutable Matrix4x4 worldToLocal_ = Matrix4x4::identity();
-    mutable unsigned long long chainVersion_ = 1;
 };
 
 }  // namespace plat
