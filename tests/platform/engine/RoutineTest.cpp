@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc/AllocationCounter.h"
 #include "platform/engine/TypeRegistry.h"
 #include "support/TestWorld.h"
 
@@ -66,6 +67,15 @@ public:
     Routine Forever(int& resumes) {
         for (;;) {
             co_await Wait::NextFrame();
+            ++resumes;
+        }
+    }
+    Routine Phases(int& resumes) {
+        for (;;) {
+            co_await Wait::FixedStep();
+            co_await Wait::EndOfFrame();
+            co_await Wait::Seconds(0.01);
+            co_await Wait::Until([this] { return !flag; });
             ++resumes;
         }
     }
@@ -203,6 +213,28 @@ TEST_F(RoutineTest, StoppingOneOwnerLeavesTheOthersRoutinesAndSlotsAreReused) {
     EXPECT_TRUE(world().routines().IsRunning(b));
     EXPECT_FALSE(world().routines().IsRunning(a));
     EXPECT_FALSE(a == b);
+}
+
+TEST_F(RoutineTest, SteadyTicksAllocateNothing) {
+    int resumes = 0;
+    std::vector<Runner*> runners;
+    for (int i = 0; i < 50; ++i) {
+        runners.push_back(GameObject::Create("r")->AddComponent<Runner>());
+        runners.back()->StartCoroutine(runners.back()->Forever(resumes));
+        runners.back()->StartCoroutine(runners.back()->Phases(resumes));
+    }
+    GameObject* bystander = GameObject::Create("bystander");
+    bystander->AddComponent<Runner>();
+    auto frame = [&] {
+        bystander->SetActive(!bystander->activeSelf());  // a deactivation with no routines of its own
+        Frames(1);
+    };
+    for (int i = 0; i < 20; ++i) frame();
+    const long long before = alloc::Now();
+    const int resumedBefore = resumes;
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(alloc::Now() - before, 0);
+    EXPECT_GT(resumes - resumedBefore, 30 * 50);
 }
 
 TEST_F(RoutineTest, FailureInsideRoutineIsLoggedAndFrameGoesOn) {
