@@ -103,7 +103,7 @@ struct Search {
 // UI objects carry their rectangle as a RectTransform of that exact type; a type compare finds it.
 const RectTransform* UiRaycaster::RectOf(const GameObject& go) {
     for (auto& c : go.components()) {
-        if (typeid(*c) == typeid(RectTransform)) return static_cast<const RectTransform*>(c.get());
+        if (c->kind() == typeid(RectTransform)) return static_cast<const RectTransform*>(c.get());
     }
     return nullptr;
 }
