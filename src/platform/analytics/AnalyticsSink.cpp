@@ -50,7 +50,9 @@ double ShortestDouble(float v) {
 
 Json ToJson(const AnalyticsFields& fields) {
     Json obj = Json::object();
-    for (const auto& [key, value] : fields) {
+    for (const auto& field : fields) {
+        // A lambda may not capture a structured binding before C++20's later fixes (clang 14).
+        const auto& key = field.first;
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -61,7 +63,7 @@ Json ToJson(const AnalyticsFields& fields) {
                     obj[key] = v;
                 }
             },
-            value);
+            field.second);
     }
     return obj;
 }
