@@ -27,12 +27,13 @@ class BenchReceiver : public Behaviour {
 public:
     KORVANE_COMPONENT(BenchReceiver)
     int spawns = 0;
-    void Awake() override {
-        RegisterMethod("OnSpawned", [this] { ++spawns; });
-        RegisterMethod("OnDespawned", [this] { --spawns; });
-    }
+    void OnSpawned() { ++spawns; }
+    void OnDespawned() { --spawns; }
 };
-RegisterType<BenchReceiver> regReceiver("BenchReceiver");
+RegisterType<BenchReceiver> regReceiver("BenchReceiver", [](TypeBuilder<BenchReceiver>& t) {
+    t.Bind("OnSpawned", &BenchReceiver::OnSpawned);
+    t.Bind("OnDespawned", &BenchReceiver::OnDespawned);
+});
 
 constexpr float kDt = 1.0f / 72.0f;
 constexpr int kShots = 1000;

@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane: this build has no window; running headless\n");
         headless = true;
     }
+    plat::World world;
     plat::Application::SetHeadless(headless);
     plat::Application::SetPersistentDataPath(dataDir.empty() ? plat::Application::DefaultDataPath() : dataDir);
     std::error_code ec;
@@ -76,7 +77,6 @@ int main(int argc, char** argv) {
     plat::Log::SetEcho(true);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(plat::Application::persistentDataPath() + "/prefs.db"));
 
-    plat::World world;
     world.sceneLoaded.Add([](plat::Scene* s) { plat::Log::InfoFormat("Loaded scene {0}", s->name()); });
     auto op = plat::SceneManager::LoadSceneAsync(scene);
     if (op->failed) return 1;

@@ -1,5 +1,6 @@
 #pragma once
 // The player ship's cockpit radar: one slot per registered radarTracked.
+#include "platform/engine/PerWorld.h"
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -14,7 +15,7 @@ public:
         plat::Ref<radarTracked> tracked;  // none: an empty slot
     };
 
-    static inline radar* instance = nullptr;
+    static inline plat::PerWorld<radar*> instance{nullptr};
 
     // One slot per registered object; slots are reused, never compacted.
     const std::vector<BlipInfo>& Blips() const { return blips; }

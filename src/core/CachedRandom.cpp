@@ -4,7 +4,9 @@
 
 using namespace plat;
 
-static RegisterType<CachedRandom> reg("CachedRandom");
+static RegisterType<CachedRandom> reg("CachedRandom", [](TypeBuilder<CachedRandom>& t) {
+    t.Bind("Generate", &CachedRandom::Generate);
+});
 
 void CachedRandom::Awake() {
     if (instance && instance != this) {
@@ -12,7 +14,6 @@ void CachedRandom::Awake() {
         return;
     }
     instance = this;
-    RegisterMethod("Generate", &CachedRandom::Generate);
     Invoke("Generate", 0.1f);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Tables of 256 random points, directions and rotations, filled once shortly after creation and
 // read through wrapping cursors, so hot paths never call the random generator.
+#include "platform/engine/PerWorld.h"
 #include <array>
 #include <cstdint>
 
@@ -22,7 +23,7 @@ public:
         void ResetNext() { next = 0; }
     };
 
-    static inline CachedRandom* instance = nullptr;
+    static inline plat::PerWorld<CachedRandom*> instance{nullptr};
 
     bool initialised = false;
     cache<plat::Vector2> circles;

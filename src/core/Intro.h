@@ -1,5 +1,6 @@
 #pragma once
 // The intro scene: the first scene at launch and the transit scene on every return to the menu.
+#include "platform/engine/PerWorld.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -7,7 +8,7 @@ class Intro : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(Intro)
     // The intro routine has run once in this process.
-    static inline bool hasRun = false;
+    static inline plat::PerWorld<bool> hasRun{false};
 
     void Start() override;
 

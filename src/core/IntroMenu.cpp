@@ -6,13 +6,12 @@
 
 namespace {
 plat::RegisterType<IntroMenu> reg("IntroMenu", [](plat::TypeBuilder<IntroMenu>& t) {
+    t.Bind("OnTutorial", &IntroMenu::OnTutorial);
     t.Field("tutorialButton", &IntroMenu::tutorialButton);
 });
 }  // namespace
 
-IntroMenu::IntroMenu() {
-    RegisterMethod("OnTutorial", &IntroMenu::OnTutorial);
-}
+IntroMenu::IntroMenu() = default;
 
 void IntroMenu::Awake() {
     Config::Init();

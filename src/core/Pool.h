@@ -2,6 +2,7 @@
 // The process-wide object pool: templates are instantiated once, kept inactive under the pool,
 // handed out by Spawn and taken back by Recycle, at once or after a delay. Projectiles live in a
 // typed sub-pool. Pooled objects are told "OnSpawned" and "OnDespawned".
+#include "platform/engine/PerWorld.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ public:
         std::vector<plat::Ref<plat::GameObject>> instances;  // a cleared slot stays, empty
     };
 
-    static inline Pool* Instance = nullptr;
+    static inline plat::PerWorld<Pool*> Instance{nullptr};
 
     // Scene-supplied.
     std::vector<plat::TemplateRef> templates;

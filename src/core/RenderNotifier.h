@@ -1,5 +1,6 @@
 #pragma once
 // Placed on a camera: tells its subscribers after each render of that camera.
+#include "platform/engine/PerWorld.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
@@ -9,7 +10,7 @@ class RenderNotifier : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(RenderNotifier)
 
-    static inline RenderNotifier* instance = nullptr;
+    static inline plat::PerWorld<RenderNotifier*> instance{nullptr};
     plat::Event<> postRenderNotification;
 
     void Awake() override;

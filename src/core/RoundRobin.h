@@ -1,6 +1,7 @@
 #pragma once
 // Update lists of visual components that give a bounded number of members an update every so many
 // frames, in rotation.
+#include "platform/engine/PerWorld.h"
 #include <vector>
 
 #include "core/IRoundRobin.h"
@@ -82,7 +83,7 @@ public:
         }
     };
 
-    static inline RoundRobin* instance = nullptr;
+    static inline plat::PerWorld<RoundRobin*> instance{nullptr};
 
     InstanceList<MeshOcclusionCheck> meshOcclusionChecks{1, 1};
     InstanceList<BillboardChildren> billboardChildren{1, 4};

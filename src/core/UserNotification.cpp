@@ -25,26 +25,26 @@ std::string OwnerName(const plat::Ref<plat::Component>& owner) {
 
 void UserNotification::AddTimedNotification(plat::Component* aOwner, std::string_view aNotification) {
     if (aNotification.empty()) return;
-    timedNotifications.push_back(TimedNotification{plat::Time::time, aOwner, std::string(aNotification)});
+    timedNotifications->push_back(TimedNotification{plat::Time::time, aOwner, std::string(aNotification)});
     timedNotificationsChanged = true;
 }
 
 void UserNotification::RemoveTimedNotifications(plat::Component* aOwner) {
     const plat::Ref<plat::Component> owner = aOwner;
-    if (std::erase_if(timedNotifications, [&](const TimedNotification& n) { return n.owner == owner; }) > 0)
+    if (std::erase_if(*timedNotifications, [&](const TimedNotification& n) { return n.owner == owner; }) > 0)
         timedNotificationsChanged = true;
 }
 
 int UserNotification::AddModalNotification(plat::Component* aOwner, std::string_view aNotification) {
     const int id = nextModalNotificationID++;
-    modalNotifications.emplace(id, ModalNotification{aOwner, std::string(aNotification)});
+    modalNotifications->emplace(id, ModalNotification{aOwner, std::string(aNotification)});
     modalNotificationsChanged = true;
     return id;
 }
 
 void UserNotification::RemoveModalNotification(plat::Component* aOwner, int aID) {
-    auto it = modalNotifications.find(aID);
-    if (it == modalNotifications.end()) {
+    auto it = modalNotifications->find(aID);
+    if (it == modalNotifications->end()) {
         plat::Log::ErrorFormat("Cannot remove modal notification {0} as could not find ID", aID);
         return;
     }
@@ -53,7 +53,7 @@ void UserNotification::RemoveModalNotification(plat::Component* aOwner, int aID)
         plat::Log::ErrorFormat("When removining modal notification {0}, removed by {1} but owner was {2}",
                                aID, OwnerName(remover), OwnerName(it->second.owner));
     }
-    modalNotifications.erase(it);
+    modalNotifications->erase(it);
     modalNotificationsChanged = true;
 }
 
@@ -61,10 +61,10 @@ void UserNotification::Awake() {
     plat::Transform* t = transform();
     canvas = t->childCount() > 0 ? t->GetChild(0)->gameObject() : nullptr;
     if (canvas) canvas->SetActive(false);
-    for (const auto& n : timedNotifications)
+    for (const auto& n : *timedNotifications)
         plat::Log::InfoFormat("Pre-existing timed notification from {0} at time {1}: {2}", OwnerName(n.owner),
                               n.time, n.text);
-    timedNotifications.clear();
+    timedNotifications->clear();
     shown_.reserve(maxLines);
 }
 
@@ -73,11 +73,11 @@ void UserNotification::OnEnable() {
 }
 
 void UserNotification::OnDestroy() {
-    for (const auto& [id, n] : modalNotifications)
+    for (const auto& [id, n] : *modalNotifications)
         plat::Log::InfoFormat(
             "Destroying notification component so clearing modal notification from {0}: {1}",
             OwnerName(n.owner), n.text);
-    modalNotifications.clear();
+    modalNotifications->clear();
 }
 
 void UserNotification::Update() {
@@ -92,11 +92,11 @@ void UserNotification::Update() {
 }
 
 void UserNotification::Sweep(double now) {
-    if (std::erase_if(timedNotifications,
+    if (std::erase_if(*timedNotifications,
                       [&](const TimedNotification& n) { return now >= n.time + showDelay; }) > 0)
         timedNotificationsChanged = true;
     bool removed = false;
-    for (auto it = modalNotifications.begin(); it != modalNotifications.end();) {
+    for (auto it = modalNotifications->begin(); it != modalNotifications->end();) {
         if (it->second.owner) {
             ++it;
             continue;
@@ -104,7 +104,7 @@ void UserNotification::Sweep(double now) {
         plat::Log::WarningFormat(
             "Removing modal notification {0} because owner no longer exists. Notification was:  {1}",
             it->first, it->second.text);
-        it = modalNotifications.erase(it);
+        it = modalNotifications->erase(it);
         removed = true;
     }
     if (removed) modalNotificationsChanged = true;
@@ -119,9 +119,9 @@ void UserNotification::Rebuild(double now) {
             if (*s == line) return;
         shown_.push_back(&line);
     };
-    for (const auto& [id, n] : modalNotifications)
+    for (const auto& [id, n] : *modalNotifications)
         if (n.owner) add(n.text);
-    for (const auto& n : timedNotifications)
+    for (const auto& n : *timedNotifications)
         if (now < n.time + showDelay) add(n.text);
 
     panelText_.clear();

@@ -2,6 +2,7 @@
 // The notification board. Any code posts timed or modal notices through the static calls; the
 // one board of the current scene turns them into its panel's text and shows the panel while
 // there is something to say.
+#include "platform/engine/PerWorld.h"
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,11 +28,11 @@ public:
     };
 
     // Process-wide: they outlive boards and scene changes.
-    static inline std::vector<TimedNotification> timedNotifications;
-    static inline bool timedNotificationsChanged = false;
-    static inline std::map<int, ModalNotification> modalNotifications;
-    static inline bool modalNotificationsChanged = false;
-    static inline int nextModalNotificationID = 1;
+    static inline plat::PerWorld<std::vector<TimedNotification>> timedNotifications{};
+    static inline plat::PerWorld<bool> timedNotificationsChanged{false};
+    static inline plat::PerWorld<std::map<int, ModalNotification>> modalNotifications{};
+    static inline plat::PerWorld<bool> modalNotificationsChanged{false};
+    static inline plat::PerWorld<int> nextModalNotificationID{1};
 
     static void AddTimedNotification(plat::Component* aOwner, std::string_view aNotification);
     static void RemoveTimedNotifications(plat::Component* aOwner);

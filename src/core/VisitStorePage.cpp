@@ -9,11 +9,12 @@
 #include "platform/services/PlatformServices.h"
 
 namespace {
-plat::RegisterType<VisitStorePage> reg("VisitStorePage");
+plat::RegisterType<VisitStorePage> reg("VisitStorePage", [](plat::TypeBuilder<VisitStorePage>& t) {
+    t.Bind("OnVisit", &VisitStorePage::OnVisit);
+});
 }  // namespace
 
 VisitStorePage::VisitStorePage() {
-    RegisterMethod("OnVisit", &VisitStorePage::OnVisit);
 }
 
 void VisitStorePage::OnVisit() {

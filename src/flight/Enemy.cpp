@@ -26,8 +26,8 @@ static RegisterType<Enemy> reg("Enemy", [](TypeBuilder<Enemy>& t) {
 });
 
 bool Enemy::AnyOfTeam(Team t) {
-    for (size_t i = 0; i < allEnemies.size(); ++i) {
-        const Enemy* e = allEnemies[i].get();
+    for (size_t i = 0; i < allEnemies->size(); ++i) {
+        const Enemy* e = (*allEnemies)[i].get();
         if (Counted(e) && e->team == t) return true;
     }
     return false;
@@ -35,8 +35,8 @@ bool Enemy::AnyOfTeam(Team t) {
 
 int Enemy::CountOf(Team t) {
     int n = 0;
-    for (size_t i = 0; i < allEnemies.size(); ++i) {
-        const Enemy* e = allEnemies[i].get();
+    for (size_t i = 0; i < allEnemies->size(); ++i) {
+        const Enemy* e = (*allEnemies)[i].get();
         if (Counted(e) && e->team == t) ++n;
     }
     return n;
@@ -44,8 +44,8 @@ int Enemy::CountOf(Team t) {
 
 float Enemy::RangeToNearest(const Vector3& position, Team t, const Enemy* ignore) {
     float best = std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i < allEnemies.size(); ++i) {
-        const Enemy* e = allEnemies[i].get();
+    for (size_t i = 0; i < allEnemies->size(); ++i) {
+        const Enemy* e = (*allEnemies)[i].get();
         if (e == ignore || !Counted(e) || e->team != t) continue;
         best = std::min(best, (e->transform()->position() - position).sqrMagnitude());
     }
@@ -55,8 +55,8 @@ float Enemy::RangeToNearest(const Vector3& position, Team t, const Enemy* ignore
 Enemy* Enemy::GetNearestOfType(const Vector3& position, EnemyType t) {
     Enemy* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i < allEnemies.size(); ++i) {
-        Enemy* e = allEnemies[i].get();
+    for (size_t i = 0; i < allEnemies->size(); ++i) {
+        Enemy* e = (*allEnemies)[i].get();
         if (!Counted(e) || e->enemyType != t) continue;
         const float d = (e->transform()->position() - position).sqrMagnitude();
         if (d < best) {
@@ -122,9 +122,9 @@ std::string_view Enemy::DisplayName(EnemyType t) {
 }
 
 void Enemy::RemoveFromAll(const Enemy* e) {
-    for (size_t i = 0; i < allEnemies.size(); ++i) {
-        if (allEnemies[i].get() == e) {
-            allEnemies.erase(allEnemies.begin() + long(i));
+    for (size_t i = 0; i < allEnemies->size(); ++i) {
+        if ((*allEnemies)[i].get() == e) {
+            allEnemies->erase(allEnemies->begin() + long(i));
             return;
         }
     }
@@ -135,20 +135,20 @@ void Enemy::OnKilled() {
 }
 
 void Enemy::Start() {
-    if (allEnemies.empty()) allEnemies.reserve(64);
+    if (allEnemies->empty()) allEnemies->reserve(64);
     const std::string& name = gameObject()->name();
     if (enemyType == EnemyType::Unknown)
         Log::Error("Starting unknown enemy type with enemy " + name + " ID " + std::to_string(id));
     // In a match netId comes from the object's network view, or from its bot: that waits for the
     // networking layer. Offline it is 0, which is what it stays here.
-    allEnemies.push_back(Ref<Enemy>(this));
+    allEnemies->push_back(Ref<Enemy>(this));
     if (id != GENERIC_ENEMY) {
-        auto it = uniqueEnemies.find(id);
-        if (it != uniqueEnemies.end() && it->second) {
+        auto it = uniqueEnemies->find(id);
+        if (it != uniqueEnemies->end() && it->second) {
             Log::Error("Created enemy " + name + " with ID " + std::to_string(id) +
                        " but this ID is already being used by enemy " + it->second->gameObject()->name());
         }
-        uniqueEnemies[id] = Ref<Enemy>(this);
+        (*uniqueEnemies)[id] = Ref<Enemy>(this);
         added = true;
     }
     if (radius == 0) radius = RadiusFromBounds();
@@ -166,12 +166,12 @@ float Enemy::RadiusFromBounds() const {
 void Enemy::OnDestroy() {
     RemoveFromAll(this);
     if (!added || id == GENERIC_ENEMY) return;
-    auto it = uniqueEnemies.find(id);
-    if (it != uniqueEnemies.end() && it->second.get() == this) {
-        uniqueEnemies.erase(it);
+    auto it = uniqueEnemies->find(id);
+    if (it != uniqueEnemies->end() && it->second.get() == this) {
+        uniqueEnemies->erase(it);
         return;
     }
-    const Enemy* held = it != uniqueEnemies.end() ? it->second.get() : nullptr;
+    const Enemy* held = it != uniqueEnemies->end() ? it->second.get() : nullptr;
     Log::Error("When destroying enemy " + gameObject()->name() + " with ID " + std::to_string(id) +
                " found it wasn't the enemy in the static map. That enemy was " +
                (held ? held->gameObject()->name() : std::string()));

@@ -2,6 +2,7 @@
 // An entity of the scene (ship, turret, station, base, mine, gate, torpedo, scripted target) and
 // the process-wide registry of the live ones. Friendly and neutral objects and the player's own
 // ship are entities too: the side is `team`.
+#include "platform/engine/PerWorld.h"
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     bool needBetterSurfaceDistanceCheck = false;
 
     // Entities with a non-zero id, until they are destroyed (a killed one stays here).
-    static inline std::unordered_map<int, plat::Ref<Enemy>> uniqueEnemies;
+    static inline plat::PerWorld<std::unordered_map<int, plat::Ref<Enemy>>> uniqueEnemies{};
 
     // Every registered live entity in registration order; iterate it, never change it.
     static const std::vector<plat::Ref<Enemy>>& AllEnemies() { return allEnemies; }
@@ -50,7 +51,7 @@ private:
     static void RemoveFromAll(const Enemy* e);
     float RadiusFromBounds() const;
 
-    static inline std::vector<plat::Ref<Enemy>> allEnemies;
+    static inline plat::PerWorld<std::vector<plat::Ref<Enemy>>> allEnemies{};
     static constexpr int GENERIC_ENEMY = 0;
     bool added = false;
 };

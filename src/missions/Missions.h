@@ -2,6 +2,7 @@
 // The mission registry: the sink of the game events, which it forwards to the current stage.
 // So far also its creation and the menu entry; starting, continuing and leaving missions come
 // with the mission flow.
+#include "platform/engine/PerWorld.h"
 #include <string>
 
 class Enemy;
@@ -10,7 +11,7 @@ class Mission;
 
 class Missions {
 public:
-    static inline Missions* instance = nullptr;  // absent until the registry is set up
+    static inline plat::PerWorld<Missions*> instance{nullptr};  // absent until the registry is set up
 
     Mission* currentMission = nullptr;
 

@@ -18,15 +18,16 @@ public:
     int spawned = 0;
     int despawned = 0;
     Vector3 poseAtSpawn;
-    void Awake() override {
-        RegisterMethod("OnSpawned", [this] {
-            ++spawned;
-            poseAtSpawn = transform()->position();
-        });
-        RegisterMethod("OnDespawned", [this] { ++despawned; });
+    void OnSpawned() {
+        ++spawned;
+        poseAtSpawn = transform()->position();
     }
+    void OnDespawned() { ++despawned; }
 };
-RegisterType<SpawnProbe> regProbe("SpawnProbe");
+RegisterType<SpawnProbe> regProbe("SpawnProbe", [](TypeBuilder<SpawnProbe>& t) {
+    t.Bind("OnSpawned", &SpawnProbe::OnSpawned);
+    t.Bind("OnDespawned", &SpawnProbe::OnDespawned);
+});
 
 // Tells the pool when its object is destroyed instead of recycled.
 class DestroyReporter : public Behaviour {

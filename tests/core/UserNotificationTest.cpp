@@ -56,7 +56,7 @@ TEST_F(BoardTest, PanelFollowsTheNoticesOneFrameLaterAndHidesWhenEmpty) {
     EXPECT_FALSE(Shown());
 
     UserNotification::AddTimedNotification(sender, "");  // empty timed text: ignored
-    EXPECT_TRUE(UserNotification::timedNotifications.empty());
+    EXPECT_TRUE(UserNotification::timedNotifications->empty());
     EXPECT_FALSE(UserNotification::timedNotificationsChanged);
 
     UserNotification::AddTimedNotification(sender, "Gaze interaction active");
@@ -123,9 +123,9 @@ TEST_F(BoardTest, WithoutChangesAnExpiredNoticeStaysUntilTheSweepOnThe102ndFrame
 
     Frames(101);  // 1.4 s: long expired, but nothing changed
     EXPECT_TRUE(Shown());
-    EXPECT_EQ(UserNotification::timedNotifications.size(), 1u);
+    EXPECT_EQ(UserNotification::timedNotifications->size(), 1u);
     Frames(1);  // the 102nd unchanged frame sweeps ...
-    EXPECT_TRUE(UserNotification::timedNotifications.empty());
+    EXPECT_TRUE(UserNotification::timedNotifications->empty());
     EXPECT_TRUE(Shown());
     Frames(1);  // ... and the following frame rebuilds
     EXPECT_FALSE(Shown());
@@ -144,7 +144,7 @@ TEST_F(BoardTest, WithoutChangesAnExpiredNoticeStaysUntilTheSweepOnThe102ndFrame
                          "Microphone unavailable",
                          id)),
         1);
-    EXPECT_TRUE(UserNotification::modalNotifications.empty());
+    EXPECT_TRUE(UserNotification::modalNotifications->empty());
     Frames(1);
     EXPECT_FALSE(Shown());
 }
@@ -167,7 +167,7 @@ TEST_F(BoardTest, ModalRemovalChecksIdAndOwner) {
                          "Sender (Sender)",
                          b)),
         1);
-    EXPECT_TRUE(UserNotification::modalNotifications.empty());
+    EXPECT_TRUE(UserNotification::modalNotifications->empty());
     EXPECT_TRUE(UserNotification::modalNotificationsChanged);
 }
 
@@ -177,7 +177,7 @@ TEST_F(BoardTest, BoardsDropOldTimedNoticesWhenBornAndModalOnesWhenDestroyedWhil
     UserNotification::AddTimedNotification(sender, "stale");
     MakeBoard();
     EXPECT_EQ(log.Count("Pre-existing timed notification from Sender (Sender) at time 3.5: stale"), 1);
-    EXPECT_TRUE(UserNotification::timedNotifications.empty());
+    EXPECT_TRUE(UserNotification::timedNotifications->empty());
     Frames(1);
     EXPECT_EQ(Panel(), "kept across the scene change\n");  // modal notices wait for a board
 
@@ -186,7 +186,7 @@ TEST_F(BoardTest, BoardsDropOldTimedNoticesWhenBornAndModalOnesWhenDestroyedWhil
         log.Count("Destroying notification component so clearing modal notification from Sender (Sender): "
                   "kept across the scene change"),
         1);
-    EXPECT_TRUE(UserNotification::modalNotifications.empty());
+    EXPECT_TRUE(UserNotification::modalNotifications->empty());
 
     MakeBoard();
     EXPECT_EQ(UserNotification::AddModalNotification(sender, "next"), first + 1);

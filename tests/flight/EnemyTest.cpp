@@ -78,10 +78,10 @@ TEST_F(EnemyTest, AKilledEntityLeavesTheListButKeepsItsIdUntilDestroyed) {
     Frames(1);
     e->OnKilled();
     EXPECT_FALSE(Listed(e));
-    EXPECT_EQ(Enemy::uniqueEnemies.at(7).get(), e);
+    EXPECT_EQ(Enemy::uniqueEnemies->at(7).get(), e);
     Destroy(e->gameObject());
     Frames(1);
-    EXPECT_EQ(Enemy::uniqueEnemies.count(7), 0u);
+    EXPECT_EQ(Enemy::uniqueEnemies->count(7), 0u);
     EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 0);
 }
 
@@ -92,18 +92,18 @@ TEST_F(EnemyTest, ADuplicateIdReplacesTheOlderEntryAndItsDestructionLeavesTheNew
     Frames(1);
     EXPECT_TRUE(
         log.Contains("Created enemy Beta with ID 3 but this ID is already being used by enemy Alpha"));
-    EXPECT_EQ(Enemy::uniqueEnemies.at(3).get(), second);
+    EXPECT_EQ(Enemy::uniqueEnemies->at(3).get(), second);
 
     Destroy(first->gameObject());
     Frames(1);
     EXPECT_TRUE(
         log.Contains("When destroying enemy Alpha with ID 3 found it wasn't the enemy in the static map. "
                      "That enemy was Beta"));
-    EXPECT_EQ(Enemy::uniqueEnemies.at(3).get(), second);
+    EXPECT_EQ(Enemy::uniqueEnemies->at(3).get(), second);
 
     Destroy(second->gameObject());
     Frames(1);
-    EXPECT_EQ(Enemy::uniqueEnemies.count(3), 0u);
+    EXPECT_EQ(Enemy::uniqueEnemies->count(3), 0u);
 }
 
 TEST_F(EnemyTest, AnUnknownTypeIsLoggedAndStillRegistered) {

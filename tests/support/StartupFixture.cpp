@@ -17,12 +17,9 @@ namespace test {
 StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
     plat::Application::SetPersistentDataPath(dir);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
-    plat::Time::Reset();
     Config::Reset();
     BuildSettings::Reload();
     plat::NetClient::Reset();
-    Intro::hasRun = false;
-    MultiplayerSceneManager::inMultiplayer = false;
     PlayerSaveState::persist = true;
     plat::AnalyticsSink::StartRecording();
     plat::AnalyticsSink::ClearRecorded();
@@ -33,7 +30,6 @@ StartupTest::~StartupTest() {
     plat::AnalyticsSink::ClearRecorded();
     plat::AnalyticsSink::StopRecording();
     plat::PrefStore::SetCurrent(nullptr);
-    plat::Time::Reset();
     Config::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

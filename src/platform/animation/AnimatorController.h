@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Json.h"
-#include "platform/engine/Message.h"
+#include "platform/engine/Value.h"
 
 namespace plat {
 
@@ -42,7 +42,7 @@ struct AnimatorTransition {
 struct AnimationEventData {
     float time = 0;  // normalised
     std::string function;
-    MessageArg arg;
+    Value arg;
 };
 
 struct AnimatorStateData {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/engine/PerWorld.h"
+
 namespace plat {
 namespace {
 struct State {
@@ -12,14 +14,10 @@ struct State {
     bool headless = true;
     bool reachable = true;
 };
-State& S() {
-    static State s;
-    return s;
-}
+const PerWorld<State> state;
+State& S() { return state.get(); }
 }  // namespace
 
-int Application::targetFrameRate = 72;
-int Application::backgroundLoadingPriority = 2;
 
 std::string Application::DefaultDataPath() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/korvane";

@@ -1,6 +1,8 @@
 #pragma once
-// Process-wide facts about the running game.
+// Facts about the running game, as one world (one peer) sees them.
 #include <string>
+
+#include "platform/engine/PerWorld.h"
 
 namespace plat {
 
@@ -21,8 +23,8 @@ public:
     static std::string deviceModel();
     static bool internetReachable();
     static void SetInternetReachable(bool reachable);
-    static int targetFrameRate;
-    static int backgroundLoadingPriority;  // 0 low .. 3 high
+    static inline PerWorld<int> targetFrameRate{72};
+    static inline PerWorld<int> backgroundLoadingPriority{2};  // 0 low .. 3 high
 };
 
 }  // namespace plat

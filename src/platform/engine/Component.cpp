@@ -2,22 +2,30 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MethodTable.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 
 namespace plat {
 
 Component::Component() = default;
-Component::~Component() = default;
+Component::~Component() {
+    // Normally gone with the destroy hooks; a component freed another way takes its calls along.
+    if (invokeHead_ >= 0 && gameObject_ && gameObject_->world_) gameObject_->world_->CancelInvoke(this, {});
+}
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::tag() const {
     static const std::string none;
     return gameObject_ ? gameObject_->tag() : none;
 }
 
-bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->CompareTag(t); }
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_ && gameObject_->CompareTag(t);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroyQueued_;
@@ -35,37 +43,33 @@ void Component::set_enabled(bool enabled) {
     }
 }
 
-void Component::RegisterMethod(std::string name, std::function<void()> fn) {
-    RegisterMethod(std::move(name), std::function<void(const MessageArg&)>([f = std::move(fn)](const MessageArg&) { f(); }));
+const MethodTable& Component::methods() const {
+    if (!methods_) methods_ = &MethodsOf(*this);
+    return *methods_;
 }
 
-void Component::RegisterMethod(std::string name, std::function<void(const MessageArg&)> fn) {
-    auto method = std::make_shared<const Method>(Method{std::move(name), std::move(fn)});
-    for (auto& m : methods_) {
-        if (m->name == method->name) {
-            m = std::move(method);
-            return;
-        }
-    }
-    methods_.push_back(std::move(method));
+const Method* Component::FindMethod(std::string_view name) const {
+    return methods().Find(name);
 }
 
-bool Component::HasMethod(std::string_view name) const {
-    for (auto& m : methods_) {
-        if (m->name == name) return true;
+bool Component::CallMethod(std::string_view name, CallArgs args) {
+    const Method* m = FindMethod(name);
+    if (!m) return false;
+    if (std::string wrong = m->Mismatch(args); !wrong.empty()) {
+        Log::ErrorFormat("{0}.{1}: dropped", methods().typeName, wrong);
+        return true;
     }
-    return false;
+    World::Guard(this, m->name.c_str(), [&] { m->call(*this, args); });
+    return true;
 }
 
-bool Component::CallMethod(std::string_view name, const MessageArg& arg) {
-    for (auto& m : methods_) {
-        if (m->name == name) {
-            std::shared_ptr<const Method> held = m;  // the method may register others
-            World::Guard(this, held->name.c_str(), [&] { held->fn(arg); });
-            return true;
-        }
+void Component::CallAsMessage(const Method& m, CallArgs args) {
+    if (m.params.empty()) args = {};
+    if (std::string wrong = m.Mismatch(args); !wrong.empty()) {
+        Log::ErrorFormat("{0}.{1}: dropped", methods().typeName, wrong);
+        return;
     }
-    return false;
+    World::Guard(this, m.name.c_str(), [&] { m.call(*this, args); });
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
@@ -97,12 +101,16 @@ void Component::CancelInvoke(std::string_view method) {
     if (gameObject_ && gameObject_->world_) gameObject_->world_->CancelInvoke(this, method);
 }
 
-void Component::CancelInvoke() { CancelInvoke(std::string_view()); }
+void Component::CancelInvoke() {
+    CancelInvoke(std::string_view());
+}
 
 bool Component::IsInvoking(std::string_view method) const {
     return gameObject_ && gameObject_->world_ && gameObject_->world_->IsInvoking(this, method);
 }
 
-bool Component::IsInvoking() const { return IsInvoking(std::string_view()); }
+bool Component::IsInvoking() const {
+    return IsInvoking(std::string_view());
+}
 
 }  // namespace plat

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Message.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Value.h"
 
 namespace plat {
 
@@ -17,6 +17,8 @@ class Transform;
 class Collider;
 class Collision;
 class World;
+class MethodTable;
+struct Method;
 
 class Component : public Object {
 public:
@@ -33,11 +35,16 @@ public:
     bool isActiveAndEnabled() const;
 
     // Lookups on the owning object.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Lifecycle hooks, all optional.
     virtual void Awake() {}
@@ -58,17 +65,16 @@ public:
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationQuit() {}
 
-    // Methods callable by name: messages, delayed calls, animation events.
-    void RegisterMethod(std::string name, std::function<void()> fn);
-    void RegisterMethod(std::string name, std::function<void(const MessageArg&)> fn);
-    template <class C>
-    void RegisterMethod(std::string name, void (C::*m)()) {
-        C* self = static_cast<C*>(this);
-        RegisterMethod(std::move(name), std::function<void()>([self, m] { (self->*m)(); }));
-    }
-    // Runs the named method; false when this component has none by that name.
-    bool CallMethod(std::string_view name, const MessageArg& arg = {});
-    bool HasMethod(std::string_view name) const;
+    // Methods callable by name (messages, delayed calls, UI and animation events, remote calls):
+    // the ones its type binds when it registers.
+    const MethodTable& methods() const;
+    const Method* FindMethod(std::string_view name) const;
+    bool HasMethod(std::string_view name) const { return FindMethod(name) != nullptr; }
+    // Runs the named method with the arguments; false when this component has none by that name.
+    // Arguments that do not fit are logged and the call is dropped.
+    bool CallMethod(std::string_view name, CallArgs args = {});
+    // A message: a method without parameters is called without the argument, as messages allow.
+    void CallAsMessage(const Method& m, CallArgs args);
 
     // Routines and delayed calls, owned by this component.
     RoutineHandle StartCoroutine(Routine routine);
@@ -94,15 +100,11 @@ public:
     bool enabledDelivered_ = false;  // OnEnable ran and OnDisable has not
     bool destroyQueued_ = false;
     bool canDisable_ = true;
+    int invokeHead_ = -1;  // this component's delayed calls, kept by the world
     GameObject* gameObject_ = nullptr;
 
 private:
-    struct Method {
-        std::string name;
-        std::function<void(const MessageArg&)> fn;
-    };
-    // Shared, so a call holds its method without copying it while the method registers others.
-    std::vector<std::shared_ptr<const Method>> methods_;
+    mutable const MethodTable* methods_ = nullptr;
     bool enabled_ = true;
 };
 
@@ -112,7 +114,9 @@ class Behaviour : public Component {};
 }  // namespace plat
 
 // Names a component type for logs; put inside the class body.
-#define KORVANE_COMPONENT(T) \
-    const char* TypeName() const override { return #T; }
+#define KORVANE_COMPONENT(T)                \
+    const char* TypeName() const override { \
+        return #T;                          \
+    }
 
 #include "platform/engine/GameObject.h"

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/ChildSnapshot.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/MethodTable.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 
@@ -18,7 +20,9 @@ GameObject::GameObject(std::string name) {
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return World::Current().CreateObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return World::Current().CreateObject(std::move(name));
+}
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
@@ -58,20 +62,29 @@ void GameObject::SetActiveInHierarchy(bool active) {
     }
 }
 
-void GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
+void GameObject::SendMessage(std::string_view method, CallArgs args) {
     if (!activeInHierarchy_) return;
     // Index loop: a handler may add components.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (!c->destroyQueued_) c->CallMethod(method, arg);
+        if (c->destroyQueued_) continue;
+        if (const Method* m = c->FindMethod(method)) c->CallAsMessage(*m, args);
     }
 }
 
-void GameObject::BroadcastMessage(std::string_view method, const MessageArg& arg) {
+void GameObject::SendMessage(std::string_view method, const Value& arg) {
+    if (std::holds_alternative<std::monostate>(arg)) {
+        SendMessage(method, CallArgs{});
+    } else {
+        SendMessage(method, CallArgs(&arg, 1));
+    }
+}
+
+void GameObject::BroadcastMessage(std::string_view method, CallArgs args) {
     if (!activeInHierarchy_) return;
-    SendMessage(method, arg);
-    const auto children = transform_->children();
-    for (Transform* c : children) c->gameObject()->BroadcastMessage(method, arg);
+    SendMessage(method, args);
+    const ChildSnapshot children(transform_->children());
+    for (Transform* c : children) c->gameObject()->BroadcastMessage(method, args);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
@@ -100,7 +113,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (auto& go : World::Current().objects()) {
-        if (go->committed_ && go->activeInHierarchy() && go->tag() == tag && !go->destroyQueued_) return go.get();
+        if (go->committed_ && go->activeInHierarchy() && go->tag() == tag && !go->destroyQueued_)
+            return go.get();
     }
     return nullptr;
 }
@@ -108,7 +122,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (auto& go : World::Current().objects()) {
-        if (go->committed_ && go->activeInHierarchy() && go->tag() == tag && !go->destroyQueued_) out.push_back(go.get());
+        if (go->committed_ && go->activeInHierarchy() && go->tag() == tag && !go->destroyQueued_)
+            out.push_back(go.get());
     }
     return out;
 }
@@ -147,7 +162,8 @@ void GameObject::CollectInChildren(Match match, bool includeInactive, std::vecto
     for (auto& c : components_) {
         if (!c->destroyQueued_ && match(c.get())) out.push_back(c.get());
     }
-    for (Transform* child : transform_->children()) child->gameObject()->CollectInChildren(match, includeInactive, out);
+    for (Transform* child : transform_->children())
+        child->gameObject()->CollectInChildren(match, includeInactive, out);
 }
 
 }  // namespace plat

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Message.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Value.h"
 
 namespace plat {
 
@@ -45,17 +45,24 @@ public:
     }
     void AttachComponent(std::unique_ptr<Component> c);
 
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Calls the named method on every component of this object (active objects only).
-    void SendMessage(std::string_view method, const MessageArg& arg = {});
+    // A method without parameters is called without the arguments.
+    void SendMessage(std::string_view method, CallArgs args = {});
+    void SendMessage(std::string_view method, const Value& arg);
     // The same, on this object and every active descendant.
-    void BroadcastMessage(std::string_view method, const MessageArg& arg = {});
+    void BroadcastMessage(std::string_view method, CallArgs args = {});
 
     // Lookups over the current world (active objects only).
     static GameObject* Find(std::string_view nameOrPath);
@@ -66,7 +73,7 @@ public:
     World* world_ = nullptr;
     Scene* scene_ = nullptr;
     size_t worldIndex_ = size_t(-1);
-    bool committed_ = false;     // hooks run; false while a scene or template is being built
+    bool committed_ = false;  // hooks run; false while a scene or template is being built
     bool destroyQueued_ = false;
     void SetActiveInHierarchy(bool active);
     void RemoveComponent(Component* c);
@@ -92,7 +99,8 @@ namespace plat {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    return dynamic_cast<T*>(FindComponent([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }));
+    return dynamic_cast<T*>(
+        FindComponent([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }));
 }
 
 template <class T>
@@ -106,14 +114,15 @@ std::vector<T*> GameObject::GetComponents() const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    return dynamic_cast<T*>(
-        FindInChildren([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive));
+    return dynamic_cast<T*>(FindInChildren(
+        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive));
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Component*> found;
-    CollectInChildren([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive, found);
+    CollectInChildren([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+                      includeInactive, found);
     std::vector<T*> out;
     out.reserve(found.size());
     for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
@@ -122,19 +131,28 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
-    return dynamic_cast<T*>(
-        FindInParent([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive));
+    return dynamic_cast<T*>(FindInParent(
+        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive));
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
     return gameObject_->GetComponentInChildren<T>(inc);
 }
-template <class T> T* Component::GetComponentInParent(bool inc) const {
+template <class T>
+T* Component::GetComponentInParent(bool inc) const {
     return gameObject_->GetComponentInParent<T>(inc);
 }
-template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
     return gameObject_->GetComponentsInChildren<T>(inc);
 }
 

@@ -1,34 +1,50 @@
 #pragma once
-// The world's clock. Game time stands still while the time scale is 0.
+// The current world's clock, read and written as Time::deltaTime, Time::timeScale = 0, ...
+#include "platform/engine/Clock.h"
+#include "platform/engine/WorldContext.h"
 
 namespace plat {
 
-struct Time {
-    static inline double time = 0;             // game time at the start of this frame
-    static inline float deltaTime = 0;         // game-time length of this frame (fixed step inside FixedUpdate)
-    static inline double unscaledTime = 0;
-    static inline float unscaledDeltaTime = 0;
-    static inline double fixedTime = 0;
-    static inline float fixedDeltaTime = 0.02f;
-    static inline float timeScale = 1;
-    static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static inline long long frameCount = 0;
-    static inline double realtimeSinceStartup = 0;
-    static inline bool inFixedTimeStep = false;
-
-    static void Reset() {
-        time = 0;
-        deltaTime = 0;
-        unscaledTime = 0;
-        unscaledDeltaTime = 0;
-        fixedTime = 0;
-        fixedDeltaTime = 0.02f;
-        timeScale = 1;
-        maximumDeltaTime = 1.0f / 3.0f;
-        frameCount = 0;
-        realtimeSinceStartup = 0;
-        inFixedTimeStep = false;
+// A field of the current world's clock. Holds nothing itself.
+template <class T, T Clock::*M>
+class ClockField {
+public:
+    static T& ref() {
+        Clock* c = detail::currentWorld.clock;
+        if (!c) detail::NoCurrentWorld("Time");
+        return c->*M;
     }
+    operator T() const { return ref(); }
+    const ClockField& operator=(T v) const {
+        ref() = v;
+        return *this;
+    }
+    const ClockField& operator+=(T v) const {
+        ref() += v;
+        return *this;
+    }
+    const ClockField& operator-=(T v) const {
+        ref() -= v;
+        return *this;
+    }
+    const ClockField& operator++() const {
+        ++ref();
+        return *this;
+    }
+};
+
+struct Time {
+    static constexpr ClockField<double, &Clock::time> time{};
+    static constexpr ClockField<float, &Clock::deltaTime> deltaTime{};
+    static constexpr ClockField<double, &Clock::unscaledTime> unscaledTime{};
+    static constexpr ClockField<float, &Clock::unscaledDeltaTime> unscaledDeltaTime{};
+    static constexpr ClockField<double, &Clock::fixedTime> fixedTime{};
+    static constexpr ClockField<float, &Clock::fixedDeltaTime> fixedDeltaTime{};
+    static constexpr ClockField<float, &Clock::timeScale> timeScale{};
+    static constexpr ClockField<float, &Clock::maximumDeltaTime> maximumDeltaTime{};
+    static constexpr ClockField<long long, &Clock::frameCount> frameCount{};
+    static constexpr ClockField<double, &Clock::realtimeSinceStartup> realtimeSinceStartup{};
+    static constexpr ClockField<bool, &Clock::inFixedTimeStep> inFixedTimeStep{};
 };
 
 }  // namespace plat

@@ -13,6 +13,8 @@
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/LoadContext.h"
+#include "platform/engine/Method.h"
+#include "platform/engine/MethodTable.h"
 
 namespace plat {
 
@@ -26,6 +28,8 @@ struct TypeInfo {
     std::type_index type = std::type_index(typeid(void));
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
+    std::vector<Method> methods;
+    bool (*isInstance)(const Component&) = nullptr;
     const FieldInfo* FindField(std::string_view field) const;
 };
 
@@ -35,9 +39,14 @@ public:
     TypeInfo& Add(std::string name, std::function<std::unique_ptr<Component>()> create);
     const TypeInfo* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
+    const TypeInfo* FindByType(std::type_index type) const;
+    // The methods of c's concrete type: its own registration's first, then those of registered bases.
+    const MethodTable& MethodsOf(const Component& c);
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+    // Built on first use per concrete type and never changed after: a cache of registered facts.
+    std::map<std::type_index, std::unique_ptr<MethodTable>> tables_;
 };
 
 template <class T>
@@ -48,19 +57,29 @@ public:
     template <class M>
     TypeBuilder& Field(std::string name, M T::*member) {
         std::string label = name;
-        info_.fields.push_back(FieldInfo{std::move(name), [member, label](Component& c, const Json& j, LoadContext& ctx) {
-                                             if (!FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx))
-                                                 ctx.Error("field '" + label + "': expected " + FieldCodec<M>::Expected());
-                                         }});
+        info_.fields.push_back(
+            FieldInfo{std::move(name), [member, label](Component& c, const Json& j, LoadContext& ctx) {
+                          if (!FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx))
+                              ctx.Error("field '" + label + "': expected " + FieldCodec<M>::Expected());
+                      }});
         return *this;
     }
 
     // A field read by hand (through a setter, or with a shape of its own).
     TypeBuilder& Custom(std::string name, std::function<bool(T&, const Json&, LoadContext&)> read) {
         std::string label = name;
-        info_.fields.push_back(FieldInfo{std::move(name), [read, label](Component& c, const Json& j, LoadContext& ctx) {
-                                             if (!read(static_cast<T&>(c), j, ctx)) ctx.Error("field '" + label + "': bad value");
-                                         }});
+        info_.fields.push_back(
+            FieldInfo{std::move(name), [read, label](Component& c, const Json& j, LoadContext& ctx) {
+                          if (!read(static_cast<T&>(c), j, ctx))
+                              ctx.Error("field '" + label + "': bad value");
+                      }});
+        return *this;
+    }
+
+    // A method callable by name (messages, delayed calls, UI and animation events, remote calls).
+    template <class F>
+    TypeBuilder& Bind(std::string name, F fn) {
+        info_.methods.push_back(MakeMethod<T>(std::move(name), fn));
         return *this;
     }
 
@@ -73,12 +92,18 @@ private:
 template <class T>
 struct RegisterType {
     explicit RegisterType(const char* name, void (*fields)(TypeBuilder<T>&) = nullptr) {
-        TypeInfo& info = TypeRegistry::Instance().Add(name, [] { return std::unique_ptr<Component>(new T()); });
+        TypeInfo& info = TypeRegistry::Instance().Add(name, []() -> std::unique_ptr<Component> {
+            if constexpr (std::is_abstract_v<T>) {
+                return nullptr;
+            } else {
+                return std::make_unique<T>();
+            }
+        });
         info.type = std::type_index(typeid(T));
+        info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         TypeBuilder<T> b(info);
         if (fields) fields(b);
     }
 };
 
 }  // namespace plat
-

@@ -1,7 +1,10 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
+#include "platform/engine/ChildSnapshot.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -9,65 +12,58 @@
 
 namespace plat {
 namespace {
-World* g_world = nullptr;
+// Worlds alive on this thread, oldest first; the newest becomes current when the current one goes.
+thread_local std::vector<World*> t_live;
 
-// A copy of a child list, on the stack for the usual handful of children, so that hooks may
-// reparent children while the walk goes on without every walk allocating.
-class ChildSnapshot {
-public:
-    explicit ChildSnapshot(const std::vector<Transform*>& children) : n_(children.size()) {
-        if (n_ <= kInline) {
-            std::copy(children.begin(), children.end(), inline_);
-            data_ = inline_;
-        } else {
-            heap_ = children;
-            data_ = heap_.data();
-        }
-    }
-    Transform* const* begin() const { return data_; }
-    Transform* const* end() const { return data_ + n_; }
-
-private:
-    static constexpr size_t kInline = 16;
-    Transform* inline_[kInline];
-    std::vector<Transform*> heap_;
-    Transform* const* data_ = nullptr;
-    size_t n_;
-};
-constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
+constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate,
+                                          Component::kFixedUpdate};
 }  // namespace
 
+void detail::NoCurrentWorld(const char* what) {
+    std::fprintf(stderr, "No world is current on this thread; %s has no world to act in.\n", what);
+    std::abort();
+}
+
+void World::MakeCurrent() {
+    detail::currentWorld = detail::WorldContext{this, &clock_, &slots_};
+}
+
 World::World() {
-    previous_ = g_world;
-    g_world = this;
-    Time::Reset();
+    t_live.push_back(this);
+    MakeCurrent();
     scenes_.push_back(std::make_unique<Scene>("Untitled"));
     activeScene_ = scenes_.back().get();
 }
 
 World::~World() {
-    // Objects go first, with their hooks, while the facilities they talk to still exist.
-    std::vector<GameObject*> roots;
-    for (auto& go : objects_) {
-        if (!go->transform()->parent()) roots.push_back(go.get());
+    {
+        WorldScope scope(*this);
+        // Objects go first, with their hooks, while the facilities they talk to still exist.
+        std::vector<GameObject*> roots;
+        for (auto& go : objects_) {
+            if (!go->transform()->parent()) roots.push_back(go.get());
+        }
+        for (GameObject* r : roots) DestroyNow(r);
+        routines_.Clear();
+        systemOrder_.clear();
+        systems_.clear();
+        slots_.Clear();
     }
-    for (GameObject* r : roots) DestroyNow(r);
-    routines_.Clear();
-    systemOrder_.clear();
-    systems_.clear();
-    if (g_world == this) g_world = previous_;
+    std::erase(t_live, this);
+    if (detail::currentWorld.world == this) {
+        if (t_live.empty()) {
+            detail::currentWorld = {};
+        } else {
+            t_live.back()->MakeCurrent();
+        }
+    }
 }
 
 World& World::Current() {
-    if (!g_world) {
-        // Game code ran before any world existed; give it one rather than crash.
-        static World* fallback = new World();
-        g_world = fallback;
-    }
-    return *g_world;
+    World* w = detail::currentWorld.world;
+    if (!w) detail::NoCurrentWorld("the engine");
+    return *w;
 }
-
-World* World::CurrentOrNull() { return g_world; }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
     WorldSystem* raw = s.get();
@@ -80,14 +76,15 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
 // ---------------------------------------------------------------- frame
 
 void World::Step(float dt) {
+    WorldScope scope(*this);
     if (!(dt >= 0)) dt = 0;
-    Time::unscaledDeltaTime = dt;
-    Time::unscaledTime += dt;
-    Time::realtimeSinceStartup += dt;
-    float scaled = std::min(dt, Time::maximumDeltaTime) * std::max(0.0f, Time::timeScale);
-    Time::deltaTime = scaled;
-    Time::time += scaled;
-    ++Time::frameCount;
+    clock_.unscaledDeltaTime = dt;
+    clock_.unscaledTime += dt;
+    clock_.realtimeSinceStartup += dt;
+    float scaled = std::min(dt, clock_.maximumDeltaTime) * std::max(0.0f, clock_.timeScale);
+    clock_.deltaTime = scaled;
+    clock_.time += scaled;
+    ++clock_.frameCount;
 
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Poll();
     RunFixedSteps();
@@ -95,7 +92,7 @@ void World::Step(float dt) {
     RunList(0);
     routines_.Tick(RoutineScheduler::Phase::Update);
     RunInvokes();
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Animate(Time::deltaTime);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Animate(clock_.deltaTime);
     RunList(1);
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Present();
     routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
@@ -114,20 +111,20 @@ void World::StepFrames(int frames, float dt) {
 }
 
 void World::RunFixedSteps() {
-    const float fdt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f;
-    fixedAccumulator_ += Time::deltaTime;
-    const float frameDt = Time::deltaTime;
+    const float fdt = clock_.fixedDeltaTime > 0 ? clock_.fixedDeltaTime : 0.02f;
+    fixedAccumulator_ += clock_.deltaTime;
+    const float frameDt = clock_.deltaTime;
     // The small slack keeps 0.02 s worth of uneven frames from losing a step to rounding.
     while (fixedAccumulator_ + 1e-7 >= fdt) {
         fixedAccumulator_ -= fdt;
-        Time::fixedTime += fdt;
-        Time::inFixedTimeStep = true;
-        Time::deltaTime = fdt;
+        clock_.fixedTime += fdt;
+        clock_.inFixedTimeStep = true;
+        clock_.deltaTime = fdt;
         RunList(2);
         for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(fdt);
         routines_.Tick(RoutineScheduler::Phase::FixedStep);
-        Time::inFixedTimeStep = false;
-        Time::deltaTime = frameDt;
+        clock_.inFixedTimeStep = false;
+        clock_.deltaTime = frameDt;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
@@ -160,9 +157,15 @@ void World::RunList(int k) {
         Component* c = list[i];
         if (!c) continue;
         switch (k) {
-            case 0: Guard(c, "Update", [c] { c->Update(); }); break;
-            case 1: Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); break;
-            default: Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
+            case 0:
+                Guard(c, "Update", [c] { c->Update(); });
+                break;
+            case 1:
+                Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+                break;
+            default:
+                Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+                break;
         }
         // The base hook marks itself unused: such components leave the list for good.
         if ((c = list[i]) && (c->unusedHooks_ & bit)) {
@@ -210,7 +213,8 @@ void World::OnComponentAdded(Component* c) {
         c->awakened_ = true;
         Guard(c, "Awake", [c] { c->Awake(); });
     }
-    if (c->enabled() && !c->enabledDelivered_ && go->activeInHierarchy() && !c->destroyQueued_) OnComponentEnabled(c);
+    if (c->enabled() && !c->enabledDelivered_ && go->activeInHierarchy() && !c->destroyQueued_)
+        OnComponentEnabled(c);
 }
 
 void World::OnComponentEnabled(Component* c) {
@@ -267,13 +271,13 @@ void World::RunDisable(GameObject* go) {
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
         OnComponentDisabled(c);
+        // Routines end with deactivation; delayed calls live on until the owner is destroyed.
         routines_.StopOwner(c);
-        CancelInvoke(c, std::string_view());
     }
     const ChildSnapshot children(go->transform()->children());
     for (Transform* t : children) {
-        // Children that were already inactive have nothing to switch off.
-        if (!t->gameObject()->activeInHierarchy()) RunDisable(t->gameObject());
+        // Children that were inactive on their own before have nothing to switch off.
+        if (t->gameObject()->activeSelf()) RunDisable(t->gameObject());
     }
 }
 
@@ -330,7 +334,7 @@ void World::Commit(GameObject* root) {
 void World::Destroy(Object* obj, float delay) {
     if (!obj) return;
     if (delay > 0) {
-        delayedDestroys_.push_back(DelayedDestroy{Ref<Object>(obj), Time::time + delay});
+        delayedDestroys_.push_back(DelayedDestroy{Ref<Object>(obj), clock_.time + delay});
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
@@ -359,7 +363,7 @@ void World::FlushDestroys() {
     for (size_t i = 0; i < delayedDestroys_.size();) {
         if (!delayedDestroys_[i].target) {
             delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
-        } else if (Time::time >= delayedDestroys_[i].due) {
+        } else if (clock_.time >= delayedDestroys_[i].due) {
             Object* o = delayedDestroys_[i].target.get();
             delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
             Destroy(o, 0);
@@ -490,45 +494,19 @@ void World::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_
 
 void World::Invoke(Component* owner, std::string_view method, float delay, float rate) {
     if (!owner) return;
-    invokes_.push_back(InvokeEntry{Ref<Component>(owner), std::string(method), Time::time + std::max(0.0f, delay), rate, false});
+    invokes_.Schedule(owner, method, clock_.time + std::max(0.0f, delay), rate);
 }
 
-void World::CancelInvoke(const Component* owner, std::string_view method) {
-    for (auto& e : invokes_) {
-        if (e.owner.get() == owner && (method.empty() || e.method == method)) e.cancelled = true;
-    }
+void World::CancelInvoke(Component* owner, std::string_view method) {
+    invokes_.Cancel(owner, method);
 }
 
 bool World::IsInvoking(const Component* owner, std::string_view method) const {
-    for (auto& e : invokes_) {
-        if (!e.cancelled && e.owner.get() == owner && (method.empty() || e.method == method)) return true;
-    }
-    return false;
+    return invokes_.IsPending(owner, method);
 }
 
 void World::RunInvokes() {
-    const size_t n = invokes_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (invokes_[i].cancelled) continue;
-        Component* c = invokes_[i].owner.get();
-        if (!c) {
-            invokes_[i].cancelled = true;
-            continue;
-        }
-        if (Time::time < invokes_[i].due) continue;
-        if (invokes_[i].rate < 0) {
-            invokes_[i].cancelled = true;
-        } else {
-            invokes_[i].due += std::max(invokes_[i].rate, 0.0001f);
-            if (invokes_[i].due < Time::time) invokes_[i].due = Time::time + invokes_[i].rate;
-        }
-        // The name is only read before the call, so the list may grow during it.
-        if (!c->CallMethod(invokes_[i].method)) {
-            Log::ErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", c->TypeName(), invokes_[i].method);
-            invokes_[i].cancelled = true;
-        }
-    }
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+    invokes_.Run(clock_.time);
 }
 
 // ---------------------------------------------------------------- application events
@@ -539,7 +517,8 @@ void World::SendApplicationPause(bool paused) {
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
-            if (c->enabledDelivered_) Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+            if (c->enabledDelivered_)
+                Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
         }
     }
 }
@@ -550,7 +529,8 @@ void World::SendApplicationFocus(bool focused) {
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
-            if (c->enabledDelivered_) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+            if (c->enabledDelivered_)
+                Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
         }
     }
 }
@@ -573,8 +553,14 @@ void World::ReportFailure(const Component* c, const char* hook, const char* what
     }
 }
 
-void Destroy(Object* obj, float delay) { World::Current().Destroy(obj, delay); }
-void DestroyImmediate(Object* obj) { World::Current().DestroyImmediate(obj); }
-void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
+void Destroy(Object* obj, float delay) {
+    World::Current().Destroy(obj, delay);
+}
+void DestroyImmediate(Object* obj) {
+    World::Current().DestroyImmediate(obj);
+}
+void DontDestroyOnLoad(GameObject* obj) {
+    World::Current().DontDestroyOnLoad(obj);
+}
 
 }  // namespace plat

@@ -7,8 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Clock.h"
+#include "platform/engine/DelayedCalls.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PerWorld.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/WorldSystem.h"
@@ -24,9 +27,14 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the game runs in; tests make a fresh one each.
+    // The world the code on this thread acts in: the one being stepped, the one a WorldScope
+    // names, or else the newest one alive. Several worlds may live side by side.
     static World& Current();
-    static World* CurrentOrNull();
+    static World* CurrentOrNull() { return detail::currentWorld.world; }
+    void MakeCurrent();
+
+    Clock& clock() { return clock_; }
+    SlotTable& slots() { return slots_; }
 
     // One frame of the given real length.
     void Step(float dt);
@@ -52,7 +60,7 @@ public:
     // Objects.
     GameObject* CreateObject(std::string name, Scene* scene = nullptr);
     void Adopt(std::unique_ptr<GameObject> obj, Scene* scene);  // takes a built object tree
-    void Commit(GameObject* root);  // runs wake and enable for a built tree
+    void Commit(GameObject* root);                              // runs wake and enable for a built tree
     void Destroy(Object* obj, float delay = 0);
     void DestroyImmediate(Object* obj);
     void DontDestroyOnLoad(GameObject* obj);
@@ -79,7 +87,7 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
     void Invoke(Component* owner, std::string_view method, float delay, float rate);
-    void CancelInvoke(const Component* owner, std::string_view method);  // empty name: all
+    void CancelInvoke(Component* owner, std::string_view method);  // empty name: all
     bool IsInvoking(const Component* owner, std::string_view method) const;
 
     // Application pause and focus, delivered to every active component.
@@ -106,13 +114,6 @@ private:
     void CompactLists();
     void FreeObject(GameObject* go);
 
-    struct InvokeEntry {
-        Ref<Component> owner;
-        std::string method;
-        double due;
-        float rate;  // < 0: once
-        bool cancelled;
-    };
     struct DelayedDestroy {
         Ref<Object> target;
         double due;
@@ -126,7 +127,7 @@ private:
     bool listsDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startsNow_;
-    std::vector<InvokeEntry> invokes_;
+    DelayedCalls invokes_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
@@ -134,7 +135,20 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
     double fixedAccumulator_ = 0;
-    World* previous_ = nullptr;
+    Clock clock_;
+    SlotTable slots_;
+};
+
+// Makes a world current for a block and puts back the one before.
+class WorldScope {
+public:
+    explicit WorldScope(World& w) : saved_(detail::currentWorld) { w.MakeCurrent(); }
+    ~WorldScope() { detail::currentWorld = saved_; }
+    WorldScope(const WorldScope&) = delete;
+    WorldScope& operator=(const WorldScope&) = delete;
+
+private:
+    detail::WorldContext saved_;
 };
 
 template <class F>

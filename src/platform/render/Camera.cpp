@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/PerWorld.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
@@ -12,10 +13,9 @@
 
 namespace plat {
 namespace {
-std::vector<Camera*>& All() {
-    static std::vector<Camera*> all;
-    return all;
-}
+// Enabled cameras of each world; a camera leaves the list in OnDisable, which destruction runs.
+const PerWorld<std::vector<Camera*>> enabledCameras;
+std::vector<Camera*>& All() { return enabledCameras.get(); }
 RegisterType<Camera> reg("Camera", [](TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView);
     t.Field("nearClipPlane", &Camera::nearClipPlane);
@@ -29,7 +29,7 @@ RegisterType<Camera> reg("Camera", [](TypeBuilder<Camera>& t) {
 }  // namespace
 
 Camera::Camera() = default;
-Camera::~Camera() { std::erase(All(), this); }
+Camera::~Camera() = default;
 
 void Camera::OnEnable() {
     // The render system ends each frame with the cameras' post-render events.

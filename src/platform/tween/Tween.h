@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Message.h"
+#include "platform/engine/Value.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/math/Quaternion.h"
@@ -27,7 +27,7 @@ struct TweenOptions {
         Transform::Space::Self;  // MoveBy: amount along the object's own axes, or world axes
     std::string onComplete;
     Ref<GameObject> onCompleteTarget;
-    MessageArg onCompleteArg;
+    Value onCompleteArg;
     std::function<void()> onCompleteFn;
 };
 

@@ -7,7 +7,7 @@
 
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Message.h"
+#include "platform/engine/Value.h"
 
 namespace plat {
 
@@ -15,10 +15,10 @@ struct BoundCall {
     Ref<GameObject> target;
     std::string method;
     bool hasArg = false;
-    MessageArg arg;
+    Value arg;
 
     // Runs every call in order; a target without the method logs a warning.
-    static void InvokeAll(const std::vector<BoundCall>& calls, const MessageArg& value = {});
+    static void InvokeAll(const std::vector<BoundCall>& calls, const Value& value = {});
 };
 
 // {"target": "Path/To/Object", "method": "Name", "arg": 1}

@@ -53,7 +53,7 @@ void Toggle::Set(bool on, bool notify) {
     if (on && joined_) joined_->NotifyToggleOn(this, notify);
     if (!notify || !self) return;
     onValueChanged.Raise(on);
-    if (self) BoundCall::InvokeAll(valueChangedCalls, on ? 1 : 0);
+    if (self) BoundCall::InvokeAll(valueChangedCalls, on);
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {

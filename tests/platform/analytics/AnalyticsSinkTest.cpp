@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 
 class AnalyticsSinkTest : public testing::Test {
 protected:
+    World world;
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "analytics-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

@@ -12,6 +12,7 @@
 
 #include "platform/analytics/CrashReporter.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/World.h"
 
 using namespace plat;
 
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 
 class CrashReporterTest : public testing::TestWithParam<int> {
 protected:
+    World world;
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "crash-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -85,6 +87,7 @@ TEST(CrashReporterStart, WritesNothingUntilACrash) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        World world;
         Application::SetPersistentDataPath(tmpl + "/data");
         CrashReporter::Start("p", "r");
         _exit(CrashReporter::ReportFolder() == tmpl + "/data" ? 0 : 5);

@@ -10,6 +10,7 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/engine/SceneBuilder.h"
 #include "support/TempContent.h"
+#include "platform/engine/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -45,16 +46,13 @@ RegisterStateBehaviour<Failing> regFailing("Failing");
 class EventProbe : public Behaviour {
 public:
     KORVANE_COMPONENT(EventProbe)
-    void Awake() override {
-        RegisterMethod(
-            "Hit", std::function<void(const MessageArg&)>([this](const MessageArg& a) {
-                Trace("Hit@" + std::to_string(Time::frameCount) +
-                      (std::holds_alternative<int>(a) ? ":" + std::to_string(std::get<int>(a)) : ""));
-            }));
-        RegisterMethod("Done",
-                       std::function<void()>([] { Trace("Done@" + std::to_string(Time::frameCount)); }));
-    }
+    void Hit(int n) { Trace("Hit@" + std::to_string(Time::frameCount) + ":" + std::to_string(n)); }
+    void Done() { Trace("Done@" + std::to_string(Time::frameCount)); }
 };
+RegisterType<EventProbe> regProbe("EventProbe", [](TypeBuilder<EventProbe>& t) {
+    t.Bind("Hit", &EventProbe::Hit);
+    t.Bind("Done", &EventProbe::Done);
+});
 
 class AnimatorTest : public test::WorldTest {
 protected:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -36,6 +37,16 @@ public:
 };
 
 class NoHooks : public Behaviour {};
+
+class Spawnable : public Behaviour {
+public:
+    KORVANE_COMPONENT(Spawnable)
+    std::vector<std::string>* got = nullptr;
+    void OnSpawned() { got->push_back(gameObject()->name()); }
+};
+RegisterType<Spawnable> regSpawnable("FrameSpawnable", [](TypeBuilder<Spawnable>& t) {
+    t.Bind("OnSpawned", &Spawnable::OnSpawned);
+});
 
 using FrameTest = test::WorldTest;
 
@@ -90,7 +101,7 @@ TEST_F(FrameTest, EventsAllowChangesDuringRaiseAndStopAtAFailure) {
     int second = 0;
     e.Add([&](int v) {
         seen.push_back("a" + std::to_string(v));
-        e.Remove(second);                          // removed during the raise: does not run
+        e.Remove(second);                             // removed during the raise: does not run
         e.Add([&](int) { seen.push_back("late"); });  // added during the raise: next time
     });
     second = e.Add([&](int) { seen.push_back("b"); });
@@ -113,10 +124,7 @@ TEST_F(FrameTest, MessagesReachObjectAndSubtree) {
     hidden->transform()->SetParent(root->transform());
     hidden->SetActive(false);
     std::vector<std::string> got;
-    for (GameObject* g : {root, child, hidden}) {
-        auto* c = g->AddComponent<NoHooks>();
-        c->RegisterMethod("OnSpawned", [&got, g] { got.push_back(g->name()); });
-    }
+    for (GameObject* g : {root, child, hidden}) g->AddComponent<Spawnable>()->got = &got;
     root->SendMessage("OnSpawned");
     EXPECT_EQ(got, (std::vector<std::string>{"root"}));
     got.clear();

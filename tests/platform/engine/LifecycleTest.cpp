@@ -90,7 +90,8 @@ TEST_F(LifecycleTest, DestroyAtEndOfFrameParentHookFirstAndRefReadsNull) {
     EXPECT_TRUE(ref);  // still there until the frame ends
     Frames(1);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(trace, (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy",
+                                               "child.OnDestroy"}));
     EXPECT_EQ(world().objectCount(), 0u);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -15,10 +16,8 @@ public:
     std::vector<std::string> steps;
     long long fixedFrame = -1;
 
-    Runner() {
-        RegisterMethod("Tick", [this] { steps.push_back("tick"); });
-        RegisterMethod("Once", [this] { steps.push_back("once"); });
-    }
+    void Tick() { steps.push_back("tick"); }
+    void Once() { steps.push_back("once"); }
 
     Routine GameWait(double s) {
         co_await Wait::Seconds(s);
@@ -65,6 +64,10 @@ public:
         throw std::runtime_error("boom");
     }
 };
+RegisterType<Runner> regRunner("RoutineRunner", [](TypeBuilder<Runner>& t) {
+    t.Bind("Tick", &Runner::Tick);
+    t.Bind("Once", &Runner::Once);
+});
 
 class RoutineTest : public test::WorldTest {
 protected:
@@ -160,16 +163,28 @@ TEST_F(RoutineTest, DelayedAndRepeatingCallsByName) {
     EXPECT_EQ(std::count(r->steps.begin(), r->steps.end(), "tick"), 3);
 }
 
-TEST_F(RoutineTest, DeactivationCancelsDelayedCallsAndUnknownNamesAreReported) {
+TEST_F(RoutineTest, DelayedCallsOutliveDeactivationEndWithTheOwnerAndCheckTheirNameWhenScheduled) {
     r->InvokeRepeating("Tick", 0.1f, 0.1f);
-    r->Invoke("Nope", 0.0f);
+    r->StartCoroutine(r->GameWait(0.05));
     r->gameObject()->SetActive(false);
-    EXPECT_FALSE(r->IsInvoking());
+    EXPECT_TRUE(r->IsInvoking("Tick"));  // a pause or a pool deactivates; the call goes on
+    Seconds(0.25f);
     r->gameObject()->SetActive(true);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"tick", "tick"}));  // the routine ended with deactivation
+
     r->Invoke("Nope", 0.0f);
+    EXPECT_FALSE(r->IsInvoking("Nope"));
+    EXPECT_TRUE(
+        log.Contains("Trying to Invoke method: RoutineRunner.Nope couldn't be called. Callable without "
+                     "arguments: Tick(), Once()"));
+
+    GameObject* other = GameObject::Create("other");
+    Runner* second = other->AddComponent<Runner>();
+    second->Invoke("Once", 0.2f);
+    Destroy(r->gameObject());
     Seconds(0.5f);
-    EXPECT_TRUE(r->steps.empty());
-    EXPECT_TRUE(log.Contains("Trying to Invoke method: Runner.Nope couldn't be called."));
+    EXPECT_EQ(second->steps, (std::vector<std::string>{"once"}));
+    EXPECT_FALSE(second->IsInvoking());
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(SceneLoadTest, ObjectsFieldsReferencesAndTemplatesLoad) {
     EXPECT_EQ(wing->layer(), Layers::NameToLayer("Enemies"));
     auto* drone = wing->GetComponent<Marker>();
     ASSERT_TRUE(drone->peer);
-    EXPECT_EQ(drone->peer->count, 9);  // override applied
+    EXPECT_EQ(drone->peer->count, 9);            // override applied
     EXPECT_EQ(drone->peer->target.get(), wing);  // "." in a template is the instance's root
     // The inactive dock never woke.
     EXPECT_EQ(std::count(events.begin(), events.end(), "dock.Awake"), 0);
@@ -175,7 +175,8 @@ TEST_F(SceneLoadTest, BadContentFailsWithFileAndObjectPath) {
          "scenes/Bad.json: object 'P': unknown template 'NoSuchTemplate'"},
         {R"({"objects": [{"name": "P", "layer": "Nebula"}]})", "scenes/Bad.json: object 'P': unknown layer"},
         {R"({"objects": [{"name": "P", "colour": 1}]})", "scenes/Bad.json: object 'P': unknown key 'colour'"},
-        {R"({"objects": [{"name": "P", "position": [1, 2]}]})", "scenes/Bad.json: object 'P': 'position' must be"},
+        {R"({"objects": [{"name": "P", "position": [1, 2]}]})",
+         "scenes/Bad.json: object 'P': 'position' must be"},
         {R"({"objects": [ {"name": )", "scenes/Bad.json: not valid JSON"},
     };
     for (const Case& c : cases) {
@@ -188,12 +189,14 @@ TEST_F(SceneLoadTest, BadContentFailsWithFileAndObjectPath) {
 TEST_F(SceneLoadTest, InstantiatedTemplateWakesAtOnceAndStartsNextFrame) {
     GameObject* go = Instantiate("Drone", Vector3{0, 0, 10}, Quaternion::identity());
     ASSERT_NE(go, nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"drone.Awake", "drone.OnEnable", "gun.Awake", "gun.OnEnable"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"drone.Awake", "drone.OnEnable", "gun.Awake", "gun.OnEnable"}));
     go->GetComponent<Marker>()->count = 4;  // before the first frame: Start sees it
     Frames(1);
     EXPECT_EQ(go->GetComponent<Marker>()->seenAtStart, 4);
     EXPECT_EQ(go->transform()->position(), (Vector3{0, 0, 10}));
-    content.Write("templates/Broken.json", R"({"name": "X", "components": [{"type": "TestMarker", "peer": "Missing"}]})");
+    content.Write("templates/Broken.json",
+                  R"({"name": "X", "components": [{"type": "TestMarker", "peer": "Missing"}]})");
     EXPECT_EQ(Instantiate("Broken"), nullptr);
     EXPECT_TRUE(log.Contains("templates/Broken.json: object 'X': dangling reference 'Missing'"));
     EXPECT_EQ(Instantiate("../scenes/A"), nullptr);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/tween/Tween.h"
+#include "platform/engine/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -14,9 +15,11 @@ class Listener : public Behaviour {
 public:
     KORVANE_COMPONENT(Listener)
     int done = 0;
-    void Awake() override { RegisterMethod("Docked", &Listener::OnDocked); }
     void OnDocked() { ++done; }
 };
+RegisterType<Listener> regListener("TweenListener", [](TypeBuilder<Listener>& t) {
+    t.Bind("Docked", &Listener::OnDocked);
+});
 
 class TweenTest : public test::WorldTest {
 protected:

@@ -1,41 +1,13 @@
 // The UI's per-frame work allocates nothing once warmed up.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "UiTest.h"
+#include "alloc/AllocationCounter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// The standard library's temporary buffers use the nothrow forms; they must pair with the above.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace plat;
 
@@ -67,10 +39,10 @@ TEST_F(AllocationTest, HoverMovesAndClicksAllocateNothingInSteadyState) {
         Frames(1);
     };
     for (int i = 0; i < 48; ++i) frame(i);
-    long long before = g_allocations.load();
+    long long before = alloc::Now();
     int clicksBefore = clicks;
     for (int i = 0; i < 240; ++i) frame(i);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(alloc::Now() - before, 0);
     EXPECT_GT(clicks, clicksBefore);  // the loop really did click
 }
 

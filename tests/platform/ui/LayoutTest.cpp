@@ -22,15 +22,13 @@ class Receiver : public Behaviour {
 public:
     KORVANE_COMPONENT(Receiver)
     std::vector<std::string> calls;
-    void Awake() override {
-        RegisterMethod("Ping", std::function<void(const MessageArg&)>([this](const MessageArg& a) {
-            if (auto* i = std::get_if<int>(&a)) calls.push_back("Ping " + std::to_string(*i));
-            else if (auto* f = std::get_if<float>(&a)) calls.push_back("Ping " + std::to_string(int(*f)));
-            else calls.push_back("Ping");
-        }));
-    }
+    void Ping() { calls.push_back("Ping"); }
+    void PingWith(float f) { calls.push_back("Ping " + std::to_string(int(f))); }
 };
-RegisterType<Receiver> reg("TestReceiver");
+RegisterType<Receiver> reg("TestReceiver", [](TypeBuilder<Receiver>& t) {
+    t.Bind("Ping", &Receiver::Ping);
+    t.Bind("PingWith", &Receiver::PingWith);
+});
 
 class LayoutTest : public uitest::UiTest {
 protected:
@@ -56,11 +54,11 @@ protected:
                 {"name": "Go", "components": [
                     {"type": "RectTransform", "anchoredPosition": [150, 100], "sizeDelta": [80, 40]},
                     {"type": "Button", "interactable": true,
-                     "onClick": [{"target": "Receiver", "method": "Ping", "arg": 3}]}]},
+                     "onClick": [{"target": "Receiver", "method": "PingWith", "arg": 3}]}]},
                 {"name": "Bots", "components": [
                     {"type": "RectTransform", "anchoredPosition": [100, 0], "sizeDelta": [100, 20]},
                     {"type": "Slider", "value": 7.6, "wholeNumbers": true, "minValue": 0, "maxValue": 4,
-                     "onValueChanged": [{"target": "Receiver", "method": "Ping"}]}]},
+                     "onValueChanged": [{"target": "Receiver", "method": "PingWith"}]}]},
                 {"name": "FF", "components": [{"type": "Toggle", "isOn": true, "group": "Menu"}]}
              ]}
         ]})");
@@ -129,6 +127,16 @@ TEST_F(LayoutTest, SceneFieldsAndWiredCallsLoad) {
     go->clickCalls[0].method = "Pong";
     ASSERT_TRUE(ui.Click("Menu/Go"));
     EXPECT_TRUE(log.Contains("No method 'Pong' on 'Receiver'"));
+}
+
+TEST_F(LayoutTest, AWiredCallToAMethodNobodyHasIsALoadErrorNamingWhatIsThere) {
+    content.Write("scenes/BadCall.json", R"({"objects": [
+        {"name": "Receiver", "components": [{"type": "TestReceiver"}]},
+        {"name": "Go", "components": [{"type": "RectTransform"},
+            {"type": "Button", "onClick": [{"target": "Receiver", "method": "Pong"}]}]}]})");
+    EXPECT_FALSE(LoadScene("BadCall"));
+    EXPECT_TRUE(log.Contains(
+        "no component of 'Receiver' has a method 'Pong' (TestReceiver: Ping(), PingWith(float))"));
 }
 
 TEST_F(LayoutTest, ScrollViewShowsOnlyWhatIsInsideIt) {
