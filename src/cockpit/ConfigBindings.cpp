@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/Config.h"
+#include "core/StoredSetting.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
@@ -126,13 +127,25 @@ void GenericDefaults() {
                   {SC::Cruise, 0, 8, false}});
 }
 
+// A list counts as stored only when every binding of it is: a start killed while the defaults
+// were saved by an older version left part of one, and the rest must not stay unbound for good.
 bool LoadAll(Config::ControlList& list) {
-    bool any = false;
-    for (ShipControlData& d : list) any = d.Load() || any;
-    return any;
+    size_t stored = 0;
+    for (const ShipControlData& d : list) stored += d.IsStored() ? 1 : 0;
+    if (stored < list.size()) {
+        if (stored > 0 && !list.empty()) {
+            Log::WarningFormat("Only {0} of the {1} bindings under \"{2}\" are stored; using the defaults",
+                               stored, list.size(), list.front().persistPrefix);
+        }
+        return false;
+    }
+    for (ShipControlData& d : list) d.Load();
+    return true;
 }
 
+// One commit for the whole list, so no start ever finds part of it.
 void SaveAll(const Config::ControlList& list) {
+    plat::PrefStore::Transaction tx(Prefs());
     for (const ShipControlData& d : list) d.Save();
 }
 
@@ -386,11 +399,13 @@ void Config::ToggleVirtualPrimaryTriggerOnRight() {
 }
 
 void Config::SetGripSensitivity(float value) {
+    if (!StoredSetting::Writable("virtualGripSensitivity", value)) return;
     virtualGripSensitivity = value;
     Prefs().SetFloat("virtualGripSensitivity", value);
 }
 
 void Config::SetVirtualMaxDeflection(float value) {
+    if (!StoredSetting::Writable("virtualMaxDeflection", value)) return;
     virtualMaxDeflection = value;
     Prefs().SetFloat("virtualMaxDeflection", value);
 }
@@ -415,6 +430,7 @@ void Config::LoadIgnoreList() {
 }
 
 void Config::ResetButtons() {
+    plat::PrefStore::Transaction tx(Prefs());
     for (ShipControlData& d : controlData()) d.ClearAndSave();
     switch (motionControllers) {
         case ControllerType::Gamepad:
@@ -643,16 +659,12 @@ KeyCode Config::JoystickButton(int stick, int button) {
 
 void Config::LoadControllerSettings() {
     SetJoystickName();
-    auto& p = Prefs();
-    if (p.HasKey("motionControllers")) motionControllers = ControllerType(p.GetInt("motionControllers", 0));
-    if (p.HasKey("useSplitAxes")) useSplitAxes = p.GetInt("useSplitAxes", 0) == 1;
-    if (p.HasKey("multipleJoysticks")) multipleJoysticks = p.GetInt("multipleJoysticks", 0) == 1;
-    if (p.HasKey("virtualPrimaryTriggerOnRight"))
-        virtualPrimaryTriggerOnRight = p.GetInt("virtualPrimaryTriggerOnRight", 0) == 1;
-    if (p.HasKey("virtualGripSensitivity"))
-        virtualGripSensitivity = p.GetFloat("virtualGripSensitivity", virtualGripSensitivity);
-    if (p.HasKey("virtualMaxDeflection"))
-        virtualMaxDeflection = p.GetFloat("virtualMaxDeflection", virtualMaxDeflection);
+    StoredSetting::Enum("motionControllers", motionControllers, 0, 2);
+    StoredSetting::Bool("useSplitAxes", useSplitAxes);
+    StoredSetting::Bool("multipleJoysticks", multipleJoysticks);
+    StoredSetting::Bool("virtualPrimaryTriggerOnRight", virtualPrimaryTriggerOnRight);
+    StoredSetting::Float("virtualGripSensitivity", virtualGripSensitivity);
+    StoredSetting::Float("virtualMaxDeflection", virtualMaxDeflection);
 }
 
 void Config::InitControls() {
@@ -669,8 +681,7 @@ void Config::InitControls() {
     PopulateControlData(gamepadControlData, gamepadControlDataByEnum, "gamepad");
     PopulateControlData(xrControlData, xrControlDataByEnum, "motion");
     PopulateControlData(virtualControlData, virtualControlDataByEnum, "virtual");
-    if (Prefs().HasKey("gamepadThrottle"))
-        gamepadThrottle = ThrottleAction(Prefs().GetInt("gamepadThrottle", 0));
+    StoredSetting::Enum("gamepadThrottle", gamepadThrottle, 0, 2);
     LoadIgnoreList();
     badControls["Moga Pro 2 HID"] = {"Axis 16"};
     if (!LoadXrControls()) {

@@ -23,6 +23,8 @@ protected:
         Config::Reset();
         world_.reset();
         world_ = std::make_unique<plat::World>();
+        // A new world is a new start: it opens the store again.
+        plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
         plat::Headset::Get().SimulateHeadset(headset);
         plat::InputSystem::Current().SetJoystickNames(std::move(joysticks));
         NextFrame();

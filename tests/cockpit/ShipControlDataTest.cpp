@@ -168,8 +168,9 @@ TEST_F(ShipControlDataTest, LoadChecksWhatTheStoreHolds) {
     EXPECT_FALSE(d.Load());
     EXPECT_TRUE(log.Contains("Clearing gamepadSpeed Up/Down as Axis 40 is not a known axis"));
     EXPECT_EQ(d.hardwareType, Hw::None);
-    EXPECT_FALSE(prefs().HasKey(k));
-    EXPECT_FALSE(prefs().HasKey(k + "inv"));
+    // Kept as an unbound record, so its list still loads whole at the next start.
+    EXPECT_EQ(prefs().GetString(k), "None");
+    EXPECT_EQ(prefs().GetInt(k + "inv", -1), 0);
 
     Config::ignoredControls.insert("Axis 6");
     prefs().SetString(k, "Axis 6");

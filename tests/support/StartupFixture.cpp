@@ -26,10 +26,10 @@ StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
 }
 
 StartupTest::~StartupTest() {
+    // The store goes with its world.
     world_.reset();
     plat::AnalyticsSink::ClearRecorded();
     plat::AnalyticsSink::StopRecording();
-    plat::PrefStore::SetCurrent(nullptr);
     Config::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
