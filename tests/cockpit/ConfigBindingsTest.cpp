@@ -198,6 +198,22 @@ TEST_F(ConfigBindingsTest, ASchemeWithNothingStoredGetsItsDefaultsAgain) {
     EXPECT_EQ(prefs().GetString("gamepadUse / Select"), "JoystickButton0");
 }
 
+TEST_F(ConfigBindingsTest, AListStoredInPartGetsItsDefaultsWhole) {
+    // What an older version left when killed while saving the defaults: the first rows only.
+    Start({}, false);
+    const std::string primary = prefs().GetString(Pad(SC::PrimaryFire).KeyBase());
+    for (size_t i = 3; i < Config::gamepadControlData.size(); ++i) Config::gamepadControlData[i].ClearPrefs();
+    Pad(SC::Pitch).Set(KeyCode::JoystickButton9, false);
+
+    Start({}, false);
+    EXPECT_EQ(Describe(SC::PrimaryFire), "button 5");
+    EXPECT_EQ(Describe(SC::Pitch), "Axis 2 inv") << "the whole list is the defaults again";
+    for (const ShipControlData& d : Config::gamepadControlData) EXPECT_TRUE(d.IsStored()) << d.KeyBase();
+    EXPECT_EQ(prefs().GetString(Pad(SC::PrimaryFire).KeyBase()), primary);
+    EXPECT_TRUE(log.Contains("of the " + std::to_string(Config::gamepadControlData.size()) +
+                             " bindings under \"gamepad\" are stored; using the defaults"));
+}
+
 TEST_F(ConfigBindingsTest, VirtualSchemeAndControllerLookup) {
     Start({}, true);
     EXPECT_EQ(Config::GetControllerFor(SC::PrimaryFire), XRController::RTouch);

@@ -6,7 +6,12 @@
 #include <variant>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <cmath>
+
 #include "core/Config.h"
+#include "core/UserNotification.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/xr/Headset.h"
@@ -291,6 +296,74 @@ TEST_F(ConfigStartupTest, SecondInitDoesNothing) {
     EXPECT_FLOAT_EQ(Config::fov, 100);
     EXPECT_EQ(prefs().GetInt("RunNum"), run);
     EXPECT_EQ(log.Count("Deleting preferences"), 1);
+}
+
+// Values no setter writes, as damage or another program leaves them: each is held to its
+// setting's rule or ignored, never cut to 32 bits or passed on as NaN.
+TEST_F(ConfigStartupTest, StoredValuesOutsideTheirRulesAreIgnored) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &db), SQLITE_OK);
+    // kind 0 int, 1 float (NULL is how a NaN is kept), 2 text.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('ConfigVersion', 0, 1), ('HighestMission', 0, 1099511627779),"
+                           "('difficultyIndex', 0, 4294967300), ('fov', 1, NULL), ('menuMusic', 1, NULL),"
+                           "('inGameMusic', 1, NULL), ('resIndex', 0, 2147483647), ('effectQuality', 0, -5),"
+                           "('goodMaterials', 0, 99), ('refreshRate', 1, 1e999), ('pilot', 0, 4294967297),"
+                           "('AA3', 0, 4294967300), ('menuInteractionPreference', 0, 7),"
+                           "('gamepadThrottle', 0, -1), ('accelerationIndex', 0, 9223372036854775807),"
+                           "('deadZone', 1, NULL), ('virtualGripSensitivity', 1, -1e999)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    plat::Headset::Get().SimulateHeadset(true);
+    Config::Init();
+    EXPECT_EQ(Config::highestMission, 14) << "clamped like any stored value, not cut to 3";
+    EXPECT_EQ(Config::difficultyIndex, 2);
+    EXPECT_FLOAT_EQ(Config::fov, 90);
+    EXPECT_FLOAT_EQ(Config::menuMusic, 0.2f);
+    EXPECT_FLOAT_EQ(Config::inGameMusic, 0.2f);
+    EXPECT_EQ(Config::resolutionIndex, 2);
+    EXPECT_EQ(Config::effectQuality, 1);
+    EXPECT_EQ(Config::goodMaterials, 1);
+    EXPECT_FLOAT_EQ(Config::refreshRate, 72);
+    EXPECT_FALSE(Config::pilot) << "4294967297 is not 1";
+    EXPECT_EQ(Config::aa, 2);
+    EXPECT_EQ(Config::menuInteractionPreference, Config::InteractionPreference::Pointer);
+    EXPECT_NE(int(Config::gamepadThrottle), -1);
+    EXPECT_EQ(Config::accelerationIndex, 1);
+    EXPECT_FLOAT_EQ(Config::deadZone, 0.1f);
+    EXPECT_TRUE(std::isfinite(Config::virtualGripSensitivity));
+    EXPECT_GE(log.Count("Ignoring stored"), 13);
+
+    for (const char* key : {"fov", "menuMusic", "refreshRate"}) prefs().DeleteKey(key);
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        Config::SetFov(bad);
+        Config::SetMenuMusic(bad);
+        Config::SetRefreshRate(bad);
+    }
+    EXPECT_FLOAT_EQ(Config::fov, 90);
+    EXPECT_FLOAT_EQ(Config::menuMusic, 0.2f);
+    EXPECT_FALSE(prefs().HasKey("fov"));
+    EXPECT_FALSE(prefs().HasKey("menuMusic"));
+    EXPECT_FALSE(prefs().HasKey("refreshRate"));
+
+    for (auto [rate, taken] : {std::pair{-72.0f, false}, {0.0f, false}, {90.0f, true}}) {
+        prefs().SetFloat("refreshRate", rate);
+        Config::refreshRate = 72;
+        Config::inited = false;
+        Config::Init();
+        EXPECT_FLOAT_EQ(Config::refreshRate, taken ? rate : 72.0f) << rate;
+    }
+}
+
+TEST_F(ConfigStartupTest, StoreThatSavesNothingIsSaidOnTheConsoleAndTheBoard) {
+    plat::PrefStore::SetCurrent(plat::PrefStore::OpenOrKeepInMemory(dir + "/prefs.db/inside/prefs.db"));
+    Config::Init();
+    EXPECT_TRUE(log.Contains("Settings will not be saved: could not open the preference store " + dir +
+                             "/prefs.db/inside/prefs.db"));
+    ASSERT_EQ(UserNotification::timedNotifications->size(), 1u);
+    EXPECT_NE(UserNotification::timedNotifications->front().text.find("Settings will not be saved"),
+              std::string::npos);
 }
 
 }  // namespace
