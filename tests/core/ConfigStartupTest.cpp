@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <sqlite3.h>
-
-#include <cmath>
 
 #include "core/Config.h"
 #include "core/UserNotification.h"
@@ -304,16 +302,17 @@ TEST_F(ConfigStartupTest, StoredValuesOutsideTheirRulesAreIgnored) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &db), SQLITE_OK);
     // kind 0 int, 1 float (NULL is how a NaN is kept), 2 text.
-    ASSERT_EQ(sqlite3_exec(db,
-                           "INSERT INTO prefs VALUES ('ConfigVersion', 0, 1), ('HighestMission', 0, 1099511627779),"
-                           "('difficultyIndex', 0, 4294967300), ('fov', 1, NULL), ('menuMusic', 1, NULL),"
-                           "('inGameMusic', 1, NULL), ('resIndex', 0, 2147483647), ('effectQuality', 0, -5),"
-                           "('goodMaterials', 0, 99), ('refreshRate', 1, 1e999), ('pilot', 0, 4294967297),"
-                           "('AA3', 0, 4294967300), ('menuInteractionPreference', 0, 7),"
-                           "('gamepadThrottle', 0, -1), ('accelerationIndex', 0, 9223372036854775807),"
-                           "('deadZone', 1, NULL), ('virtualGripSensitivity', 1, -1e999)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "INSERT INTO prefs VALUES ('ConfigVersion', 0, 1), ('HighestMission', 0, 1099511627779),"
+                     "('difficultyIndex', 0, 4294967300), ('fov', 1, NULL), ('menuMusic', 1, NULL),"
+                     "('inGameMusic', 1, NULL), ('resIndex', 0, 2147483647), ('effectQuality', 0, -5),"
+                     "('goodMaterials', 0, 99), ('refreshRate', 1, 1e999), ('pilot', 0, 4294967297),"
+                     "('AA3', 0, 4294967300), ('menuInteractionPreference', 0, 7),"
+                     "('gamepadThrottle', 0, -1), ('accelerationIndex', 0, 9223372036854775807),"
+                     "('deadZone', 1, NULL), ('virtualGripSensitivity', 1, -1e999)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     plat::Headset::Get().SimulateHeadset(true);
     Config::Init();

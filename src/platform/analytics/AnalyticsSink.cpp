@@ -99,7 +99,8 @@ void Send(std::string_view name, bool standard, AnalyticsFields fields) {
     Append(line);
 }
 
-AnalyticsFields With(const AnalyticsFields& extra, std::initializer_list<std::pair<const char*, AnalyticsValue>> own) {
+AnalyticsFields With(const AnalyticsFields& extra,
+                     std::initializer_list<std::pair<const char*, AnalyticsValue>> own) {
     AnalyticsFields f = extra;
     for (const auto& [k, v] : own) f.insert_or_assign(k, v);
     return f;
@@ -115,18 +116,32 @@ void Tutorial(const char* event, std::string_view tutorialId, const AnalyticsFie
 
 }  // namespace
 
-void AnalyticsSink::CustomEvent(std::string_view name, const AnalyticsFields& fields) { Send(name, false, fields); }
+void AnalyticsSink::CustomEvent(std::string_view name, const AnalyticsFields& fields) {
+    Send(name, false, fields);
+}
 
-void AnalyticsSink::LevelStart(std::string_view n, int i, const AnalyticsFields& e) { Level("level_start", n, i, e); }
-void AnalyticsSink::LevelComplete(std::string_view n, int i, const AnalyticsFields& e) { Level("level_complete", n, i, e); }
-void AnalyticsSink::LevelFail(std::string_view n, int i, const AnalyticsFields& e) { Level("level_fail", n, i, e); }
-void AnalyticsSink::LevelQuit(std::string_view n, int i, const AnalyticsFields& e) { Level("level_quit", n, i, e); }
+void AnalyticsSink::LevelStart(std::string_view n, int i, const AnalyticsFields& e) {
+    Level("level_start", n, i, e);
+}
+void AnalyticsSink::LevelComplete(std::string_view n, int i, const AnalyticsFields& e) {
+    Level("level_complete", n, i, e);
+}
+void AnalyticsSink::LevelFail(std::string_view n, int i, const AnalyticsFields& e) {
+    Level("level_fail", n, i, e);
+}
+void AnalyticsSink::LevelQuit(std::string_view n, int i, const AnalyticsFields& e) {
+    Level("level_quit", n, i, e);
+}
 
-void AnalyticsSink::TutorialStart(std::string_view id, const AnalyticsFields& e) { Tutorial("tutorial_start", id, e); }
+void AnalyticsSink::TutorialStart(std::string_view id, const AnalyticsFields& e) {
+    Tutorial("tutorial_start", id, e);
+}
 void AnalyticsSink::TutorialStep(int step, std::string_view id, const AnalyticsFields& e) {
     Send("tutorial_step", true, With(e, {{"tutorial_id", std::string(id)}, {"step_index", step}}));
 }
-void AnalyticsSink::TutorialSkip(std::string_view id, const AnalyticsFields& e) { Tutorial("tutorial_skip", id, e); }
+void AnalyticsSink::TutorialSkip(std::string_view id, const AnalyticsFields& e) {
+    Tutorial("tutorial_skip", id, e);
+}
 void AnalyticsSink::TutorialComplete(std::string_view id, const AnalyticsFields& e) {
     Tutorial("tutorial_complete", id, e);
 }
@@ -141,12 +156,24 @@ void AnalyticsSink::ScreenVisit(std::string_view screen, const AnalyticsFields& 
     Send("screen_visit", true, With(e, {{"screen_name", std::string(screen)}}));
 }
 
-std::string AnalyticsSink::FilePath() { return Application::persistentDataPath() + "/analytics.jsonl"; }
+std::string AnalyticsSink::FilePath() {
+    return Application::persistentDataPath() + "/analytics.jsonl";
+}
 
-void AnalyticsSink::StartRecording() { Rec().on = true; }
-void AnalyticsSink::StopRecording() { Rec().on = false; }
-bool AnalyticsSink::isRecording() { return Rec().on; }
-const std::vector<AnalyticsEvent>& AnalyticsSink::Recorded() { return Rec().events; }
-void AnalyticsSink::ClearRecorded() { Rec().events.clear(); }
+void AnalyticsSink::StartRecording() {
+    Rec().on = true;
+}
+void AnalyticsSink::StopRecording() {
+    Rec().on = false;
+}
+bool AnalyticsSink::isRecording() {
+    return Rec().on;
+}
+const std::vector<AnalyticsEvent>& AnalyticsSink::Recorded() {
+    return Rec().events;
+}
+void AnalyticsSink::ClearRecorded() {
+    Rec().events.clear();
+}
 
 }  // namespace plat
