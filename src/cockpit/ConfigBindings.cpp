@@ -600,8 +600,7 @@ void Config::AddKnownButtons(std::set<KeyCode>& set, const std::vector<KeyRange>
 }
 
 void Config::InitPrettyControllerNames() {
-    const std::string& j = joystickName;
-    auto has = [&j](const char* part) { return j.find(part) != std::string::npos; };
+    auto has = [](const char* part) { return joystickName.find(part) != std::string::npos; };
     if (has("Xbox 360") || has("Xbox One")) {
         bool one = !has("Xbox 360");
         AddABXY();

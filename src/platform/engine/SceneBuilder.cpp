@@ -10,9 +10,9 @@
 namespace plat {
 namespace {
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",       "tag",      "layer",    "active",
-                                                        "position",   "rotation", "scale",    "components",
-                                                        "children",   "template", "overrides"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                                        "position", "rotation", "scale",    "components",
+                                                        "children", "template", "overrides"};
 
 void AttachChild(GameObject* parent, std::unique_ptr<GameObject> child) {
     // The parent's transform keeps the child; ownership of the object passes to the tree.
@@ -23,17 +23,23 @@ void AttachChild(GameObject* parent, std::unique_ptr<GameObject> child) {
 bool ApplyObjectProps(GameObject& go, const Json& j, LoadContext& ctx) {
     bool ok = true;
     if (auto it = j.find("name"); it != j.end()) {
-        if (it->is_string()) go.set_name(it->get<std::string>());
-        else ctx.Error("'name' must be a string"), ok = false;
+        if (it->is_string())
+            go.set_name(it->get<std::string>());
+        else
+            ctx.Error("'name' must be a string"), ok = false;
     }
     if (auto it = j.find("tag"); it != j.end()) {
-        if (it->is_string()) go.set_tag(it->get<std::string>());
-        else ctx.Error("'tag' must be a string"), ok = false;
+        if (it->is_string())
+            go.set_tag(it->get<std::string>());
+        else
+            ctx.Error("'tag' must be a string"), ok = false;
     }
     if (auto it = j.find("layer"); it != j.end()) {
         int layer = -1;
-        if (it->is_number_integer()) layer = it->get<int>();
-        else if (it->is_string()) layer = Layers::NameToLayer(it->get<std::string>());
+        if (it->is_number_integer())
+            layer = it->get<int>();
+        else if (it->is_string())
+            layer = Layers::NameToLayer(it->get<std::string>());
         if (layer < 0 || layer > 31) {
             ctx.Error("unknown layer " + it->dump());
             ok = false;
@@ -42,23 +48,31 @@ bool ApplyObjectProps(GameObject& go, const Json& j, LoadContext& ctx) {
         }
     }
     if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) go.SetActive(it->get<bool>());
-        else ctx.Error("'active' must be a boolean"), ok = false;
+        if (it->is_boolean())
+            go.SetActive(it->get<bool>());
+        else
+            ctx.Error("'active' must be a boolean"), ok = false;
     }
     if (auto it = j.find("position"); it != j.end()) {
         Vector3 v;
-        if (FieldCodec<Vector3>::Read(*it, v, ctx)) go.transform()->set_localPosition(v);
-        else ctx.Error("'position' must be [x, y, z]"), ok = false;
+        if (FieldCodec<Vector3>::Read(*it, v, ctx))
+            go.transform()->set_localPosition(v);
+        else
+            ctx.Error("'position' must be [x, y, z]"), ok = false;
     }
     if (auto it = j.find("rotation"); it != j.end()) {
         Quaternion q;
-        if (FieldCodec<Quaternion>::Read(*it, q, ctx)) go.transform()->set_localRotation(q);
-        else ctx.Error("'rotation' must be [x, y, z] degrees or [x, y, z, w]"), ok = false;
+        if (FieldCodec<Quaternion>::Read(*it, q, ctx))
+            go.transform()->set_localRotation(q);
+        else
+            ctx.Error("'rotation' must be [x, y, z] degrees or [x, y, z, w]"), ok = false;
     }
     if (auto it = j.find("scale"); it != j.end()) {
         Vector3 v;
-        if (FieldCodec<Vector3>::Read(*it, v, ctx)) go.transform()->set_localScale(v);
-        else ctx.Error("'scale' must be [x, y, z]"), ok = false;
+        if (FieldCodec<Vector3>::Read(*it, v, ctx))
+            go.transform()->set_localScale(v);
+        else
+            ctx.Error("'scale' must be [x, y, z]"), ok = false;
     }
     return ok;
 }
@@ -88,7 +102,8 @@ void AddComponents(GameObject& go, const Json& list, LoadContext& ctx) {
 
 }  // namespace
 
-void SceneBuilder::ApplyFields(Component& c, const TypeInfo& type, const Json& fields, LoadContext& ctx, bool skipTypeKeys) {
+void SceneBuilder::ApplyFields(Component& c, const TypeInfo& type, const Json& fields, LoadContext& ctx,
+                               bool skipTypeKeys) {
     if (!fields.is_object()) {
         ctx.Error("fields of " + type.name + " must be an object");
         return;
@@ -97,8 +112,10 @@ void SceneBuilder::ApplyFields(Component& c, const TypeInfo& type, const Json& f
         const std::string& key = it.key();
         if (skipTypeKeys && key == "type") continue;
         if (key == "enabled") {
-            if (it->is_boolean()) c.set_enabled(it->get<bool>());
-            else ctx.Error("'enabled' must be a boolean");
+            if (it->is_boolean())
+                c.set_enabled(it->get<bool>());
+            else
+                ctx.Error("'enabled' must be a boolean");
             continue;
         }
         const FieldInfo* f = type.FindField(key);
@@ -110,14 +127,15 @@ void SceneBuilder::ApplyFields(Component& c, const TypeInfo& type, const Json& f
     }
 }
 
-std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext& ctx, const std::string& parentPath,
-                                                      bool asTemplateRoot) {
+std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext& ctx,
+                                                      const std::string& parentPath, bool asTemplateRoot) {
     if (!j.is_object()) {
         ctx.set_objectPath(parentPath);
         ctx.Error("an object must be a JSON object");
         return nullptr;
     }
-    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
+    std::string name =
+        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
     std::unique_ptr<GameObject> go;
     GameObject* outerScope = ctx.scope();
 
@@ -171,7 +189,8 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
                     ctx.Error("an override needs a \"type\"");
                     continue;
                 }
-                std::string opath = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : ".";
+                std::string opath =
+                    o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : ".";
                 GameObject* target = ctx.Resolve(go.get(), opath);
                 std::string type = o["type"].get<std::string>();
                 const TypeInfo* info = TypeRegistry::Instance().Find(type);
@@ -181,7 +200,8 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
                 }
                 Component* comp = nullptr;
                 for (auto& c : target->components()) {
-                    if (std::type_index(typeid(*c)) == info->type) {
+                    const Component& held = *c;
+                    if (std::type_index(typeid(held)) == info->type) {
                         comp = c.get();
                         break;
                     }
@@ -202,7 +222,8 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
     return go;
 }
 
-bool SceneBuilder::BuildScene(const Json& doc, LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots, Json* settings) {
+bool SceneBuilder::BuildScene(const Json& doc, LoadContext& ctx,
+                              std::vector<std::unique_ptr<GameObject>>& roots, Json* settings) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.Error("a scene needs an \"objects\" array");
         return false;
