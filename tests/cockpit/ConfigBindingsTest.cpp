@@ -20,11 +20,7 @@ class ConfigBindingsTest : public test::StartupTest {
 protected:
     // A start of the game with this joystick and headset, on the store as it is.
     void Start(std::vector<std::string> joysticks, bool headset) {
-        Config::Reset();
-        world_.reset();
-        world_ = std::make_unique<plat::World>();
-        // A new world is a new start: it opens the store again.
-        plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
+        NewWorld();
         plat::Headset::Get().SimulateHeadset(headset);
         plat::InputSystem::Current().SetJoystickNames(std::move(joysticks));
         NextFrame();

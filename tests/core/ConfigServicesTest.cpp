@@ -92,8 +92,7 @@ TEST_F(ConfigServicesTest, FailuresAreLoggedAndStartUpGoesOn) {
         Config::Reset();
         plat::NetClient::Reset();
         plat::NetClient::SetNickName("Before");
-        world_.reset();
-        world_ = std::make_unique<plat::World>();
+        NewWorld(false);
         log.Clear();
         r.script(services());
         Config::Init();

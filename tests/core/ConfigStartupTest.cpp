@@ -275,9 +275,7 @@ TEST_F(ConfigStartupTest, LoadsSettingsWithTheirRulesAndWritesOnlyWhatChanges) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         prefs().DeleteAll();
-        Config::Reset();
-        world_.reset();
-        world_ = std::make_unique<plat::World>();
+        NewWorld(false);
         plat::Headset::Get().SimulateHeadset(c.headset);
         for (auto& [k, v] : c.stored) Store(k, v);
         Config::Init();

@@ -94,8 +94,7 @@ TEST_F(SceneFlowTest, PauseFollowsTheHeadset) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        world_.reset();
-        world_ = std::make_unique<plat::World>();
+        NewWorld(false);
         MultiplayerSceneManager::inMultiplayer = r.match;
         auto& headset = plat::Headset::Get();
         headset.SimulateHeadset(true);

@@ -25,11 +25,18 @@ StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
     plat::AnalyticsSink::ClearRecorded();
 }
 
-StartupTest::~StartupTest() {
-    // The store goes with its world.
+void StartupTest::NewWorld(bool reopenStore) {
+    Config::Reset();
     world_.reset();
-    plat::AnalyticsSink::ClearRecorded();
-    plat::AnalyticsSink::StopRecording();
+    world_ = std::make_unique<plat::World>();
+    plat::Application::SetPersistentDataPath(dir);
+    if (reopenStore) plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
+    plat::AnalyticsSink::StartRecording();
+}
+
+StartupTest::~StartupTest() {
+    // The store and the recorded events go with their world.
+    world_.reset();
     Config::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

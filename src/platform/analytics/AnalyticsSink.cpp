@@ -11,18 +11,26 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 
 namespace plat {
 namespace {
 
-struct Recorder {
+// Recording is a world's own: tests that run several worlds record each apart.
+struct Recorder final : WorldSystem {
     bool on = false;
     std::vector<AnalyticsEvent> events;
 };
 
 Recorder& Rec() {
-    static Recorder r;
-    return r;
+    return World::Current().System<Recorder>();
+}
+
+// Events sent outside any world (after the last one is gone) are never recorded.
+bool Recording() {
+    World* w = World::CurrentOrNull();
+    const Recorder* r = w ? w->FindSystem<Recorder>() : nullptr;
+    return r && r->on;
 }
 
 std::string UtcNow() {
@@ -91,9 +99,9 @@ void Send(std::string_view name, bool standard, AnalyticsFields fields) {
     j["fields"] = ToJson(fields);
     // Invalid UTF-8 in a text is replaced rather than losing the whole event.
     std::string line = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    Recorder& r = Rec();
-    if (r.on) {
-        r.events.push_back(AnalyticsEvent{std::string(name), standard, std::move(fields), std::move(line)});
+    if (Recording()) {
+        Rec().events.push_back(
+            AnalyticsEvent{std::string(name), standard, std::move(fields), std::move(line)});
         return;
     }
     Append(line);
