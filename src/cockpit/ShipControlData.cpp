@@ -328,7 +328,7 @@ bool ShipControlData::Load() {
         SetAsEither(Prefs().GetString(k, ""));
         if (hardwareType != Hardware::Axis) return true;
         const char* why = nullptr;
-        if (!Config::knownAxes.contains(axis)) {
+        if (!Config::knownAxes->contains(axis)) {
             why = " is not a known axis";
         } else if (Config::IgnoreControl(axis)) {
             why = " is an ignored axis";

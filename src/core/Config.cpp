@@ -26,45 +26,6 @@
 using plat::Log;
 using plat::PrefStore;
 
-bool Config::inited;
-bool Config::isInMenu;
-int Config::highestMission;
-std::string Config::androidVersion;
-std::array<DifficultyLevel, Config::kDifficultyCount> Config::difficultyLevels;
-int Config::difficultyIndex;
-plat::Event<> Config::onDifficultyChanged;
-bool Config::fps;
-bool Config::log;
-
-float Config::menuMusic;
-float Config::inGameMusic;
-float Config::voiceVolume;
-bool Config::voiceChat;
-bool Config::voicePushToTalk;
-int Config::aa;
-float Config::deadZone;
-int Config::accelerationIndex;
-float Config::timeAccel;
-float Config::sensitivity;
-float Config::invSensitivity;
-bool Config::gazeAiming;
-Config::InteractionPreference Config::menuInteractionPreference;
-Config::InteractionPreference Config::cockpitInteractionPreference;
-bool Config::maxResInMenu;
-int Config::resolutionIndex;
-bool Config::dust;
-bool Config::chromatic;
-int Config::effectQuality;
-int Config::goodMaterials;
-float Config::refreshRate;
-bool Config::pilot;
-bool Config::cockpitGlass;
-float Config::scale;
-float Config::fov;
-float Config::height;
-float Config::cursorSensitivity;
-std::string Config::region;
-
 namespace {
 
 PrefStore& Prefs() {
@@ -140,9 +101,9 @@ void RequestPlayerName() {
 void LoadSettings() {
     if (Prefs().HasKey("Music")) Config::menuMusic = Prefs().GetInt64("Music", 0) == 1 ? 0.5f : 0.0f;
     LoadFloat("menuMusic", Config::menuMusic);
-    Config::menuMusic = std::clamp(Config::menuMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
+    Config::menuMusic = std::clamp(*Config::menuMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
     LoadFloat("inGameMusic", Config::inGameMusic);
-    Config::inGameMusic = std::clamp(Config::inGameMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
+    Config::inGameMusic = std::clamp(*Config::inGameMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
     LoadFloat("voiceVolume", Config::voiceVolume);
     LoadBool("voiceChat", Config::voiceChat);
     LoadBool("voicePushToTalk", Config::voicePushToTalk);
@@ -173,8 +134,8 @@ void LoadSettings() {
     // Only 0-4 is ever written; anything else is damage, and the row table has five rows.
     LoadInt("difficultyIndex", Config::difficultyIndex, 0, Config::kDifficultyCount - 1);
     LoadBool("gazeAiming", Config::gazeAiming);
-    StoredSetting::Enum("menuInteractionPreference", Config::menuInteractionPreference, 0, 3);
-    StoredSetting::Enum("cockpitInteractionPreference", Config::cockpitInteractionPreference, 0, 3);
+    StoredSetting::Enum("menuInteractionPreference", *Config::menuInteractionPreference, 0, 3);
+    StoredSetting::Enum("cockpitInteractionPreference", *Config::cockpitInteractionPreference, 0, 3);
     Config::maxResInMenu = false;
     LoadBool("maxResInMenu", Config::maxResInMenu);
     // The resolution scale is 0.8 + 0.1 x index, for the indices 0 to 4.
@@ -203,69 +164,15 @@ void LoadSettings() {
     LoadBool("cockpitGlass", Config::cockpitGlass);
     LoadFloat("scale", Config::scale);
     LoadFloat("fov", Config::fov);
-    Config::fov = std::clamp(Config::fov, 60.0f, 120.0f);
+    Config::fov = std::clamp(*Config::fov, 60.0f, 120.0f);
     LoadFloat("height", Config::height);
     LoadFloat("cursorSensitivity", Config::cursorSensitivity);
     if (Prefs().HasKey("region")) {
         Config::region = Prefs().GetString("region", Config::region);
-        if (Config::region.empty()) Config::region = "US";
+        if (Config::region->empty()) Config::region = "US";
     }
 }
 
-}  // namespace
-
-void Config::Reset() {
-    ResetSettings();
-    ResetBindings();
-}
-
-void Config::ResetSettings() {
-    inited = false;
-    isInMenu = false;
-    highestMission = 1;
-    androidVersion = "0";
-    difficultyLevels = {DifficultyLevel(0, 0.25f, "Easiest"), DifficultyLevel(1, 0.5f, "Easy"),
-                        DifficultyLevel(2, 1.0f, "Normal"), DifficultyLevel(3, 2.0f, "Hard"),
-                        DifficultyLevel(4, 4.0f, "Hardest")};
-    difficultyIndex = 2;
-    onDifficultyChanged.Clear();
-    fps = false;
-    log = false;
-
-    menuMusic = MUSIC_DEFAULT;
-    inGameMusic = MUSIC_DEFAULT;
-    voiceVolume = 1;
-    voiceChat = true;
-    voicePushToTalk = true;
-    aa = 2;
-    deadZone = 0.1f;
-    accelerationIndex = 1;
-    timeAccel = 0.1f;
-    sensitivity = 1;
-    invSensitivity = 1;
-    gazeAiming = true;
-    menuInteractionPreference = InteractionPreference::Pointer;
-    cockpitInteractionPreference = InteractionPreference::Touch;
-    maxResInMenu = false;
-    resolutionIndex = 2;
-    dust = true;
-    chromatic = false;
-    effectQuality = 1;
-    goodMaterials = 1;
-    refreshRate = 72;
-    pilot = false;
-    cockpitGlass = false;
-    scale = 1;
-    fov = 90;
-    height = 0;
-    cursorSensitivity = 1;
-    region = "US";
-}
-
-namespace {
-// The static construction of this half; the bindings half does its own in its file, since the
-// order of construction between files is not fixed.
-const bool kDefaultsSet = (Config::ResetSettings(), true);
 }  // namespace
 
 void Config::Init() {
@@ -385,7 +292,7 @@ void Config::SetDifficulty(int index) {
     int previous = difficultyIndex;
     difficultyIndex = index;
     Prefs().SetInt("difficultyIndex", index);
-    if (previous != index) onDifficultyChanged.Raise();
+    if (previous != index) onDifficultyChanged->Raise();
 }
 
 void Config::ToggleGazeAiming() {
@@ -476,13 +383,13 @@ void Config::ToggleLog() {
 }
 
 const DifficultyLevel& Config::GetDifficultyLevel() {
-    if (MultiplayerSceneManager::inMultiplayer) return difficultyLevels[MpDifficulty];
+    if (MultiplayerSceneManager::inMultiplayer) return (*difficultyLevels)[MpDifficulty];
     // difficultyIndex only ever holds 0-4; the clamp keeps a bad write from reading past the table.
-    return difficultyLevels[size_t(std::clamp(difficultyIndex, 0, kDifficultyCount - 1))];
+    return (*difficultyLevels)[size_t(std::clamp(*difficultyIndex, 0, kDifficultyCount - 1))];
 }
 
 std::string Config::DifficultyToString(int d) {
-    return ValidDifficulty(d) ? difficultyLevels[size_t(d)].name : std::string();
+    return ValidDifficulty(d) ? (*difficultyLevels)[size_t(d)].name : std::string();
 }
 
 void Config::LoadHighestMission() {

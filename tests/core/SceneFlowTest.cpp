@@ -53,8 +53,8 @@ protected:
 TEST_F(SceneFlowTest, LaunchGoesStraightOnAndReturnsWaitInTheIntro) {
     float launch = ThroughIntro();
     EXPECT_LT(launch, 0.25f);
-    EXPECT_TRUE(Config::inited);
-    EXPECT_TRUE(Config::isInMenu);
+    EXPECT_TRUE(*Config::inited);
+    EXPECT_TRUE(*Config::isInMenu);
     EXPECT_FALSE(PlayerSaveState::persist);
     EXPECT_NE(Missions::instance, nullptr);
 

@@ -17,7 +17,6 @@ namespace test {
 StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
     plat::Application::SetPersistentDataPath(dir);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
-    Config::Reset();
     BuildSettings::Reload();
     plat::NetClient::Reset();
     PlayerSaveState::persist = true;
@@ -26,7 +25,6 @@ StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
 }
 
 void StartupTest::NewWorld(bool reopenStore) {
-    Config::Reset();
     world_.reset();
     world_ = std::make_unique<plat::World>();
     plat::Application::SetPersistentDataPath(dir);
@@ -37,7 +35,6 @@ void StartupTest::NewWorld(bool reopenStore) {
 StartupTest::~StartupTest() {
     // The store and the recorded events go with their world.
     world_.reset();
-    Config::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
