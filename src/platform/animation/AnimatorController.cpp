@@ -13,6 +13,7 @@
 
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/Content.h"
+#include "platform/engine/World.h"
 
 namespace plat {
 namespace {
@@ -67,6 +68,10 @@ bool ReadAsset(const std::string& path, std::string& out, std::string& why) {
     }
     return true;
 }
+
+struct LoadedAssets final : WorldSystem {
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> byPath;
+};
 
 struct Parser {
     std::vector<std::string>& errors;
@@ -416,8 +421,11 @@ std::string AnimatorController::PathOf(std::string_view name) {
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view name,
                                                                    std::vector<std::string>& errors) {
-    // Keyed by file, so a different content folder never sees another folder's asset.
-    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
+    // Each world keeps its own, keyed by file, so a different content folder never sees another
+    // folder's asset; outside any world nothing is kept.
+    World* world = World::CurrentOrNull();
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> none;
+    auto& cache = world ? world->System<LoadedAssets>().byPath : none;
     if (!Content::IsSafeName(name)) {
         errors.push_back("bad animator name '" + std::string(name) + "'");
         return nullptr;
