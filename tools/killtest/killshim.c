@@ -6,14 +6,20 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 static long g_writes;
 
 ssize_t pwrite64(int fd, const void* buf, size_t n, off_t off) {
-    static ssize_t (*real)(int, const void*, size_t, off_t);
-    if (!real) real = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite64");
+    typedef ssize_t (*Pwrite)(int, const void*, size_t, off_t);
+    static Pwrite real;
+    if (!real) {
+        /* dlsym gives an object pointer; POSIX lets it be copied into a function pointer. */
+        void* sym = dlsym(RTLD_NEXT, "pwrite64");
+        memcpy(&real, &sym, sizeof real);
+    }
     ++g_writes;
     const char* at = getenv("KILLTEST_AT");
     if (at && atol(at) == g_writes) kill(getpid(), SIGKILL);
