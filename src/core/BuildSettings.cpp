@@ -3,13 +3,15 @@
 #include <memory>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PerWorld.h"
 #include "platform/engine/Resources.h"
 
 namespace {
 
+// Read once per world: a fresh world reads the content folder it runs with.
+const plat::PerWorld<std::unique_ptr<BuildSettings>> loaded;
 std::unique_ptr<BuildSettings>& Slot() {
-    static std::unique_ptr<BuildSettings> s;
-    return s;
+    return loaded.get();
 }
 
 std::string Text(const plat::Json& j, const char* key) {

@@ -54,7 +54,8 @@ void GamePause::PauseGame() {
 
 void GamePause::UnPauseGame() {
     plat::Headset& h = plat::Headset::Get();
-    if (!(h.hasVrFocus() && h.isPresent() && h.hasInputFocus())) return;
+    // Present means worn: a headset lying on the desk keeps the game paused.
+    if (!(h.hasVrFocus() && h.isUserPresent() && h.hasInputFocus())) return;
     for (auto& obj : listOfObjectsToHideOnPause) {
         if (plat::GameObject* go = obj.get()) go->SetActive(true);
     }

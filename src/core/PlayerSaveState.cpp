@@ -2,11 +2,6 @@
 
 #include "core/Config.h"
 
-PlayerSaveState::State PlayerSaveState::current;
-PlayerSaveState::State PlayerSaveState::saved;
-bool PlayerSaveState::persist = true;
-Weapon::Type PlayerSaveState::primaryWeaponPreferred = Weapon::Type::None;
-Weapon::Type PlayerSaveState::secondaryWeaponPreferred = Weapon::Type::None;
 
 void PlayerSaveState::State::Reset() {
     Config::Init();
@@ -26,19 +21,19 @@ PlayerSaveState::State PlayerSaveState::State::Copy() const {
 }
 
 void PlayerSaveState::ResetToDefaults() {
-    current.Reset();
-    saved.Reset();
+    current->Reset();
+    saved->Reset();
 }
 
 void PlayerSaveState::ResetToMultiplayerDefaults() {
     ResetToDefaults();
-    current.secondaryAmmo = 0;
+    current->secondaryAmmo = 0;
 }
 
 void PlayerSaveState::Save() {
-    saved = current.Copy();
+    saved = current->Copy();
 }
 
 void PlayerSaveState::RestoreToLastSaved() {
-    current = saved.Copy();
+    current = saved->Copy();
 }

@@ -7,6 +7,7 @@
 #include "flight/Weapon.h"
 #include "missions/NavCompControl.h"
 #include "missions/NavCompController.h"
+#include "platform/engine/PerWorld.h"
 
 class PlayerSaveState {
 public:
@@ -28,12 +29,13 @@ public:
         State Copy() const;
     };
 
-    static State current;
-    static State saved;
+    static inline plat::PerWorld<State> current{};
+    static inline plat::PerWorld<State> saved{};
     // While true the ship's components record their changes into `current`.
-    static bool persist;
-    static Weapon::Type primaryWeaponPreferred;  // None: no preference
-    static Weapon::Type secondaryWeaponPreferred;
+    static inline plat::PerWorld<bool> persist{true};
+    static inline plat::PerWorld<Weapon::Type> primaryWeaponPreferred{
+        Weapon::Type::None};  // None: no preference
+    static inline plat::PerWorld<Weapon::Type> secondaryWeaponPreferred{Weapon::Type::None};
 
     static void ResetToDefaults();
     // A ship in a match starts without secondary ammunition.

@@ -117,8 +117,8 @@ TEST_F(ConfigServicesTest, RuntimeConfigProblemsKeepVersionZero) {
         SCOPED_TRACE(text ? text : "missing");
         test::TempContent content;
         if (text) content.Write("resources/runtime-config.json", text);
-        BuildSettings::Reload();
         NewWorld(false);
+        BuildSettings::Reload();
         log.Clear();
         Config::Init();
         EXPECT_EQ(*Config::androidVersion, "0");

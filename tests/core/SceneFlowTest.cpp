@@ -91,6 +91,9 @@ TEST_F(SceneFlowTest, PauseFollowsTheHeadset) {
          false,
          {{InputLost, true}, {Off, true}, {On, true}, {InputBack, false}}},
         {"in a match", true, {{Off, true}, {On, false}}},
+        {"VR focus back while nobody wears it",
+         false,
+         {{Off, true}, {VrLost, true}, {VrBack, true}, {On, false}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

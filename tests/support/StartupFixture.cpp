@@ -17,9 +17,7 @@ namespace test {
 StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
     plat::Application::SetPersistentDataPath(dir);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
-    BuildSettings::Reload();
     plat::NetClient::Reset();
-    PlayerSaveState::persist = true;
     plat::AnalyticsSink::StartRecording();
     plat::AnalyticsSink::ClearRecorded();
 }

@@ -26,6 +26,21 @@ RegisterType<Animator> reg("Animator", [](TypeBuilder<Animator>& t) {
         }
         for (auto& e : errors) ctx.Error(e);
         a.set_controller(std::move(c));
+        // Once the object is whole: every event needs a receiver on it.
+        ctx.Defer([&a, &ctx, path = ctx.objectPath()] {
+            if (!a.controller() || !a.gameObject()) return;
+            for (auto& layer : a.controller()->layers) {
+                for (auto& state : layer.states) {
+                    for (auto& ev : state.events) {
+                        bool heard = false;
+                        for (auto& comp : a.gameObject()->components()) heard = heard || comp->HasMethod(ev.function);
+                        if (!heard)
+                            ctx.Error("animator at '" + path + "': event '" + ev.function + "' of state '" + state.name +
+                                      "' has no receiver on the object");
+                    }
+                }
+            }
+        });
         return true;
     });
     t.Field("speed", &Animator::speed);
@@ -47,8 +62,8 @@ bool Crosses(double at, double from, double to, bool includeStart, bool periodic
 
 Animator::Animator() = default;
 Animator::~Animator() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<AnimatorSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<AnimatorSystem>()) sys->Remove(this);
     }
 }
 
@@ -86,14 +101,14 @@ void Animator::Reset() {
 }
 
 void Animator::OnEnable() {
-    if (!gameObject_ || !gameObject_->world_) return;
-    gameObject_->world_->System<AnimatorSystem>().Add(this);
+    if (!gameObject_ || !gameObject_->world()) return;
+    gameObject_->world()->System<AnimatorSystem>().Add(this);
     registered_ = true;
 }
 
 void Animator::OnDisable() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<AnimatorSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<AnimatorSystem>()) sys->Remove(this);
     }
     registered_ = false;
     // A disabled animator starts over when enabled again, so pooled objects come back fresh.

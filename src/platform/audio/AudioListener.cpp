@@ -14,8 +14,8 @@ RegisterType<AudioListener> reg("AudioListener");
 }
 
 AudioListener::~AudioListener() {
-    if (gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<AudioSystem>()) sys->ClearListener(this);
+    if (gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<AudioSystem>()) sys->ClearListener(this);
     }
 }
 
@@ -36,12 +36,12 @@ AudioListener* AudioListener::current() {
 }
 
 void AudioListener::OnEnable() {
-    if (gameObject_ && gameObject_->world_) gameObject_->world_->System<AudioSystem>().SetListener(this);
+    if (gameObject_ && gameObject_->world()) gameObject_->world()->System<AudioSystem>().SetListener(this);
 }
 
 void AudioListener::OnDisable() {
-    if (gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<AudioSystem>()) sys->ClearListener(this);
+    if (gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<AudioSystem>()) sys->ClearListener(this);
     }
 }
 

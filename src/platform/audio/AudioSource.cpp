@@ -32,14 +32,14 @@ AudioSource::AudioSource() {
 }
 
 AudioSource::~AudioSource() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<AudioSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<AudioSystem>()) sys->Remove(this);
     }
 }
 
 void AudioSource::OnEnable() {
-    if (gameObject_ && gameObject_->world_) {
-        gameObject_->world_->System<AudioSystem>().Add(this);
+    if (gameObject_ && gameObject_->world()) {
+        gameObject_->world()->System<AudioSystem>().Add(this);
         registered_ = true;
     }
     if (playOnAwake && clip) Play();
@@ -47,8 +47,8 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<AudioSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<AudioSystem>()) sys->Remove(this);
     }
     registered_ = false;
 }
@@ -94,7 +94,7 @@ void AudioSource::set_time(float seconds) {
 bool AudioSource::frozen() const {
     if (paused_) return true;
     if (ignoreListenerPause) return false;
-    const World* w = gameObject_ ? gameObject_->world_ : nullptr;
+    const World* w = gameObject_ ? gameObject_->world() : nullptr;
     const AudioSystem* sys = w ? w->FindSystem<AudioSystem>() : nullptr;
     return (sys && sys->pause) || Time::timeScale <= 0;
 }

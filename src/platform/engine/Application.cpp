@@ -15,9 +15,10 @@ struct State {
     bool reachable = true;
 };
 const PerWorld<State> state;
-State& S() { return state.get(); }
+State& S() {
+    return state.get();
+}
 }  // namespace
-
 
 std::string Application::DefaultDataPath() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/korvane";
@@ -30,14 +31,30 @@ const std::string& Application::persistentDataPath() {
     return S().dataPath;
 }
 
-void Application::SetPersistentDataPath(std::string dir) { S().dataPath = std::move(dir); }
-void Application::Quit() { S().quit = true; }
-bool Application::quitRequested() { return S().quit; }
-void Application::ResetQuit() { S().quit = false; }
-bool Application::isHeadless() { return S().headless; }
-void Application::SetHeadless(bool h) { S().headless = h; }
-bool Application::internetReachable() { return S().reachable; }
-void Application::SetInternetReachable(bool r) { S().reachable = r; }
+void Application::SetPersistentDataPath(std::string dir) {
+    S().dataPath = std::move(dir);
+}
+void Application::Quit() {
+    S().quit = true;
+}
+bool Application::quitRequested() {
+    return S().quit;
+}
+void Application::ResetQuit() {
+    S().quit = false;
+}
+bool Application::isHeadless() {
+    return S().headless;
+}
+void Application::SetHeadless(bool h) {
+    S().headless = h;
+}
+bool Application::internetReachable() {
+    return S().reachable;
+}
+void Application::SetInternetReachable(bool r) {
+    S().reachable = r;
+}
 
 std::string Application::deviceModel() {
     utsname u{};

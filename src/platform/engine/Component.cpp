@@ -11,7 +11,19 @@ namespace plat {
 Component::Component() = default;
 Component::~Component() {
     // Normally gone with the destroy hooks; a component freed another way takes its calls along.
-    if (invokeHead_ >= 0 && gameObject_ && gameObject_->world_) gameObject_->world_->CancelInvoke(this, {});
+    if (invokeHead_ >= 0 && gameObject_ && gameObject_->world()) gameObject_->world()->CancelInvoke(this, {});
+}
+
+const std::string& Component::name() const {
+    return gameObject_ ? gameObject_->name() : Object::name();
+}
+
+void Component::set_name(std::string n) {
+    if (gameObject_) {
+        gameObject_->set_name(std::move(n));
+    } else {
+        Object::set_name(std::move(n));
+    }
 }
 
 Transform* Component::transform() const {
@@ -35,11 +47,11 @@ void Component::set_enabled(bool enabled) {
     if (!canDisable_ || enabled_ == enabled) return;
     enabled_ = enabled;
     GameObject* go = gameObject_;
-    if (!go || !go->committed_ || !go->world_ || !go->activeInHierarchy()) return;
+    if (!go || !go->committed() || !go->world() || !go->activeInHierarchy()) return;
     if (enabled) {
-        go->world_->OnComponentEnabled(this);
+        go->world()->OnComponentEnabled(this);
     } else {
-        go->world_->OnComponentDisabled(this);
+        go->world()->OnComponentDisabled(this);
     }
 }
 
@@ -73,32 +85,32 @@ void Component::CallAsMessage(const Method& m, CallArgs args) {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (!gameObject_ || !gameObject_->world_ || !gameObject_->activeInHierarchy()) {
+    if (!gameObject_ || !gameObject_->world() || !gameObject_->activeInHierarchy()) {
         Log::ErrorFormat("Coroutine couldn't be started because the the game object '{0}' is inactive!",
                          gameObject_ ? gameObject_->name() : std::string("?"));
         return {};
     }
-    return gameObject_->world_->routines().Start(std::move(routine), this);
+    return gameObject_->world()->routines().Start(std::move(routine), this);
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {
-    if (gameObject_ && gameObject_->world_) gameObject_->world_->routines().Stop(handle);
+    if (gameObject_ && gameObject_->world()) gameObject_->world()->routines().Stop(handle);
 }
 
 void Component::StopAllCoroutines() {
-    if (gameObject_ && gameObject_->world_) gameObject_->world_->routines().StopOwner(this);
+    if (gameObject_ && gameObject_->world()) gameObject_->world()->routines().StopOwner(this);
 }
 
 void Component::Invoke(std::string_view method, float delay) {
-    if (gameObject_ && gameObject_->world_) gameObject_->world_->Invoke(this, method, delay, -1);
+    if (gameObject_ && gameObject_->world()) gameObject_->world()->Invoke(this, method, delay, -1);
 }
 
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
-    if (gameObject_ && gameObject_->world_) gameObject_->world_->Invoke(this, method, delay, rate);
+    if (gameObject_ && gameObject_->world()) gameObject_->world()->Invoke(this, method, delay, rate);
 }
 
 void Component::CancelInvoke(std::string_view method) {
-    if (gameObject_ && gameObject_->world_) gameObject_->world_->CancelInvoke(this, method);
+    if (gameObject_ && gameObject_->world()) gameObject_->world()->CancelInvoke(this, method);
 }
 
 void Component::CancelInvoke() {
@@ -106,7 +118,7 @@ void Component::CancelInvoke() {
 }
 
 bool Component::IsInvoking(std::string_view method) const {
-    return gameObject_ && gameObject_->world_ && gameObject_->world_->IsInvoking(this, method);
+    return gameObject_ && gameObject_->world() && gameObject_->world()->IsInvoking(this, method);
 }
 
 bool Component::IsInvoking() const {

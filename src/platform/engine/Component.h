@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -26,6 +27,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
+    const std::string& name() const override;
+    void set_name(std::string n) override;
     Transform* transform() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
@@ -90,10 +93,25 @@ public:
     // The registered type name, for logs.
     virtual const char* TypeName() const { return "Component"; }
 
-    // --- used by the world ---
+    bool destroyQueued() const { return destroyQueued_; }
+    bool awakened() const { return awakened_; }
+    // The concrete type, for lookups by type.
+    const std::type_info& kind() const { return kind_ ? *kind_ : typeid(*this); }
+
     enum Hook : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+
+protected:
+    // For components that belong to their object for its whole life (transforms).
+    void SetCannotBeDisabled() { canDisable_ = false; }
+    GameObject* gameObject_ = nullptr;
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class DelayedCalls;
     unsigned unusedHooks_ = 0;
     int listIndex_[3] = {-1, -1, -1};
+    long long ranPass_[3] = {-1, -1, -1};  // the list pass this component last ran in
     bool awakened_ = false;
     bool started_ = false;
     bool startQueued_ = false;
@@ -101,9 +119,7 @@ public:
     bool destroyQueued_ = false;
     bool canDisable_ = true;
     int invokeHead_ = -1;  // this component's delayed calls, kept by the world
-    GameObject* gameObject_ = nullptr;
-
-private:
+    const std::type_info* kind_ = nullptr;
     mutable const MethodTable* methods_ = nullptr;
     bool enabled_ = true;
 };

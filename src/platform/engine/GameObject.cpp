@@ -15,6 +15,7 @@ GameObject::GameObject(std::string name) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->kind_ = &typeid(Transform);
     components_.push_back(std::move(t));
 }
 
@@ -27,6 +28,7 @@ GameObject* GameObject::Create(std::string name) {
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->kind_ = &typeid(*raw);
     components_.push_back(std::move(c));
     if (committed_ && world_) world_->OnComponentAdded(raw);
 }
@@ -34,6 +36,11 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 void GameObject::RemoveComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+}
+
+void GameObject::SetSceneOfTree(Scene* scene) {
+    scene_ = scene;
+    for (Transform* c : transform_->children()) c->gameObject()->SetSceneOfTree(scene);
 }
 
 void GameObject::SetActive(bool active) {

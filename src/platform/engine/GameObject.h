@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -49,6 +51,9 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Into a caller's buffer, so a per-frame lookup allocates nothing once warm.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -69,14 +74,17 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-    // --- used by the world ---
-    World* world_ = nullptr;
-    Scene* scene_ = nullptr;
-    size_t worldIndex_ = size_t(-1);
-    bool committed_ = false;  // hooks run; false while a scene or template is being built
-    bool destroyQueued_ = false;
+    World* world() const { return world_; }
+    // Hooks have run; false while a scene or template is being built.
+    bool committed() const { return committed_; }
+    bool destroyQueued() const { return destroyQueued_; }
+
+private:
+    friend class World;
+    friend class Transform;
     void SetActiveInHierarchy(bool active);
     void RemoveComponent(Component* c);
+    void SetSceneOfTree(Scene* scene);
 
     using Match = bool (*)(const Component*);
     Component* FindComponent(Match match) const;
@@ -84,7 +92,11 @@ public:
     Component* FindInParent(Match match, bool includeInactive) const;
     void CollectInChildren(Match match, bool includeInactive, std::vector<Component*>& out) const;
 
-private:
+    World* world_ = nullptr;
+    Scene* scene_ = nullptr;
+    size_t worldIndex_ = size_t(-1);
+    bool committed_ = false;
+    bool destroyQueued_ = false;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
@@ -97,42 +109,87 @@ private:
 
 namespace plat {
 
+namespace detail {
+// Whether a component is a T: its concrete type compared first, then what was learnt about that
+// concrete type before (per thread, a handful of entries per T), so lookups rarely cast.
+template <class T>
+struct IsA {
+    struct Memo {
+        static constexpr int kSize = 32;
+        const std::type_info* kinds[kSize];
+        bool is[kSize];
+        int n = 0;
+    };
+    static bool Test(const Component* c) {
+        const std::type_info& k = c->kind();
+        if (&k == &typeid(T)) return true;
+        if constexpr (std::is_final_v<T>) {
+            return false;
+        } else {
+            thread_local Memo memo;
+            for (int i = 0; i < memo.n; ++i) {
+                if (memo.kinds[i] == &k) return memo.is[i];
+            }
+            const bool is = dynamic_cast<const T*>(c) != nullptr;
+            if (memo.n < Memo::kSize) {
+                memo.kinds[memo.n] = &k;
+                memo.is[memo.n++] = is;
+            }
+            return is;
+        }
+    }
+    // Known to be a T: components convert directly, interfaces beside Component by a cast.
+    static T* Cast(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(c);
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+};
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
-    return dynamic_cast<T*>(
-        FindComponent([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }));
+    Component* c = FindComponent(&detail::IsA<T>::Test);
+    return c ? detail::IsA<T>::Cast(c) : nullptr;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    for (auto& c : components_) {
+        if (!c->destroyQueued_ && detail::IsA<T>::Test(c.get())) out.push_back(detail::IsA<T>::Cast(c.get()));
+    }
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
-    }
+    GetComponents(out);
     return out;
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    return dynamic_cast<T*>(FindInChildren(
-        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive));
+    Component* c = FindInChildren(&detail::IsA<T>::Test, includeInactive);
+    return c ? detail::IsA<T>::Cast(c) : nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Component*> found;
-    CollectInChildren([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
-                      includeInactive, found);
+    CollectInChildren(&detail::IsA<T>::Test, includeInactive, found);
     std::vector<T*> out;
     out.reserve(found.size());
-    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    for (Component* c : found) out.push_back(detail::IsA<T>::Cast(c));
     return out;
 }
 
 template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
-    return dynamic_cast<T*>(FindInParent(
-        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, includeInactive));
+    Component* c = FindInParent(&detail::IsA<T>::Test, includeInactive);
+    return c ? detail::IsA<T>::Cast(c) : nullptr;
 }
 
 template <class T>

@@ -35,7 +35,10 @@ template <class T>
 class PerWorld {
 public:
     template <class... A>
-    explicit PerWorld(A&&... init) : id_(SlotTable::AllocateId()), init_(std::forward<A>(init)...) {}
+    explicit PerWorld(A&&... init) : id_(SlotTable::AllocateId()), init_(std::forward<A>(init)...) {
+        static_assert(sizeof...(A) == 0 || std::is_copy_constructible_v<T>,
+                      "a value made anew in each world");
+    }
     PerWorld(const PerWorld&) = delete;
     PerWorld& operator=(const PerWorld&) = delete;
 
@@ -43,7 +46,13 @@ public:
         SlotTable* slots = detail::currentWorld.slots;
         if (!slots) detail::NoCurrentWorld("a per-world value");
         if (void* v = slots->Find(id_)) return *static_cast<T*>(v);
-        return *static_cast<T*>(slots->Put(id_, new T(init_), [](void* p) { delete static_cast<T*>(p); }));
+        T* made;
+        if constexpr (std::is_copy_constructible_v<T>) {
+            made = new T(init_);
+        } else {
+            made = new T();
+        }
+        return *static_cast<T*>(slots->Put(id_, made, [](void* p) { delete static_cast<T*>(p); }));
     }
     T& operator*() const { return get(); }
     operator T&() const { return get(); }

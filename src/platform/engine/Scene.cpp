@@ -10,7 +10,8 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     World* w = World::CurrentOrNull();
     if (!w) return out;
     for (auto& go : w->objects()) {
-        if (go->scene() == this && !go->transform()->parent() && !go->destroyQueued_) out.push_back(go.get());
+        if (go->scene() == this && !go->transform()->parent() && !go->destroyQueued())
+            out.push_back(go.get());
     }
     return out;
 }

@@ -13,13 +13,9 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
     return Vector3{d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
 }
 
-void SetSceneTree(GameObject* go, Scene* scene) {
-    go->scene_ = scene;
-    for (Transform* c : go->transform()->children()) SetSceneTree(c->gameObject(), scene);
-}
 }  // namespace
 
-Transform::Transform() { canDisable_ = false; }
+Transform::Transform() { SetCannotBeDisabled(); }
 Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
@@ -143,7 +139,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     MarkChanged();
     GameObject* go = gameObject();
-    if (parent_ && parent_->gameObject()->scene_ != go->scene_) SetSceneTree(go, parent_->gameObject()->scene_);
+    if (parent_ && parent_->gameObject()->scene_ != go->scene_) go->SetSceneOfTree(parent_->gameObject()->scene_);
     bool now = go->activeSelf() && (!parent_ || parent_->gameObject()->activeInHierarchy());
     if (now != go->activeInHierarchy()) go->SetActiveInHierarchy(now);
 }

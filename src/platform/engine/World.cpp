@@ -87,6 +87,9 @@ void World::Step(float dt) {
     ++clock_.frameCount;
 
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Poll();
+    // New components start before the frame's fixed steps, so they miss none; those made during
+    // the fixed steps start before their first Update.
+    RunStarts();
     RunFixedSteps();
     RunStarts();
     RunList(0);
@@ -153,9 +156,12 @@ void World::RunStarts() {
 void World::RunList(int k) {
     auto& list = lists_[k];
     const unsigned bit = kHookBits[k];
+    const long long pass = ++listPass_[k];
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!c) continue;
+        // A component disabled and enabled again during this pass rejoins at the end: once a pass.
+        if (!c || c->ranPass_[k] == pass) continue;
+        c->ranPass_[k] = pass;
         switch (k) {
             case 0:
                 Guard(c, "Update", [c] { c->Update(); });
@@ -360,17 +366,18 @@ void World::DestroyImmediate(Object* obj) {
 }
 
 void World::FlushDestroys() {
-    for (size_t i = 0; i < delayedDestroys_.size();) {
-        if (!delayedDestroys_[i].target) {
-            delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
-        } else if (clock_.time >= delayedDestroys_[i].due) {
-            Object* o = delayedDestroys_[i].target.get();
-            delayedDestroys_.erase(delayedDestroys_.begin() + long(i));
-            Destroy(o, 0);
+    // Compacted in place: no erase from the middle, no allocation.
+    size_t keep = 0;
+    for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+        Object* o = delayedDestroys_[i].target.get();
+        if (!o) continue;
+        if (clock_.time >= delayedDestroys_[i].due) {
+            Destroy(o, 0);  // queues only: nothing here runs a hook
         } else {
-            ++i;
+            delayedDestroys_[keep++] = delayedDestroys_[i];
         }
     }
+    delayedDestroys_.resize(keep);
     // Destroy hooks may destroy more; those go in the same flush.
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* o = destroyQueue_[i].get();
@@ -395,7 +402,7 @@ void World::RunDestroyHooks(GameObject* go) {
         CancelInvoke(c, std::string_view());
         RemoveFromLists(c);
     }
-    const auto children = go->transform()->children();
+    const ChildSnapshot children(go->transform()->children());
     for (Transform* t : children) RunDestroyHooks(t->gameObject());
 }
 
@@ -416,7 +423,7 @@ void World::DestroyNow(GameObject* go) {
 }
 
 void World::FreeObject(GameObject* go) {
-    const auto children = go->transform()->children();
+    const ChildSnapshot children(go->transform()->children());
     for (Transform* t : children) FreeObject(t->gameObject());
     for (auto& c : go->components()) RemoveFromLists(c.get());
     size_t i = go->worldIndex_;
@@ -433,6 +440,23 @@ void World::FreeObject(GameObject* go) {
     }
 }
 
+void World::FreeWithoutHooks(GameObject* go) {
+    struct Walk {
+        static void Quiet(World& w, GameObject* g) {
+            g->destroyQueued_ = true;
+            for (auto& c : g->components()) {
+                c->destroyQueued_ = true;
+                w.routines_.StopOwner(c.get());
+                w.invokes_.Cancel(c.get(), {});
+                w.RemoveFromLists(c.get());
+            }
+            for (Transform* t : g->transform()->children()) Quiet(w, t->gameObject());
+        }
+    };
+    Walk::Quiet(*this, go);
+    FreeObject(go);
+}
+
 void World::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     if (!go) return;
@@ -447,14 +471,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
-    Transform* root = go->transform()->root();
-    struct Walk {
-        static void Set(GameObject* g, Scene* s) {
-            g->scene_ = s;
-            for (Transform* c : g->transform()->children()) Set(c->gameObject(), s);
-        }
-    };
-    Walk::Set(root->gameObject(), &kept_);
+    go->transform()->root()->gameObject()->SetSceneOfTree(&kept_);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -464,20 +481,37 @@ Scene* World::CreateScene(std::string name) {
     return scenes_.back().get();
 }
 
+void World::DestroyUnkept() {
+    // Every object that is not kept across loads goes with the scene, including those that a
+    // destroy hook made or unparented meanwhile; hooks may make more, so repeat until none is left.
+    std::vector<Ref<GameObject>> doomed;
+    for (int pass = 0;; ++pass) {
+        doomed.clear();
+        for (auto& go : objects_) {
+            if (go->scene() != &kept_ && !go->transform()->parent()) doomed.emplace_back(go.get());
+        }
+        if (doomed.empty()) return;
+        if (pass == kUnloadPasses) {
+            Log::ErrorFormat("Scene unload: destroy hooks kept making objects; {0} freed without their hooks",
+                             doomed.size());
+            for (auto& r : doomed) {
+                if (GameObject* go = r.get()) FreeWithoutHooks(go);
+            }
+            return;
+        }
+        for (auto& r : doomed) {
+            if (GameObject* go = r.get()) DestroyNow(go);
+        }
+    }
+}
+
 void World::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<GameObject>> roots) {
-    // Unload everything that is not kept.
-    std::vector<GameObject*> old;
-    for (auto& go : objects_) {
-        if (go->scene() != &kept_ && !go->transform()->parent()) old.push_back(go.get());
-    }
-    std::vector<Ref<GameObject>> oldRefs(old.begin(), old.end());
-    for (auto& r : oldRefs) {
-        if (GameObject* go = r.get()) DestroyNow(go);
-    }
+    DestroyUnkept();
     for (auto& s : scenes_) {
         s->loaded_ = false;
         sceneUnloaded.Raise(s.get());
     }
+    DestroyUnkept();  // what the unload handlers made
     scenes_.clear();
     scenes_.push_back(std::move(scene));
     activeScene_ = scenes_.back().get();

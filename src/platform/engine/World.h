@@ -113,6 +113,9 @@ private:
     void RemoveFromLists(Component* c);
     void CompactLists();
     void FreeObject(GameObject* go);
+    void DestroyUnkept();
+    void FreeWithoutHooks(GameObject* go);
+    static constexpr int kUnloadPasses = 16;
 
     struct DelayedDestroy {
         Ref<Object> target;
@@ -125,6 +128,7 @@ private:
     Scene* activeScene_ = nullptr;
     std::vector<Component*> lists_[3];  // Update, LateUpdate, FixedUpdate
     bool listsDirty_[3] = {false, false, false};
+    long long listPass_[3] = {0, 0, 0};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startsNow_;
     DelayedCalls invokes_;
@@ -170,7 +174,7 @@ void DontDestroyOnLoad(GameObject* obj);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     for (auto& go : World::Current().objects()) {
-        if (!go->committed_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go->committed() || (!includeInactive && !go->activeInHierarchy())) continue;
         if (T* t = go->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -180,7 +184,7 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (auto& go : World::Current().objects()) {
-        if (!go->committed_ || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go->committed() || (!includeInactive && !go->activeInHierarchy())) continue;
         for (T* t : go->GetComponents<T>()) out.push_back(t);
     }
     return out;

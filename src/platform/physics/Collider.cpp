@@ -38,7 +38,7 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    if (GameObject* go = gameObject(); go && go->world_) go->world_->System<PhysicsWorld>().scene().AddCollider(this);
+    if (GameObject* go = gameObject(); go && go->world()) go->world()->System<PhysicsWorld>().scene().AddCollider(this);
 }
 
 void Collider::OnDisable() {

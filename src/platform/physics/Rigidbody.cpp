@@ -33,7 +33,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (GameObject* go = gameObject(); go && go->world_) go->world_->System<PhysicsWorld>().scene().AddBody(this);
+    if (GameObject* go = gameObject(); go && go->world()) go->world()->System<PhysicsWorld>().scene().AddBody(this);
 }
 
 void Rigidbody::OnDisable() {

@@ -33,7 +33,7 @@ Camera::~Camera() = default;
 
 void Camera::OnEnable() {
     // The render system ends each frame with the cameras' post-render events.
-    if (gameObject_ && gameObject_->world_) gameObject_->world_->System<RenderSystem>();
+    if (gameObject_ && gameObject_->world()) gameObject_->world()->System<RenderSystem>();
     if (std::find(All().begin(), All().end(), this) == All().end()) All().push_back(this);
 }
 void Camera::OnDisable() { std::erase(All(), this); }

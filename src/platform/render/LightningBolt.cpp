@@ -36,8 +36,8 @@ void LightningBolt::Awake() {
 }
 
 void LightningBolt::OnEnable() {
-    if (gameObject_ && gameObject_->world_) {
-        gameObject_->world_->System<RenderSystem>().Add(this);
+    if (gameObject_ && gameObject_->world()) {
+        gameObject_->world()->System<RenderSystem>().Add(this);
         registered_ = true;
     }
     timer_ = 0;
@@ -45,15 +45,15 @@ void LightningBolt::OnEnable() {
 }
 
 void LightningBolt::OnDisable() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<RenderSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<RenderSystem>()) sys->Remove(this);
     }
     registered_ = false;
 }
 
 LightningBolt::~LightningBolt() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<RenderSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<RenderSystem>()) sys->Remove(this);
     }
 }
 

@@ -42,14 +42,14 @@ void ForTree(Transform* t, bool withChildren, F&& f) {
 ParticleSystem::ParticleSystem() = default;
 
 ParticleSystem::~ParticleSystem() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<RenderSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<RenderSystem>()) sys->Remove(this);
     }
 }
 
 void ParticleSystem::OnEnable() {
-    if (gameObject_ && gameObject_->world_) {
-        gameObject_->world_->System<RenderSystem>().Add(this);
+    if (gameObject_ && gameObject_->world()) {
+        gameObject_->world()->System<RenderSystem>().Add(this);
         registered_ = true;
     }
     if (playOnAwake) PlayOne();
@@ -58,8 +58,8 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
     StopOne();
     ClearOne();
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<RenderSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<RenderSystem>()) sys->Remove(this);
     }
     registered_ = false;
 }

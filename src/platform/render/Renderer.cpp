@@ -10,20 +10,20 @@ namespace plat {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<RenderSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<RenderSystem>()) sys->Remove(this);
     }
 }
 
 void Renderer::OnEnable() {
-    if (!gameObject_ || !gameObject_->world_) return;
-    gameObject_->world_->System<RenderSystem>().Add(this);
+    if (!gameObject_ || !gameObject_->world()) return;
+    gameObject_->world()->System<RenderSystem>().Add(this);
     registered_ = true;
 }
 
 void Renderer::OnDisable() {
-    if (registered_ && gameObject_ && gameObject_->world_) {
-        if (auto* sys = gameObject_->world_->FindSystem<RenderSystem>()) sys->Remove(this);
+    if (registered_ && gameObject_ && gameObject_->world()) {
+        if (auto* sys = gameObject_->world()->FindSystem<RenderSystem>()) sys->Remove(this);
     }
     registered_ = false;
 }

@@ -30,6 +30,13 @@ void Start(GameObject* go, TweenSystem::Kind kind, Vector3 p, Quaternion q, floa
     e.duration = time;
     e.options = o;
     e.hasCompleteTarget = o.onCompleteTarget.get() != nullptr;
+    if (!o.onComplete.empty()) {
+        // Said now, while the caller is at hand, not when the tween ends.
+        GameObject* to = e.hasCompleteTarget ? o.onCompleteTarget.get() : go;
+        bool heard = false;
+        for (auto& c : to->components()) heard = heard || c->HasMethod(o.onComplete);
+        if (!heard) Log::ErrorFormat("Tween completion '{0}': no component of '{1}' has it", o.onComplete, to->name());
+    }
     if (!std::isfinite(e.options.delay) || e.options.delay < 0) e.options.delay = 0;
     World::Current().System<TweenSystem>().Add(std::move(e));
 }

@@ -9,7 +9,7 @@ void BoundCall::InvokeAll(const std::vector<BoundCall>& calls, const Value& valu
     for (size_t i = 0; i < calls.size(); ++i) {
         const BoundCall& call = calls[i];
         GameObject* go = call.target.get();
-        if (!go || go->destroyQueued_) continue;
+        if (!go || go->destroyQueued()) continue;
         Ref<GameObject> alive(go);
         const Value& given = call.hasArg ? call.arg : value;
         const CallArgs args =
@@ -17,7 +17,7 @@ void BoundCall::InvokeAll(const std::vector<BoundCall>& calls, const Value& valu
         bool found = false;
         for (size_t k = 0; alive && k < go->components().size(); ++k) {
             Component* c = go->components()[k].get();
-            if (c->destroyQueued_) continue;
+            if (c->destroyQueued()) continue;
             if (const Method* m = c->FindMethod(call.method)) {
                 found = true;
                 c->CallAsMessage(*m, args);

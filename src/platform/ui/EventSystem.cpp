@@ -15,7 +15,7 @@ void Notify(GameObject* go, bool select) {
     Ref<GameObject> alive(go);
     for (size_t i = 0; alive && i < go->components().size(); ++i) {
         auto* s = dynamic_cast<Selectable*>(go->components()[i].get());
-        if (!s || s->destroyQueued_) continue;
+        if (!s || s->destroyQueued()) continue;
         World::Guard(s, select ? "OnSelect" : "OnDeselect", [s, select] { select ? s->OnSelect() : s->OnDeselect(); });
     }
 }

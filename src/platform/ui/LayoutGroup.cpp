@@ -24,7 +24,7 @@ void LayoutGroup::Layout() {
     float at = vertical ? padding.z : padding.x;
     for (Transform* child : transform()->children()) {
         GameObject* go = child->gameObject();
-        if (!go->activeSelf() || go->destroyQueued_) continue;
+        if (!go->activeSelf() || go->destroyQueued()) continue;
         auto* rt = go->GetComponent<RectTransform>();
         if (!rt) continue;
         // Hung from the group's top-left corner, so rows keep their place when the group resizes.

@@ -49,7 +49,7 @@ void PointerInputModule::Send(GameObject* go, Kind kind, const PointerEventData&
     for (size_t i = 0; alive && i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
         auto* h = dynamic_cast<PointerHandler*>(c);
-        if (!h || c->destroyQueued_ || !c->isActiveAndEnabled()) continue;
+        if (!h || c->destroyQueued() || !c->isActiveAndEnabled()) continue;
         World::Guard(c, HookName(int(kind)), [h, kind, &data] {
             switch (kind) {
                 case Kind::Enter: h->OnPointerEnter(data); break;
@@ -66,7 +66,7 @@ void PointerInputModule::Send(GameObject* go, Kind kind, const PointerEventData&
 GameObject* PointerInputModule::HandlerFor(GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         for (auto& c : t->gameObject()->components()) {
-            if (!c->destroyQueued_ && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return t->gameObject();
+            if (!c->destroyQueued() && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return t->gameObject();
         }
     }
     return nullptr;

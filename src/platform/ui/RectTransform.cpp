@@ -18,7 +18,7 @@ void RectTransform::DescribeFields(TypeBuilder<RectTransform>& t) {
     t.Field("pivot", &RectTransform::pivot_);
 }
 
-RectTransform::RectTransform() { canDisable_ = false; }
+RectTransform::RectTransform() { SetCannotBeDisabled(); }
 
 RectTransform* RectTransform::Of(GameObject* go) {
     if (!go) return nullptr;

@@ -78,7 +78,7 @@ struct Search {
     }
 
     void Walk(GameObject* go) {
-        if (!go->activeInHierarchy() || go->destroyQueued_) return;
+        if (!go->activeInHierarchy() || go->destroyQueued()) return;
         if (auto* nested = go->GetComponent<Canvas>(); nested && nested != canvas && !nested->enabled()) return;
         if (const RectTransform* rt = go->GetComponent<RectTransform>()) {
             Vector3 world;
@@ -96,7 +96,7 @@ struct Search {
 
 bool UiRaycaster::IsTarget(const GameObject& go) {
     for (auto& c : go.components()) {
-        if (c->destroyQueued_ || !c->isActiveAndEnabled()) continue;
+        if (c->destroyQueued() || !c->isActiveAndEnabled()) continue;
         if (dynamic_cast<PointerHandler*>(c.get())) return true;
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) return true;
     }

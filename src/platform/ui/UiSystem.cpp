@@ -15,7 +15,7 @@ UiSystem::UiSystem() {
 }
 
 UiSystem* UiSystem::Of(const Component* c) {
-    World* w = c && c->gameObject() ? c->gameObject()->world_ : nullptr;
+    World* w = c && c->gameObject() ? c->gameObject()->world() : nullptr;
     if (!w) w = World::CurrentOrNull();
     return w ? &w->System<UiSystem>() : nullptr;
 }

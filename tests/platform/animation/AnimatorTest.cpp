@@ -360,6 +360,13 @@ TEST_F(AnimatorTest, SceneDeclaresAnimatorByAssetName) {
         bad);
     SceneBuilder::DeleteTrees(bad);
     EXPECT_NE(errors.find("unknown animator 'Missing'"), std::string::npos) << errors;
+
+    // An event that nothing on the object receives is found when the scene loads.
+    content.Write("animators/Beeper.json", R"({"layers": [{"name": "L", "defaultState": "S",
+        "states": [{"name": "S", "events": [{"time": 0.5, "function": "Beep"}]}]}]})");
+    errors = build(R"({"objects": [{"name": "Y", "components": [{"type": "Animator", "controller": "Beeper"}]}]})", bad);
+    SceneBuilder::DeleteTrees(bad);
+    EXPECT_NE(errors.find("event 'Beep' of state 'S' has no receiver on the object"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(FrameTest, PhasesRunInFrameOrder) {
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     c->order = &order;
     world().Step(0.02f);
-    EXPECT_EQ(order, (std::vector<std::string>{"update", "late"}));  // not started in the fixed phase yet
+    // Started before the fixed steps: a new object misses none of its physics steps.
+    EXPECT_EQ(order, (std::vector<std::string>{"fixed", "update", "late"}));
     order.clear();
     world().Step(0.02f);
     EXPECT_EQ(order, (std::vector<std::string>{"fixed", "update", "late"}));

@@ -137,6 +137,8 @@ TEST_F(TweenTest, DelayMoveByLocalRotationReplaceAndStop) {
     Frames(8, 0.25f);
     EXPECT_EQ(go->transform()->position(), held);
     EXPECT_EQ(l->done, 0);
+    Tween::MoveTo(clamp, {1, 0, 0}, 1, TweenOptions{.onComplete = "Docked"});
+    EXPECT_TRUE(log.Contains("Tween completion 'Docked': no component of"));
     // A destroyed object's tweens just end.
     Tween::MoveTo(go, {9, 9, 9}, 1);
     Destroy(go);

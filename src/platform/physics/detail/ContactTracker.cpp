@@ -200,7 +200,7 @@ void ContactTracker::Call(GameObject* go, Phase phase, bool trigger, const Side&
     for (size_t i = 0; i < go->components().size(); ++i) {
         if (!self || !go->activeInHierarchy() || !other.collider) return;
         Component* comp = go->components()[i].get();
-        if (comp->destroyQueued_ || !comp->awakened_) continue;
+        if (comp->destroyQueued() || !comp->awakened()) continue;
         Collider& oc = *other.collider.get();
         if (trigger) {
             switch (phase) {
