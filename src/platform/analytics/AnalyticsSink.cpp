@@ -59,7 +59,7 @@ double ShortestDouble(float v) {
 Json ToJson(const AnalyticsFields& fields) {
     Json obj = Json::object();
     for (const auto& field : fields) {
-        // A lambda may not capture a structured binding before C++20's later fixes (clang 14).
+        // Named, not a structured binding: clang 14 does not let a lambda capture one.
         const auto& key = field.first;
         std::visit(
             [&](const auto& v) {
