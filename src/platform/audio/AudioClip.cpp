@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -41,7 +42,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
         std::string text;
         Json j = Content::ReadFile(*file, text) ? Json::parse(text, nullptr, false) : Json();
         if (!j.is_object() || !j.contains("length") || !j["length"].is_number() ||
-            !(j["length"].get<double>() >= 0)) {
+            !(j["length"].get<double>() >= 0) || j["length"].get<double>() > double(FLT_MAX)) {
             Log::Error("Audio clip '" + std::string(path) + "' needs {\"length\": seconds}");
             return nullptr;
         }
