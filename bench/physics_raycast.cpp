@@ -175,7 +175,7 @@ void Measure(benchmark::State& state, Result& out, Frame frame) {
 
 void BM_Facade(benchmark::State& state) {
     const int mask = Physics::DefaultRaycastLayers;
-    Measure(state, g_facade, [mask](RayScene& s) {
+    Measure(state, g_facade, [=](RayScene& s) {
         long long hits = 0;
         RaycastHit hit;
         for (int i = 0; i < kRays; ++i) {
