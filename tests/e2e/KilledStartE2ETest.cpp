@@ -24,8 +24,9 @@ namespace fs = std::filesystem;
 // The exit status of one start (-signal when killed).
 int Start(const std::string& data, const std::string& env) {
     // The shim comes after an ASan runtime when the game has one.
-    const std::string cmd = "ASAN_OPTIONS=verify_asan_link_order=0 " + env + " '" + KORVANE_BINARY +
-                            "' --headless --frames 60 --data-dir '" + data + "' > /dev/null 2>&1";
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\" " + env + " '" +
+                            KORVANE_BINARY + "' --headless --frames 60 --data-dir '" + data +
+                            "' > /dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
     if (WIFSIGNALED(rc)) return -WTERMSIG(rc);
     if (WIFEXITED(rc) && WEXITSTATUS(rc) > 128) return -(WEXITSTATUS(rc) - 128);  // via the shell
