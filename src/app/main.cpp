@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane: settings will not be saved: %s\n", store->notSavedReason().c_str());
     plat::PrefStore::SetCurrent(std::move(store));
 
-    world.sceneLoaded.Add([](plat::Scene* s) { plat::Log::InfoFormat("Loaded scene {0}", s->name()); });
+    world.sceneLoaded.AddPermanent([](plat::Scene* s) { plat::Log::InfoFormat("Loaded scene {0}", s->name()); });
     // Without its first scene the game has nothing to run: that ends it, with the reason.
     auto op = plat::SceneManager::LoadSceneAsync(scene);
     auto startFailed = [&] {

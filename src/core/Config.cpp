@@ -58,7 +58,11 @@ void LoadVersion() {
     try {
         auto text = plat::Resources::LoadText("runtime-config");
         if (!text) throw std::runtime_error("resource 'runtime-config' not found");
-        plat::Json j = plat::Json::parse(*text);
+        // Bounded depth: the fields are printed below, and printing a deep value recurses.
+        plat::Json j;
+        std::string why;
+        if (!plat::ParseJson(*text, j, why))
+            throw std::runtime_error("'runtime-config' is not valid JSON: " + why);
         if (!j.is_object()) throw std::runtime_error("'runtime-config' is not a JSON object");
         // at() throws for a missing field, which counts as a malformed resource.
         Config::androidVersion =

@@ -1,22 +1,18 @@
 #include "core/PoolObjects.h"
 
 #include "flight/Projectile.h"
-#include "platform/engine/SceneBuilder.h"
+#include "platform/engine/Templates.h"
 
 using namespace plat;
 
 PoolTemplateFacts ReadPoolTemplate(std::string_view templateName) {
     PoolTemplateFacts facts;
-    const Json* j = Templates::Get(templateName);
-    if (!j) return facts;
-    // Built apart from the world: nothing wakes, and the tree is thrown away again.
-    LoadContext ctx("templates/" + std::string(templateName) + ".json");
-    std::unique_ptr<GameObject> root = SceneBuilder::BuildObject(*j, ctx, "", true);
-    if (!root) return facts;
+    // The world's compiled prototype: read, never built or woken for the question.
+    const GameObject* proto = Templates::Prototype(templateName);
+    if (!proto) return facts;
     facts.found = true;
-    facts.localScale = root->transform()->localScale();
-    facts.carriesProjectile = root->GetComponent<Projectile>() != nullptr;
-    SceneBuilder::DeleteTree(std::move(root));
+    facts.localScale = proto->transform()->localScale();
+    facts.carriesProjectile = proto->GetComponent<Projectile>() != nullptr;
     return facts;
 }
 

@@ -11,13 +11,6 @@
 using namespace plat;
 
 static RegisterType<Enemy> reg("Enemy", [](TypeBuilder<Enemy>& t) {
-    EnumNames::Set<EnemyType>({"Unknown",         "Drone",       "Light",      "Heavy",
-                               "Quick",           "Base",        "Turret",     "Freighter",
-                               "Cargo",           "MiningDrone", "Bomber",     "Frigate",
-                               "AlliedFreighter", "IonShield",   "SpaceMine",  "Valiant",
-                               "Brinthorn",       "Korvane",     "BeamTurret", "VolatileResource",
-                               "EvadeTarget",     "Torpedo",     "Harvester",  "HyperGate"});
-    EnumNames::Set<Team>({"Player", "Friend", "Enemy", "Neutral", "OtherPlayer"});
     t.Field("id", &Enemy::id);
     t.Field("enemyType", &Enemy::enemyType);
     t.Field("team", &Enemy::team);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/EnumNames.h"
 // The kinds of entity in the registry; Enemy::DisplayName gives their texts.
 
 enum class EnemyType : int {
@@ -27,3 +28,7 @@ enum class EnemyType : int {
     Harvester = 22,
     HyperGate = 23,
 };
+KORVANE_ENUM_NAMES(EnemyType, "Unknown", "Drone", "Light", "Heavy", "Quick", "Base", "Turret", "Freighter",
+                   "Cargo", "MiningDrone", "Bomber", "Frigate", "AlliedFreighter", "IonShield", "SpaceMine",
+                   "Valiant", "Brinthorn", "Korvane", "BeamTurret", "VolatileResource", "EvadeTarget",
+                   "Torpedo", "Harvester", "HyperGate")

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/EnumNames.h"
 // The side of an entity; COUNT sizes per-team arrays.
 
 enum class Team : int {
@@ -9,3 +10,5 @@ enum class Team : int {
     OtherPlayer = 4,  // other pilots' ships and bots in a match
     COUNT = 5,
 };
+// COUNT is a size, not a value content may name.
+KORVANE_ENUM_NAMES(Team, "Player", "Friend", "Enemy", "Neutral", "OtherPlayer")

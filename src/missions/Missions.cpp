@@ -9,7 +9,7 @@ void Missions::Init() {
     if (instance) return;
     Config::Init();
     instance = new Missions();  // lives for the process, across every scene
-    Config::onDifficultyChanged->Add([] {
+    Config::onDifficultyChanged->AddPermanent([] {
         if (instance) instance->ClearCurrentMission();
     });
 }

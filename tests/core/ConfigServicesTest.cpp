@@ -89,9 +89,9 @@ TEST_F(ConfigServicesTest, FailuresAreLoggedAndStartUpGoesOn) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         prefs().DeleteAll();
-        plat::NetClient::Reset();
-        plat::NetClient::SetNickName("Before");
         NewWorld(false);
+        // The network client, and so the name, belongs to the world.
+        plat::NetClient::SetNickName("Before");
         log.Clear();
         r.script(services());
         Config::Init();
@@ -111,8 +111,11 @@ TEST_F(ConfigServicesTest, FailuresAreLoggedAndStartUpGoesOn) {
 }
 
 TEST_F(ConfigServicesTest, RuntimeConfigProblemsKeepVersionZero) {
+    // A value nested 100,000 deep is refused when read, before anything prints it.
+    const std::string deep = "{\"appVersionCode\": 3, \"days\": " + std::string(100000, '[') +
+                             std::string(100000, ']') + ", \"hours\": 1, \"minutes\": 2}";
     const char* bad[] = {nullptr, "{\"appVersionCode\": 3, \"days\": ", "[1, 2, 3]",
-                         "{\"appVersionCode\": 3}"};
+                         "{\"appVersionCode\": 3}", deep.c_str()};
     for (const char* text : bad) {
         SCOPED_TRACE(text ? text : "missing");
         test::TempContent content;

@@ -171,7 +171,7 @@ const Case kCases[] = {
     {"SetDifficulty writes always, raises only on a change", V1({}), true,
      [](plat::PrefStore& p) {
          int raised = 0;
-         Config::onDifficultyChanged->Add([&] { ++raised; });
+         auto listening = Config::onDifficultyChanged->Add([&] { ++raised; });
          Config::SetDifficulty(2);
          EXPECT_EQ(p.GetInt("difficultyIndex", -1), 2);
          EXPECT_EQ(raised, 0);

@@ -27,7 +27,6 @@ protected:
     SceneFlowTest() {
         token = world().sceneLoaded.Add([this](plat::Scene* s) { loaded.push_back(s->name()); });
     }
-    ~SceneFlowTest() override { world().sceneLoaded.Remove(token); }
 
     std::string Active() {
         plat::Scene* s = plat::SceneManager::GetActiveScene();
@@ -47,7 +46,7 @@ protected:
     void EnterScene(const std::string& name) { world().SetActiveScene(world().CreateScene(name)); }
 
     std::vector<std::string> loaded;
-    int token = 0;
+    plat::Subscription token;
 };
 
 TEST_F(SceneFlowTest, LaunchGoesStraightOnAndReturnsWaitInTheIntro) {

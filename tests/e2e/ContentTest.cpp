@@ -41,14 +41,15 @@ TEST_F(ContentTest, EveryShippedSceneBuilds) {
 }
 
 TEST_F(ContentTest, EveryShippedTemplateBuilds) {
-    for (const std::string& name : Stems("templates")) {
-        const Json* tj = Templates::Get(name);
-        ASSERT_NE(tj, nullptr) << name;
-        LoadContext ctx("templates/" + name + ".json");
-        auto root = SceneBuilder::BuildObject(*tj, ctx, "", true);
-        if (root && ctx.ok()) ctx.RunDeferred();
-        EXPECT_TRUE(root && ctx.ok()) << ctx.AllErrors();
-        SceneBuilder::DeleteTree(std::move(root));
+    const auto templates = Stems("templates");
+    ASSERT_FALSE(templates.empty()) << "no templates under " << Content::Dir() << "/templates";
+    for (const std::string& name : templates) {
+        log.Clear();
+        EXPECT_NE(Templates::Prototype(name), nullptr) << name;
+        for (auto& l : log.lines()) ADD_FAILURE() << l.message;
+        GameObject* go = Instantiate(name);
+        EXPECT_NE(go, nullptr) << name;
+        if (go) DestroyImmediate(go);
     }
 }
 

@@ -7,14 +7,15 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
+#include "platform/engine/LoadContext.h"
 
 namespace plat {
 
 class AsyncOperation {
 public:
-    float progress = 0;              // rises to 0.9 while loading; 1 once activated
+    float progress = 0;  // share of the scene built, up to 0.9; 1 once activated
     bool isDone = false;
-    bool failed = false;             // the scene was missing or malformed; the current scene stays
+    bool failed = false;  // the scene was missing or malformed; the current scene stays
     bool allowSceneActivation = true;
     int priority = 0;
     std::string sceneName;
@@ -22,6 +23,10 @@ public:
 
     // --- used by the loader ---
     int stage = 0;
+    bool atEndOfFrame = false;  // LoadScene: built and activated at the end of the frame it was asked in
+    Json doc;
+    std::unique_ptr<LoadContext> ctx;
+    size_t built = 0;  // top-level objects built so far
     std::vector<std::unique_ptr<GameObject>> roots;
     Json settings;
     ~AsyncOperation();

@@ -13,6 +13,9 @@ public:
     // True when a content name is a plain relative name (no "..", no absolute path, no control
     // characters), so it can never reach outside the content folder.
     static bool IsSafeName(std::string_view name);
+    // Reads a regular file of at most kMaxFileBytes; FIFOs, devices and larger files are refused
+    // (a FIFO would block, /dev/zero would never end).
+    static constexpr size_t kMaxFileBytes = 32u << 20;
     static bool ReadFile(const std::string& path, std::string& out);
 };
 

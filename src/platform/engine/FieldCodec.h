@@ -1,12 +1,14 @@
 #pragma once
 // How one field's JSON value becomes a C++ value. Each Read returns false on a value of the wrong
 // shape; references are resolved after the whole tree is built.
-#include <map>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
-#include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/LoadContext.h"
@@ -19,23 +21,6 @@
 #include "platform/math/Vector4.h"
 
 namespace plat {
-
-// Names of an enum's values, for scene files that spell them out.
-class EnumNames {
-public:
-    template <class E>
-    static void Set(std::vector<std::string> names) {
-        Table()[std::type_index(typeid(E))] = std::move(names);
-    }
-    template <class E>
-    static const std::vector<std::string>* Get() {
-        auto it = Table().find(std::type_index(typeid(E)));
-        return it == Table().end() ? nullptr : &it->second;
-    }
-
-private:
-    static std::map<std::type_index, std::vector<std::string>>& Table();
-};
 
 bool TemplateExists(std::string_view name);
 
@@ -52,54 +37,80 @@ struct FieldCodec<bool> {
     static const char* Expected() { return "a boolean"; }
 };
 
+// Integers must fit the field: a value that would wrap or truncate is refused, not converted.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const Json& j, T& v, LoadContext&) {
+        if (j.is_number_unsigned()) {
+            auto u = j.get<unsigned long long>();
+            if (!std::in_range<T>(u)) return false;
+            v = T(u);
+            return true;
+        }
         if (j.is_number_integer()) {
-            v = T(j.get<long long>());
+            auto n = j.get<long long>();
+            if (!std::in_range<T>(n)) return false;
+            v = T(n);
             return true;
         }
         if (j.is_number_float()) {
+            // Whole numbers written as floats ("3.0"), within the field's range before converting.
             double d = j.get<double>();
-            if (d != double((long long)d)) return false;
-            v = T((long long)d);
+            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            const double low = std::is_signed_v<T> ? -limit : 0.0;
+            if (!std::isfinite(d) || d != std::trunc(d) || d < low || d >= limit) return false;
+            v = T(d);
             return true;
         }
         return false;
     }
-    static const char* Expected() { return "an integer"; }
+    static std::string Expected() {
+        return "an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
+    }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(const Json& j, T& v, LoadContext&) {
         if (!j.is_number()) return false;
-        v = T(j.get<double>());
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) return false;
+        v = T(d);
         return true;
     }
-    static const char* Expected() { return "a number"; }
+    static const char* Expected() { return "a finite number"; }
 };
 
+// An enumeration by value name, or by index; either must name a declared value.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static_assert(
+        requires { EnumNamesOf(T{}); }, "declare KORVANE_ENUM_NAMES beside the enumeration");
     static bool Read(const Json& j, T& v, LoadContext&) {
+        const auto names = EnumNamesOf(T{});
         if (j.is_number_integer()) {
-            v = T(j.get<long long>());
+            auto n = j.get<long long>();
+            if (n < 0 || size_t(n) >= names.size()) return false;
+            v = T(n);
             return true;
         }
         if (j.is_string()) {
-            if (const auto* names = EnumNames::Get<T>()) {
-                for (size_t i = 0; i < names->size(); ++i) {
-                    if ((*names)[i] == j.get<std::string>()) {
-                        v = T(i);
-                        return true;
-                    }
+            const auto& text = j.get_ref<const std::string&>();
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == text) {
+                    v = T(i);
+                    return true;
                 }
             }
         }
         return false;
     }
-    static const char* Expected() { return "an enumeration value"; }
+    static std::string Expected() {
+        std::string out = "one of";
+        for (std::string_view n : EnumNamesOf(T{})) (out += out.size() > 6 ? ", " : " ") += n;
+        return out;
+    }
 };
 
 template <>
@@ -199,7 +210,8 @@ struct FieldCodec<std::vector<T>> {
     static const char* Expected() { return "an array"; }
 };
 
-// An object reference by path; a component reference names the object that carries it.
+// An object reference by path (see LoadContext::Resolve); a component reference names the object
+// that carries it.
 template <class T>
 struct FieldCodec<Ref<T>> {
     static bool Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
@@ -210,13 +222,15 @@ struct FieldCodec<Ref<T>> {
         if (!j.is_string()) return false;
         std::string path = j.get<std::string>();
         GameObject* scope = ctx.scope();
+        GameObject* from = ctx.current();
         std::string where = ctx.objectPath();
         Ref<T>* field = &v;
-        ctx.Defer([field, path, scope, where, &ctx] {
-            GameObject* go = ctx.Resolve(scope, path);
+        ctx.Defer([field, path, scope, from, where, &ctx] {
+            std::string why;
+            GameObject* go = ctx.Resolve(scope, from, path, &why);
             if (!go) {
                 ctx.set_objectPath(where);
-                ctx.Error("dangling reference '" + path + "'");
+                ctx.Error("reference '" + path + "': " + why);
                 return;
             }
             if constexpr (std::is_same_v<T, GameObject>) {

@@ -1,6 +1,7 @@
 #pragma once
 // State of one scene or template build: where errors are reported and references resolved.
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +28,27 @@ public:
     void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void RunDeferred();
 
-    // The object that paths are relative to: a template's root, or none for a scene's roots.
+    // The object that absolute paths start from: a template's root, or none for a scene's roots.
     GameObject* scope() const { return scope_; }
     void set_scope(GameObject* s) { scope_ = s; }
+    // The object whose properties are being read; relative paths start from it.
+    GameObject* current() const { return current_; }
+    void set_current(GameObject* o) { current_ = o; }
     std::vector<GameObject*>& sceneRoots() { return sceneRoots_; }
 
-    // "A/B/C" from the scope ("." is the scope itself); nullptr when missing.
-    GameObject* Resolve(GameObject* scope, std::string_view path) const;
+    // An object's "id", unique in the file; false when it is taken.
+    bool AddId(const std::string& id, GameObject* go);
+
+    // Paths: "A/B" from the scope (a template's root, or the scene's roots); "." and ".." from
+    // `from`, also inside a path ("../Gun/Muzzle"); "#id" or "#id/Child" from the object with that
+    // id. A path that matches no object or more than one gives nullptr and the reason in `why`.
+    GameObject* Resolve(GameObject* scope, GameObject* from, std::string_view path,
+                        std::string* why = nullptr) const;
+
+    // Templates being built, outermost first, to report cycles.
+    std::vector<std::string>& templateStack() { return templateStack_; }
+    // Objects nested below the file's top level (children and template instances).
+    int depth = 0;
 
 private:
     std::string file_;
@@ -41,7 +56,10 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::function<void()>> deferred_;
     GameObject* scope_ = nullptr;
+    GameObject* current_ = nullptr;
     std::vector<GameObject*> sceneRoots_;
+    std::map<std::string, GameObject*, std::less<>> ids_;
+    std::vector<std::string> templateStack_;
 };
 
 }  // namespace plat

@@ -8,9 +8,12 @@
 
 namespace plat {
 
-std::string Resources::Root() { return Content::Dir() + "/resources"; }
+std::string Resources::Root() {
+    return Content::Dir() + "/resources";
+}
 
-std::optional<std::string> Resources::Find(std::string_view path, std::initializer_list<std::string_view> extensions) {
+std::optional<std::string> Resources::Find(std::string_view path,
+                                           std::initializer_list<std::string_view> extensions) {
     if (!Content::IsSafeName(path)) return std::nullopt;
     std::error_code ec;
     for (std::string_view ext : extensions) {
@@ -34,15 +37,18 @@ std::optional<Json> Resources::LoadJson(std::string_view path) {
         Log::ErrorFormat("Resource '{0}' not found", path);
         return std::nullopt;
     }
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::ErrorFormat("Resource '{0}' is not valid JSON", path);
+    Json j;
+    std::string why;
+    if (!ParseJson(text, j, why)) {
+        Log::ErrorFormat("Resource '{0}' is not valid JSON: {1}", path, why);
         return std::nullopt;
     }
     return j;
 }
 
-bool Resources::Exists(std::string_view path) { return Find(path, {".json", ".txt", ".csv", ".md", ".wav", ".ogg", ".png", ""}).has_value(); }
+bool Resources::Exists(std::string_view path) {
+    return Find(path, {".json", ".txt", ".csv", ".md", ".wav", ".ogg", ".png", ""}).has_value();
+}
 
 std::vector<std::string> Resources::List(std::string_view folder) {
     std::vector<std::string> out;

@@ -1,18 +1,25 @@
 #include "platform/engine/SceneBuilder.h"
 
+#include <exception>
 #include <set>
 
+#include "platform/engine/FieldRecords.h"
 #include "platform/engine/Layers.h"
-#include "platform/engine/Templates.h"
+#include "platform/engine/TemplateCache.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TreeCopy.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/World.h"
 
 namespace plat {
 namespace {
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",      "layer",    "active",
-                                                        "position", "rotation", "scale",    "components",
-                                                        "children", "template", "overrides"};
+const std::set<std::string, std::less<>> kObjectKeys = {"name",       "id",       "tag",      "layer",
+                                                        "active",     "position", "rotation", "scale",
+                                                        "components", "children", "template", "overrides"};
+const std::set<std::string, std::less<>> kOverrideKeys = {"path",  "type",   "fields",   "name",     "tag",
+                                                          "layer", "active", "position", "rotation", "scale"};
+const char* const kPropKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
 
 void AttachChild(GameObject* parent, std::unique_ptr<GameObject> child) {
     // The parent's transform keeps the child; ownership of the object passes to the tree.
@@ -36,12 +43,14 @@ bool ApplyObjectProps(GameObject& go, const Json& j, LoadContext& ctx) {
     }
     if (auto it = j.find("layer"); it != j.end()) {
         int layer = -1;
-        if (it->is_number_integer())
-            layer = it->get<int>();
-        else if (it->is_string())
+        if (it->is_string())
             layer = Layers::NameToLayer(it->get<std::string>());
+        else if (!FieldCodec<int>::Read(*it, layer, ctx))
+            layer = -1;
         if (layer < 0 || layer > 31) {
-            ctx.Error("unknown layer " + it->dump());
+            ctx.Error(it->is_string()
+                          ? "unknown layer '" + it->get<std::string>() + "'"
+                          : std::string("unknown layer: give a layer name or a number from 0 to 31"));
             ok = false;
         } else {
             go.set_layer(layer);
@@ -58,7 +67,7 @@ bool ApplyObjectProps(GameObject& go, const Json& j, LoadContext& ctx) {
         if (FieldCodec<Vector3>::Read(*it, v, ctx))
             go.transform()->set_localPosition(v);
         else
-            ctx.Error("'position' must be [x, y, z]"), ok = false;
+            ctx.Error("'position' must be [x, y, z] of finite numbers"), ok = false;
     }
     if (auto it = j.find("rotation"); it != j.end()) {
         Quaternion q;
@@ -72,7 +81,7 @@ bool ApplyObjectProps(GameObject& go, const Json& j, LoadContext& ctx) {
         if (FieldCodec<Vector3>::Read(*it, v, ctx))
             go.transform()->set_localScale(v);
         else
-            ctx.Error("'scale' must be [x, y, z]"), ok = false;
+            ctx.Error("'scale' must be [x, y, z] of finite numbers"), ok = false;
     }
     return ok;
 }
@@ -87,7 +96,7 @@ void AddComponents(GameObject& go, const Json& list, LoadContext& ctx) {
             ctx.Error("a component needs a \"type\"");
             continue;
         }
-        std::string type = cj["type"].get<std::string>();
+        const std::string& type = cj["type"].get_ref<const std::string&>();
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
         if (!info) {
             ctx.Error("unknown component type '" + type + "'");
@@ -100,6 +109,74 @@ void AddComponents(GameObject& go, const Json& list, LoadContext& ctx) {
     }
 }
 
+Component* FindOfType(GameObject& go, const TypeInfo& info) {
+    for (auto& c : go.components()) {
+        const Component& one = *c;
+        if (std::type_index(typeid(one)) == info.type) return c.get();
+    }
+    return nullptr;
+}
+
+// {"path": "Child", "active": false, "position": [...]} changes the instance's own objects;
+// {"path": "Child", "type": "T", "fields": {...}} changes one of their components. Both may be
+// given in one entry.
+void ApplyOverride(GameObject& instance, const Json& o, LoadContext& ctx) {
+    if (!o.is_object()) {
+        ctx.Error("an override must be an object");
+        return;
+    }
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!kOverrideKeys.count(it.key())) ctx.Error("override: unknown key '" + it.key() + "'");
+    }
+    std::string opath = ".";
+    if (auto p = o.find("path"); p != o.end()) {
+        if (!p->is_string()) return ctx.Error("override: 'path' must be a string");
+        opath = p->get<std::string>();
+    }
+    std::string why;
+    GameObject* target = ctx.Resolve(&instance, &instance, opath, &why);
+    if (!target) return ctx.Error("override of '" + opath + "': " + why);
+    bool any = false;
+    for (const char* k : kPropKeys) any = any || o.contains(k);
+    if (any) ApplyObjectProps(*target, o, ctx);
+    auto t = o.find("type");
+    if (t == o.end()) {
+        if (o.contains("fields"))
+            ctx.Error("override of '" + opath + "': 'fields' needs a \"type\"");
+        else if (!any)
+            ctx.Error("override of '" + opath + "': nothing to change");
+        return;
+    }
+    if (!t->is_string()) return ctx.Error("override of '" + opath + "': 'type' must be a name");
+    const std::string& type = t->get_ref<const std::string&>();
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    if (!info) return ctx.Error("override of '" + opath + "': unknown component type '" + type + "'");
+    Component* comp = FindOfType(*target, *info);
+    if (!comp) return ctx.Error("override: '" + opath + "' has no " + type);
+    GameObject* outer = ctx.current();
+    ctx.set_current(target);
+    if (auto f = o.find("fields"); f != o.end()) SceneBuilder::ApplyFields(*comp, *info, *f, ctx, false);
+    ctx.set_current(outer);
+}
+
+// A fresh inert copy of a template's prototype, or nullptr with the error recorded.
+std::unique_ptr<GameObject> FromTemplate(const Json& t, LoadContext& ctx) {
+    if (!t.is_string()) {
+        ctx.Error("'template' must be a name");
+        return nullptr;
+    }
+    const std::string& tname = t.get_ref<const std::string&>();
+    std::string error;
+    const GameObject* proto = World::Current().System<TemplateCache>().Get(tname, error);
+    if (!proto) {
+        ctx.Error("template '" + tname + "' does not load: " + error);
+        return nullptr;
+    }
+    auto go = TreeCopy::Make(*proto, error);
+    if (!go) ctx.Error("template '" + tname + "' does not copy: " + error);
+    return go;
+}
+
 }  // namespace
 
 void SceneBuilder::ApplyFields(Component& c, const TypeInfo& type, const Json& fields, LoadContext& ctx,
@@ -108,6 +185,7 @@ void SceneBuilder::ApplyFields(Component& c, const TypeInfo& type, const Json& f
         ctx.Error("fields of " + type.name + " must be an object");
         return;
     }
+    FieldRecords* records = World::CurrentOrNull() ? &World::Current().System<FieldRecords>() : nullptr;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string& key = it.key();
         if (skipTypeKeys && key == "type") continue;
@@ -120,15 +198,23 @@ void SceneBuilder::ApplyFields(Component& c, const TypeInfo& type, const Json& f
         }
         const FieldInfo* f = type.FindField(key);
         if (!f) {
-            ctx.Error("unknown field '" + key + "' of " + type.name);
+            ctx.Error("unknown field '" + key + "' of " + type.name + " (fields: " + type.FieldNames() + ")");
             continue;
         }
-        f->load(c, *it, ctx);
+        // A loader that throws on a value of the wrong type fails this load, not the game.
+        try {
+            f->load(c, *it, ctx);
+        } catch (const std::exception& e) {
+            ctx.Error("field '" + key + "': " + e.what());
+            continue;
+        }
+        if (!f->copy && records) records->Note(c, *f, *it);
     }
 }
 
 std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext& ctx,
                                                       const std::string& parentPath, bool asTemplateRoot) {
+    auto pathOf = [&](const std::string& n) { return parentPath.empty() ? n : parentPath + "/" + n; };
     if (!j.is_object()) {
         ctx.set_objectPath(parentPath);
         ctx.Error("an object must be a JSON object");
@@ -136,35 +222,39 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
     }
     std::string name =
         j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string();
+    if (ctx.depth > kMaxObjectDepth) {
+        ctx.set_objectPath(pathOf(name));
+        ctx.Error("children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
     std::unique_ptr<GameObject> go;
     GameObject* outerScope = ctx.scope();
+    GameObject* outerCurrent = ctx.current();
 
     if (auto t = j.find("template"); t != j.end()) {
-        if (!t->is_string()) {
-            ctx.set_objectPath(parentPath + "/" + name);
-            ctx.Error("'template' must be a name");
-            return nullptr;
-        }
-        std::string tname = t->get<std::string>();
-        const Json* tj = Templates::Get(tname);
-        if (!tj) {
-            ctx.set_objectPath(parentPath.empty() ? name : parentPath + "/" + name);
-            ctx.Error("unknown template '" + tname + "'");
-            return nullptr;
-        }
-        go = BuildObject(*tj, ctx, parentPath, true);
+        ctx.set_objectPath(pathOf(name));
+        go = FromTemplate(*t, ctx);
         if (!go) return nullptr;
     } else {
         go = std::make_unique<GameObject>(name.empty() ? "GameObject" : name);
     }
     // A template's own references are relative to its root.
     if (asTemplateRoot) ctx.set_scope(go.get());
+    ctx.set_current(go.get());
 
     if (name.empty()) name = go->name();
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    std::string path = pathOf(name);
     ctx.set_objectPath(path);
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!kObjectKeys.count(it.key())) ctx.Error("unknown key '" + it.key() + "'");
+    }
+    if (auto it = j.find("id"); it != j.end()) {
+        if (!it->is_string() || it->get_ref<const std::string&>().empty() ||
+            it->get_ref<const std::string&>().find('/') != std::string::npos) {
+            ctx.Error("'id' must be a non-empty name without '/'");
+        } else if (!ctx.AddId(it->get<std::string>(), go.get())) {
+            ctx.Error("duplicate id '" + it->get<std::string>() + "'");
+        }
     }
     ApplyObjectProps(*go, j, ctx);
 
@@ -173,48 +263,25 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
         if (!it->is_array()) {
             ctx.Error("'children' must be an array");
         } else {
+            ++ctx.depth;
             for (const Json& cj : *it) {
                 auto child = BuildObject(cj, ctx, path);
                 ctx.set_objectPath(path);
+                ctx.set_current(go.get());
                 if (child) AttachChild(go.get(), std::move(child));
             }
+            --ctx.depth;
         }
     }
     if (auto it = j.find("overrides"); it != j.end()) {
         if (!j.contains("template") || !it->is_array()) {
             ctx.Error("'overrides' needs a template and an array");
         } else {
-            for (const Json& o : *it) {
-                if (!o.is_object() || !o.contains("type") || !o["type"].is_string()) {
-                    ctx.Error("an override needs a \"type\"");
-                    continue;
-                }
-                std::string opath =
-                    o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : ".";
-                GameObject* target = ctx.Resolve(go.get(), opath);
-                std::string type = o["type"].get<std::string>();
-                const TypeInfo* info = TypeRegistry::Instance().Find(type);
-                if (!target || !info) {
-                    ctx.Error("override of '" + opath + "' " + type + ": no such object or type");
-                    continue;
-                }
-                Component* comp = nullptr;
-                for (auto& c : target->components()) {
-                    const Component& held = *c;
-                    if (std::type_index(typeid(held)) == info->type) {
-                        comp = c.get();
-                        break;
-                    }
-                }
-                if (!comp) {
-                    ctx.Error("override: '" + opath + "' has no " + type);
-                    continue;
-                }
-                if (auto f = o.find("fields"); f != o.end()) ApplyFields(*comp, *info, *f, ctx, false);
-            }
+            for (const Json& o : *it) ApplyOverride(*go, o, ctx);
         }
     }
     ctx.set_scope(outerScope);
+    ctx.set_current(outerCurrent);
     if (!ctx.ok()) {
         DeleteTree(std::move(go));
         return nullptr;
@@ -222,8 +289,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
     return go;
 }
 
-bool SceneBuilder::BuildScene(const Json& doc, LoadContext& ctx,
-                              std::vector<std::unique_ptr<GameObject>>& roots, Json* settings) {
+bool SceneBuilder::BeginScene(const Json& doc, LoadContext& ctx, Json* settings) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         ctx.Error("a scene needs an \"objects\" array");
         return false;
@@ -231,15 +297,25 @@ bool SceneBuilder::BuildScene(const Json& doc, LoadContext& ctx,
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "objects" && it.key() != "settings") ctx.Error("unknown key '" + it.key() + "'");
     }
+    if (auto it = doc.find("settings"); it != doc.end() && !it->is_object())
+        ctx.Error("'settings' must be an object");
+    if (!ctx.ok()) return false;
     if (settings) *settings = doc.value("settings", Json::object());
     ctx.set_scope(nullptr);
-    for (const Json& oj : doc["objects"]) {
-        auto go = BuildObject(oj, ctx, "");
-        if (go) {
-            ctx.sceneRoots().push_back(go.get());
-            roots.push_back(std::move(go));
-        }
+    return true;
+}
+
+void SceneBuilder::BuildRoot(const Json& doc, size_t index, LoadContext& ctx,
+                             std::vector<std::unique_ptr<GameObject>>& roots) {
+    ctx.set_current(nullptr);
+    auto go = BuildObject(doc["objects"][index], ctx, "");
+    if (go) {
+        ctx.sceneRoots().push_back(go.get());
+        roots.push_back(std::move(go));
     }
+}
+
+bool SceneBuilder::FinishScene(LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots) {
     ctx.set_objectPath("");
     if (ctx.ok()) ctx.RunDeferred();
     if (!ctx.ok()) {
@@ -247,6 +323,13 @@ bool SceneBuilder::BuildScene(const Json& doc, LoadContext& ctx,
         return false;
     }
     return true;
+}
+
+bool SceneBuilder::BuildScene(const Json& doc, LoadContext& ctx,
+                              std::vector<std::unique_ptr<GameObject>>& roots, Json* settings) {
+    if (!BeginScene(doc, ctx, settings)) return false;
+    for (size_t i = 0; i < doc["objects"].size(); ++i) BuildRoot(doc, i, ctx, roots);
+    return FinishScene(ctx, roots);
 }
 
 void SceneBuilder::DeleteTree(std::unique_ptr<GameObject> root) {

@@ -1,6 +1,7 @@
 #include "platform/engine/TypeRegistry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace plat {
 
@@ -9,6 +10,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
         if (f.name == field) return &f;
     }
     return nullptr;
+}
+
+std::string TypeInfo::FieldNames() const {
+    std::string out;
+    for (auto& f : fields) (out += out.empty() ? "" : ", ") += f.name;
+    return out;
 }
 
 TypeRegistry& TypeRegistry::Instance() {
@@ -130,18 +137,22 @@ std::vector<std::string> TypeRegistry::Names() const {
     return out;
 }
 
-std::map<std::type_index, std::vector<std::string>>& EnumNames::Table() {
-    static std::map<std::type_index, std::vector<std::string>> t;
-    return t;
+namespace {
+// A float from a JSON number that is finite and fits a float.
+bool ToFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = float(d);
+    return true;
 }
+}  // namespace
 
 bool ReadFloats(const Json& j, float* out, size_t n) {
     if (j.is_array()) {
         if (j.size() != n) return false;
         for (size_t i = 0; i < n; ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = float(j[i].get<double>());
-            if (!std::isfinite(out[i])) return false;
+            if (!ToFloat(j[i], out[i])) return false;
         }
         return true;
     }
@@ -150,8 +161,7 @@ bool ReadFloats(const Json& j, float* out, size_t n) {
         if (j.size() != n) return false;
         for (size_t i = 0; i < n; ++i) {
             auto it = j.find(keys[i]);
-            if (it == j.end() || !it->is_number()) return false;
-            out[i] = float(it->get<double>());
+            if (it == j.end() || !ToFloat(*it, out[i])) return false;
         }
         return true;
     }

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/engine/CloneMap.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/Json.h"
@@ -21,6 +22,9 @@ namespace plat {
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, LoadContext&)> load;
+    // Copies the field from one component to another of the type. Empty for fields read by hand
+    // through a setter: a copy reads those again from the values its original was loaded with.
+    std::function<void(const Component&, Component&, const CloneMap&)> copy;
 };
 
 struct TypeInfo {
@@ -31,6 +35,7 @@ struct TypeInfo {
     std::vector<Method> methods;
     bool (*isInstance)(const Component&) = nullptr;
     const FieldInfo* FindField(std::string_view field) const;
+    std::string FieldNames() const;
 };
 
 class TypeRegistry {
@@ -57,22 +62,29 @@ public:
     template <class M>
     TypeBuilder& Field(std::string name, M T::*member) {
         std::string label = name;
-        info_.fields.push_back(
-            FieldInfo{std::move(name), [member, label](Component& c, const Json& j, LoadContext& ctx) {
-                          if (!FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx))
-                              ctx.Error("field '" + label + "': expected " + FieldCodec<M>::Expected());
-                      }});
+        info_.fields.push_back(FieldInfo{std::move(name),
+                                         [member, label](Component& c, const Json& j, LoadContext& ctx) {
+                                             if (!FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx))
+                                                 ctx.Error("field '" + label + "': expected " +
+                                                           FieldCodec<M>::Expected());
+                                         },
+                                         [member](const Component& from, Component& to, const CloneMap& map) {
+                                             M& v = static_cast<T&>(to).*member;
+                                             v = static_cast<const T&>(from).*member;
+                                             RemapRefs(v, map);
+                                         }});
         return *this;
     }
 
     // A field read by hand (through a setter, or with a shape of its own).
     TypeBuilder& Custom(std::string name, std::function<bool(T&, const Json&, LoadContext&)> read) {
         std::string label = name;
-        info_.fields.push_back(
-            FieldInfo{std::move(name), [read, label](Component& c, const Json& j, LoadContext& ctx) {
-                          if (!read(static_cast<T&>(c), j, ctx))
-                              ctx.Error("field '" + label + "': bad value");
-                      }});
+        info_.fields.push_back(FieldInfo{std::move(name),
+                                         [read, label](Component& c, const Json& j, LoadContext& ctx) {
+                                             if (!read(static_cast<T&>(c), j, ctx))
+                                                 ctx.Error("field '" + label + "': bad value");
+                                         },
+                                         nullptr});
         return *this;
     }
 

@@ -39,10 +39,10 @@ bool FieldCodec<BoundCall>::Read(const Json& j, BoundCall& v, LoadContext& ctx) 
         v.hasArg = true;
         if (a->is_boolean())
             v.arg = a->get<bool>();
-        else if (a->is_number_integer())
-            v.arg = a->get<int>();
-        else if (a->is_number())
-            v.arg = a->get<float>();
+        else if (int i = 0; a->is_number_integer() && FieldCodec<int>::Read(*a, i, ctx))
+            v.arg = i;
+        else if (float f = 0; a->is_number_float() && FieldCodec<float>::Read(*a, f, ctx))
+            v.arg = f;
         else if (a->is_string())
             v.arg = a->get<std::string>();
         else

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/CloneMap.h"
 #include "platform/engine/FieldCodec.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Value.h"
@@ -20,6 +21,11 @@ struct BoundCall {
     // Runs every call in order; a target without the method logs a warning.
     static void InvokeAll(const std::vector<BoundCall>& calls, const Value& value = {});
 };
+
+// A copied widget calls the copy of its target when the target was copied with it.
+inline void RemapRefs(BoundCall& call, const CloneMap& map) {
+    map.Remap(call.target);
+}
 
 // {"target": "Path/To/Object", "method": "Name", "arg": 1}
 template <>

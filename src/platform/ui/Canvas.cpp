@@ -16,7 +16,6 @@ Vector2 g_screen{};
 }  // namespace
 
 void Canvas::DescribeFields(TypeBuilder<Canvas>& t) {
-    EnumNames::Set<RenderMode>({"WorldSpace", "ScreenSpaceOverlay"});
     t.Field("renderMode", &Canvas::renderMode);
     t.Field("worldCamera", &Canvas::worldCamera);
     t.Field("sortingOrder", &Canvas::sortingOrder);

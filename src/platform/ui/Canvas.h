@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/Camera.h"
@@ -12,6 +13,7 @@ namespace plat {
 class RectTransform;
 
 enum class RenderMode { WorldSpace, ScreenSpaceOverlay };
+KORVANE_ENUM_NAMES(RenderMode, "WorldSpace", "ScreenSpaceOverlay")
 
 class Canvas : public Behaviour {
 public:

@@ -6,7 +6,6 @@
 namespace plat {
 namespace {
 RegisterType<CanvasScaler> reg("CanvasScaler", [](TypeBuilder<CanvasScaler>& t) {
-    EnumNames::Set<ScaleMode>({"ConstantPixelSize", "ScaleWithScreenSize"});
     t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
     t.Field("scaleFactor", &CanvasScaler::scaleFactor);
     t.Field("referenceResolution", &CanvasScaler::referenceResolution);

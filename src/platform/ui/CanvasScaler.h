@@ -1,12 +1,14 @@
 #pragma once
 // How big canvas units are on a screen-overlay canvas.
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/math/Vector2.h"
 
 namespace plat {
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+KORVANE_ENUM_NAMES(ScaleMode, "ConstantPixelSize", "ScaleWithScreenSize")
 
 class CanvasScaler : public Behaviour {
 public:

@@ -10,7 +10,6 @@ RegisterType<LayoutGroup> reg("LayoutGroup", &LayoutGroup::DescribeFields);
 }
 
 void LayoutGroup::DescribeFields(TypeBuilder<LayoutGroup>& t) {
-    EnumNames::Set<LayoutDirection>({"Vertical", "Horizontal"});
     t.Field("direction", &LayoutGroup::direction);
     t.Field("spacing", &LayoutGroup::spacing);
     t.Field("padding", &LayoutGroup::padding);

@@ -2,12 +2,14 @@
 // Lines up its active children in sibling order, top to bottom or left to right, each at its own
 // size. Children added or removed are placed again by the end of the frame.
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/math/Vector4.h"
 
 namespace plat {
 
 enum class LayoutDirection { Vertical, Horizontal };
+KORVANE_ENUM_NAMES(LayoutDirection, "Vertical", "Horizontal")
 
 class LayoutGroup : public Behaviour {
 public:

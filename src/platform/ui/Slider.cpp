@@ -11,7 +11,6 @@ RegisterType<Slider> reg("Slider", &Slider::DescribeFields);
 }
 
 void Slider::DescribeFields(TypeBuilder<Slider>& t) {
-    EnumNames::Set<SliderDirection>({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
     DescribeSelectableFields(t);
     // Raw values; the slider puts them in order once it wakes, whatever order the file had.
     t.Field("minValue", &Slider::min_);

@@ -2,6 +2,7 @@
 // A value between a minimum and a maximum, set by pressing or dragging along the slider.
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/Event.h"
 #include "platform/ui/BoundCall.h"
 #include "platform/ui/Selectable.h"
@@ -9,6 +10,7 @@
 namespace plat {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+KORVANE_ENUM_NAMES(SliderDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
 
 class Slider : public Selectable {
 public:

@@ -6,8 +6,6 @@ RegisterType<Text> reg("Text", &Text::DescribeFields);
 }
 
 void Text::DescribeFields(TypeBuilder<Text>& t) {
-    EnumNames::Set<TextAnchor>({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                "LowerLeft", "LowerCenter", "LowerRight"});
     DescribeGraphicFields(t);
     t.Field("fontSize", &Text::fontSize);
     t.Field("alignment", &Text::alignment);

@@ -7,10 +7,13 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
+#include "platform/engine/EnumNames.h"
 
 namespace plat {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+KORVANE_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                   "LowerLeft", "LowerCenter", "LowerRight")
 
 class Text : public Graphic {
 public:

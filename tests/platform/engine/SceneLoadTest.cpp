@@ -58,7 +58,7 @@ protected:
         content.Write("templates/Drone.json", R"({
             "name": "Drone", "layer": "Enemies",
             "components": [{"type": "TestMarker", "label": "drone", "peer": "Gun"}],
-            "children": [{"name": "Gun", "components": [{"type": "TestMarker", "label": "gun", "target": "."}]}]
+            "children": [{"name": "Gun", "components": [{"type": "TestMarker", "label": "gun", "target": ".."}]}]
         })");
         content.Write("scenes/A.json", R"({"objects": [
             {"name": "Ship", "tag": "Player", "layer": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
@@ -111,7 +111,7 @@ TEST_F(SceneLoadTest, ObjectsFieldsReferencesAndTemplatesLoad) {
     auto* drone = wing->GetComponent<Marker>();
     ASSERT_TRUE(drone->peer);
     EXPECT_EQ(drone->peer->count, 9);            // override applied
-    EXPECT_EQ(drone->peer->target.get(), wing);  // "." in a template is the instance's root
+    EXPECT_EQ(drone->peer->target.get(), wing);  // ".." from the gun is the instance's root
     // The inactive dock never woke.
     EXPECT_EQ(std::count(events.begin(), events.end(), "dock.Awake"), 0);
 }
@@ -121,7 +121,7 @@ TEST_F(SceneLoadTest, ProgressHoldsAtNinetyPercentUntilActivationAllowed) {
     GameObject* kept = GameObject::Create("Kept");
     DontDestroyOnLoad(kept);
     int loaded = 0;
-    world().sceneLoaded.Add([&](Scene* s) {
+    auto listening = world().sceneLoaded.Add([&](Scene* s) {
         ++loaded;
         EXPECT_EQ(s->name(), "B");
     });
@@ -168,9 +168,9 @@ TEST_F(SceneLoadTest, BadContentFailsWithFileAndObjectPath) {
         {R"({"objects": [{"name": "P", "components": [{"type": "TestMarker", "sped": 1}]}]})",
          "scenes/Bad.json: object 'P': unknown field 'sped' of TestMarker"},
         {R"({"objects": [{"name": "P", "components": [{"type": "TestMarker", "speed": "fast"}]}]})",
-         "scenes/Bad.json: object 'P': field 'speed': expected a number"},
+         "scenes/Bad.json: object 'P': field 'speed': expected a finite number"},
         {R"({"objects": [{"name": "P", "components": [{"type": "TestMarker", "target": "Q/R"}]}]})",
-         "scenes/Bad.json: object 'P': dangling reference 'Q/R'"},
+         "scenes/Bad.json: object 'P': reference 'Q/R': no object at this path"},
         {R"({"objects": [{"name": "P", "components": [{"type": "TestMarker", "spawn": "NoSuchTemplate"}]}]})",
          "scenes/Bad.json: object 'P': unknown template 'NoSuchTemplate'"},
         {R"({"objects": [{"name": "P", "layer": "Nebula"}]})", "scenes/Bad.json: object 'P': unknown layer"},
@@ -198,7 +198,8 @@ TEST_F(SceneLoadTest, InstantiatedTemplateWakesAtOnceAndStartsNextFrame) {
     content.Write("templates/Broken.json",
                   R"({"name": "X", "components": [{"type": "TestMarker", "peer": "Missing"}]})");
     EXPECT_EQ(Instantiate("Broken"), nullptr);
-    EXPECT_TRUE(log.Contains("templates/Broken.json: object 'X': dangling reference 'Missing'"));
+    EXPECT_TRUE(
+        log.Contains("templates/Broken.json: object 'X': reference 'Missing': no object at this path"));
     EXPECT_EQ(Instantiate("../scenes/A"), nullptr);
 }
 

@@ -1,0 +1,36 @@
+#include "multiplayer/MatchRules.h"
+
+#include "multiplayer/NetProtocol.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/NetView.h"
+
+void MatchRules::DestroyOwnShips(const std::vector<plat::GameObject*>& ships) {
+    for (plat::GameObject* ship : ships) {
+        if (!ship) continue;
+        plat::NetView* view = ship->GetComponent<plat::NetView>();
+        if (!view || !view->networked_) {
+            plat::Destroy(ship);
+        } else if (view->isMine()) {
+            plat::NetClient::Destroy(view);
+        }
+    }
+}
+
+bool MatchRules::ClearRoomForMapChange(const std::vector<plat::GameObject*>& bots) {
+    if (!plat::NetClient::isMasterClient()) return false;
+    DestroyOwnShips(bots);
+    return plat::NetClient::DestroyAll();
+}
+
+plat::PropertyTable MatchRules::MapChangeProperties(int64_t nowUnixSeconds, const std::string& winnerMap,
+                                                    bool botRoom) {
+    plat::PropertyTable p{{NetProtocol::kStartTime, nowUnixSeconds}, {NetProtocol::kMap, winnerMap}};
+    if (botRoom) p[NetProtocol::kTime] = NetProtocol::kBotRoomMatchMinutes;
+    return p;
+}
+
+bool MatchRules::IsBotRoom(const plat::PropertyTable& room) {
+    return room.count(NetProtocol::kBotName) > 0;
+}

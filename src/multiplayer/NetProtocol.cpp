@@ -1,0 +1,47 @@
+#include "multiplayer/NetProtocol.h"
+
+std::string NetProtocol::RegionFor(std::string_view setting) {
+    if (setting == "US") return "us";
+    if (setting == "Europe") return "eu";
+    if (setting == "Asia") return "asia";
+    if (setting == "Australia") return "au";
+    if (setting == "Japan") return "jp";
+    return "";
+}
+
+plat::NetClient::ConnectSettings NetProtocol::Settings(std::string_view regionSetting, std::string address) {
+    return {kGameVersion, RegionFor(regionSetting), std::move(address)};
+}
+
+std::string NetProtocol::NickName(std::string_view platformName, plat::Rng& rng) {
+    if (!platformName.empty()) return std::string(platformName);
+    return "Pilot" + std::to_string(rng.Range(1, 9999));
+}
+
+const std::vector<std::string>& NetProtocol::LobbyKeys() {
+    static const std::vector<std::string> keys{kCreator,      kRoomCode, kMode, kMap,
+                                               kFriendlyFire, kPrivate,  kBots};
+    return keys;
+}
+
+plat::RoomOptions NetProtocol::RoomOptions(int maxPlayers, plat::PropertyTable properties) {
+    plat::RoomOptions o;
+    o.maxPlayers = maxPlayers;
+    o.playerTtlMs = kPlayerTtlMs;
+    o.emptyRoomTtlMs = kEmptyRoomTtlMs;
+    o.customProperties = std::move(properties);
+    o.lobbyProperties = LobbyKeys();
+    return o;
+}
+
+std::string NetProtocol::BotNameKey(int botId) {
+    return "bot " + std::to_string(botId);
+}
+
+std::string NetProtocol::BotIdKey(std::string_view name) {
+    return "bot " + std::string(name);
+}
+
+std::string NetProtocol::BotTeamKey(int botId) {
+    return "bot " + std::to_string(botId) + " team";
+}

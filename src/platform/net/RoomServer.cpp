@@ -1,0 +1,683 @@
+#include "platform/net/RoomServer.h"
+
+#include <algorithm>
+
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+
+namespace plat {
+
+const char* NetRefusalName(NetRefusal r) {
+    switch (r) {
+        case NetRefusal::Malformed:
+            return "malformed message";
+        case NetRefusal::Oversized:
+            return "oversized message";
+        case NetRefusal::BadVersion:
+            return "wrong wire version";
+        case NetRefusal::NotInRoom:
+            return "not in a room";
+        case NetRefusal::NotMaster:
+            return "master-only operation";
+        case NetRefusal::NotOwner:
+            return "view not owned by the sender";
+        case NetRefusal::ForeignProperties:
+            return "properties of another member";
+        case NetRefusal::BadView:
+            return "bad view id";
+        case NetRefusal::BadTarget:
+            return "no such target";
+        case NetRefusal::Limit:
+            return "room limit reached";
+        case NetRefusal::Count:
+            break;
+    }
+    return "unknown";
+}
+
+RoomServer::RoomServer(NetTransport& transport, Limits limits, uint64_t seed)
+    : transport_(transport), limits_(std::move(limits)), rng_(seed) {
+    limits_.maxMessageBytes = std::min(limits_.maxMessageBytes, NetFrame::kMaxMessageBytes);
+}
+
+RoomServer::~RoomServer() = default;
+
+int RoomServer::totalRefusals() const {
+    int n = 0;
+    for (int c : refusals_) n += c;
+    return n;
+}
+
+RoomServer::Room* RoomServer::FindRoom(const std::string& key, const std::string& name) const {
+    for (auto& r : rooms_) {
+        if (r->key == key && r->name == name) return r.get();
+    }
+    return nullptr;
+}
+
+int RoomServer::memberCount(const std::string& v, const std::string& region, const std::string& room) const {
+    Room* r = FindRoom(v + "\n" + region, room);
+    return r ? int(r->members.size()) : -1;
+}
+
+size_t RoomServer::bufferedCount(const std::string& v, const std::string& region,
+                                 const std::string& room) const {
+    Room* r = FindRoom(v + "\n" + region, room);
+    return r ? r->buffer.size() : 0;
+}
+
+std::string RoomServer::Who(NetPeerId id, const Peer& p) const {
+    if (p.actor) return Format("actor {0} \"{1}\" (peer {2})", p.actor, p.nickName, id);
+    return Format("peer {0}", id);
+}
+
+// --- transport events ---
+
+void RoomServer::Update(double now) {
+    now_ = std::max(now_, now);
+    transport_.Poll(*this);
+    // Members whose time to live ran out, and rooms empty for too long.
+    for (size_t i = 0; i < rooms_.size();) {
+        Room& room = *rooms_[i];
+        std::vector<int> expired;
+        for (auto& [actor, m] : room.members) {
+            if (!m.peer && now_ - m.inactiveSince >= room.options.playerTtlMs / 1000.0)
+                expired.push_back(actor);
+        }
+        for (int a : expired) {
+            Log::Info(Format("RoomServer: actor {0} left room \"{1}\" (time to live ran out)", a, room.name));
+            RemoveMember(room, a);
+        }
+        if (room.emptySince >= 0 && now_ - room.emptySince >= room.options.emptyRoomTtlMs / 1000.0) {
+            DeleteRoom(&room);
+            continue;
+        }
+        ++i;
+    }
+    for (const auto& key : dirtyLobbies_) {
+        for (auto& [id, p] : peers_) {
+            if (p.inLobby && !p.room && p.key == key) SendRoomList(id, p);
+        }
+    }
+    dirtyLobbies_.clear();
+    transport_.Flush();
+}
+
+void RoomServer::OnConnected(NetPeerId peer) {
+    if (int(peers_.size()) >= limits_.maxPeers) {
+        Log::Warning(Format("RoomServer: refused peer {0}: server full", peer));
+        transport_.Disconnect(peer);
+        return;
+    }
+    peers_[peer] = Peer{};
+}
+
+void RoomServer::OnDisconnected(NetPeerId peer, NetDisconnectCause cause) {
+    auto it = peers_.find(peer);
+    if (it == peers_.end()) return;
+    Peer& p = it->second;
+    if (Room* room = p.room) {
+        auto m = room->members.find(p.actor);
+        if (m != room->members.end()) {
+            if (room->options.playerTtlMs > 0 && cause != NetDisconnectCause::Closed) {
+                Log::Info(Format("RoomServer: {0} dropped from room \"{1}\" ({2}); may rejoin", Who(peer, p),
+                                 room->name, NetDisconnectCauseName(cause)));
+                Deactivate(*room, m->second);
+            } else {
+                Log::Info(Format("RoomServer: {0} left room \"{1}\" ({2})", Who(peer, p), room->name,
+                                 NetDisconnectCauseName(cause)));
+                RemoveMember(*room, p.actor);
+            }
+        }
+    }
+    peers_.erase(peer);
+}
+
+void RoomServer::OnReceived(NetPeerId id, const uint8_t* data, size_t size, NetChannel) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    Peer& p = it->second;
+    if (size > limits_.maxMessageBytes) {
+        Refuse(id, p, NetRefusal::Oversized, Format("{0} bytes", size));
+        return;
+    }
+    NetOp op{};
+    WireReader r(nullptr, 0);
+    switch (NetFrame::Parse(data, size, op, r)) {
+        case NetFrame::Result::Ok:
+            break;
+        case NetFrame::Result::TooLarge:
+            Refuse(id, p, NetRefusal::Oversized, Format("{0} bytes", size));
+            return;
+        case NetFrame::Result::BadVersion:
+            Refuse(id, p, NetRefusal::BadVersion, "");
+            return;
+        case NetFrame::Result::Malformed:
+            Refuse(id, p, NetRefusal::Malformed, "bad header");
+            return;
+    }
+    Handle(id, p, op, r);
+}
+
+void RoomServer::Refuse(NetPeerId id, const Peer& p, NetRefusal why, const std::string& detail) {
+    ++refusals_[size_t(why)];
+    Log::Warning(Format("RoomServer: refused {0} from {1}{2}{3}", NetRefusalName(why), Who(id, p),
+                        detail.empty() ? "" : ": ", detail));
+    bool garbage =
+        why == NetRefusal::Malformed || why == NetRefusal::Oversized || why == NetRefusal::BadVersion;
+    if (!garbage) return;
+    auto it = peers_.find(id);
+    if (it != peers_.end() && ++it->second.garbage >= limits_.garbageLimit) {
+        Log::Warning(Format("RoomServer: disconnecting {0}: too many bad messages", Who(id, p)));
+        transport_.Disconnect(id);
+        OnDisconnected(id, NetDisconnectCause::Closed);
+    }
+}
+
+void RoomServer::Fail(NetPeerId id, NetOp op, NetFailure cause, const std::string& message) {
+    SendTo(id, NetOp::OpFailed, OpFailedMsg{uint8_t(op), cause, message});
+}
+
+template <class M>
+const std::vector<uint8_t>& RoomServer::Build(NetOp op, const M& m) {
+    NetFrame::Build(out_, op, [&](WireWriter& w) { m.Write(w); });
+    return out_;
+}
+
+template <class M>
+void RoomServer::SendTo(NetPeerId id, NetOp op, const M& m, NetChannel ch) {
+    SendFrame(id, Build(op, m), ch);
+}
+
+void RoomServer::SendFrame(NetPeerId id, const std::vector<uint8_t>& frame, NetChannel ch) {
+    transport_.Send(id, frame.data(), frame.size(), ch);
+}
+
+void RoomServer::Broadcast(const Room& room, const std::vector<uint8_t>& frame, int except, NetChannel ch) {
+    for (const auto& [actor, m] : room.members) {
+        if (m.peer && actor != except) SendFrame(m.peer, frame, ch);
+    }
+}
+
+// --- dispatch ---
+
+void RoomServer::Handle(NetPeerId id, Peer& p, NetOp op, WireReader& r) {
+    if (op == NetOp::Hello) return OnHello(id, p, r);
+    if (!p.hello) return Refuse(id, p, NetRefusal::Malformed, "no hello yet");
+    switch (op) {
+        case NetOp::Ping: {
+            PingMsg m;
+            if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "Ping");
+            return SendTo(id, NetOp::Pong, m);
+        }
+        case NetOp::JoinLobby:
+        case NetOp::LeaveLobby: {
+            EmptyMsg m;
+            if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, NetFrame::OpName(op));
+            p.inLobby = op == NetOp::JoinLobby;
+            if (p.inLobby && !p.room) SendRoomList(id, p);
+            return;
+        }
+        case NetOp::CreateRoom:
+            return OnCreate(id, p, r);
+        case NetOp::JoinRoom:
+            return OnJoin(id, p, r);
+        case NetOp::JoinRandom:
+            return OnJoinRandom(id, p, r);
+        default:
+            break;
+    }
+    Room* room = p.room;
+    switch (op) {
+        case NetOp::LeaveRoom: {
+            EmptyMsg m;
+            if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "LeaveRoom");
+            if (!room) return;
+            Log::Info(Format("RoomServer: {0} left room \"{1}\"", Who(id, p), room->name));
+            RemoveMember(*room, p.actor);
+            if (p.inLobby) SendRoomList(id, p);
+            return;
+        }
+        case NetOp::SetProperties:
+        case NetOp::Rpc:
+        case NetOp::Instantiate:
+        case NetOp::Destroy:
+        case NetOp::DestroyAll:
+        case NetOp::RemoveBuffered:
+        case NetOp::Stream:
+        case NetOp::LoadLevel:
+            break;
+        default:
+            return Refuse(id, p, NetRefusal::Malformed, Format("unknown operation {0}", int(op)));
+    }
+    if (!room) return Refuse(id, p, NetRefusal::NotInRoom, NetFrame::OpName(op));
+    switch (op) {
+        case NetOp::SetProperties:
+            return OnSetProperties(id, p, *room, r);
+        case NetOp::Rpc:
+            return OnRpc(id, p, *room, r);
+        case NetOp::Instantiate:
+            return OnInstantiate(id, p, *room, r);
+        case NetOp::Destroy:
+            return OnDestroy(id, p, *room, r);
+        case NetOp::DestroyAll: {
+            EmptyMsg m;
+            if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "DestroyAll");
+            return OnDestroyAll(id, p, *room);
+        }
+        case NetOp::RemoveBuffered:
+            return OnRemoveBuffered(id, p, *room, r);
+        case NetOp::Stream:
+            return OnStream(id, p, *room, r);
+        case NetOp::LoadLevel:
+            return OnLoadLevel(id, p, *room, r);
+        default:
+            return;
+    }
+}
+
+void RoomServer::OnHello(NetPeerId id, Peer& p, WireReader& r) {
+    HelloMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "Hello");
+    if (p.hello) return Refuse(id, p, NetRefusal::Malformed, "second hello");
+    std::string region = m.region.empty() && !limits_.regions.empty() ? limits_.regions.front() : m.region;
+    if (std::find(limits_.regions.begin(), limits_.regions.end(), region) == limits_.regions.end()) {
+        Fail(id, NetOp::Hello, NetFailure::InvalidOperation, "unknown region " + m.region);
+        transport_.Disconnect(id);
+        peers_.erase(id);
+        return;
+    }
+    p.hello = true;
+    p.key = m.appVersion + "\n" + region;
+    p.region = region;
+    p.nickName = m.nickName;
+    Log::Info(Format("RoomServer: peer {0} \"{1}\" connected (version \"{2}\", region {3})", id, m.nickName,
+                     m.appVersion, region));
+    SendTo(id, NetOp::Welcome, WelcomeMsg{now_});
+}
+
+std::string RoomServer::UniqueRoomName(const std::string& key) {
+    for (;;) {
+        std::string name = Format("room-{0}-{1}", ++roomCounter_, rng_.Range(1000, 10000));
+        if (!FindRoom(key, name)) return name;
+    }
+}
+
+void RoomServer::OnCreate(NetPeerId id, Peer& p, WireReader& r) {
+    CreateRoomMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "CreateRoom");
+    if (p.room) return Fail(id, NetOp::CreateRoom, NetFailure::AlreadyInRoom, "already in a room");
+    if (!m.name.empty() && FindRoom(p.key, m.name)) {
+        return Fail(id, NetOp::CreateRoom, NetFailure::GameIdAlreadyExists, "a room of that name exists");
+    }
+    if (int(rooms_.size()) >= limits_.maxRooms) {
+        return Fail(id, NetOp::CreateRoom, NetFailure::InvalidOperation, "server room limit reached");
+    }
+    auto room = std::make_unique<Room>();
+    room->key = p.key;
+    room->name = m.name.empty() ? UniqueRoomName(p.key) : m.name;
+    room->options = std::move(m.options);
+    auto& o = room->options;
+    if (o.maxPlayers <= 0 || o.maxPlayers > limits_.maxPlayersPerRoom)
+        o.maxPlayers = limits_.maxPlayersPerRoom;
+    o.playerTtlMs = std::min(o.playerTtlMs, limits_.maxTtlMs);
+    o.emptyRoomTtlMs = std::min(o.emptyRoomTtlMs, limits_.maxTtlMs);
+    room->created = now_;
+    Room& ref = *room;
+    rooms_.push_back(std::move(room));
+    Log::Info(Format("RoomServer: {0} created room \"{1}\"", Who(id, p), ref.name));
+    Member& mem = ref.members[ref.nextActor];
+    mem.actor = ref.nextActor++;
+    EnterRoom(id, p, ref, mem, false);
+}
+
+void RoomServer::OnJoin(NetPeerId id, Peer& p, WireReader& r) {
+    JoinRoomMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "JoinRoom");
+    if (p.room) return Fail(id, NetOp::JoinRoom, NetFailure::AlreadyInRoom, "already in a room");
+    Room* room = FindRoom(p.key, m.name);
+    if (!room) return Fail(id, NetOp::JoinRoom, NetFailure::GameDoesNotExist, "no room \"" + m.name + "\"");
+    if (m.rejoin) {
+        auto it = room->members.find(m.actor);
+        if (it == room->members.end() || it->second.token != m.token) {
+            return Fail(id, NetOp::JoinRoom, NetFailure::RejoinRefused, "no such member to take back");
+        }
+        if (NetPeerId stale = it->second.peer) {
+            // The member's old link has not timed out yet; the token says this is the member.
+            Log::Info(
+                Format("RoomServer: actor {0} rejoined over a new link; the old one is dropped", m.actor));
+            auto old = peers_.find(stale);
+            if (old != peers_.end()) {
+                old->second.room = nullptr;
+                old->second.actor = 0;
+            }
+            transport_.Disconnect(stale);
+        }
+        return EnterRoom(id, p, *room, it->second, true);
+    }
+    if (!room->options.isOpen) return Fail(id, NetOp::JoinRoom, NetFailure::GameClosed, "the room is closed");
+    if (int(room->members.size()) >= room->options.maxPlayers || room->nextActor > kMaxActor) {
+        return Fail(id, NetOp::JoinRoom, NetFailure::GameFull, "the room is full");
+    }
+    Member& mem = room->members[room->nextActor];
+    mem.actor = room->nextActor++;
+    EnterRoom(id, p, *room, mem, false);
+}
+
+void RoomServer::OnJoinRandom(NetPeerId id, Peer& p, WireReader& r) {
+    JoinRandomMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "JoinRandom");
+    if (p.room) return Fail(id, NetOp::JoinRandom, NetFailure::AlreadyInRoom, "already in a room");
+    for (auto& room : rooms_) {
+        const auto& o = room->options;
+        if (room->key != p.key || !o.isOpen || !o.isVisible || int(room->members.size()) >= o.maxPlayers ||
+            room->nextActor > kMaxActor)
+            continue;
+        if (m.maxPlayers > 0 && o.maxPlayers != m.maxPlayers) continue;
+        bool match = true;
+        for (const auto& [key, value] : m.filter) {
+            // Only what the lobby shows can be matched on.
+            bool listed =
+                std::find(o.lobbyProperties.begin(), o.lobbyProperties.end(), key) != o.lobbyProperties.end();
+            auto it = o.customProperties.find(key);
+            if (!listed || it == o.customProperties.end() || !(it->second == value)) {
+                match = false;
+                break;
+            }
+        }
+        if (!match) continue;
+        Member& mem = room->members[room->nextActor];
+        mem.actor = room->nextActor++;
+        return EnterRoom(id, p, *room, mem, false);
+    }
+    Fail(id, NetOp::JoinRandom, NetFailure::NoMatchFound, "no open room matches");
+}
+
+void RoomServer::EnterRoom(NetPeerId id, Peer& p, Room& room, Member& m, bool rejoin) {
+    m.peer = id;
+    m.nickName = p.nickName;
+    m.token = rng_.NextU64() | 1;
+    p.room = &room;
+    p.actor = m.actor;
+    room.emptySince = -1;
+    if (!room.master || !room.members.count(room.master) || !room.members[room.master].peer)
+        room.master = m.actor;
+    Log::Info(
+        Format("RoomServer: {0} {1} room \"{2}\"", Who(id, p), rejoin ? "rejoined" : "joined", room.name));
+
+    JoinedRoomMsg j;
+    j.roomName = room.name;
+    j.actor = m.actor;
+    j.master = room.master;
+    j.token = m.token;
+    j.maxPlayers = room.options.maxPlayers;
+    j.isOpen = room.options.isOpen;
+    j.isVisible = room.options.isVisible;
+    j.roomProperties = room.options.customProperties;
+    j.lobbyProperties = room.options.lobbyProperties;
+    for (const auto& [actor, mem] : room.members) {
+        j.players.push_back(PlayerInfo{actor, mem.nickName, mem.peer == 0, mem.properties});
+    }
+    j.level = room.level;
+    j.serverTime = now_;
+    SendTo(id, NetOp::JoinedRoom, j);
+    Broadcast(
+        room,
+        Build(NetOp::PlayerEntered, PlayerEnteredMsg{PlayerInfo{m.actor, m.nickName, false, m.properties}}),
+        m.actor);
+    // What the room buffered, in the order it was sent.
+    for (const auto& b : room.buffer) SendFrame(id, b.frame);
+    RoomListChanged(room.key);
+}
+
+void RoomServer::Deactivate(Room& room, Member& m) {
+    auto pit = peers_.find(m.peer);
+    if (pit != peers_.end()) {
+        pit->second.room = nullptr;
+        pit->second.actor = 0;
+    }
+    m.peer = 0;
+    m.inactiveSince = now_;
+    Broadcast(room, Build(NetOp::PlayerLeft, PlayerLeftMsg{m.actor, true}), 0);
+    if (room.master == m.actor) PickMaster(room);
+    bool anyActive =
+        std::any_of(room.members.begin(), room.members.end(), [](auto& kv) { return kv.second.peer; });
+    if (!anyActive) room.emptySince = now_;
+    RoomListChanged(room.key);
+}
+
+void RoomServer::RemoveMember(Room& room, int actor) {
+    auto it = room.members.find(actor);
+    if (it == room.members.end()) return;
+    if (NetPeerId peer = it->second.peer) {
+        auto pit = peers_.find(peer);
+        if (pit != peers_.end()) {
+            pit->second.room = nullptr;
+            pit->second.actor = 0;
+        }
+    }
+    room.members.erase(it);
+    // Its objects and everything it buffered go with it.
+    std::vector<int> owned;
+    for (const auto& [view, obj] : room.objects) {
+        if (obj.owner == actor) owned.push_back(view);
+    }
+    for (int view : owned) DestroyObject(room, view, actor);
+    std::erase_if(room.buffer, [&](const Buffered& b) { return b.sender == actor && b.op == NetOp::Rpc; });
+    Broadcast(room, Build(NetOp::PlayerLeft, PlayerLeftMsg{actor, false}), 0);
+    if (room.master == actor) PickMaster(room);
+    bool anyActive =
+        std::any_of(room.members.begin(), room.members.end(), [](auto& kv) { return kv.second.peer; });
+    if (!anyActive && room.emptySince < 0) room.emptySince = now_;
+    RoomListChanged(room.key);
+}
+
+void RoomServer::PickMaster(Room& room) {
+    int next = 0;
+    for (const auto& [actor, m] : room.members) {
+        if (m.peer) {
+            next = actor;
+            break;
+        }
+    }
+    if (next == room.master) return;
+    room.master = next;
+    if (next) {
+        Log::Info(Format("RoomServer: actor {0} is now master of room \"{1}\"", next, room.name));
+        Broadcast(room, Build(NetOp::MasterSwitched, MasterSwitchedMsg{next}), 0);
+    }
+}
+
+void RoomServer::DeleteRoom(Room* room) {
+    Log::Info(Format("RoomServer: room \"{0}\" closed", room->name));
+    for (auto& [id, p] : peers_) {
+        if (p.room == room) {
+            p.room = nullptr;
+            p.actor = 0;
+        }
+    }
+    std::string key = room->key;
+    std::erase_if(rooms_, [&](const std::unique_ptr<Room>& r) { return r.get() == room; });
+    RoomListChanged(key);
+}
+
+void RoomServer::RoomListChanged(const std::string& key) {
+    if (std::find(dirtyLobbies_.begin(), dirtyLobbies_.end(), key) == dirtyLobbies_.end()) {
+        dirtyLobbies_.push_back(key);
+    }
+}
+
+void RoomServer::SendRoomList(NetPeerId id, const Peer& p) {
+    RoomListMsg list;
+    for (const auto& room : rooms_) {
+        if (room->key != p.key || !room->options.isVisible) continue;
+        RoomInfo info;
+        info.name = room->name;
+        info.maxPlayers = room->options.maxPlayers;
+        info.isOpen = room->options.isOpen;
+        for (const auto& [a, m] : room->members) info.playerCount += m.peer ? 1 : 0;
+        for (const auto& key : room->options.lobbyProperties) {
+            auto it = room->options.customProperties.find(key);
+            if (it != room->options.customProperties.end()) info.listed.emplace_back(key, it->second);
+        }
+        list.rooms.push_back(std::move(info));
+    }
+    SendTo(id, NetOp::RoomList, list);
+}
+
+bool RoomServer::ControlsView(const Room& room, int actor, int viewId) const {
+    auto it = room.objects.find(viewId);
+    int owner = it != room.objects.end() ? it->second.owner : (viewId < kViewsPerActor ? 0 : -1);
+    if (owner < 0) return false;
+    return owner == actor || (owner == 0 && room.master == actor);
+}
+
+// --- room operations ---
+
+void RoomServer::OnSetProperties(NetPeerId id, Peer& p, Room& room, WireReader& r) {
+    SetPropertiesMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "SetProperties");
+    if (m.targetActor == 0 && room.master != p.actor) {
+        return Refuse(id, p, NetRefusal::NotMaster, "room properties");
+    }
+    if (m.targetActor != 0 && m.targetActor != p.actor) {
+        return Refuse(id, p, NetRefusal::ForeignProperties, Format("actor {0}", m.targetActor));
+    }
+    PropertyTable& target = m.targetActor ? room.members[p.actor].properties : room.options.customProperties;
+    size_t added = 0;
+    for (const auto& kv : m.properties) added += target.count(kv.first) ? 0 : 1;
+    if (target.size() + added > size_t(limits_.maxPropertiesPerTable)) {
+        return Refuse(id, p, NetRefusal::Limit, "properties");
+    }
+    bool listedChanged = false;
+    for (auto& [key, value] : m.properties) {
+        if (!m.targetActor) {
+            const auto& listed = room.options.lobbyProperties;
+            listedChanged |= std::find(listed.begin(), listed.end(), key) != listed.end();
+        }
+        target.insert_or_assign(key, value);
+    }
+    m.sender = p.actor;
+    Broadcast(room, Build(NetOp::PropertiesChanged, m), 0);
+    if (listedChanged) RoomListChanged(room.key);
+}
+
+void RoomServer::OnRpc(NetPeerId id, Peer& p, Room& room, WireReader& r) {
+    RpcMsg& m = rpc_;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "Rpc");
+    m.sender = p.actor;
+    m.serverTime = now_;
+    const auto& frame = Build(NetOp::Rpc, m);
+    switch (m.target) {
+        case RpcTarget::All:
+        case RpcTarget::Others:
+            return Broadcast(room, frame, p.actor);
+        case RpcTarget::AllViaServer:
+            return Broadcast(room, frame, 0);
+        case RpcTarget::MasterClient: {
+            auto it = room.members.find(room.master);
+            if (room.master != p.actor && it != room.members.end() && it->second.peer)
+                SendFrame(it->second.peer, frame);
+            return;
+        }
+        case RpcTarget::Player: {
+            auto it = room.members.find(m.targetActor);
+            if (it == room.members.end() || !it->second.peer) {
+                return Refuse(id, p, NetRefusal::BadTarget, Format("actor {0}", m.targetActor));
+            }
+            if (m.targetActor != p.actor) SendFrame(it->second.peer, frame);
+            return;
+        }
+        case RpcTarget::AllBuffered: {
+            if (int(room.buffer.size()) >= limits_.maxBufferedPerRoom) {
+                return Refuse(id, p, NetRefusal::Limit, "buffered calls");
+            }
+            room.buffer.push_back(Buffered{NetOp::Rpc, p.actor, m.viewId, frame});
+            return Broadcast(room, frame, p.actor);
+        }
+        case RpcTarget::Count:
+            return;
+    }
+}
+
+void RoomServer::OnInstantiate(NetPeerId id, Peer& p, Room& room, WireReader& r) {
+    InstantiateMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "Instantiate");
+    if (m.roomObject) {
+        if (room.master != p.actor) return Refuse(id, p, NetRefusal::NotMaster, "room object");
+        if (m.viewId < kRoomObjectMin || m.viewId >= kViewsPerActor) {
+            return Refuse(id, p, NetRefusal::BadView, Format("room object view {0}", m.viewId));
+        }
+    } else if (m.viewId / kViewsPerActor != p.actor || m.viewId % kViewsPerActor == 0) {
+        return Refuse(id, p, NetRefusal::BadView, Format("view {0}", m.viewId));
+    }
+    if (room.objects.count(m.viewId))
+        return Refuse(id, p, NetRefusal::BadView, Format("view {0} taken", m.viewId));
+    if (int(room.objects.size()) >= limits_.maxObjectsPerRoom ||
+        int(room.buffer.size()) >= limits_.maxBufferedPerRoom) {
+        return Refuse(id, p, NetRefusal::Limit, "objects");
+    }
+    m.sender = p.actor;
+    m.owner = m.roomObject ? 0 : p.actor;
+    m.serverTime = now_;
+    room.objects[m.viewId] = Object{m.owner, p.actor};
+    const auto& frame = Build(NetOp::Instantiate, m);
+    room.buffer.push_back(Buffered{NetOp::Instantiate, p.actor, m.viewId, frame});
+    Broadcast(room, frame, p.actor);
+}
+
+void RoomServer::DestroyObject(Room& room, int viewId, int sender) {
+    room.objects.erase(viewId);
+    std::erase_if(room.buffer, [&](const Buffered& b) { return b.viewId == viewId; });
+    Broadcast(room, Build(NetOp::Destroy, DestroyMsg{sender, viewId}), sender);
+}
+
+void RoomServer::OnDestroy(NetPeerId id, Peer& p, Room& room, WireReader& r) {
+    DestroyMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "Destroy");
+    if (!room.objects.count(m.viewId))
+        return Refuse(id, p, NetRefusal::BadView, Format("view {0}", m.viewId));
+    if (!ControlsView(room, p.actor, m.viewId))
+        return Refuse(id, p, NetRefusal::NotOwner, Format("view {0}", m.viewId));
+    DestroyObject(room, m.viewId, p.actor);
+}
+
+void RoomServer::OnDestroyAll(NetPeerId id, Peer& p, Room& room) {
+    if (room.master != p.actor) return Refuse(id, p, NetRefusal::NotMaster, "destroy all");
+    room.objects.clear();
+    room.buffer.clear();
+    Broadcast(room, Build(NetOp::DestroyAll, DestroyMsg{p.actor, 0}), p.actor);
+}
+
+void RoomServer::OnRemoveBuffered(NetPeerId id, Peer& p, Room& room, WireReader& r) {
+    RemoveBufferedMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "RemoveBuffered");
+    if (m.viewId == 0) {
+        std::erase_if(room.buffer,
+                      [&](const Buffered& b) { return b.op == NetOp::Rpc && b.sender == p.actor; });
+        return;
+    }
+    if (!ControlsView(room, p.actor, m.viewId))
+        return Refuse(id, p, NetRefusal::NotOwner, Format("view {0}", m.viewId));
+    std::erase_if(room.buffer, [&](const Buffered& b) { return b.op == NetOp::Rpc && b.viewId == m.viewId; });
+}
+
+void RoomServer::OnStream(NetPeerId id, Peer& p, Room& room, WireReader& r) {
+    StreamMsg& m = stream_;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "Stream");
+    if (!ControlsView(room, p.actor, m.viewId))
+        return Refuse(id, p, NetRefusal::NotOwner, Format("view {0}", m.viewId));
+    m.sender = p.actor;
+    Broadcast(room, Build(NetOp::Stream, m), p.actor, NetChannel::Unreliable);
+}
+
+void RoomServer::OnLoadLevel(NetPeerId id, Peer& p, Room& room, WireReader& r) {
+    LoadLevelMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "LoadLevel");
+    if (room.master != p.actor) return Refuse(id, p, NetRefusal::NotMaster, "scene load");
+    room.level = m.scene;
+    m.sender = p.actor;
+    Broadcast(room, Build(NetOp::LoadLevel, m), p.actor);
+}
+
+}  // namespace plat

@@ -1,0 +1,165 @@
+// korvane-server as its own process on a free loopback port, with two clients over UDP.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/net/EnetTransport.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/NetStream.h"
+#include "platform/net/NetView.h"
+#include "support/TestWorld.h"
+
+using namespace plat;
+
+namespace {
+
+class Beacon : public Behaviour, public NetObservable {
+public:
+    KORVANE_COMPONENT(Beacon)
+    void Awake() override { GetComponent<NetView>()->observed = this; }
+    void Ping(int n) {
+        pings.push_back(n);
+        senders.push_back(GetComponent<NetView>()->messageInfo().sender);
+    }
+    void OnNetSerialize(NetStream& s, const NetMessageInfo&) override {
+        if (s.isWriting()) {
+            s.SendNext(position);
+        } else {
+            s.ReceiveNext(position);
+        }
+    }
+    Vector3 position;
+    std::vector<int> pings, senders;
+};
+RegisterType<Beacon> reg("E2EBeacon", [](TypeBuilder<Beacon>& t) { t.Bind("Ping", &Beacon::Ping); });
+
+struct ServerProcess {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+    int port = 0;
+
+    bool Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            dup2(fds[1], 2);
+            close(fds[0]);
+            execl(KORVANE_SERVER_BINARY, KORVANE_SERVER_BINARY, "--port", "0", "--max-players", "4", nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        out = fdopen(fds[0], "r");
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) {
+            log += line;
+            if (std::sscanf(line, "korvane-server listening on 127.0.0.1:%d", &port) == 1) return true;
+        }
+        return false;
+    }
+    int Stop() {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) log += line;
+        std::fclose(out);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~ServerProcess() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    std::string log;
+};
+
+}  // namespace
+
+TEST(NetServerE2E, TwoClientsMeetExchangeCallsAndAStreamAndTheServerStopsCleanly) {
+    ServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.log;
+    ASSERT_GT(server.port, 0);
+    const std::string address = "127.0.0.1:" + std::to_string(server.port);
+
+    std::vector<std::unique_ptr<World>> worlds;
+    std::vector<NetDisconnectCause> causes(2, NetDisconnectCause::None);
+    for (int i = 0; i < 2; ++i) {
+        worlds.push_back(std::make_unique<World>());
+        NetClient::SetNickName(i == 0 ? "Wren" : "Ash");
+        NetClient::SetTransportFactory([](const std::string& a) { return EnetTransport::Connect(a); });
+        NetClient::SetObjectFactory([](const std::string& n, const Vector3& p, const Quaternion&) {
+            auto* go = GameObject::Create(n);
+            go->transform()->set_position(p);
+            go->AddComponent<NetView>();
+            go->AddComponent<Beacon>();
+            return go;
+        });
+        NetClient::callbacks().disconnected += [&causes, i](NetDisconnectCause c) { causes[size_t(i)] = c; };
+    }
+    auto on = [&](int i, auto f) {
+        WorldScope scope(*worlds[size_t(i)]);
+        return f();
+    };
+    auto until = [&](auto cond, double seconds = 5) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!cond() && std::chrono::steady_clock::now() < end) {
+            for (auto& w : worlds) w->Step(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return cond();
+    };
+
+    for (int i = 0; i < 2; ++i) on(i, [&] { return NetClient::ConnectUsingSettings({"6", "eu", address}); });
+    ASSERT_TRUE(until([&] {
+        return on(0, NetClient::isConnectedAndReady) && on(1, NetClient::isConnectedAndReady);
+    })) << server.log;
+    on(0, [] { return NetClient::CreateRoom("duel", RoomOptions{}); });
+    ASSERT_TRUE(until([&] { return on(0, NetClient::inRoom); }));
+    on(1, [] { return NetClient::JoinRoom("duel"); });
+    ASSERT_TRUE(until([&] { return on(1, NetClient::inRoom) && on(0, NetClient::playerCountInRoom) == 2; }));
+
+    GameObject* ship = on(0, [] {
+        return NetClient::Instantiate("PlayerShip4", {0, 0, 5}, Quaternion::identity());
+    });
+    int viewId = ship->GetComponent<NetView>()->viewId;
+    auto beaconOn = [&](int i) {
+        return on(i, [&]() -> Beacon* {
+            NetView* v = NetClient::FindView(viewId);
+            return v ? v->GetComponent<Beacon>() : nullptr;
+        });
+    };
+    ASSERT_TRUE(until([&] { return beaconOn(1) != nullptr; }));
+    EXPECT_EQ(beaconOn(1)->transform()->position().z, 5.0f);
+
+    // The owner streams; calls go both ways, stamped with their senders.
+    ship->GetComponent<Beacon>()->position = {7, 8, 9};
+    on(0, [&] { ship->GetComponent<NetView>()->RPC("Ping", RpcTarget::Others, {NetValue(1)}); });
+    on(1, [&] { NetClient::FindView(viewId)->RPC("Ping", RpcTarget::MasterClient, {NetValue(2)}); });
+    ASSERT_TRUE(until([&] {
+        return beaconOn(1)->position.y == 8.0f && !beaconOn(1)->pings.empty() && !beaconOn(0)->pings.empty();
+    }));
+    EXPECT_EQ(beaconOn(1)->pings, std::vector<int>{1});
+    EXPECT_EQ(beaconOn(1)->senders, std::vector<int>{1});
+    EXPECT_EQ(beaconOn(0)->pings, std::vector<int>{2});
+    EXPECT_EQ(beaconOn(0)->senders, std::vector<int>{2});
+
+    EXPECT_EQ(server.Stop(), 0) << server.log;
+    EXPECT_NE(server.log.find("joined room \"duel\""), std::string::npos) << server.log;
+    EXPECT_NE(server.log.find("korvane-server stopped"), std::string::npos);
+    EXPECT_TRUE(until(
+        [&] { return causes[0] != NetDisconnectCause::None && causes[1] != NetDisconnectCause::None; }));
+    EXPECT_EQ(causes[0], NetDisconnectCause::ClosedByPeer);
+    EXPECT_EQ(causes[1], NetDisconnectCause::ClosedByPeer);
+}

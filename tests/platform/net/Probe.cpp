@@ -1,0 +1,9 @@
+#include "NetRoomFixture.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace {
+plat::RegisterType<test::Probe> reg("NetProbe", [](plat::TypeBuilder<test::Probe>& t) {
+    t.Bind("Hit", &test::Probe::Hit);
+    t.Bind("Named", &test::Probe::Named);
+});
+}  // namespace
