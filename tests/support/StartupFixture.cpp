@@ -17,18 +17,22 @@ namespace test {
 StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
     plat::Application::SetPersistentDataPath(dir);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
-    Config::Reset();
     plat::NetClient::Reset();
     plat::AnalyticsSink::StartRecording();
     plat::AnalyticsSink::ClearRecorded();
 }
 
-StartupTest::~StartupTest() {
+void StartupTest::NewWorld(bool reopenStore) {
     world_.reset();
-    plat::AnalyticsSink::ClearRecorded();
-    plat::AnalyticsSink::StopRecording();
-    plat::PrefStore::SetCurrent(nullptr);
-    Config::Reset();
+    world_ = std::make_unique<plat::World>();
+    plat::Application::SetPersistentDataPath(dir);
+    if (reopenStore) plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
+    plat::AnalyticsSink::StartRecording();
+}
+
+StartupTest::~StartupTest() {
+    // The store and the recorded events go with their world.
+    world_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
