@@ -2,14 +2,8 @@
 
 #include <filesystem>
 
-#include "core/BuildSettings.h"
-#include "core/Config.h"
-#include "core/Intro.h"
-#include "core/PlayerSaveState.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Application.h"
-#include "platform/net/NetClient.h"
 #include "support/TempContent.h"
 
 namespace test {
@@ -17,7 +11,6 @@ namespace test {
 StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
     plat::Application::SetPersistentDataPath(dir);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
-    plat::NetClient::Reset();
     plat::AnalyticsSink::StartRecording();
     plat::AnalyticsSink::ClearRecorded();
 }
