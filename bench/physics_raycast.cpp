@@ -1,8 +1,8 @@
 // 1,000 rays a frame through 200 ships and 50 mesh asteroids: through the physics facade and
-// straight through Bullet on the same collision world, with heap allocations counted.
-#include <benchmark/benchmark.h>
-
+// straight through Bullet on the same collision world, with heap allocations counted. The
+// comparison that counts is the paired one printed at the end: the median of per-pair ratios.
 #include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
@@ -36,7 +36,9 @@ void* CountedBulletAlloc(size_t size) {
     ++g_bulletAllocs;
     return std::malloc(size);
 }
-void BulletFree(void* p) { std::free(p); }
+void BulletFree(void* p) {
+    std::free(p);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the scene
@@ -66,7 +68,9 @@ std::shared_ptr<const CollisionMesh> RockMesh(std::mt19937& rng) {
         const float phi = Mathf::PI * float(r) / float(rings);
         for (int s = 0; s < segments; ++s) {
             const float theta = 2 * Mathf::PI * float(s) / float(segments);
-            v.push_back(Vector3{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)} * wobble(rng));
+            v.push_back(
+                Vector3{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)} *
+                wobble(rng));
         }
     }
     v.push_back({0, -1, 0});
@@ -95,12 +99,15 @@ public:
             GameObject* ship = GameObject::Create("ship");
             ship->set_layer(enemies);
             ship->transform()->set_position({pos(rng), pos(rng), pos(rng)});
-            ship->transform()->set_rotation(Quaternion::Euler(unit(rng) * 180, unit(rng) * 180, unit(rng) * 180));
+            ship->transform()->set_rotation(
+                Quaternion::Euler(unit(rng) * 180, unit(rng) * 180, unit(rng) * 180));
             auto* rb = ship->AddComponent<Rigidbody>();
             rb->set_useGravity(false);
             const float s = size(rng);
             switch (kind(rng)) {
-                case 0: ship->AddComponent<SphereCollider>()->set_radius(s * 0.5f); break;
+                case 0:
+                    ship->AddComponent<SphereCollider>()->set_radius(s * 0.5f);
+                    break;
                 case 1: {
                     auto* c = ship->AddComponent<CapsuleCollider>();
                     c->set_direction(2);
@@ -108,7 +115,9 @@ public:
                     c->set_height(s * 1.5f);
                     break;
                 }
-                default: ship->AddComponent<BoxCollider>()->set_size({s, s * 0.4f, s * 1.5f}); break;
+                default:
+                    ship->AddComponent<BoxCollider>()->set_size({s, s * 0.4f, s * 1.5f});
+                    break;
             }
             targets.push_back(ship->transform()->position());
         }
@@ -117,7 +126,8 @@ public:
             GameObject* a = GameObject::Create("asteroid");
             a->set_layer(bigMass);
             a->transform()->set_position({pos(rng), pos(rng), pos(rng)});
-            a->transform()->set_rotation(Quaternion::Euler(unit(rng) * 180, unit(rng) * 180, unit(rng) * 180));
+            a->transform()->set_rotation(
+                Quaternion::Euler(unit(rng) * 180, unit(rng) * 180, unit(rng) * 180));
             a->transform()->set_localScale(Vector3::one() * scale(rng));
             a->AddComponent<MeshCollider>()->set_sharedMesh(rock);
             targets.push_back(a->transform()->position());
@@ -173,33 +183,74 @@ void Measure(benchmark::State& state, Result& out, Frame frame) {
     state.counters["btAllocs/frame"] = out.bulletAllocsPerFrame;
 }
 
-void BM_Facade(benchmark::State& state) {
+long long FacadeFrame(RayScene& s) {
     const int mask = Physics::DefaultRaycastLayers;
-    Measure(state, g_facade, [mask](RayScene& s) {
-        long long hits = 0;
-        RaycastHit hit;
-        for (int i = 0; i < kRays; ++i) {
-            hits += Physics::Raycast(s.rays.origins[size_t(i)], s.rays.directions[size_t(i)], hit, kRayLength, mask,
-                                     QueryTriggerInteraction::Ignore);
-        }
-        return hits;
-    });
+    long long hits = 0;
+    RaycastHit hit;
+    for (int i = 0; i < kRays; ++i) {
+        hits += Physics::Raycast(s.rays.origins[size_t(i)], s.rays.directions[size_t(i)], hit, kRayLength,
+                                 mask, QueryTriggerInteraction::Ignore);
+    }
+    return hits;
 }
 
+long long BulletFrame(RayScene& s) {
+    btCollisionWorld& w = s.world.System<PhysicsWorld>().scene().world();
+    long long hits = 0;
+    for (int i = 0; i < kRays; ++i) {
+        const Vector3 o = s.rays.origins[size_t(i)], d = s.rays.directions[size_t(i)];
+        const btVector3 from(o.x, o.y, o.z);
+        const btVector3 to = from + btVector3(d.x, d.y, d.z) * kRayLength;
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        w.rayTest(from, to, cb);
+        hits += cb.hasHit();
+    }
+    return hits;
+}
+
+void BM_Facade(benchmark::State& state) {
+    Measure(state, g_facade, FacadeFrame);
+}
 void BM_Bullet(benchmark::State& state) {
-    Measure(state, g_bullet, [](RayScene& s) {
-        btCollisionWorld& w = s.world.System<PhysicsWorld>().scene().world();
-        long long hits = 0;
-        for (int i = 0; i < kRays; ++i) {
-            const Vector3 o = s.rays.origins[size_t(i)], d = s.rays.directions[size_t(i)];
-            const btVector3 from(o.x, o.y, o.z);
-            const btVector3 to = from + btVector3(d.x, d.y, d.z) * kRayLength;
-            btCollisionWorld::ClosestRayResultCallback cb(from, to);
-            w.rayTest(from, to, cb);
-            hits += cb.hasHit();
+    Measure(state, g_bullet, BulletFrame);
+}
+
+// Facade and Bullet frames alternate (the order flips every pair, so neither always runs on a
+// warmer cache); each pair gives one ratio. Machine noise moves both halves of a pair alike.
+void PairedComparison(int pairs) {
+    RayScene& s = TheScene();
+    using Clock = std::chrono::steady_clock;
+    auto timed = [&s](long long (*frame)(RayScene&)) {
+        ++Time::frameCount;
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(frame(s));
+        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    };
+    timed(FacadeFrame);
+    timed(BulletFrame);
+    std::vector<double> ratios, facadeUs, bulletUs;
+    for (int i = 0; i < pairs; ++i) {
+        double f, b;
+        if (i % 2 == 0) {
+            f = timed(FacadeFrame);
+            b = timed(BulletFrame);
+        } else {
+            b = timed(BulletFrame);
+            f = timed(FacadeFrame);
         }
-        return hits;
-    });
+        ratios.push_back(f / b);
+        facadeUs.push_back(f);
+        bulletUs.push_back(b);
+    }
+    auto at = [](std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
+    };
+    std::printf(
+        "paired facade / bullet over %d pairs: median %.3f, quartiles %.3f-%.3f, range %.3f-%.3f "
+        "(median frames %.1f us / %.1f us)\n",
+        pairs, at(ratios, 0.5), at(ratios, 0.25), at(ratios, 0.75), at(ratios, 0), at(ratios, 1),
+        at(facadeUs, 0.5), at(bulletUs, 0.5));
 }
 
 // The other per-frame queries into caller buffers, for their allocations: 250 each of all-hit
@@ -233,12 +284,14 @@ void Compare(bool backfaces) {
     for (int i = 0; i < kRays; ++i) {
         const Vector3 o = s.rays.origins[size_t(i)], d = s.rays.directions[size_t(i)];
         RaycastHit hit;
-        const bool a = Physics::Raycast(o, d, hit, kRayLength, Physics::AllLayers, QueryTriggerInteraction::Collide);
+        const bool a =
+            Physics::Raycast(o, d, hit, kRayLength, Physics::AllLayers, QueryTriggerInteraction::Collide);
         const btVector3 from(o.x, o.y, o.z);
         const btVector3 to = from + btVector3(d.x, d.y, d.z) * kRayLength;
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         w.rayTest(from, to, cb);
-        const float gap = a && cb.hasHit() ? std::fabs(hit.distance - cb.m_closestHitFraction * kRayLength) : 0;
+        const float gap =
+            a && cb.hasHit() ? std::fabs(hit.distance - cb.m_closestHitFraction * kRayLength) : 0;
         if (a != cb.hasHit() || gap > 0.1f) {
             ++differ;
         } else {
@@ -246,8 +299,9 @@ void Compare(bool backfaces) {
         }
     }
     Physics::set_queriesHitBackfaces(false);
-    std::printf("%s back faces: %d of %d rays differ in what they hit; elsewhere distances agree within %.4f\n",
-                backfaces ? "with" : "without", differ, kRays, worst);
+    std::printf(
+        "%s back faces: %d of %d rays differ in what they hit; elsewhere distances agree within %.4f\n",
+        backfaces ? "with" : "without", differ, kRays, worst);
 }
 
 BENCHMARK(BM_Facade)->Unit(benchmark::kMicrosecond);
@@ -264,11 +318,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\n%d rays per frame, %d ships, %d mesh asteroids\n", kRays, kShips, kAsteroids);
-    std::printf("facade: %8.1f us/frame, %lld hits, %.2f heap allocations/frame (+%.2f in Bullet)\n", g_facade.usPerFrame,
-                g_facade.hits, g_facade.newsPerFrame, g_facade.bulletAllocsPerFrame);
-    std::printf("bullet: %8.1f us/frame, %lld hits, %.2f heap allocations/frame (+%.2f in Bullet)\n", g_bullet.usPerFrame,
-                g_bullet.hits, g_bullet.newsPerFrame, g_bullet.bulletAllocsPerFrame);
-    if (g_bullet.usPerFrame > 0) std::printf("facade / bullet: %.2f\n", g_facade.usPerFrame / g_bullet.usPerFrame);
+    std::printf("facade: %8.1f us/frame, %lld hits, %.2f heap allocations/frame (+%.2f in Bullet)\n",
+                g_facade.usPerFrame, g_facade.hits, g_facade.newsPerFrame, g_facade.bulletAllocsPerFrame);
+    std::printf("bullet: %8.1f us/frame, %lld hits, %.2f heap allocations/frame (+%.2f in Bullet)\n",
+                g_bullet.usPerFrame, g_bullet.hits, g_bullet.newsPerFrame, g_bullet.bulletAllocsPerFrame);
+    if (g_bullet.usPerFrame > 0)
+        std::printf("facade / bullet (separate runs, unpaired): %.2f\n",
+                    g_facade.usPerFrame / g_bullet.usPerFrame);
+    PairedComparison(201);
     std::printf("other buffered queries: %.1f us/frame, %.2f heap allocations/frame (+%.2f in Bullet)\n",
                 g_mixed.usPerFrame, g_mixed.newsPerFrame, g_mixed.bulletAllocsPerFrame);
     Compare(false);

@@ -34,12 +34,7 @@ void GamePause::OnEnable() {
 
 void GamePause::OnDisable() {
     if (!headset_) return;
-    headset_->HMDUnmounted.Remove(tokens_[0]);
-    headset_->VrFocusLost.Remove(tokens_[1]);
-    headset_->InputFocusLost.Remove(tokens_[2]);
-    headset_->HMDMounted.Remove(tokens_[3]);
-    headset_->VrFocusAcquired.Remove(tokens_[4]);
-    headset_->InputFocusAcquired.Remove(tokens_[5]);
+    for (auto& t : tokens_) t.Reset();
     headset_ = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 
 namespace plat {
@@ -23,5 +24,5 @@ public:
 
 private:
     plat::Headset* headset_ = nullptr;
-    int tokens_[6] = {};
+    plat::Subscription tokens_[6];
 };

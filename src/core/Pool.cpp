@@ -1,5 +1,7 @@
 #include "core/Pool.h"
 
+#include <bit>
+
 #include "core/CachedRandom.h"
 #include "core/PoolObjects.h"
 #include "platform/engine/TypeRegistry.h"
@@ -42,8 +44,7 @@ void Pool::Awake() {
 
 void Pool::OnDestroy() {
     destroyingPool = true;
-    if (sceneLoadedToken) SceneManager::sceneLoaded().Remove(sceneLoadedToken);
-    sceneLoadedToken = 0;
+    sceneLoadedToken.Reset();
     if (Instance == this) Instance = nullptr;
 }
 
@@ -73,8 +74,56 @@ Routine Pool::PreCreate(std::string name, int create) {
 
 GameObject* Pool::InstantiateInto(const std::string& name, TemplateList& list, bool active) {
     GameObject* go = InstantiatePooled(name, transform(), active);
-    if (go) list.instances.push_back(Ref<GameObject>(go));
+    if (go) {
+        list.instances.push_back(Ref<GameObject>(go));
+        slotOf[go] = {&list, uint32_t(list.instances.size() - 1)};
+        if (!active) MarkFree(list, list.instances.size() - 1);
+    }
     return go;
+}
+
+void Pool::MarkFree(TemplateList& list, size_t slot) {
+    const size_t word = slot / 64;
+    if (list.freeBits.size() <= word) list.freeBits.resize(word + 1, 0);
+    if (list.freeWords.size() <= word / 64) list.freeWords.resize(word / 64 + 1, 0);
+    list.freeBits[word] |= uint64_t(1) << (slot % 64);
+    list.freeWords[word / 64] |= uint64_t(1) << (word % 64);
+}
+
+size_t Pool::TakeLowestFree(TemplateList& list) {
+    for (size_t s = 0; s < list.freeWords.size(); ++s) {
+        if (!list.freeWords[s]) continue;
+        const size_t word = s * 64 + size_t(std::countr_zero(list.freeWords[s]));
+        const size_t slot = word * 64 + size_t(std::countr_zero(list.freeBits[word]));
+        list.freeBits[word] &= list.freeBits[word] - 1;
+        if (!list.freeBits[word]) list.freeWords[s] &= ~(uint64_t(1) << (word % 64));
+        return slot;
+    }
+    return size_t(-1);
+}
+
+// The lowest slot the pool parked, without a scan. Only when none is left does the search scan
+// from the first slot, which also finds instances switched off by other means.
+GameObject* Pool::TakeFree(const TemplateRef& templ, TemplateList& list) {
+    for (size_t i = TakeLowestFree(list); i != size_t(-1); i = TakeLowestFree(list)) {
+        Ref<GameObject>& slot = list.instances[i];
+        if (slot.expired()) {
+            Log::Warning("Missing reference to " + templ.name + " " + std::to_string(i));
+            continue;
+        }
+        GameObject* go = slot.get();
+        if (go && !go->activeSelf()) return go;
+    }
+    for (size_t i = 0; i < list.instances.size(); ++i) {
+        Ref<GameObject>& slot = list.instances[i];
+        if (slot.expired()) {
+            Log::Warning("Missing reference to " + templ.name + " " + std::to_string(i));
+            continue;
+        }
+        GameObject* go = slot.get();
+        if (go && !go->activeSelf()) return go;
+    }
+    return nullptr;
 }
 
 GameObject* Pool::Spawn(const TemplateRef& templ, bool callOnSpawn, bool instantiateIfNeeded) {
@@ -82,17 +131,9 @@ GameObject* Pool::Spawn(const TemplateRef& templ, bool callOnSpawn, bool instant
     auto it = allObjects.find(templ.name);
     if (it != allObjects.end()) {
         TemplateList& list = it->second;
-        for (size_t i = 0; i < list.instances.size(); ++i) {
-            Ref<GameObject>& slot = list.instances[i];
-            if (slot.expired()) {
-                Log::Warning("Missing reference to " + templ.name + " " + std::to_string(i));
-                continue;
-            }
-            GameObject* go = slot.get();
-            if (!go || go->activeSelf()) continue;
+        if (GameObject* go = TakeFree(templ, list)) {
             PreparePooled(go, list.localScale);
             found = go;
-            break;
         }
         if (!found) {
             if (!instantiateIfNeeded) return nullptr;
@@ -145,9 +186,14 @@ void Pool::RecycleNow(const Ref<GameObject>& object, bool fromDelayedRecycle, bo
         Log::Warning("A delayed recycle found no record of " + go->name());
     // A recycle now cancels every pending delayed recycle of the object in this pool.
     epochs.Bump(*go);
-    if (!ParkPooled(go, transform()))
+    if (!ParkPooled(go, transform())) {
         Log::Warning("Missing reference when recycling an object (delayed = " + FlagText(fromDelayedRecycle) +
                      ")");
+        return;
+    }
+    auto at = slotOf.find(go);
+    if (at != slotOf.end() && at->second.first->instances[at->second.second].get() == go)
+        MarkFree(*at->second.first, at->second.second);
 }
 
 bool Pool::HasPending(const GameObject* go) const {
@@ -178,6 +224,7 @@ void Pool::WasDestroyed(GameObject* object) {
         for (auto& slot : kv.second.instances) {
             if (slot.get() == object) {
                 slot = nullptr;
+                slotOf.erase(object);
                 return;
             }
         }

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/BasicPool.h"
@@ -22,6 +24,10 @@ public:
     struct TemplateList {
         plat::Vector3 localScale{1, 1, 1};
         std::vector<plat::Ref<plat::GameObject>> instances;  // a cleared slot stays, empty
+        // Slots parked by the pool, one bit each, with a summary bit per word: the lowest one
+        // is found in a couple of steps. Checked again when taken.
+        std::vector<uint64_t> freeBits;
+        std::vector<uint64_t> freeWords;
     };
 
     static inline plat::PerWorld<Pool*> Instance{nullptr};
@@ -74,8 +80,13 @@ private:
     void Cleanup();
     void OnSceneLoaded();
     plat::GameObject* InstantiateInto(const std::string& name, TemplateList& list, bool active);
+    static void MarkFree(TemplateList& list, size_t slot);
+    static size_t TakeLowestFree(TemplateList& list);
+    plat::GameObject* TakeFree(const plat::TemplateRef& templ, TemplateList& list);
     plat::Routine PreCreate(std::string name, int create);
 
     std::unique_ptr<SubPool<Projectile>> projectilePool;
-    int sceneLoadedToken = 0;
+    plat::Subscription sceneLoadedToken;
+    // Where each instance sits, so that a recycle can mark its slot free.
+    std::unordered_map<const plat::GameObject*, std::pair<TemplateList*, uint32_t>> slotOf;
 };

@@ -19,7 +19,7 @@ void RenderNotifier::Awake() {
 }
 
 void RenderNotifier::OnDestroy() {
-    if (camera_) camera_->onPostRender.Remove(token_);  // a camera already gone took its event along
+    token_.Reset();  // a camera already gone took its event along
     camera_ = nullptr;
     // A duplicate that removed itself must not unregister the notifier that stays.
     if (instance == this) instance = nullptr;

@@ -19,5 +19,5 @@ public:
 private:
     void OnPostRender(plat::Camera* camera);
     plat::Ref<plat::Camera> camera_;
-    int token_ = 0;
+    plat::Subscription token_;
 };

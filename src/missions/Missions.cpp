@@ -1,15 +1,24 @@
 #include "missions/Missions.h"
 
+#include <memory>
+
 #include "core/Config.h"
 #include "core/PlayerSaveState.h"
 #include "missions/Mission.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PerWorld.h"
+
+namespace {
+// The registry lives as long as its world, across every scene.
+const plat::PerWorld<std::unique_ptr<Missions>> registry;
+}  // namespace
 
 void Missions::Init() {
     if (instance) return;
     Config::Init();
-    instance = new Missions();  // lives for the process, across every scene
-    Config::onDifficultyChanged.Add([] {
+    registry.get() = std::make_unique<Missions>();
+    instance = registry.get().get();
+    Config::onDifficultyChanged->AddPermanent([] {
         if (instance) instance->ClearCurrentMission();
     });
 }

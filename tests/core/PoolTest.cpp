@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "core/CachedRandom.h"
 #include "core/Pool.h"
 #include "flight/Projectile.h"
@@ -399,6 +403,60 @@ TEST_F(PoolTest, ASecondPoolRemovesItsObject) {
     EXPECT_EQ(Pool::Instance, first);
     EXPECT_EQ(world().objectCount(), 1u);
     (void)second;
+}
+
+}  // namespace
+
+namespace {
+
+// Spawn and recycle one instance of a template whose lower slots are all handed out: about the
+// same cost with 4,000 of them taken as with 10 (the search does not rescan from slot 0).
+TEST_F(PoolTest, SpawningCostsTheSameHoweverManyLowerSlotsAreTaken) {
+    content.Write("templates/Plain.json", R"({"name": "Plain"})");
+    content.Write("templates/Plain2.json", R"({"name": "Plain2"})");
+    const TemplateRef kPlain{"Plain"}, kPlain2{"Plain2"};
+    AddFilledCachedRandom();
+    Pool* pool = MakePool({kPlain, kPlain2}, {0, 0});
+    Frames(2);
+    auto fill = [&](const TemplateRef& t, int taken) {
+        for (int i = 0; i < taken + 4; ++i) ASSERT_NE(pool->Spawn(t, false), nullptr);
+        auto& list = pool->allObjects[t.name].instances;
+        for (size_t i = size_t(taken); i < list.size(); ++i) pool->Recycle(list[i], false);
+    };
+    fill(kPlain, 4000);
+    fill(kPlain2, 10);
+    log.Clear();
+    auto cycle = [&](const TemplateRef& t) {
+        for (int i = 0; i < 200; ++i) {
+            GameObject* go = pool->Spawn(t, false, false);
+            ASSERT_NE(go, nullptr);
+            pool->Recycle(Ref<GameObject>(go), false);
+        }
+    };
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    for (int round = 0; round < 15; ++round) {
+        const auto t0 = Clock::now();
+        cycle(kPlain);
+        const auto t1 = Clock::now();
+        cycle(kPlain2);
+        const auto t2 = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
+                         std::chrono::duration<double>(t2 - t1).count());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    EXPECT_LT(ratios[ratios.size() / 2], 2.5) << "4,000 taken slots vs 10";
+    EXPECT_EQ(Warnings(), 0);
+    // The lowest free slot is the one handed out, as a scan from the first slot would find.
+    auto& list = pool->allObjects["Plain"].instances;
+    GameObject* lowFree = list[7].get();
+    pool->Recycle(list[7], false);
+    EXPECT_EQ(pool->Spawn(kPlain, false, false), lowFree);
+    // Switched off by other means: still found once the parked ones are gone.
+    for (int i = 0; i < 4; ++i) ASSERT_NE(pool->Spawn(kPlain, false, false), nullptr);
+    list[3]->SetActive(false);
+    EXPECT_EQ(pool->Spawn(kPlain, false, false), list[3].get());
+    EXPECT_EQ(pool->Spawn(kPlain, false, false), nullptr);
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ TEST_F(RenderNotifierTest, OneNotifierCallsItsSubscribersAfterEachRender) {
 
     Frames(1);  // rendered with nobody listening: nothing to do
     int calls = 0;
-    int token = first->postRenderNotification.Add([&] { ++calls; });
+    plat::Subscription token = first->postRenderNotification.Add([&] { ++calls; });
     Frames(2);
     EXPECT_EQ(calls, 2);
-    first->postRenderNotification.Remove(token);
+    token.Reset();
     Frames(1);
     EXPECT_EQ(calls, 2);
 

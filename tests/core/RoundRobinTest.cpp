@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/RoundRobin.h"
 #include "support/TestWorld.h"
@@ -13,7 +14,11 @@ class Member : public Behaviour, public IRoundRobin {
 public:
     KORVANE_COMPONENT(Member)
     int updates = 0;
-    void UpdateRR() override { ++updates; }
+    std::vector<std::string>* heard = nullptr;
+    void UpdateRR() override {
+        ++updates;
+        if (heard) heard->push_back(gameObject()->name());
+    }
 };
 
 class RoundRobinTest : public test::WorldTest {
@@ -128,6 +133,51 @@ TEST_F(RoundRobinTest, SchedulerStartsItsListsOneSecondAfterItStarts) {
     Destroy(go);
     Frames(1);
     EXPECT_EQ(RoundRobin::instance, nullptr);
+}
+
+// Members on the scheduler's own four lists, stepped by its frames: the initial round at the
+// start, then each list's share in the order children, laub, sprite sheets, occlusion checks.
+TEST_F(RoundRobinTest, TheSchedulerStepsItsListsFrameByFrame) {
+    RoundRobin* rr = GameObject::Create("rr")->AddComponent<RoundRobin>();
+    std::vector<std::string> heard;
+    auto member = [&](const char* name) {
+        Member* m = GameObject::Create(name)->AddComponent<Member>();
+        m->heard = &heard;
+        return m;
+    };
+    // The lists take their members through the interface; the member types come with their Parts.
+    auto join = [](auto& list, Member* m) { list.activeObjects.push_back({Ref<Component>(m), m}); };
+    join(rr->billboardChildren, member("kids"));
+    join(rr->billboardLaub, member("laub1"));
+    join(rr->billboardLaub, member("laub2"));
+    for (const char* n : {"s1", "s2", "s3", "s4", "s5", "s6"}) join(rr->animateSpriteSheet, member(n));
+    join(rr->meshOcclusionChecks, member("m1"));
+    Member* gone = member("gone");
+    join(rr->meshOcclusionChecks, gone);
+    DestroyImmediate(gone->gameObject());
+
+    int frames = 0;
+    while (!rr->started && frames < 200) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(rr->started);
+    EXPECT_NEAR(frames / 72.0, 1.0, 2.0 / 72);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"kids", "laub1", "laub2", "s1", "s2", "s3", "s4", "s5", "s6", "m1"}));
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"laub1", "s1", "s2", "s3", "s4", "s5", "m1"},
+        {"s6", "s1", "s2", "s3", "s4"},  // the destroyed occlusion check uses up its turn
+        {"laub2", "s5", "s6", "s1", "s2", "s3", "m1"},
+        {"kids", "s4", "s5", "s6", "s1", "s2"},
+    };
+    for (size_t f = 0; f < expected.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f + 1) + " after the start");
+        heard.clear();
+        Frames(1);
+        EXPECT_EQ(heard, expected[f]);
+    }
 }
 
 }  // namespace

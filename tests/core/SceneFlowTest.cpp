@@ -27,7 +27,6 @@ protected:
     SceneFlowTest() {
         token = world().sceneLoaded.Add([this](plat::Scene* s) { loaded.push_back(s->name()); });
     }
-    ~SceneFlowTest() override { world().sceneLoaded.Remove(token); }
 
     std::string Active() {
         plat::Scene* s = plat::SceneManager::GetActiveScene();
@@ -47,14 +46,14 @@ protected:
     void EnterScene(const std::string& name) { world().SetActiveScene(world().CreateScene(name)); }
 
     std::vector<std::string> loaded;
-    int token = 0;
+    plat::Subscription token;
 };
 
 TEST_F(SceneFlowTest, LaunchGoesStraightOnAndReturnsWaitInTheIntro) {
     float launch = ThroughIntro();
     EXPECT_LT(launch, 0.25f);
-    EXPECT_TRUE(Config::inited);
-    EXPECT_TRUE(Config::isInMenu);
+    EXPECT_TRUE(*Config::inited);
+    EXPECT_TRUE(*Config::isInMenu);
     EXPECT_FALSE(PlayerSaveState::persist);
     EXPECT_NE(Missions::instance, nullptr);
 
@@ -97,8 +96,7 @@ TEST_F(SceneFlowTest, PauseFollowsTheHeadset) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        world_.reset();
-        world_ = std::make_unique<plat::World>();
+        NewWorld(false);
         MultiplayerSceneManager::inMultiplayer = r.match;
         auto& headset = plat::Headset::Get();
         headset.SimulateHeadset(true);

@@ -106,7 +106,8 @@ TEST(NetServerE2E, TwoClientsMeetExchangeCallsAndAStreamAndTheServerStopsCleanly
             go->AddComponent<Beacon>();
             return go;
         });
-        NetClient::callbacks().disconnected += [&causes, i](NetDisconnectCause c) { causes[size_t(i)] = c; };
+        NetClient::callbacks().disconnected.AddPermanent(
+            [&causes, i](NetDisconnectCause c) { causes[size_t(i)] = c; });
     }
     auto on = [&](int i, auto f) {
         WorldScope scope(*worlds[size_t(i)]);

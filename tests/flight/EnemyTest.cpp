@@ -146,7 +146,7 @@ TEST_F(EnemyTest, EnteringALocationTriggerReachesTheCurrentStage) {
     Mission mission;
     mission.AddNextStage(MissionStage{});
     std::vector<std::pair<Enemy*, LocationTrigger*>> seen;
-    mission.currentStage()->onLocationTrigger.Add([&](Enemy* e, LocationTrigger* lt) {
+    auto listening = mission.currentStage()->onLocationTrigger.Add([&](Enemy* e, LocationTrigger* lt) {
         seen.push_back({e, lt});
     });
     registry.currentMission = &mission;

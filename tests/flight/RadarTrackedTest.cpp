@@ -58,7 +58,7 @@ TEST_F(RadarTrackedTest, HidingTheTargetFromTheRadarDropsItOnlyOnTheChangeToHidd
     EXPECT_EQ(item->enemy.get(), e);
     TargetByGazing* gazer = GameObject::Create("gaze")->AddComponent<TargetByGazing>();
     int changes = 0;
-    gazer->OnTargetChanged.Add([&](radarTracked*) { ++changes; });
+    auto listening = gazer->OnTargetChanged.Add([&](radarTracked*) { ++changes; });
 
     gazer->set_Target(item);
     gazer->isLocked = true;

@@ -30,12 +30,14 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     raw->kind_ = &typeid(*raw);
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (committed_ && world_) world_->OnComponentAdded(raw);
 }
 
 void GameObject::RemoveComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    ++componentsVersion_;
 }
 
 void GameObject::SetSceneOfTree(Scene* scene) {

@@ -78,6 +78,8 @@ public:
     // Hooks have run; false while a scene or template is being built.
     bool committed() const { return committed_; }
     bool destroyQueued() const { return destroyQueued_; }
+    // Bumped when a component is added or removed: lets others keep what they looked up.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -97,6 +99,7 @@ private:
     size_t worldIndex_ = size_t(-1);
     bool committed_ = false;
     bool destroyQueued_ = false;
+    uint32_t componentsVersion_ = 0;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

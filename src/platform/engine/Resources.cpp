@@ -54,7 +54,8 @@ std::vector<std::string> Resources::List(std::string_view folder) {
     std::vector<std::string> out;
     if (!folder.empty() && !Content::IsSafeName(folder)) return out;
     std::error_code ec;
-    std::string dir = Root() + (folder.empty() ? "" : "/" + std::string(folder));
+    std::string dir = Root();
+    if (!folder.empty()) dir.append("/").append(folder);
     for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
         if (!e.is_regular_file()) continue;
         std::string stem = e.path().stem().string();

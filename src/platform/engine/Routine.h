@@ -7,7 +7,9 @@
 
 namespace plat {
 
+class AsyncOperation;
 class Component;
+class RoutineScheduler;
 
 struct RoutineHandle {
     uint64_t id = 0;
@@ -16,12 +18,29 @@ struct RoutineHandle {
 };
 
 struct WaitState {
-    enum class Kind : uint8_t { None, NextFrame, Frames, GameSeconds, RealSeconds, Until, While, EndOfFrame, FixedStep, Child };
+    enum class Kind : uint8_t {
+        None,
+        NextFrame,
+        Frames,
+        GameSeconds,
+        RealSeconds,
+        Until,
+        While,
+        EndOfFrame,
+        FixedStep,
+        Child,
+        Signal,
+        Operation
+    };
     Kind kind = Kind::None;
+    long long setFrame = 0;  // the frame the wait began: polled waits resume on a later frame
     double until = 0;
     long long frame = 0;
     std::function<bool()> pred;
     uint64_t child = 0;
+    const bool* flag = nullptr;  // Signal: set by whoever wakes the routine
+    const AsyncOperation* op = nullptr;
+    std::shared_ptr<const AsyncOperation> keep;  // holds the operation while awaited
 };
 
 class Routine {
@@ -30,12 +49,17 @@ public:
         WaitState wait;
         uint64_t id = 0;
         Component* owner = nullptr;
+        RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Awaiters outside this file (events) park the routine until *flag turns true.
+        void WaitForSignal(const bool* flag);
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -71,21 +95,26 @@ private:
 // What a routine can wait for.
 struct WaitAwaiter {
     WaitState state;
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept;
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 
 namespace Wait {
-WaitAwaiter Seconds(double seconds);       // game time; stands still while the time scale is 0
-WaitAwaiter RealSeconds(double seconds);   // unscaled time
+WaitAwaiter Seconds(double seconds);      // game time; stands still while the time scale is 0
+WaitAwaiter RealSeconds(double seconds);  // unscaled time
 WaitAwaiter NextFrame();
 WaitAwaiter Frames(int frames);
 WaitAwaiter Until(std::function<bool()> pred);
 WaitAwaiter While(std::function<bool()> pred);
 WaitAwaiter EndOfFrame();
 WaitAwaiter FixedStep();
+WaitAwaiter Done(std::shared_ptr<AsyncOperation> op);  // until the operation is done (or failed)
 }  // namespace Wait
+
+// co_await on an operation resumes the frame after it is done; the shared form keeps it alive.
+WaitAwaiter operator co_await(const std::shared_ptr<AsyncOperation>& op);
+WaitAwaiter operator co_await(AsyncOperation& op);
 
 // Runs every routine of a world; owned by the world.
 class RoutineScheduler {
@@ -99,6 +128,7 @@ public:
     // Starts a child of a running routine; returns 0 when the child finished at once.
     uint64_t StartChild(Routine::Handle child, Component* owner, uint64_t parent);
     void Stop(RoutineHandle handle);
+    // Stops the owner's routines only: the scheduler keeps a list per owner.
     void StopOwner(const Component* owner);
     bool IsRunning(RoutineHandle handle) const;
     void Tick(Phase phase);
@@ -108,7 +138,6 @@ public:
     static RoutineScheduler* Current();
 
 private:
-    struct Entry;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -7,7 +7,9 @@
 
 namespace plat {
 namespace {
-Vector3 Mul(const Vector3& a, const Vector3& b) { return Vector3{a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vector3 Mul(const Vector3& a, const Vector3& b) {
+    return Vector3{a.x * b.x, a.y * b.y, a.z * b.z};
+}
 Vector3 Div(const Vector3& a, const Vector3& b) {
     auto d = [](float n, float m) { return m == 0 ? 0.0f : n / m; };
     return Vector3{d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
@@ -15,15 +17,77 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
 
 }  // namespace
 
-Transform::Transform() { SetCannotBeDisabled(); }
+Transform::Transform() {
+    SetCannotBeDisabled();
+}
 Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
     ++version_;
     hasChanged = true;
+    MarkSubtreeDirty();
 }
 
-unsigned long long Transform::version() const { return version_ + (parent_ ? parent_->version() : 0); }
+struct Transform::Pose {
+    Vector3 position{};
+    Quaternion rotation = Quaternion::identity();
+    Vector3 scale{1, 1, 1};
+    Matrix4x4 localToWorld = Matrix4x4::identity();
+    Matrix4x4 worldToLocal = Matrix4x4::identity();
+    unsigned long long chainVersion = 1;
+    bool inverseDirty = true;
+};
+
+void Transform::MarkSubtreeDirty() {
+    if (dirty_) return;  // its subtree is dirty already
+    dirty_ = true;
+    for (Transform* c : children_) {
+        if (c) c->MarkSubtreeDirty();
+    }
+}
+
+void Transform::Refresh() const {
+    if (!dirty_) return;
+    if (!pose_) pose_ = std::make_unique<Pose>();
+    Pose& w = *pose_;
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->Refresh();
+        const Pose& p = *parent_->pose_;
+        w.localToWorld = p.localToWorld * local;
+        w.position = p.localToWorld.MultiplyPoint3x4(localPosition_);
+        w.rotation = p.rotation * localRotation_;
+        w.scale = Mul(p.scale, localScale_);
+        w.chainVersion = version_ + p.chainVersion;
+    } else {
+        w.localToWorld = local;
+        w.position = localPosition_;
+        w.rotation = localRotation_;
+        w.scale = localScale_;
+        w.chainVersion = version_;
+    }
+    w.inverseDirty = true;
+    dirty_ = false;
+}
+
+const Matrix4x4& Transform::worldToLocal() const {
+    Refresh();
+    Pose& w = *pose_;
+    if (w.inverseDirty) {
+        // Undoes scale (a zero axis maps to zero), rotation and offset, then the parents'.
+        const Vector3 invScale = Div(Vector3{1, 1, 1}, localScale_);
+        Matrix4x4 inv = Matrix4x4::Scale(invScale) * Matrix4x4::Rotate(Quaternion::Inverse(localRotation_)) *
+                        Matrix4x4::Translate(Vector3{} - localPosition_);
+        w.worldToLocal = parent_ ? inv * parent_->worldToLocal() : inv;
+        w.inverseDirty = false;
+    }
+    return w.worldToLocal;
+}
+
+unsigned long long Transform::version() const {
+    Refresh();
+    return pose_->chainVersion;
+}
 
 void Transform::set_localPosition(const Vector3& p) {
     localPosition_ = p;
@@ -39,30 +103,37 @@ void Transform::set_localScale(const Vector3& s) {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 local = localPosition_ + localRotation_ * Mul(localScale_, p);
-    return parent_ ? parent_->TransformPoint(local) : local;
+    Refresh();
+    return pose_->localToWorld.MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    return Div(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+    return worldToLocal().MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    Vector3 local = localRotation_ * Mul(localScale_, v);
-    return parent_ ? parent_->TransformVector(local) : local;
+    Refresh();
+    return pose_->localToWorld.MultiplyVector(v);
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
-    return Div(Quaternion::Inverse(localRotation_) * inParent, localScale_);
+    return worldToLocal().MultiplyVector(v);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    Refresh();
+    return pose_->position;
+}
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    Refresh();
+    return pose_->rotation;
+}
 
-Vector3 Transform::lossyScale() const { return parent_ ? Mul(parent_->lossyScale(), localScale_) : localScale_; }
+Vector3 Transform::lossyScale() const {
+    Refresh();
+    return pose_->scale;
+}
 
 void Transform::set_position(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -80,11 +151,13 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    Refresh();
+    return pose_->localToWorld;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
 void Transform::Translate(const Vector3& d, Space space) {
     set_position(position() + (space == Space::Self ? TransformDirection(d) : d));
@@ -126,12 +199,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 p = position();
     Quaternion r = rotation();
     Vector3 s = lossyScale();
-    if (parent_) {
-        auto& sib = parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-    }
+    if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AddChild(this);
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
         localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * r : r).normalized();
@@ -139,7 +209,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     MarkChanged();
     GameObject* go = gameObject();
-    if (parent_ && parent_->gameObject()->scene_ != go->scene_) go->SetSceneOfTree(parent_->gameObject()->scene_);
+    if (parent_ && parent_->gameObject()->scene_ != go->scene_)
+        go->SetSceneOfTree(parent_->gameObject()->scene_);
     bool now = go->activeSelf() && (!parent_ || parent_->gameObject()->activeInHierarchy());
     if (now != go->activeInHierarchy()) go->SetActiveInHierarchy(now);
 }
@@ -151,22 +222,59 @@ Transform* Transform::root() {
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= int(children_.size())) return nullptr;
-    return children_[size_t(index)];
+    const auto& list = children();
+    if (index < 0 || index >= int(list.size())) return nullptr;
+    return list[size_t(index)];
 }
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
-    auto& sib = parent_->children_;
-    return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
+    if (parent_->holes_) parent_->CloseGaps();
+    return int(siblingIndex_);
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    if (parent_->holes_) parent_->CloseGaps();
+    sib.erase(sib.begin() + std::ptrdiff_t(siblingIndex_));
     index = std::clamp(index, 0, int(sib.size()));
     sib.insert(sib.begin() + index, this);
+    for (size_t i = 0; i < sib.size(); ++i) sib[i]->siblingIndex_ = i;
+}
+
+void Transform::AddChild(Transform* child) {
+    child->siblingIndex_ = children_.size();
+    children_.push_back(child);
+}
+
+void Transform::RemoveChild(Transform* child) {
+    const size_t i = child->siblingIndex_;
+    if (i >= children_.size() || children_[i] != child) return;
+    children_[i] = nullptr;
+    ++holes_;
+    // Trailing gaps go at once; the rest when a read needs the order, or once they are half the list.
+    while (!children_.empty() && !children_.back()) {
+        children_.pop_back();
+        --holes_;
+    }
+    if (holes_ > 8 && holes_ * 2 > children_.size()) CloseGaps();
+}
+
+void Transform::CloseGaps() const {
+    size_t w = 0;
+    for (Transform* c : children_) {
+        if (!c) continue;
+        c->siblingIndex_ = w;
+        children_[w++] = c;
+    }
+    children_.resize(w);
+    holes_ = 0;
+}
+
+void Transform::UnlinkFromParent() {
+    if (parent_) parent_->RemoveChild(this);
+    parent_ = nullptr;
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -176,7 +284,7 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : t->children_) {
-            if (c->gameObject()->name() == part) {
+            if (c && c->gameObject()->name() == part) {
                 next = c;
                 break;
             }
@@ -197,7 +305,7 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::DetachChildren() {
-    auto copy = children_;
+    auto copy = children();
     for (Transform* c : copy) c->SetParent(nullptr, true);
 }
 

@@ -415,10 +415,7 @@ void World::DestroyNow(GameObject* go) {
     if (!self) return;
     RunDestroyHooks(go);
     if (!self) return;
-    if (Transform* p = go->transform()->parent()) {
-        auto& sib = const_cast<std::vector<Transform*>&>(p->children());
-        sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
-    }
+    go->transform()->UnlinkFromParent();
     FreeObject(go);
 }
 

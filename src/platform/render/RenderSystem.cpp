@@ -25,9 +25,7 @@ RenderSystem::RenderSystem() {
     if (world_) sceneToken_ = world_->sceneLoaded.Add([this](Scene*) { settingsStale_ = true; });
 }
 
-RenderSystem::~RenderSystem() {
-    if (world_) world_->sceneLoaded.Remove(sceneToken_);
-}
+RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Add(Renderer* r) {
     AddOnce(renderers_, r);

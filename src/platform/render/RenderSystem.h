@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/WorldSystem.h"
 #include "platform/render/RenderBackend.h"
@@ -57,7 +58,7 @@ private:
     const Scene* settingsScene_ = nullptr;
     bool settingsStale_ = true;
     class World* world_ = nullptr;
-    int sceneToken_ = 0;
+    Subscription sceneToken_;
     std::unique_ptr<RenderBackend> backend_;
 };
 

@@ -2,6 +2,9 @@
 // The rectangle of a UI object in canvas units. It places the object's Transform inside the
 // parent's rectangle (anchors, pivot, anchored position), so world positions, hit tests and
 // layout all read the one Transform.
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/math/Vector2.h"
@@ -9,6 +12,9 @@
 #include "platform/ui/Rect.h"
 
 namespace plat {
+
+class Canvas;
+class Graphic;
 
 class RectTransform : public Component {
 public:
@@ -51,6 +57,20 @@ public:
     void Refresh();
 
     void Awake() override { Refresh(); }
+
+    // --- used by the pointer raycaster: what the object carries, looked up again only after
+    // its components change ---
+    struct RaycastFacts {
+        struct Target {
+            const Component* component;
+            const Graphic* graphic;  // null for a pointer handler
+        };
+        uint32_t version = 0xffffffffu;
+        Canvas* canvas = nullptr;
+        bool scrollView = false;
+        std::vector<Target> targets;
+    };
+    mutable RaycastFacts raycastFacts_;
 
 private:
     void Apply();

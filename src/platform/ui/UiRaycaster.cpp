@@ -1,6 +1,7 @@
 #include "platform/ui/UiRaycaster.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -79,20 +80,59 @@ struct Search {
 
     void Walk(GameObject* go) {
         if (!go->activeInHierarchy() || go->destroyQueued()) return;
-        if (auto* nested = go->GetComponent<Canvas>(); nested && nested != canvas && !nested->enabled()) return;
-        if (const RectTransform* rt = go->GetComponent<RectTransform>()) {
+        const RectTransform* rt = UiRaycaster::RectOf(*go);
+        if (!rt) {
+            if (auto* nested = go->GetComponent<Canvas>(); nested && nested != canvas && !nested->enabled())
+                return;
+        } else {
+            const RectTransform::RaycastFacts& facts = UiRaycaster::FactsOf(*rt);
+            if (facts.canvas && facts.canvas != canvas && !facts.canvas->enabled()) return;
             Vector3 world;
             float distance = 0;
             bool inside = Meet(*rt, *probe, world, distance) && rt->rect().Contains(rt->WorldToLocal(world));
             // A scroll view shows its content only inside its own rectangle.
-            if (!inside && go->GetComponent<ScrollView>()) return;
-            if (inside && UiRaycaster::IsTarget(*go)) Offer(go, world, distance);
+            if (!inside && facts.scrollView) return;
+            if (inside && UiRaycaster::AnyTarget(facts)) Offer(go, world, distance);
         }
         for (Transform* c : go->transform()->children()) Walk(c->gameObject());
     }
 };
 
 }  // namespace
+
+// UI objects carry their rectangle as a RectTransform of that exact type; a type compare finds it.
+const RectTransform* UiRaycaster::RectOf(const GameObject& go) {
+    for (auto& c : go.components()) {
+        if (c->kind() == typeid(RectTransform)) return static_cast<const RectTransform*>(c.get());
+    }
+    return nullptr;
+}
+
+const RectTransform::RaycastFacts& UiRaycaster::FactsOf(const RectTransform& rt) {
+    RectTransform::RaycastFacts& f = rt.raycastFacts_;
+    const GameObject* go = rt.gameObject();
+    if (f.version == go->componentsVersion()) return f;
+    f.version = go->componentsVersion();
+    f.canvas = go->GetComponent<Canvas>();
+    f.scrollView = go->GetComponent<ScrollView>() != nullptr;
+    f.targets.clear();
+    for (auto& c : go->components()) {
+        if (dynamic_cast<const PointerHandler*>(c.get())) {
+            f.targets.push_back({c.get(), nullptr});
+        } else if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+            f.targets.push_back({c.get(), g});
+        }
+    }
+    return f;
+}
+
+bool UiRaycaster::AnyTarget(const RectTransform::RaycastFacts& facts) {
+    for (const auto& t : facts.targets) {
+        if (t.component->destroyQueued() || !t.component->isActiveAndEnabled()) continue;
+        if (!t.graphic || t.graphic->raycastTarget) return true;
+    }
+    return false;
+}
 
 bool UiRaycaster::IsTarget(const GameObject& go) {
     for (auto& c : go.components()) {
@@ -103,11 +143,12 @@ bool UiRaycaster::IsTarget(const GameObject& go) {
     return false;
 }
 
-bool UiRaycaster::Cast(const std::vector<Canvas*>& canvases, const PointerSource& source, float maxDistance, float pokeRange,
-                       UiHit& out) {
+bool UiRaycaster::Cast(const std::vector<Canvas*>& canvases, const PointerSource& source, float maxDistance,
+                       float pokeRange, UiHit& out) {
     if (source.kind == PointerSource::Kind::None) return false;
     Search s;
-    Probe probe{source.kind, false, source.ray, std::min(maxDistance, source.maxDistance), source.point, pokeRange};
+    Probe probe{source.kind,  false,    source.ray, std::min(maxDistance, source.maxDistance),
+                source.point, pokeRange};
     for (Canvas* c : canvases) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         bool overlay = c->renderMode == RenderMode::ScreenSpaceOverlay;
@@ -118,7 +159,8 @@ bool UiRaycaster::Cast(const std::vector<Canvas*>& canvases, const PointerSource
         if (source.kind == PointerSource::Kind::Cursor) {
             if (overlay) {
                 // Overlay units are pixels once the canvas fits the screen: look straight in.
-                probe.ray = Ray({source.screenPosition.x, source.screenPosition.y, -1e6f}, Vector3::forward());
+                probe.ray =
+                    Ray({source.screenPosition.x, source.screenPosition.y, -1e6f}, Vector3::forward());
                 probe.maxDistance = Mathf::Infinity;
             } else {
                 Camera* cam = c->eventCamera();

@@ -6,12 +6,12 @@
 
 #include "platform/math/Vector3.h"
 #include "platform/ui/PointerSource.h"
+#include "platform/ui/RectTransform.h"
 
 namespace plat {
 
 class Canvas;
 class GameObject;
-class RectTransform;
 
 struct UiHit {
     GameObject* object = nullptr;
@@ -30,6 +30,11 @@ public:
     static bool ProjectOnto(const RectTransform& rt, const PointerSource& source, Vector3& world);
     // True when the object takes pointer rays: an enabled pointer handler or ray-taking graphic.
     static bool IsTarget(const GameObject& go);
+
+    // The walk's per-object lookups, kept on the object's rectangle between component changes.
+    static const RectTransform* RectOf(const GameObject& go);
+    static const RectTransform::RaycastFacts& FactsOf(const RectTransform& rt);
+    static bool AnyTarget(const RectTransform::RaycastFacts& facts);
 };
 
 }  // namespace plat

@@ -99,19 +99,19 @@ TEST_F(FrameTest, TimeAdvancesScaledAndUnscaled) {
 TEST_F(FrameTest, EventsAllowChangesDuringRaiseAndStopAtAFailure) {
     Event<int> e;
     std::vector<std::string> seen;
-    int second = 0;
-    e.Add([&](int v) {
+    Subscription second, late;
+    Subscription first = e.Add([&](int v) {
         seen.push_back("a" + std::to_string(v));
-        e.Remove(second);                             // removed during the raise: does not run
-        e.Add([&](int) { seen.push_back("late"); });  // added during the raise: next time
+        second.Reset();                                      // removed during the raise: does not run
+        late = e.Add([&](int) { seen.push_back("late"); });  // added during the raise: next time
     });
     second = e.Add([&](int) { seen.push_back("b"); });
     e.Raise(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"a1"}));
     seen.clear();
     Event<> f;
-    f.Add([] { throw std::runtime_error("handler failed"); });
-    f.Add([&] { seen.push_back("after"); });
+    f.AddPermanent([] { throw std::runtime_error("handler failed"); });
+    f.AddPermanent([&] { seen.push_back("after"); });
     EXPECT_FALSE(f.Raise());
     EXPECT_TRUE(seen.empty());  // the rest of the slot is skipped
     EXPECT_TRUE(log.Contains("handler failed"));

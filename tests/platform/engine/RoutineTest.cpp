@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc/AllocationCounter.h"
 #include "platform/engine/TypeRegistry.h"
 #include "support/TestWorld.h"
 
@@ -59,6 +60,25 @@ public:
         co_await Wait::While([this] { return flag; });
         steps.push_back("while");
     }
+    Routine ZeroWait() {
+        co_await Wait::Seconds(0);
+        steps.push_back("zero:" + std::to_string(Time::frameCount));
+    }
+    Routine Forever(int& resumes) {
+        for (;;) {
+            co_await Wait::NextFrame();
+            ++resumes;
+        }
+    }
+    Routine Phases(int& resumes) {
+        for (;;) {
+            co_await Wait::FixedStep();
+            co_await Wait::EndOfFrame();
+            co_await Wait::Seconds(0.01);
+            co_await Wait::Until([this] { return !flag; });
+            ++resumes;
+        }
+    }
     Routine Throws() {
         co_await Wait::NextFrame();
         throw std::runtime_error("boom");
@@ -68,6 +88,19 @@ RegisterType<Runner> regRunner("RoutineRunner", [](TypeBuilder<Runner>& t) {
     t.Bind("Tick", &Runner::Tick);
     t.Bind("Once", &Runner::Once);
 });
+
+// Starts a zero-second wait from its Update, once.
+class UpdateStarter : public Behaviour {
+public:
+    KORVANE_COMPONENT(UpdateStarter)
+    Runner* runner = nullptr;
+    long long startedAt = -1;
+    void Update() override {
+        if (startedAt >= 0) return;
+        startedAt = Time::frameCount;
+        StartCoroutine(runner->ZeroWait());
+    }
+};
 
 class RoutineTest : public test::WorldTest {
 protected:
@@ -140,6 +173,68 @@ TEST_F(RoutineTest, StopByHandleAndOnDeactivation) {
     r->gameObject()->SetActive(true);
     Seconds(0.5f);
     EXPECT_TRUE(r->steps.empty());
+}
+
+TEST_F(RoutineTest, ZeroSecondWaitStartedInUpdateResumesNextFrame) {
+    auto* starter = r->gameObject()->AddComponent<UpdateStarter>();
+    starter->runner = r;
+    Frames(1);
+    ASSERT_EQ(starter->startedAt, 1);
+    EXPECT_TRUE(r->steps.empty());
+    Frames(1);
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"zero:2"}));
+}
+
+TEST_F(RoutineTest, StoppingOneOwnerLeavesTheOthersRoutinesAndSlotsAreReused) {
+    std::vector<Runner*> others;
+    std::vector<int> resumes(20, 0);
+    for (int i = 0; i < 20; ++i) {
+        others.push_back(GameObject::Create("other")->AddComponent<Runner>());
+        others.back()->StartCoroutine(others.back()->Forever(resumes[size_t(i)]));
+    }
+    int mine = 0;
+    RoutineHandle a = r->StartCoroutine(r->Forever(mine));
+    r->StartCoroutine(r->Parent());  // a parent and its child, both owned by r
+    EXPECT_EQ(world().routines().Count(), 23u);
+    Frames(1);
+    r->StopAllCoroutines();
+    EXPECT_FALSE(world().routines().IsRunning(a));
+    EXPECT_EQ(world().routines().Count(), 20u);
+    others[3]->gameObject()->SetActive(false);
+    Destroy(others[4]->gameObject());
+    Frames(3);
+    EXPECT_EQ(mine, 1);
+    EXPECT_EQ(resumes[3], 1);
+    EXPECT_EQ(resumes[4], 2);  // the destroy takes effect at the end of that frame
+    EXPECT_EQ(resumes[5], 4);
+    EXPECT_EQ(world().routines().Count(), 18u);
+    // A freed slot comes back under a new handle: the old one stays stopped.
+    RoutineHandle b = r->StartCoroutine(r->Forever(mine));
+    EXPECT_TRUE(world().routines().IsRunning(b));
+    EXPECT_FALSE(world().routines().IsRunning(a));
+    EXPECT_FALSE(a == b);
+}
+
+TEST_F(RoutineTest, SteadyTicksAllocateNothing) {
+    int resumes = 0;
+    std::vector<Runner*> runners;
+    for (int i = 0; i < 50; ++i) {
+        runners.push_back(GameObject::Create("r")->AddComponent<Runner>());
+        runners.back()->StartCoroutine(runners.back()->Forever(resumes));
+        runners.back()->StartCoroutine(runners.back()->Phases(resumes));
+    }
+    GameObject* bystander = GameObject::Create("bystander");
+    bystander->AddComponent<Runner>();
+    auto frame = [&] {
+        bystander->SetActive(!bystander->activeSelf());  // a deactivation with no routines of its own
+        Frames(1);
+    };
+    for (int i = 0; i < 20; ++i) frame();
+    const long long before = alloc::Now();
+    const int resumedBefore = resumes;
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(alloc::Now() - before, 0);
+    EXPECT_GT(resumes - resumedBefore, 30 * 50);
 }
 
 TEST_F(RoutineTest, FailureInsideRoutineIsLoggedAndFrameGoesOn) {

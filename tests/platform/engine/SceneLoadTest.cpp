@@ -121,7 +121,7 @@ TEST_F(SceneLoadTest, ProgressHoldsAtNinetyPercentUntilActivationAllowed) {
     GameObject* kept = GameObject::Create("Kept");
     DontDestroyOnLoad(kept);
     int loaded = 0;
-    world().sceneLoaded.Add([&](Scene* s) {
+    auto listening = world().sceneLoaded.Add([&](Scene* s) {
         ++loaded;
         EXPECT_EQ(s->name(), "B");
     });

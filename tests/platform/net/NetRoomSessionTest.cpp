@@ -17,14 +17,15 @@ TEST_F(NetRoomTest, TheMasterSwitchesWhenTheMasterDrops) {
     std::vector<std::pair<int, bool>> left;
     for (int i : {1, 2}) {
         On(i, [&] {
-            NetClient::callbacks().masterClientSwitched +=
-                [&](const NetPlayer& p) { switched.push_back(p.actorNumber); };
-            NetClient::callbacks().playerLeft +=
-                [&](const NetPlayer& p, bool inactive) { left.emplace_back(p.actorNumber, inactive); };
+            NetClient::callbacks().masterClientSwitched.AddPermanent(
+                [&](const NetPlayer& p) { switched.push_back(p.actorNumber); });
+            NetClient::callbacks().playerLeft.AddPermanent(
+                [&](const NetPlayer& p, bool inactive) { left.emplace_back(p.actorNumber, inactive); });
         });
     }
     NetDisconnectCause cause = NetDisconnectCause::None;
-    On(0, [&] { NetClient::callbacks().disconnected += [&](NetDisconnectCause c) { cause = c; }; });
+    On(0,
+       [&] { NetClient::callbacks().disconnected.AddPermanent([&](NetDisconnectCause c) { cause = c; }); });
     net.Sever(links[0], 0.05);
     Pump();
     EXPECT_EQ(cause, NetDisconnectCause::Timeout);
@@ -51,9 +52,10 @@ TEST_F(NetRoomTest, ADroppedMemberRejoinsWithinItsTimeToLiveButNotAfter) {
     std::vector<std::pair<int, bool>> left;
     std::vector<int> entered;
     On(0, [&] {
-        NetClient::callbacks().playerLeft +=
-            [&](const NetPlayer& p, bool inactive) { left.emplace_back(p.actorNumber, inactive); };
-        NetClient::callbacks().playerEntered += [&](const NetPlayer& p) { entered.push_back(p.actorNumber); };
+        NetClient::callbacks().playerLeft.AddPermanent(
+            [&](const NetPlayer& p, bool inactive) { left.emplace_back(p.actorNumber, inactive); });
+        NetClient::callbacks().playerEntered.AddPermanent(
+            [&](const NetPlayer& p) { entered.push_back(p.actorNumber); });
     });
     net.Sever(links[1]);
     Pump();
@@ -76,7 +78,8 @@ TEST_F(NetRoomTest, ADroppedMemberRejoinsWithinItsTimeToLiveButNotAfter) {
     EXPECT_EQ(ProbeOf(0, ship), nullptr);
     NetFailure cause = NetFailure::None;
     On(1, [&] {
-        NetClient::callbacks().joinRoomFailed += [&](NetFailure f, const std::string&) { cause = f; };
+        NetClient::callbacks().joinRoomFailed.AddPermanent(
+            [&](NetFailure f, const std::string&) { cause = f; });
     });
     ASSERT_TRUE(On(1, [] { return NetClient::ReconnectAndRejoin(); }));
     Pump();
@@ -128,9 +131,10 @@ TEST_F(NetRoomTest, FailuresComeWithTheirCauseAndEmptyRoomsExpire) {
     for (int i = 0; i < kPeers; ++i) {
         On(i, [&] {
             auto& cb = NetClient::callbacks();
-            cb.createRoomFailed +=
-                [&](NetFailure f, const std::string&) { failures.emplace_back("create", f); };
-            cb.joinRoomFailed += [&](NetFailure f, const std::string&) { failures.emplace_back("join", f); };
+            cb.createRoomFailed.AddPermanent(
+                [&](NetFailure f, const std::string&) { failures.emplace_back("create", f); });
+            cb.joinRoomFailed.AddPermanent(
+                [&](NetFailure f, const std::string&) { failures.emplace_back("join", f); });
         });
     }
     RoomOptions two = Options();
@@ -165,7 +169,7 @@ TEST_F(NetRoomTest, FailuresComeWithTheirCauseAndEmptyRoomsExpire) {
 TEST_F(NetRoomTest, GoingOfflineDropsTheLinkAtOnceAndTheLocalRoomStays) {
     MeetInRoom(10000, 2);
     int left = 0;
-    On(1, [&] { NetClient::callbacks().playerLeft += [&](const NetPlayer&, bool) { ++left; }; });
+    On(1, [&] { NetClient::callbacks().playerLeft.AddPermanent([&](const NetPlayer&, bool) { ++left; }); });
     On(0, [] {
         NetClient::SetOfflineMode(true);
         return NetClient::CreateRoom("");

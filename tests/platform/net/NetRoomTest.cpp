@@ -9,7 +9,8 @@ TEST_F(NetRoomTest, RoomPropertiesTheLobbyListAndJoinRandomWithAFilter) {
     ConnectAll();
     std::vector<std::vector<RoomInfo>> lists;
     On(1, [&] {
-        NetClient::callbacks().roomListUpdate += [&](const std::vector<RoomInfo>& l) { lists.push_back(l); };
+        NetClient::callbacks().roomListUpdate.AddPermanent(
+            [&](const std::vector<RoomInfo>& l) { lists.push_back(l); });
         return NetClient::JoinLobby();
     });
     On(0, [&] { return NetClient::CreateRoom("", Options()); });
@@ -33,7 +34,8 @@ TEST_F(NetRoomTest, RoomPropertiesTheLobbyListAndJoinRandomWithAFilter) {
     On(2, [] { return NetClient::JoinRandomRoom({{"mode", 0}}); });
     NetFailure cause = NetFailure::None;
     On(2, [&] {
-        NetClient::callbacks().joinRandomFailed += [&](NetFailure f, const std::string&) { cause = f; };
+        NetClient::callbacks().joinRandomFailed.AddPermanent(
+            [&](NetFailure f, const std::string&) { cause = f; });
     });
     Pump();
     EXPECT_EQ(cause, NetFailure::NoMatchFound);
@@ -50,7 +52,8 @@ TEST_F(NetRoomTest, RoomPropertiesTheLobbyListAndJoinRandomWithAFilter) {
     // Room properties: the master writes a batch, every member (the writer too) sees it.
     std::vector<PropertyTable> seen;
     On(2, [&] {
-        NetClient::callbacks().roomPropertiesUpdate += [&](const PropertyTable& t) { seen.push_back(t); };
+        NetClient::callbacks().roomPropertiesUpdate.AddPermanent(
+            [&](const PropertyTable& t) { seen.push_back(t); });
     });
     On(0, [] {
         return NetClient::SetRoomProperties({{"map", std::string("Ice")}, {"starttime", int64_t(1) << 33}});
@@ -70,8 +73,8 @@ TEST_F(NetRoomTest, RoomPropertiesTheLobbyListAndJoinRandomWithAFilter) {
     // Player properties: each member writes its own; others see who changed.
     int changedActor = 0;
     On(0, [&] {
-        NetClient::callbacks().playerPropertiesUpdate +=
-            [&](const NetPlayer& p, const PropertyTable&) { changedActor = p.actorNumber; };
+        NetClient::callbacks().playerPropertiesUpdate.AddPermanent(
+            [&](const NetPlayer& p, const PropertyTable&) { changedActor = p.actorNumber; });
     });
     On(2, [] { return NetClient::SetLocalPlayerProperties({{"team", 2}}); });
     Pump();

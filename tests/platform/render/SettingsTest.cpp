@@ -54,7 +54,7 @@ TEST_F(SettingsTest, QualityValuesAreKeptInRange) {
 TEST_F(SettingsTest, EnabledCamerasRaisePostRenderEachFrame) {
     auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
     int rendered = 0;
-    cam->onPostRender.Add([&](Camera* c) {
+    auto listening = cam->onPostRender.Add([&](Camera* c) {
         EXPECT_EQ(c, cam);
         ++rendered;
     });

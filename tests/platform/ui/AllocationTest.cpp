@@ -26,7 +26,9 @@ TEST_F(AllocationTest, HoverMovesAndClicksAllocateNothingInSteadyState) {
     table->AddTextColumn("Name");
     table->AddRow("1", {"Ann"});
     int clicks = 0;
-    for (Button* b : list->GetComponentsInChildren<Button>()) b->onClick.Add([&] { ++clicks; });
+    std::vector<Subscription> listening;
+    for (Button* b : list->GetComponentsInChildren<Button>())
+        listening.push_back(b->onClick.Add([&] { ++clicks; }));
 
     const std::string readout = "Spd Req/Act: 050 048\nLock: NONE";
     auto frame = [&](int i) {

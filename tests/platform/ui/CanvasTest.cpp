@@ -51,7 +51,7 @@ TEST_F(CanvasTest, WorldCornersFollowTheCanvasTransformAndScale) {
     auto* b = Make<Button>(c, "B", {50, 0});
     EXPECT_EQ(b->rectTransform()->worldCenter(), (Vector3{1, 2, 2.5f}));
     int clicks = 0;
-    b->onClick.Add([&] { ++clicks; });
+    auto listening = b->onClick.Add([&] { ++clicks; });
     ui.module().SetPointer(PointerSource::FromRay(Ray({-5, 2, 2.5f}, Vector3::right())));
     Frames(1);
     Press();

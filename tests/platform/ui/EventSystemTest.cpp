@@ -29,10 +29,11 @@ protected:
         p->button = b;
         p->trigger = b->gameObject()->AddComponent<EventTrigger>();
         Probe* raw = p.get();
-        p->trigger->onPointerEnter.Add([raw](const PointerEventData&) { ++raw->enters; });
-        p->trigger->onPointerExit.Add([raw](const PointerEventData&) { ++raw->exits; });
-        p->trigger->onPointerClick.Add([raw](const PointerEventData&) { ++raw->triggerClicks; });
-        b->onClick.Add([raw] { ++raw->clicks; });
+        subs.push_back(p->trigger->onPointerEnter.Add([raw](const PointerEventData&) { ++raw->enters; }));
+        subs.push_back(p->trigger->onPointerExit.Add([raw](const PointerEventData&) { ++raw->exits; }));
+        subs.push_back(
+            p->trigger->onPointerClick.Add([raw](const PointerEventData&) { ++raw->triggerClicks; }));
+        subs.push_back(b->onClick.Add([raw] { ++raw->clicks; }));
         probes.push_back(std::move(p));
         return raw;
     }
@@ -43,6 +44,7 @@ protected:
         Release();
     }
     std::vector<std::unique_ptr<Probe>> probes;
+    std::vector<Subscription> subs;
 };
 
 TEST_F(EventSystemTest, RayThroughOverlappingCanvasesClicksTheNearerWidget) {
@@ -99,7 +101,8 @@ TEST_F(EventSystemTest, DisabledCanvasOrSwitchedOffEventSystemGetsNothing) {
         {"canvas disabled", [](Canvas* c, bool on) { c->set_enabled(on); }},
         {"canvas object inactive", [](Canvas* c, bool on) { c->gameObject()->SetActive(on); }},
         {"event system off", [es](Canvas*, bool on) { es->set_enabled(on); }},
-        {"input module off", [es](Canvas*, bool on) { es->GetComponent<PointerInputModule>()->set_enabled(on); }},
+        {"input module off",
+         [es](Canvas*, bool on) { es->GetComponent<PointerInputModule>()->set_enabled(on); }},
     };
     Canvas* c = MakeCanvas("C", {0, 0, 2});
     Probe* p = Watch(Make<Button>(c, "Ok"));
@@ -148,10 +151,21 @@ TEST_F(EventSystemTest, WhatStopsARay) {
         bool clicked;
     };
     const Case cases[] = {
-        {"image drawn over the button", [this](Canvas* c, Button*) { Make<Image>(c, "Cover", {}, {300, 200}); }, false},
+        {"image drawn over the button",
+         [this](Canvas* c, Button*) {
+             Make<Image>(c, "Cover", {}, {300, 200});
+         },
+         false},
         {"image that lets rays through",
-         [this](Canvas* c, Button*) { Make<Image>(c, "Cover", {}, {300, 200})->raycastTarget = false; }, true},
-        {"label on the button", [this](Canvas*, Button* b) { Make<Image>(b, "Icon", {}, {20, 20}); }, true},
+         [this](Canvas* c, Button*) {
+             Make<Image>(c, "Cover", {}, {300, 200})->raycastTarget = false;
+         },
+         true},
+        {"label on the button",
+         [this](Canvas*, Button* b) {
+             Make<Image>(b, "Icon", {}, {20, 20});
+         },
+         true},
         {"panel seen from behind",
          [](Canvas* c, Button*) { c->transform()->set_rotation(Quaternion::Euler(0, 180, 0)); }, false},
         {"beyond the longest ray", [this](Canvas*, Button*) { ui.module().maxRayDistance = 1.5f; }, false},
@@ -175,8 +189,8 @@ TEST_F(EventSystemTest, EnterAndExitReachParentsOnceWhileMovingBetweenChildren) 
     auto* panel = Make<Image>(c, "Panel", {}, {300, 100});
     auto* trigger = panel->gameObject()->AddComponent<EventTrigger>();
     std::vector<std::string> seen;
-    trigger->onPointerEnter.Add([&](const PointerEventData&) { seen.push_back("enter"); });
-    trigger->onPointerExit.Add([&](const PointerEventData&) { seen.push_back("exit"); });
+    auto enter = trigger->onPointerEnter.Add([&](const PointerEventData&) { seen.push_back("enter"); });
+    auto exit = trigger->onPointerExit.Add([&](const PointerEventData&) { seen.push_back("exit"); });
     Probe* left = Watch(Make<Button>(panel, "Left", {-80, 0}));
     Probe* right = Watch(Make<Button>(panel, "Right", {80, 0}));
     AimForward(-0.8f, 0);

@@ -15,14 +15,15 @@ class InputFieldTest : public uitest::UiTest {
 protected:
     InputFieldTest() : canvas(MakeCanvas("C", {0, 0, 2})), field(Make<InputField>(canvas, "Code", {0, 50})) {
         field->set_characterLimit(6);
-        field->onValueChanged.Add([this](const std::string& t) { changes.push_back(t); });
-        field->onEndEdit.Add([this](const std::string& t) { ends.push_back(t); });
+        changed = field->onValueChanged.Add([this](const std::string& t) { changes.push_back(t); });
+        ended = field->onEndEdit.Add([this](const std::string& t) { ends.push_back(t); });
     }
     // The world goes first: a focused field still ends its edit as it is switched off.
     ~InputFieldTest() override { world_.reset(); }
     Canvas* canvas;
     InputField* field;
     std::vector<std::string> changes, ends;
+    Subscription changed, ended;
 };
 
 TEST_F(InputFieldTest, TypingStopsAtTheLimitAndSubmitEndsTheEdit) {

@@ -152,7 +152,7 @@ TEST_F(LayoutTest, ScrollViewShowsOnlyWhatIsInsideIt) {
     lower->rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
     lower->rectTransform()->set_pivot({0.5f, 0});  // the last line at the content's bottom
     int clicks = 0;
-    lower->onClick.Add([&] { ++clicks; });
+    auto listening = lower->onClick.Add([&] { ++clicks; });
 
     view->ScrollToTop();
     Vector3 at = lower->rectTransform()->worldCenter();

@@ -45,10 +45,11 @@ TEST_F(ListTest, TreeKeepsFoldersAndLeavesInFirstMetOrder) {
                         {{}, "Docking"},
                         {{"C"}, "Warp"},
                         {{"A", "B"}, "Mines"}}));
-    EXPECT_EQ(Rows(*view), (std::vector<std::string>{"A", ".B", "..Lasers", "..Mines", ".Missiles", "Docking", "C", ".Warp"}));
+    EXPECT_EQ(Rows(*view), (std::vector<std::string>{"A", ".B", "..Lasers", "..Mines", ".Missiles", "Docking",
+                                                     "C", ".Warp"}));
 
     std::vector<std::string> heard;
-    view->onSelectedChanged.Add([&](const TreeNode& n) { heard.push_back(n.name); });
+    auto listening = view->onSelectedChanged.Add([&](const TreeNode& n) { heard.push_back(n.name); });
     ASSERT_TRUE(ui.SelectRow("C/Tree", 1));  // folder B: selected and closed
     EXPECT_EQ(Rows(*view), (std::vector<std::string>{"A", ".B", ".Missiles", "Docking", "C", ".Warp"}));
     ASSERT_TRUE(ui.SelectRow("C/Tree", 2));
@@ -68,16 +69,19 @@ TEST_F(ListTest, TreeKeepsFoldersAndLeavesInFirstMetOrder) {
 TEST_F(ListTest, ListViewSelectsClickedRowsAndReadsRichItemsAsShown) {
     auto* list = Make<ListView>(canvas, "Scores", {}, {300, 200});
     list->richText = true;
-    list->SetItems({"<color=#6666ffff>Ann<line-height=0>\n<align=right>3/1</color>", "<color=#ff0000ff>Bob</color>"});
+    list->SetItems(
+        {"<color=#6666ffff>Ann<line-height=0>\n<align=right>3/1</color>", "<color=#ff0000ff>Bob</color>"});
     std::vector<std::pair<int, std::string>> heard;
-    list->onSelectedChanged.Add([&](int i, const std::string& item) { heard.emplace_back(i, item); });
+    auto listening =
+        list->onSelectedChanged.Add([&](int i, const std::string& item) { heard.emplace_back(i, item); });
     EXPECT_EQ(list->plainItem(0), "Ann\n3/1");
     ASSERT_TRUE(ui.SelectRow("C/Scores", 1));
     ASSERT_TRUE(ui.SelectRow("C/Scores", 1));
     EXPECT_EQ(list->selectedIndex(), 1);
     ui.ClickAt(list->rectTransform(), list->ItemRect(3).center());  // past the last item
     list->SetItems({"Only"});  // the old selection is gone, and that is a change
-    EXPECT_EQ(heard, (std::vector<std::pair<int, std::string>>{{1, "<color=#ff0000ff>Bob</color>"}, {-1, ""}}));
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<int, std::string>>{{1, "<color=#ff0000ff>Bob</color>"}, {-1, ""}}));
     list->interactable = false;
     ui.SelectRow("C/Scores", 0);
     EXPECT_EQ(list->selectedIndex(), -1);

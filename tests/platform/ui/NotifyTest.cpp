@@ -21,7 +21,7 @@ protected:
 TEST_F(NotifyTest, ToggleSetWithoutNotifyIsSilentAndAClickRaisesOnce) {
     auto* t = Make<Toggle>(canvas, "T");
     std::vector<bool> heard;
-    t->onValueChanged.Add([&](bool on) { heard.push_back(on); });
+    auto listening = t->onValueChanged.Add([&](bool on) { heard.push_back(on); });
     t->SetIsOnWithoutNotify(true);
     t->SetIsOnWithoutNotify(true);
     EXPECT_TRUE(t->isOn());
@@ -41,8 +41,8 @@ TEST_F(NotifyTest, ToggleGroupKeepsOneOn) {
     b->SetGroup(group);
     a->SetIsOnWithoutNotify(true);
     std::vector<std::string> heard;
-    a->onValueChanged.Add([&](bool on) { heard.push_back(on ? "A on" : "A off"); });
-    b->onValueChanged.Add([&](bool on) { heard.push_back(on ? "B on" : "B off"); });
+    auto listenA = a->onValueChanged.Add([&](bool on) { heard.push_back(on ? "A on" : "A off"); });
+    auto listenB = b->onValueChanged.Add([&](bool on) { heard.push_back(on ? "B on" : "B off"); });
     ASSERT_TRUE(ui.Click("C/B"));
     EXPECT_EQ(heard, (std::vector<std::string>{"A off", "B on"}));
     EXPECT_EQ(group->ActiveToggle(), b);
@@ -64,7 +64,7 @@ TEST_F(NotifyTest, SliderSetWithoutNotifyIsSilentAndADragRaisesOnce) {
     s->set_maxValue(10);
     s->set_wholeNumbers(true);
     std::vector<float> heard;
-    s->onValueChanged.Add([&](float v) { heard.push_back(v); });
+    auto listening = s->onValueChanged.Add([&](float v) { heard.push_back(v); });
     s->SetValueWithoutNotify(3.4f);
     EXPECT_FLOAT_EQ(s->value(), 3);
     EXPECT_TRUE(heard.empty());
@@ -83,7 +83,7 @@ TEST_F(NotifyTest, SliderDragFollowsThePointerPastItsEnds) {
     auto* s = Make<Slider>(canvas, "S", {}, {200, 20});
     s->set_maxValue(100);
     std::vector<float> heard;
-    s->onValueChanged.Add([&](float v) { heard.push_back(v); });
+    auto listening = s->onValueChanged.Add([&](float v) { heard.push_back(v); });
     AimForward(0, 0);
     Frames(1);
     Press();
@@ -100,7 +100,8 @@ TEST_F(NotifyTest, ListBoxSaysWhetherThePlayerMadeTheChange) {
     auto* box = Make<ListBox>(canvas, "Regions", {}, {200, 150});
     box->SetItems({"US", "Europe", "Asia", "Australia", "Japan"});
     std::vector<std::pair<std::string, bool>> heard;
-    box->onSelectionChanged.Add([&](ListBox& b, bool fromUser) { heard.emplace_back(b.selectedValue(), fromUser); });
+    auto listening = box->onSelectionChanged.Add(
+        [&](ListBox& b, bool fromUser) { heard.emplace_back(b.selectedValue(), fromUser); });
 
     box->SelectIndexWithoutNotify(1);
     EXPECT_TRUE(box->SelectValueWithoutNotify("Asia"));

@@ -18,7 +18,7 @@ protected:
         table->AddTextColumn("Players/Max", TextAlign::Right, "", 30);
         table->Initialize();
         table->StartRendering();
-        table->onRowSelected.Add([this](const std::string& key) { selected.push_back(key); });
+        selecting = table->onRowSelected.Add([this](const std::string& key) { selected.push_back(key); });
     }
     std::vector<std::string> Keys() const {
         std::vector<std::string> out;
@@ -28,6 +28,7 @@ protected:
     Canvas* canvas;
     Table* table;
     std::vector<std::string> selected;
+    Subscription selecting;
 };
 
 TEST_F(TableTest, RowsKeepInsertionOrderAndReportTheSelectedKey) {

@@ -25,14 +25,15 @@ protected:
 
     // Each event with what the headset reported while it was being handled.
     void Listen(Event<>& e, std::string name) {
-        e.Add([this, name] {
+        subs.push_back(e.Add([this, name] {
             events.push_back(name + (hs.isUserPresent() ? " W" : " w") + (hs.hasVrFocus() ? "V" : "v") +
                              (hs.hasInputFocus() ? "I" : "i"));
-        });
+        }));
     }
 
     Headset& hs;
     std::vector<std::string> events;
+    std::vector<Subscription> subs;
 };
 
 TEST_F(HeadsetTest, AbsentByDefault) {
