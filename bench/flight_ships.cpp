@@ -44,7 +44,6 @@ void BM_FlightShips(benchmark::State& state) {
         state.counters["allocs_per_frame"] = double(bench::allocations.load() - before) / double(frames);
     }
     plat::PrefStore::SetCurrent(nullptr);
-    Config::Reset();
 }
 
 }  // namespace

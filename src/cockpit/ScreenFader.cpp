@@ -95,11 +95,11 @@ void ScreenFader::Register() {
     ScreenFader* f = ship ? ship->GetComponentInChildren<ScreenFader>(true) : nullptr;
     if (!f || f == this) return;
     host = f;
-    hostToken = f->postRenderNotification.Add([this] { PostRender(); });
+    hostSub = f->postRenderNotification.Add([this] { PostRender(); });
 }
 
 void ScreenFader::Unregister() {
-    if (ScreenFader* f = host.get()) f->postRenderNotification.Remove(hostToken);
+    hostSub.Reset();
     host = nullptr;
 }
 
@@ -118,12 +118,11 @@ void ScreenFader::PostRender() {
 void ScreenFader::Awake() {
     if (Camera* c = GetComponent<Camera>()) {
         attachedToCamera = true;
-        camera = c;
-        cameraToken = c->onPostRender.Add([this](Camera*) { PostRender(); });
+        cameraSub = c->onPostRender.Add([this](Camera*) { PostRender(); });
     }
 }
 
 void ScreenFader::OnDestroy() {
-    if (Camera* c = camera.get()) c->onPostRender.Remove(cameraToken);
+    cameraSub.Reset();
     Unregister();
 }

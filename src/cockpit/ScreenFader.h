@@ -59,8 +59,7 @@ private:
     plat::RoutineHandle running;
     bool notifying = false;
     bool attachedToCamera = false;
-    plat::Ref<plat::Camera> camera;
-    int cameraToken = 0;
+    plat::Subscription cameraSub;
     plat::Ref<ScreenFader> host;  // the camera fader this one draws through
-    int hostToken = 0;
+    plat::Subscription hostSub;
 };

@@ -30,10 +30,11 @@ protected:
     }
     Viewpoint::Manager* AddManager() {
         auto* m = GameObject::Create("Viewpoints")->AddComponent<Viewpoint::Manager>();
-        m->OnHolderChanged.Add([this](Viewpoint::Holder* h) { changes.push_back(h); });
+        listening = m->OnHolderChanged.Add([this](Viewpoint::Holder* h) { changes.push_back(h); });
         return m;
     }
     std::vector<Viewpoint::Holder*> changes;
+    Subscription listening;
 };
 
 TEST_F(ViewpointTest, RequestBeforeTheManagerWaitsForItsStart) {

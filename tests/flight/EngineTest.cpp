@@ -122,7 +122,7 @@ TEST_F(EngineTest, SpeedRampsAtItsRateAndNeverGoesBelowZero) {
 
 TEST_F(EngineTest, CruiseChargesThreeSecondsThenFliesStraightAtTwiceFullSpeed) {
     int changes = 0;
-    engine->onEngineStateChanged.Add([&](Engine*) { ++changes; });
+    auto listening = engine->onEngineStateChanged.Add([&](Engine*) { ++changes; });
     engine->speed = 190;  // exactly 95 %: not above it
     engine->ToggleCruise();
     EXPECT_EQ(engine->State(), EngineState::Active);

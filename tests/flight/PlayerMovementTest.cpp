@@ -271,7 +271,7 @@ TEST_F(PlayerShipTest, HangerTriggerDocksOnlyWhenAllowed) {
     trigger->set_isTrigger(true);
     hangerObject->AddComponent<Hanger>();
     int changes = 0;
-    env->onEnvironmentChanged.Add([&](PlayerEnvironment*) { ++changes; });
+    auto listening = env->onEnvironmentChanged.Add([&](PlayerEnvironment*) { ++changes; });
 
     env->OnTriggerEnter(*trigger);
     EXPECT_EQ(env->Environment(), PlayerStartLocation::Space);

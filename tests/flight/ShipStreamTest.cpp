@@ -35,9 +35,12 @@ protected:
         }
     }
     ShipStreamTest() : serverEnd(net.Listen()), server(*serverEnd) {
-        Config::Init();
         for (int i = 0; i < 2; ++i) {
             peers.push_back(std::make_unique<World>());
+            // Each peer a started game, which starts offline; then online over the memory network.
+            PrefStore::SetCurrent(PrefStore::Open(dir + "/peer" + std::to_string(i) + ".db"));
+            Config::Init();
+            NetClient::SetOfflineMode(false);
             NetClient::SetNickName("P" + std::to_string(i));
             NetClient::SetTransportFactory([this](const std::string&) { return net.ConnectTransport(); });
         }
