@@ -261,7 +261,7 @@ void Engine::Step(float dt) {
     }
     speed = std::max(speed, minForwardSpeed);
 
-    Vector3 local(0, 0, speed);
+    Vector3 local{0, 0, speed};
     if (state == EngineState::Active) {
         if (strafe_rl.present) local.x = strafe_rl.UpdateVelocity(requested_strafe_rl, dt);
         if (strafe_ud.present) local.y = strafe_ud.UpdateVelocity(requested_strafe_ud, dt);
@@ -271,13 +271,13 @@ void Engine::Step(float dt) {
             const float yawStep = std::clamp(requested_yaw_degrees, -yawRate * dt, yawRate * dt);
             const float pitchStep = std::clamp(requested_pitch_degrees, -pitchRate * dt, pitchRate * dt);
             if (yawStep != 0 || pitchStep != 0) {
-                thisTransform->Rotate(Vector3(pitchStep, yawStep, 0), Transform::Space::Self);
+                thisTransform->Rotate(Vector3{pitchStep, yawStep, 0}, Transform::Space::Self);
                 requested_yaw_degrees -= yawStep;
                 requested_pitch_degrees -= pitchStep;
             }
         } else if (requested_yaw != 0 || requested_pitch != 0 || requested_roll != 0) {
             thisTransform->Rotate(
-                Vector3(requested_pitch * pitchRate, requested_yaw * yawRate, requested_roll * rollRate) * dt,
+                Vector3{requested_pitch * pitchRate, requested_yaw * yawRate, requested_roll * rollRate} * dt,
                 Transform::Space::Self);
         }
     }

@@ -93,7 +93,7 @@ TEST_F(EngineTest, EachStateDecidesRotationStrafeAndSpeed) {
             EXPECT_EQ(v, Vector3::zero());
         }
         if (r.bodyLeft) {
-            EXPECT_EQ(v, Vector3(1, 2, 3));
+            EXPECT_EQ(v, (Vector3{1, 2, 3}));
         }
         if (!r.bodyZeroed && !r.bodyLeft) {
             const Vector3 local = ship->transform()->InverseTransformDirection(v);
@@ -172,9 +172,9 @@ TEST_F(EngineTest, RotationTurnsYawThenPitchThenRollAboutTheShipsOwnAxes) {
                                 Quaternion::AngleAxis(90, Vector3::forward());
     EXPECT_LT(Quaternion::Angle(q, expected), 0.01f);
     // Yaw 90 puts the nose right, pitch 90 then lowers it, roll 90 then lifts the right wing.
-    EXPECT_LT((q * Vector3::forward() - Vector3(0, -1, 0)).magnitude(), 1e-4f);
-    EXPECT_LT((q * Vector3::right() - Vector3(1, 0, 0)).magnitude(), 1e-4f);
-    EXPECT_LT((q * Vector3::up() - Vector3(0, 0, 1)).magnitude(), 1e-4f);
+    EXPECT_LT((q * Vector3::forward() - (Vector3{0, -1, 0})).magnitude(), 1e-4f);
+    EXPECT_LT((q * Vector3::right() - (Vector3{1, 0, 0})).magnitude(), 1e-4f);
+    EXPECT_LT((q * Vector3::up() - (Vector3{0, 0, 1})).magnitude(), 1e-4f);
 }
 
 TEST_F(EngineTest, DegreeSteeringTurnsByTheRemainingAngleAtTheRates) {
@@ -196,7 +196,7 @@ TEST_F(EngineTest, KinematicShipMovesItsTransform) {
     engine->SetRequested(0, 0, 0, 0, 0, 0.5f);
     ship->transform()->set_rotation(Quaternion::Euler(0, 90, 0));
     engine->Step(0.5f);
-    EXPECT_LT((ship->transform()->position() - Vector3(50, 0, 0)).magnitude(), 1e-3f);
+    EXPECT_LT((ship->transform()->position() - (Vector3{50, 0, 0})).magnitude(), 1e-3f);
     EXPECT_EQ(body->velocity(), Vector3::zero());
 }
 
@@ -231,7 +231,7 @@ TEST_F(EngineCollisionTest, HeavyHitStallsDamagesSpinsAndRestartsAfterTwoSeconds
     EXPECT_EQ(engine->State(), EngineState::Stalled);
     EXPECT_EQ(LastSound(), "stall");
     EXPECT_TRUE(log.Contains("Health.OnDamage(16, 3, 0)") || log.Contains("Health.OnDamage(19, 3, 0)"));
-    EXPECT_EQ(body->velocity(), Vector3(0, 0, -100));
+    EXPECT_EQ(body->velocity(), (Vector3{0, 0, -100}));
     EXPECT_EQ(body->angularVelocity(), firstSpin);
     Seconds(1.9f, kDt);
     EXPECT_EQ(engine->State(), EngineState::Stalled);

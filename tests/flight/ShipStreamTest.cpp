@@ -184,7 +184,7 @@ TEST_F(ShipStreamTest, CopyRefusesNonFiniteStatesAndClampsRequests) {
     EXPECT_EQ(log.Count("refused a ship state"), 5);
 
     deliver({1, 2, 3}, Quaternion{0, 0, 0, 2}, {50, -50, 1e30f, -7, 7, 1e9f});
-    EXPECT_EQ(copy->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(copy->transform()->position(), (Vector3{1, 2, 3}));
     EXPECT_LT(Quaternion::Angle(copy->transform()->rotation(), Quaternion::identity()), 1e-3f);
     EXPECT_EQ(copy->requested_yaw, 1);
     EXPECT_EQ(copy->requested_pitch, -1);
