@@ -12,6 +12,7 @@ namespace plat {
 
 class World;
 class GlRenderer;
+class SdlInput;
 
 class DesktopSystem : public WorldSystem {
 public:
@@ -30,7 +31,10 @@ public:
     DesktopWindow* window() const { return window_.get(); }
 
 private:
+    void SaveScreenshotToDataFolder();
+
     std::shared_ptr<DesktopWindow> window_;
+    std::unique_ptr<SdlInput> input_;
     GlRenderer* renderer_ = nullptr;  // owned by the world's render system
 };
 
