@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "alloc/AllocationCounter.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -173,6 +175,22 @@ TEST_F(GlRendererTest, CameraWithoutSkyClearKeepsWhatTheLowerDepthCameraDrew) {
     EXPECT_LT(c.b, 10);
     Rgb s = At(2, 2);
     EXPECT_EQ(s.b, 255);
+}
+
+TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    for (int i = 0; i < 300; ++i)
+        Box("Rock", {float(i % 20) - 10, float(i / 20) - 7, 30}, 0.8f, {0.5f, 0.5f, 0.5f, 1});
+    GameObject* hud = GameObject::Create("Hud");
+    auto* canvas = hud->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    Widget<Image>(canvas, {10, 10}, {40, 20});
+    Widget<Text>(canvas, {100, 200}, {200, 30})->set_text("SPEED 120");
+    Frames(3);
+    RenderSystem& render = world().System<RenderSystem>();
+    const long long before = alloc::Now();
+    for (int i = 0; i < 10; ++i) render.Present();
+    EXPECT_EQ(alloc::Now() - before, 0);
 }
 
 }  // namespace

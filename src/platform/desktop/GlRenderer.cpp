@@ -347,6 +347,14 @@ Color SkyColor(const RenderSettings::Values& s) {
     return {0.02f, 0.02f, 0.05f, 1};
 }
 
+// Stable and in place: std::stable_sort takes a heap buffer, and these lists are a handful long.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+    }
+}
+
 Matrix4x4 Ortho(float w, float h) {
     Matrix4x4 m = Matrix4x4::identity();
     m(0, 0) = 2.0f / std::max(1.0f, w);
@@ -475,8 +483,7 @@ void GlRenderer::Render(const RenderSystem& frame) {
     for (Camera* c : Camera::allCameras()) {
         if (c->isActiveAndEnabled()) cameras_.push_back(c);
     }
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    InsertionSort(cameras_, [](Camera* a, Camera* b) { return a->depth < b->depth; });
     for (Camera* c : cameras_) DrawCamera(frame, *c, targetW_, targetH_);
 
     // Overlays after every camera, lowest sorting order first.
@@ -485,8 +492,7 @@ void GlRenderer::Render(const RenderSystem& frame) {
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode == RenderMode::ScreenSpaceOverlay)
             overlays_.push_back(c);
     }
-    std::stable_sort(overlays_.begin(), overlays_.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    InsertionSort(overlays_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     flat_.clear();
     for (Canvas* c : overlays_) CollectCanvas(*c);
     FlushFlat(Ortho(float(targetW_), float(targetH_)), false);
