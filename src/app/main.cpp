@@ -7,8 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "core/GameTypes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace {
@@ -69,15 +71,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane: this build has no window; running headless\n");
         headless = true;
     }
+    RegisterGameTypes(plat::TypeRegistry::Instance());
     plat::World world;
     plat::Application::SetHeadless(headless);
-    plat::Application::SetPersistentDataPath(dataDir.empty() ? plat::Application::DefaultDataPath() : dataDir);
+    plat::Application::SetPersistentDataPath(dataDir.empty() ? plat::Application::DefaultDataPath()
+                                                             : dataDir);
     std::error_code ec;
     std::filesystem::create_directories(plat::Application::persistentDataPath(), ec);
     plat::Log::SetEcho(true);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(plat::Application::persistentDataPath() + "/prefs.db"));
 
-    world.sceneLoaded.AddPermanent([](plat::Scene* s) { plat::Log::InfoFormat("Loaded scene {0}", s->name()); });
+    world.sceneLoaded.AddPermanent(
+        [](plat::Scene* s) { plat::Log::InfoFormat("Loaded scene {0}", s->name()); });
     auto op = plat::SceneManager::LoadSceneAsync(scene);
     if (op->failed) return 1;
 
