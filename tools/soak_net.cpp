@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         c.scene->receipts = &c.receipts;
         std::string roomName = "soak-" + std::to_string(c.room);
         bool creator = i % perRoom == 0;
-        NetClient::callbacks().connectedToMaster += [&c, roomName, creator] {
+        NetClient::callbacks().connectedToMaster.AddPermanent([&c, roomName, creator] {
             if (c.down) return;
             if (creator) {
                 RoomOptions o;
@@ -130,14 +130,14 @@ int main(int argc, char** argv) {
                 o.emptyRoomTtlMs = 20000;
                 NetClient::CreateRoom(roomName, o);
             }
-        };
-        NetClient::callbacks().joinedRoom += [&c, &now] { c.inRoom.emplace_back(now(), -1); };
-        NetClient::callbacks().leftRoom += [&c, &now] {
+        });
+        NetClient::callbacks().joinedRoom.AddPermanent([&c, &now] { c.inRoom.emplace_back(now(), -1); });
+        NetClient::callbacks().leftRoom.AddPermanent([&c, &now] {
             if (!c.inRoom.empty() && c.inRoom.back().second < 0) c.inRoom.back().second = now();
-        };
-        NetClient::callbacks().joinRoomFailed +=
-            [roomName](NetFailure, const std::string&) { NetClient::JoinRoom(roomName); };
-        NetClient::callbacks().disconnected += [&c](NetDisconnectCause) { c.link = nullptr; };
+        });
+        NetClient::callbacks().joinRoomFailed.AddPermanent(
+            [roomName](NetFailure, const std::string&) { NetClient::JoinRoom(roomName); });
+        NetClient::callbacks().disconnected.AddPermanent([&c](NetDisconnectCause) { c.link = nullptr; });
         NetClient::ConnectUsingSettings({"6", "eu", address});
     }
 

@@ -1,5 +1,7 @@
 // The game: opens the intro scene and runs the frame loop.
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <thread>
 
 #include "core/GameTypes.h"
+#include "platform/analytics/CrashReporter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
@@ -15,26 +18,38 @@
 
 namespace {
 
-void Usage() {
-    std::puts(
+void Usage(std::FILE* to) {
+    std::fputs(
         "Usage: korvane [options]\n"
         "  --help            show this text\n"
         "  --headless        no window; run the same frame loop\n"
         "  --frames N        stop after N frames and exit\n"
         "  --scene NAME      start in scene NAME instead of \"Intro\"\n"
         "  --data-dir DIR    where settings, leaderboards, analytics and crash reports live\n"
-        "                    (default: $XDG_DATA_HOME/korvane or ~/.local/share/korvane)");
+        "                    (default: $XDG_DATA_HOME/korvane or ~/.local/share/korvane)\n",
+        to);
 }
 
-bool ParseInt(const char* s, long& out) {
+// A count of frames: decimal digits only, within a long.
+bool ParseCount(const char* s, long& out) {
+    if (!s || *s < '0' || *s > '9') return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(s, &end, 10);
-    return end && *end == '\0' && out >= 0;
+    return errno == 0 && end && *end == '\0';
+}
+
+// Where crash reports go before the data folder is known.
+std::string TempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else, so a crash anywhere in start-up leaves a report.
+    plat::CrashReporter::Install(TempFolder());
     bool headless = false;
     long frames = -1;
     std::string scene = "Intro";
@@ -49,13 +64,16 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
-            Usage();
+            Usage(stdout);
             return 0;
         } else if (a == "--headless") {
             headless = true;
         } else if (a == "--frames") {
-            if (!ParseInt(need("a number"), frames)) {
-                std::fprintf(stderr, "korvane: --frames needs a number\n");
+            const char* n = need("a number");
+            if (!ParseCount(n, frames)) {
+                std::fprintf(stderr, "korvane: --frames needs a number of frames from 0 to %ld, not \"%s\"\n",
+                             LONG_MAX, n);
+                Usage(stderr);
                 return 2;
             }
         } else if (a == "--scene") {
@@ -78,13 +96,30 @@ int main(int argc, char** argv) {
                                                              : dataDir);
     std::error_code ec;
     std::filesystem::create_directories(plat::Application::persistentDataPath(), ec);
+    plat::CrashReporter::SetFolder(plat::Application::persistentDataPath());
     plat::Log::SetEcho(true);
-    plat::PrefStore::SetCurrent(plat::PrefStore::Open(plat::Application::persistentDataPath() + "/prefs.db"));
+    auto store = plat::PrefStore::OpenOrKeepInMemory(plat::Application::persistentDataPath() + "/prefs.db");
+    if (!store->notSavedReason().empty())
+        std::fprintf(stderr, "korvane: settings will not be saved: %s\n", store->notSavedReason().c_str());
+    plat::PrefStore::SetCurrent(std::move(store));
 
     world.sceneLoaded.AddPermanent(
         [](plat::Scene* s) { plat::Log::InfoFormat("Loaded scene {0}", s->name()); });
+    // Without its first scene the game has nothing to run: that ends it, with the reason.
     auto op = plat::SceneManager::LoadSceneAsync(scene);
-    if (op->failed) return 1;
+    auto startFailed = [&] {
+        std::fprintf(stderr, "korvane: the start scene \"%s\" could not be loaded (see the log above)\n",
+                     scene.c_str());
+        return 1;
+    };
+    if (op->failed) return startFailed();
+    // A later load that fails keeps the current scene: only the first one is watched.
+    auto firstSceneFailed = [&] {
+        if (!op) return false;
+        if (op->failed) return true;
+        if (op->isDone) op.reset();
+        return false;
+    };
 
     using Clock = std::chrono::steady_clock;
     const auto frameTime = std::chrono::duration<double>(1.0 / plat::Application::targetFrameRate);
@@ -93,14 +128,22 @@ int main(int argc, char** argv) {
         if (plat::Application::quitRequested()) break;
         if (frames >= 0) {
             world.Step(1.0f / float(plat::Application::targetFrameRate));
+            if (firstSceneFailed()) return startFailed();
             continue;
         }
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         world.Step(dt);
+        if (firstSceneFailed()) return startFailed();
         std::this_thread::sleep_until(now + frameTime);
     }
+    // A run shorter than the first load still tells whether the scene could load.
+    for (int n = 0; op && n < 600 && !plat::Application::quitRequested(); ++n) {
+        if (firstSceneFailed()) return startFailed();
+        if (op) world.Step(1.0f / float(plat::Application::targetFrameRate));
+    }
+    if (firstSceneFailed()) return startFailed();
     world.SendApplicationQuit();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/Config.h"
+#include "core/StoredSetting.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
@@ -17,31 +18,9 @@ using Axis = VirtualJoystick::Axis;
 using Dir = XrAxisDirection;
 using SC = ShipControl;
 
-Config::ControllerType Config::motionControllers;
-bool Config::useSplitAxes;
-bool Config::multipleJoysticks;
-bool Config::virtualPrimaryTriggerOnRight;
-float Config::virtualGripSensitivity;
-float Config::virtualMaxDeflection;
-ThrottleAction Config::gamepadThrottle;
-std::set<std::string> Config::ignoredControls;
-std::string Config::joystickName;
-bool Config::dismissedJoystickWarning;
-std::set<std::string> Config::knownAxes;
-std::set<KeyCode> Config::knownSingleJoystickButtons;
-std::set<KeyCode> Config::knownMultipleJoystickButtons;
-std::map<std::string, std::vector<std::string>> Config::badControls;
-std::map<KeyCode, std::string> Config::prettyButtonNames;
-std::map<std::string, std::string> Config::prettyAxisNames;
 const std::array<KeyCode, 9> Config::joystickFirstButtons = {KeyCode(330), KeyCode(350), KeyCode(370),
                                                              KeyCode(390), KeyCode(410), KeyCode(430),
                                                              KeyCode(450), KeyCode(470), KeyCode(490)};
-Config::ControlList Config::xrControlData;
-Config::ControlList Config::virtualControlData;
-Config::ControlList Config::gamepadControlData;
-Config::ControlsByEnum Config::xrControlDataByEnum;
-Config::ControlsByEnum Config::virtualControlDataByEnum;
-Config::ControlsByEnum Config::gamepadControlDataByEnum;
 
 namespace {
 
@@ -126,53 +105,36 @@ void GenericDefaults() {
                   {SC::Cruise, 0, 8, false}});
 }
 
+// A list counts as stored only when every binding of it is: a start killed while the defaults
+// were saved by an older version left part of one, and the rest must not stay unbound for good.
 bool LoadAll(Config::ControlList& list) {
-    bool any = false;
-    for (ShipControlData& d : list) any = d.Load() || any;
-    return any;
+    size_t stored = 0;
+    for (const ShipControlData& d : list) stored += d.IsStored() ? 1 : 0;
+    if (stored < list.size()) {
+        if (stored > 0 && !list.empty()) {
+            Log::WarningFormat("Only {0} of the {1} bindings under \"{2}\" are stored; using the defaults",
+                               stored, list.size(), list.front().persistPrefix);
+        }
+        return false;
+    }
+    for (ShipControlData& d : list) d.Load();
+    return true;
 }
 
+// One commit for the whole list, so no start ever finds part of it.
 void SaveAll(const Config::ControlList& list) {
+    plat::PrefStore::Transaction tx(Prefs());
     for (const ShipControlData& d : list) d.Save();
 }
 
 void PrettyAxes(std::initializer_list<std::pair<int, const char*>> axes) {
-    for (auto& [n, name] : axes) Config::prettyAxisNames[AxisName(n)] = name;
+    for (auto& [n, name] : axes) (*Config::prettyAxisNames)[AxisName(n)] = name;
 }
 
 void PrettyButtons(std::initializer_list<std::pair<int, const char*>> buttons) {
-    for (auto& [n, name] : buttons) Config::prettyButtonNames[Button(n)] = name;
+    for (auto& [n, name] : buttons) (*Config::prettyButtonNames)[Button(n)] = name;
 }
 
-}  // namespace
-
-void Config::ResetBindings() {
-    motionControllers = ControllerType::Motion;
-    useSplitAxes = false;
-    multipleJoysticks = false;
-    virtualPrimaryTriggerOnRight = true;
-    virtualGripSensitivity = 180;
-    virtualMaxDeflection = 30;
-    gamepadThrottle = ThrottleAction::Off;
-    ignoredControls.clear();
-    joystickName.clear();
-    dismissedJoystickWarning = false;
-    knownAxes.clear();
-    knownSingleJoystickButtons.clear();
-    knownMultipleJoystickButtons.clear();
-    badControls.clear();
-    prettyButtonNames.clear();
-    prettyAxisNames.clear();
-    for (auto* byEnum : {&xrControlDataByEnum, &virtualControlDataByEnum, &gamepadControlDataByEnum})
-        byEnum->fill(nullptr);
-    xrControlData.clear();
-    virtualControlData.clear();
-    gamepadControlData.clear();
-}
-
-namespace {
-// The static construction of this half.
-const bool kBindingDefaultsSet = (Config::ResetBindings(), true);
 }  // namespace
 
 Config::ControlList& Config::controlData() {
@@ -272,25 +234,25 @@ const std::set<KeyCode>& Config::knownButtons() {
 
 std::string Config::GetPrettyName(KeyCode keyCode) {
     if (multipleJoysticks) return "";
-    auto it = prettyButtonNames.find(keyCode);
-    return it == prettyButtonNames.end() ? std::string() : it->second;
+    auto it = prettyButtonNames->find(keyCode);
+    return it == prettyButtonNames->end() ? std::string() : it->second;
 }
 
 std::string Config::GetPrettyName(const std::string& axis) {
     if (multipleJoysticks) return "";
-    auto it = prettyAxisNames.find(axis);
-    return it == prettyAxisNames.end() ? std::string() : it->second;
+    auto it = prettyAxisNames->find(axis);
+    return it == prettyAxisNames->end() ? std::string() : it->second;
 }
 
 bool Config::IgnoreControl(const std::string& name) {
-    if (ignoredControls.contains(name)) return true;
-    auto it = badControls.find(joystickName);
-    return it != badControls.end() &&
+    if (ignoredControls->contains(name)) return true;
+    auto it = badControls->find(joystickName);
+    return it != badControls->end() &&
            std::find(it->second.begin(), it->second.end(), name) != it->second.end();
 }
 
 bool Config::IsJoystickConnected() {
-    return !joystickName.empty();
+    return !joystickName->empty();
 }
 
 void Config::DismissJoystickWarning() {
@@ -386,18 +348,20 @@ void Config::ToggleVirtualPrimaryTriggerOnRight() {
 }
 
 void Config::SetGripSensitivity(float value) {
+    if (!StoredSetting::Writable("virtualGripSensitivity", value)) return;
     virtualGripSensitivity = value;
     Prefs().SetFloat("virtualGripSensitivity", value);
 }
 
 void Config::SetVirtualMaxDeflection(float value) {
+    if (!StoredSetting::Writable("virtualMaxDeflection", value)) return;
     virtualMaxDeflection = value;
     Prefs().SetFloat("virtualMaxDeflection", value);
 }
 
 void Config::SaveIgnoreList() {
     std::string text;
-    for (const std::string& name : ignoredControls) text += name + ",";
+    for (const std::string& name : *ignoredControls) text += name + ",";
     Prefs().SetString("ignored", text);
 }
 
@@ -407,7 +371,7 @@ void Config::LoadIgnoreList() {
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
-        ignoredControls.insert(
+        ignoredControls->insert(
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -415,6 +379,7 @@ void Config::LoadIgnoreList() {
 }
 
 void Config::ResetButtons() {
+    plat::PrefStore::Transaction tx(Prefs());
     for (ShipControlData& d : controlData()) d.ClearAndSave();
     switch (motionControllers) {
         case ControllerType::Gamepad:
@@ -495,10 +460,10 @@ void Config::InitDefaultXrControls() {
 }
 
 void Config::InitDefaultGamepadControls() {
-    if (joystickName.find("Xbox") != std::string::npos) {
+    if (joystickName->find("Xbox") != std::string::npos) {
         Log::InfoFormat("Loading default mapping for {0}", joystickName);
         InitDefaultXboxGamepadControls();
-    } else if (joystickName.find("T.Flight Hotas X") != std::string::npos) {
+    } else if (joystickName->find("T.Flight Hotas X") != std::string::npos) {
         Log::InfoFormat("Loading default mapping for {0}", joystickName);
         FlightStickDefaults();
         // Stored, so the stick keeps its throttle once its bindings load from the store.
@@ -549,10 +514,10 @@ void Config::UpdateControlData(ControlList& list, const ShipControlData& newData
 
 void Config::SetJoystickName() {
     const std::vector<std::string>& names = plat::Input::GetJoystickNames();
-    joystickName.clear();
+    joystickName->clear();
     for (const std::string& name : names) {
         if (name.empty()) continue;
-        if (joystickName.empty()) {
+        if (joystickName->empty()) {
             joystickName = name;
         } else {
             Log::InfoFormat("More than one joystick detected. First was {0} latest was {1}", joystickName,
@@ -560,18 +525,18 @@ void Config::SetJoystickName() {
         }
     }
     // An unnamed joystick still counts as connected once the warning about it was dismissed.
-    if (!names.empty() && joystickName.empty() && dismissedJoystickWarning) joystickName = "Dismissed";
+    if (!names.empty() && joystickName->empty() && dismissedJoystickWarning) joystickName = "Dismissed";
 }
 
 void Config::InitKnownAxes() {
-    knownAxes.clear();
+    knownAxes->clear();
     for (int n = 1; n <= 27; ++n) {
         if (!multipleJoysticks) {
-            knownAxes.insert(AxisName(n));
+            knownAxes->insert(AxisName(n));
             continue;
         }
         for (int m = 1; m <= MAX_JOYSTICK_AXIS; ++m)
-            knownAxes.insert("J" + std::to_string(m) + " Axis " + std::to_string(n));
+            knownAxes->insert("J" + std::to_string(m) + " Axis " + std::to_string(n));
     }
 }
 
@@ -584,8 +549,7 @@ void Config::AddKnownButtons(std::set<KeyCode>& set, const std::vector<KeyRange>
 }
 
 void Config::InitPrettyControllerNames() {
-    const std::string& j = joystickName;
-    auto has = [&j](const char* part) { return j.find(part) != std::string::npos; };
+    auto has = [](const char* part) { return joystickName->find(part) != std::string::npos; };
     if (has("Xbox 360") || has("Xbox One")) {
         bool one = !has("Xbox 360");
         AddABXY();
@@ -605,7 +569,7 @@ void Config::InitPrettyControllerNames() {
                     {10, "RT"}});
     } else if (has("T.Flight Hotas X")) {
         PrettyButtons({{0, "Trigger"}});
-        for (int n = 1; n <= 11; ++n) prettyButtonNames[Button(n)] = "Button " + std::to_string(n + 1);
+        for (int n = 1; n <= 11; ++n) (*prettyButtonNames)[Button(n)] = "Button " + std::to_string(n + 1);
         PrettyAxes({{1, "Stick Horizontal"},
                     {2, "Stick Vertical"},
                     {3, "Throttle"},
@@ -643,16 +607,12 @@ KeyCode Config::JoystickButton(int stick, int button) {
 
 void Config::LoadControllerSettings() {
     SetJoystickName();
-    auto& p = Prefs();
-    if (p.HasKey("motionControllers")) motionControllers = ControllerType(p.GetInt("motionControllers", 0));
-    if (p.HasKey("useSplitAxes")) useSplitAxes = p.GetInt("useSplitAxes", 0) == 1;
-    if (p.HasKey("multipleJoysticks")) multipleJoysticks = p.GetInt("multipleJoysticks", 0) == 1;
-    if (p.HasKey("virtualPrimaryTriggerOnRight"))
-        virtualPrimaryTriggerOnRight = p.GetInt("virtualPrimaryTriggerOnRight", 0) == 1;
-    if (p.HasKey("virtualGripSensitivity"))
-        virtualGripSensitivity = p.GetFloat("virtualGripSensitivity", virtualGripSensitivity);
-    if (p.HasKey("virtualMaxDeflection"))
-        virtualMaxDeflection = p.GetFloat("virtualMaxDeflection", virtualMaxDeflection);
+    StoredSetting::Enum("motionControllers", *motionControllers, 0, 2);
+    StoredSetting::Bool("useSplitAxes", useSplitAxes);
+    StoredSetting::Bool("multipleJoysticks", multipleJoysticks);
+    StoredSetting::Bool("virtualPrimaryTriggerOnRight", virtualPrimaryTriggerOnRight);
+    StoredSetting::Float("virtualGripSensitivity", virtualGripSensitivity);
+    StoredSetting::Float("virtualMaxDeflection", virtualMaxDeflection);
 }
 
 void Config::InitControls() {
@@ -669,10 +629,9 @@ void Config::InitControls() {
     PopulateControlData(gamepadControlData, gamepadControlDataByEnum, "gamepad");
     PopulateControlData(xrControlData, xrControlDataByEnum, "motion");
     PopulateControlData(virtualControlData, virtualControlDataByEnum, "virtual");
-    if (Prefs().HasKey("gamepadThrottle"))
-        gamepadThrottle = ThrottleAction(Prefs().GetInt("gamepadThrottle", 0));
+    StoredSetting::Enum("gamepadThrottle", *gamepadThrottle, 0, 2);
     LoadIgnoreList();
-    badControls["Moga Pro 2 HID"] = {"Axis 16"};
+    (*badControls)["Moga Pro 2 HID"] = {"Axis 16"};
     if (!LoadXrControls()) {
         InitDefaultXrControls();
         SaveXrControls();

@@ -226,6 +226,7 @@ void ShipControlData::Set(const std::string& hardwareName, bool inv) {
 }
 
 void ShipControlData::SetXr(const XrInput& input, bool inv) {
+    PrefStore::Transaction tx(Prefs());
     ClearPrefs();
     hardwareType = Hardware::XR;
     xrDevice = input.device;
@@ -291,7 +292,14 @@ void ShipControlData::ClearAndSave() {
     ClearPrefs();
 }
 
+bool ShipControlData::IsStored() const {
+    const std::string k = KeyBase();
+    return Prefs().HasKey(k) || Prefs().HasKey(k + kXrDevice) || Prefs().HasKey(k + kVirtHand);
+}
+
 void ShipControlData::Save() const {
+    // A binding is several keys; they change together.
+    PrefStore::Transaction tx(Prefs());
     const std::string k = KeyBase();
     auto drop = [&](std::initializer_list<const char*> suffixes) {
         for (const char* s : suffixes) Prefs().DeleteKey(k + s);
@@ -320,14 +328,16 @@ bool ShipControlData::Load() {
         SetAsEither(Prefs().GetString(k, ""));
         if (hardwareType != Hardware::Axis) return true;
         const char* why = nullptr;
-        if (!Config::knownAxes.contains(axis)) {
+        if (!Config::knownAxes->contains(axis)) {
             why = " is not a known axis";
         } else if (Config::IgnoreControl(axis)) {
             why = " is an ignored axis";
         }
         if (!why) return true;
         Log::Info("Clearing " + k + " as " + axis + why);
-        ClearAndSave();
+        // Stored as unbound, so the list stays whole and is not replaced by its defaults.
+        Clear();
+        Save();
         return false;
     }
     if (Prefs().HasKey(k + kXrDevice)) {

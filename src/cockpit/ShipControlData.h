@@ -76,6 +76,8 @@ public:
     void Save() const;
     // True when a binding was taken from the store.
     bool Load();
+    // Whether the store holds a record of this binding (bound or not).
+    bool IsStored() const;
 
     float GetFloatValue() const;
     bool GetBoolValue() const;

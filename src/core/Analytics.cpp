@@ -72,7 +72,7 @@ void Analytics::StartupReport() {
         plat::Format("{0}.{1}{2}", BuildSettings::Get().applicationVersion, Config::androidVersion, "");
     v["Quality"] = plat::Format("res{0} aa{1} e{2} m{3} {4}Hz", Config::resolutionIndex, Config::aa,
                                 Config::effectQuality, Config::goodMaterials, Config::refreshRate);
-    v["motionControllers"] = int(Config::motionControllers);
+    v["motionControllers"] = int(*Config::motionControllers);
     v["voicePushToTalk"] = Config::voicePushToTalk;
     v["highestMission"] = Config::highestMission;
     Send("AppStart", v);

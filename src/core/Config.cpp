@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 
 #include "core/Analytics.h"
 #include "core/BuildSettings.h"
+#include "core/StoredSetting.h"
+#include "core/UserNotification.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/analytics/CrashReporter.h"
 #include "platform/engine/Application.h"
@@ -22,64 +26,20 @@
 using plat::Log;
 using plat::PrefStore;
 
-bool Config::inited;
-bool Config::isInMenu;
-int Config::highestMission;
-std::string Config::androidVersion;
-std::array<DifficultyLevel, Config::kDifficultyCount> Config::difficultyLevels;
-int Config::difficultyIndex;
-plat::Event<> Config::onDifficultyChanged;
-bool Config::fps;
-bool Config::log;
-
-float Config::menuMusic;
-float Config::inGameMusic;
-float Config::voiceVolume;
-bool Config::voiceChat;
-bool Config::voicePushToTalk;
-int Config::aa;
-float Config::deadZone;
-int Config::accelerationIndex;
-float Config::timeAccel;
-float Config::sensitivity;
-float Config::invSensitivity;
-bool Config::gazeAiming;
-Config::InteractionPreference Config::menuInteractionPreference;
-Config::InteractionPreference Config::cockpitInteractionPreference;
-bool Config::maxResInMenu;
-int Config::resolutionIndex;
-bool Config::dust;
-bool Config::chromatic;
-int Config::effectQuality;
-int Config::goodMaterials;
-float Config::refreshRate;
-bool Config::pilot;
-bool Config::cockpitGlass;
-float Config::scale;
-float Config::fov;
-float Config::height;
-float Config::cursorSensitivity;
-std::string Config::region;
-
 namespace {
 
 PrefStore& Prefs() {
     return PrefStore::Current();
 }
 
-// Booleans are stored as integers and only 1 reads as true.
 void LoadBool(std::string_view key, bool& field) {
-    if (Prefs().HasKey(key)) field = Prefs().GetInt(key, 0) == 1;
+    StoredSetting::Bool(key, field);
 }
-void LoadInt(std::string_view key, int& field) {
-    if (Prefs().HasKey(key)) field = Prefs().GetInt(key, field);
+void LoadInt(std::string_view key, int& field, std::int64_t lo = INT_MIN, std::int64_t hi = INT_MAX) {
+    StoredSetting::Int(key, field, lo, hi);
 }
 void LoadFloat(std::string_view key, float& field) {
-    if (Prefs().HasKey(key)) field = Prefs().GetFloat(key, field);
-}
-template <class E>
-void LoadEnum(std::string_view key, E& field) {
-    if (Prefs().HasKey(key)) field = E(Prefs().GetInt(key, int(field)));
+    StoredSetting::Float(key, field);
 }
 void SaveBool(std::string_view key, bool value) {
     Prefs().SetInt(key, value ? 1 : 0);
@@ -143,143 +103,102 @@ void RequestPlayerName() {
 }
 
 void LoadSettings() {
-    if (Prefs().HasKey("Music")) Config::menuMusic = Prefs().GetInt("Music", 0) == 1 ? 0.5f : 0.0f;
+    if (Prefs().HasKey("Music")) Config::menuMusic = Prefs().GetInt64("Music", 0) == 1 ? 0.5f : 0.0f;
     LoadFloat("menuMusic", Config::menuMusic);
-    Config::menuMusic = std::clamp(Config::menuMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
+    Config::menuMusic = std::clamp(*Config::menuMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
     LoadFloat("inGameMusic", Config::inGameMusic);
-    Config::inGameMusic = std::clamp(Config::inGameMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
+    Config::inGameMusic = std::clamp(*Config::inGameMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
     LoadFloat("voiceVolume", Config::voiceVolume);
     LoadBool("voiceChat", Config::voiceChat);
     LoadBool("voicePushToTalk", Config::voicePushToTalk);
     // The legacy key held a step (0, 1, 2), now a sample count; it goes through the same check
     // as the current key, so a damaged value never reaches the renderer as a sample count.
+    // CheckAA maps every value it does not know to 2, so does one too large for an int.
+    auto checkAA = [](std::int64_t v) { return v >= INT_MIN && v <= INT_MAX ? Config::CheckAA(int(v)) : 2; };
     if (Prefs().HasKey("AA2")) {
-        long long legacy = Prefs().GetInt("AA2", 0);
-        Config::aa = Config::CheckAA(int(std::clamp(legacy * 2, (long long)INT_MIN, (long long)INT_MAX)));
+        const std::int64_t legacy = Prefs().GetInt64("AA2", 0);
+        Config::aa = checkAA(legacy > INT_MAX || legacy < INT_MIN ? legacy : legacy * 2);
     }
-    if (Prefs().HasKey("AA3")) Config::aa = Config::CheckAA(Prefs().GetInt("AA3", Config::aa));
+    if (Prefs().HasKey("AA3")) Config::aa = checkAA(Prefs().GetInt64("AA3", Config::aa));
     plat::QualitySettings::set_antiAliasing(Config::aa);
     LoadFloat("deadZone", Config::deadZone);
     LoadInt("accelerationIndex", Config::accelerationIndex);
     LoadFloat("timeAccel", Config::timeAccel);
     if (Prefs().HasKey("sensitivity")) {
-        float s = Prefs().GetFloat("sensitivity", Config::sensitivity);
-        if (s > 0) {
-            Config::sensitivity = s;
-            Config::invSensitivity = 1.0f / s;
-        } else {
-            Config::sensitivity = 1;
+        float s = Config::sensitivity;
+        if (StoredSetting::Float("sensitivity", s)) {
+            if (s > 0) {
+                Config::sensitivity = s;
+                Config::invSensitivity = 1.0f / s;
+            } else {
+                Config::sensitivity = 1;
+            }
         }
     }
-    if (Prefs().HasKey("difficultyIndex")) {
-        int d = Prefs().GetInt("difficultyIndex", Config::difficultyIndex);
-        // Only 0-4 is ever written; anything else is damage, and the row table has five rows.
-        if (ValidDifficulty(d)) {
-            Config::difficultyIndex = d;
-        } else {
-            Log::WarningFormat("Ignoring stored difficultyIndex {0}, keeping {1}", d,
-                               Config::difficultyIndex);
-        }
-    }
+    // Only 0-4 is ever written; anything else is damage, and the row table has five rows.
+    LoadInt("difficultyIndex", Config::difficultyIndex, 0, Config::kDifficultyCount - 1);
     LoadBool("gazeAiming", Config::gazeAiming);
-    LoadEnum("menuInteractionPreference", Config::menuInteractionPreference);
-    LoadEnum("cockpitInteractionPreference", Config::cockpitInteractionPreference);
+    StoredSetting::Enum("menuInteractionPreference", *Config::menuInteractionPreference, 0, 3);
+    StoredSetting::Enum("cockpitInteractionPreference", *Config::cockpitInteractionPreference, 0, 3);
     Config::maxResInMenu = false;
     LoadBool("maxResInMenu", Config::maxResInMenu);
-    LoadInt("resIndex", Config::resolutionIndex);
+    // The resolution scale is 0.8 + 0.1 x index, for the indices 0 to 4.
+    LoadInt("resIndex", Config::resolutionIndex, 0, Config::maxResolutionIndex);
     Config::UpdateResolution();
     LoadBool("dust", Config::dust);
     LoadBool("chromatic", Config::chromatic);
-    LoadInt("effectQuality", Config::effectQuality);
+    // Muzzle flashes: 0 none, 1 own side only, 2 all.
+    LoadInt("effectQuality", Config::effectQuality, 0, 2);
     if (Prefs().HasKey("goodMaterials")) {
-        LoadInt("goodMaterials", Config::goodMaterials);
+        LoadInt("goodMaterials", Config::goodMaterials, 0, 2);
         Config::UpdateMaxTextureSize();
     }
     if (Prefs().HasKey("refreshRate")) {
-        LoadFloat("refreshRate", Config::refreshRate);
-        plat::Headset::Get().SetDisplayFrequency(Config::refreshRate);
+        float rate = Config::refreshRate;
+        if (!StoredSetting::Float("refreshRate", rate)) {
+        } else if (!(rate > 0)) {
+            Log::WarningFormat("Ignoring stored \"refreshRate\" {0}: not a rate; keeping {1}", rate,
+                               Config::refreshRate);
+        } else {
+            Config::refreshRate = rate;
+            plat::Headset::Get().SetDisplayFrequency(Config::refreshRate);
+        }
     }
     LoadBool("pilot", Config::pilot);
     LoadBool("cockpitGlass", Config::cockpitGlass);
     LoadFloat("scale", Config::scale);
     LoadFloat("fov", Config::fov);
-    Config::fov = std::clamp(Config::fov, 60.0f, 120.0f);
+    Config::fov = std::clamp(*Config::fov, 60.0f, 120.0f);
     LoadFloat("height", Config::height);
     LoadFloat("cursorSensitivity", Config::cursorSensitivity);
     if (Prefs().HasKey("region")) {
         Config::region = Prefs().GetString("region", Config::region);
-        if (Config::region.empty()) Config::region = "US";
+        if (Config::region->empty()) Config::region = "US";
     }
 }
 
-}  // namespace
-
-void Config::Reset() {
-    ResetSettings();
-    ResetBindings();
-}
-
-void Config::ResetSettings() {
-    inited = false;
-    isInMenu = false;
-    highestMission = 1;
-    androidVersion = "0";
-    difficultyLevels = {DifficultyLevel(0, 0.25f, "Easiest"), DifficultyLevel(1, 0.5f, "Easy"),
-                        DifficultyLevel(2, 1.0f, "Normal"), DifficultyLevel(3, 2.0f, "Hard"),
-                        DifficultyLevel(4, 4.0f, "Hardest")};
-    difficultyIndex = 2;
-    onDifficultyChanged.Clear();
-    fps = false;
-    log = false;
-
-    menuMusic = MUSIC_DEFAULT;
-    inGameMusic = MUSIC_DEFAULT;
-    voiceVolume = 1;
-    voiceChat = true;
-    voicePushToTalk = true;
-    aa = 2;
-    deadZone = 0.1f;
-    accelerationIndex = 1;
-    timeAccel = 0.1f;
-    sensitivity = 1;
-    invSensitivity = 1;
-    gazeAiming = true;
-    menuInteractionPreference = InteractionPreference::Pointer;
-    cockpitInteractionPreference = InteractionPreference::Touch;
-    maxResInMenu = false;
-    resolutionIndex = 2;
-    dust = true;
-    chromatic = false;
-    effectQuality = 1;
-    goodMaterials = 1;
-    refreshRate = 72;
-    pilot = false;
-    cockpitGlass = false;
-    scale = 1;
-    fov = 90;
-    height = 0;
-    cursorSensitivity = 1;
-    region = "US";
-}
-
-namespace {
-// The static construction of this half; the bindings half does its own in its file, since the
-// order of construction between files is not fixed.
-const bool kDefaultsSet = (Config::ResetSettings(), true);
 }  // namespace
 
 void Config::Init() {
     if (inited) return;
     inited = true;
 
-    int stored = Prefs().GetInt("ConfigVersion", 0);
+    const std::int64_t stored = Prefs().GetInt64("ConfigVersion", 0);
     if (stored < kConfigVersion) {
         Log::InfoFormat("Deleting preferences due to config version upgrade from {0} to {1}", stored,
                         kConfigVersion);
-        int highest = Prefs().GetInt("HighestMission", 0);
+        // One commit: a start killed halfway finds the old store whole and upgrades it again.
+        plat::PrefStore::Transaction tx(Prefs());
+        const std::int64_t highest = Prefs().GetInt64("HighestMission", 0);
         Prefs().DeleteAll();
-        if (highest > 0) Prefs().SetInt("HighestMission", highest);
+        if (highest > 0)
+            Prefs().SetInt("HighestMission", int(std::min<std::int64_t>(highest, kMaxHighestMission)));
         Prefs().SetInt("ConfigVersion", kConfigVersion);
+    }
+    if (const std::string& why = Prefs().notSavedReason(); !why.empty()) {
+        // Said once at start, on the console and on the scene's notice board.
+        Log::WarningFormat("Settings will not be saved: {0}", why);
+        UserNotification::AddTimedNotification(nullptr, "Settings will not be saved: " + why);
     }
 
     plat::Scene* active = plat::SceneManager::GetActiveScene();
@@ -314,16 +233,19 @@ void Config::Init() {
 }
 
 void Config::SetMenuMusic(float value) {
+    if (!StoredSetting::Writable("menuMusic", value)) return;
     menuMusic = value;
     Prefs().SetFloat("menuMusic", value);
 }
 
 void Config::SetInGameMusic(float value) {
+    if (!StoredSetting::Writable("inGameMusic", value)) return;
     inGameMusic = value;
     Prefs().SetFloat("inGameMusic", value);
 }
 
 void Config::SetVoiceVolume(float value) {
+    if (!StoredSetting::Writable("voiceVolume", value)) return;
     voiceVolume = value;
     Prefs().SetFloat("voiceVolume", value);
 }
@@ -343,6 +265,7 @@ void Config::SetAA(int step) {
 }
 
 void Config::SetDeadZone(float value) {
+    if (!StoredSetting::Writable("deadZone", value)) return;
     deadZone = value;
     Prefs().SetFloat("deadZone", value);
 }
@@ -353,12 +276,13 @@ void Config::SetAccelIndex(int index) {
 }
 
 void Config::SetTimeAccel(float value) {
+    if (!StoredSetting::Writable("timeAccel", value)) return;
     timeAccel = value;
     Prefs().SetFloat("timeAccel", value);
 }
 
 void Config::SetSensitivity(float value) {
-    if (!(value > 0)) return;
+    if (!(value > 0) || !StoredSetting::Writable("sensitivity", value)) return;
     sensitivity = value;
     Prefs().SetFloat("sensitivity", value);
     invSensitivity = 1.0f / value;
@@ -372,7 +296,7 @@ void Config::SetDifficulty(int index) {
     int previous = difficultyIndex;
     difficultyIndex = index;
     Prefs().SetInt("difficultyIndex", index);
-    if (previous != index) onDifficultyChanged.Raise();
+    if (previous != index) onDifficultyChanged->Raise();
 }
 
 void Config::ToggleGazeAiming() {
@@ -419,7 +343,7 @@ void Config::SetMaterials(int value) {
 }
 
 void Config::SetRefreshRate(float value) {
-    if (value == refreshRate) return;
+    if (value == refreshRate || !StoredSetting::Writable("refreshRate", value)) return;
     refreshRate = value;
     Prefs().SetFloat("refreshRate", value);
     plat::Headset::Get().SetDisplayFrequency(value);
@@ -433,16 +357,19 @@ void Config::ToggleCockpitGlass() {
 }
 
 void Config::SetScale(float value) {
+    if (!StoredSetting::Writable("scale", value)) return;
     scale = value;
     Prefs().SetFloat("scale", value);
 }
 
 void Config::SetFov(float value) {
+    if (!StoredSetting::Writable("fov", value)) return;
     fov = value;
     Prefs().SetFloat("fov", value);
 }
 
 void Config::SetHeight(float value) {
+    if (!StoredSetting::Writable("height", value)) return;
     height = value;
     Prefs().SetFloat("height", value);
 }
@@ -460,17 +387,18 @@ void Config::ToggleLog() {
 }
 
 const DifficultyLevel& Config::GetDifficultyLevel() {
-    if (MultiplayerSceneManager::inMultiplayer) return difficultyLevels[MpDifficulty];
+    if (MultiplayerSceneManager::inMultiplayer) return (*difficultyLevels)[MpDifficulty];
     // difficultyIndex only ever holds 0-4; the clamp keeps a bad write from reading past the table.
-    return difficultyLevels[size_t(std::clamp(difficultyIndex, 0, kDifficultyCount - 1))];
+    return (*difficultyLevels)[size_t(std::clamp(*difficultyIndex, 0, kDifficultyCount - 1))];
 }
 
 std::string Config::DifficultyToString(int d) {
-    return ValidDifficulty(d) ? difficultyLevels[size_t(d)].name : std::string();
+    return ValidDifficulty(d) ? (*difficultyLevels)[size_t(d)].name : std::string();
 }
 
 void Config::LoadHighestMission() {
-    highestMission = std::clamp(Prefs().GetInt("HighestMission", highestMission), 0, kMaxHighestMission);
+    const std::int64_t stored = Prefs().GetInt64("HighestMission", highestMission);
+    highestMission = int(std::clamp<std::int64_t>(stored, 0, kMaxHighestMission));
 }
 
 void Config::TryLoadHighestMission() {

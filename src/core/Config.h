@@ -1,7 +1,8 @@
 #pragma once
 // The game's settings store and start-up sequence, and the control bindings of the three control
-// schemes. Everything is process-wide; Init runs once, whichever caller comes first. The settings
-// half lives in Config.cpp, the bindings half in cockpit/ConfigBindings.cpp.
+// schemes. Every field belongs to the current world, so a fresh world starts from the defaults;
+// Init runs once per world, whichever caller comes first. The settings half lives in Config.cpp,
+// the bindings half in cockpit/ConfigBindings.cpp.
 #include <array>
 #include <map>
 #include <set>
@@ -14,6 +15,7 @@
 #include "cockpit/ThrottleAction.h"
 #include "core/DifficultyLevel.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/PerWorld.h"
 #include "platform/input/KeyCode.h"
 #include "platform/xr/XRController.h"
 
@@ -50,51 +52,55 @@ public:
     static constexpr int kDifficultyCount = 5;
     static constexpr int kMaxHighestMission = 14;
 
-    // --- process state ---
-    static bool inited;
-    static bool isInMenu;
-    static int highestMission;
-    static std::string androidVersion;  // build number from "runtime-config"
-    static std::array<DifficultyLevel, kDifficultyCount> difficultyLevels;
-    static int difficultyIndex;
-    static plat::Event<> onDifficultyChanged;
-    static bool fps;
-    static bool log;
+    // --- state of the run ---
+    static inline plat::PerWorld<bool> inited{false};
+    static inline plat::PerWorld<bool> isInMenu{false};
+    static inline plat::PerWorld<int> highestMission{1};
+    static inline plat::PerWorld<std::string> androidVersion{"0"};  // build number from "runtime-config"
+    static inline plat::PerWorld<std::array<DifficultyLevel, kDifficultyCount>> difficultyLevels{
+        std::array<DifficultyLevel, kDifficultyCount>{
+            DifficultyLevel(0, 0.25f, "Easiest"), DifficultyLevel(1, 0.5f, "Easy"),
+            DifficultyLevel(2, 1.0f, "Normal"), DifficultyLevel(3, 2.0f, "Hard"),
+            DifficultyLevel(4, 4.0f, "Hardest")}};
+    static inline plat::PerWorld<int> difficultyIndex{2};
+    static inline plat::PerWorld<plat::Event<>> onDifficultyChanged{};
+    static inline plat::PerWorld<bool> fps{false};
+    static inline plat::PerWorld<bool> log{false};
 
     // --- settings (stored under the key named in each setter) ---
-    static float menuMusic;
-    static float inGameMusic;
-    static float voiceVolume;
-    static bool voiceChat;
-    static bool voicePushToTalk;
-    static int aa;  // anti-aliasing samples
-    static float deadZone;
-    static int accelerationIndex;
-    static float timeAccel;
-    static float sensitivity;
-    static float invSensitivity;
-    static bool gazeAiming;
-    static InteractionPreference menuInteractionPreference;
-    static InteractionPreference cockpitInteractionPreference;
-    static bool maxResInMenu;
-    static int resolutionIndex;
-    static bool dust;
-    static bool chromatic;
-    static int effectQuality;
-    static int goodMaterials;
-    static float refreshRate;
-    static bool pilot;
-    static bool cockpitGlass;
-    static float scale;
-    static float fov;
-    static float height;
-    static float cursorSensitivity;
-    static std::string region;
+    static inline plat::PerWorld<float> menuMusic{MUSIC_DEFAULT};
+    static inline plat::PerWorld<float> inGameMusic{MUSIC_DEFAULT};
+    static inline plat::PerWorld<float> voiceVolume{1.0f};
+    static inline plat::PerWorld<bool> voiceChat{true};
+    static inline plat::PerWorld<bool> voicePushToTalk{true};
+    static inline plat::PerWorld<int> aa{2};  // anti-aliasing samples
+    static inline plat::PerWorld<float> deadZone{0.1f};
+    static inline plat::PerWorld<int> accelerationIndex{1};
+    static inline plat::PerWorld<float> timeAccel{0.1f};
+    static inline plat::PerWorld<float> sensitivity{1.0f};
+    static inline plat::PerWorld<float> invSensitivity{1.0f};
+    static inline plat::PerWorld<bool> gazeAiming{true};
+    static inline plat::PerWorld<InteractionPreference> menuInteractionPreference{
+        InteractionPreference::Pointer};
+    static inline plat::PerWorld<InteractionPreference> cockpitInteractionPreference{
+        InteractionPreference::Touch};
+    static inline plat::PerWorld<bool> maxResInMenu{false};
+    static inline plat::PerWorld<int> resolutionIndex{2};
+    static inline plat::PerWorld<bool> dust{true};
+    static inline plat::PerWorld<bool> chromatic{false};
+    static inline plat::PerWorld<int> effectQuality{1};
+    static inline plat::PerWorld<int> goodMaterials{1};
+    static inline plat::PerWorld<float> refreshRate{72.0f};
+    static inline plat::PerWorld<bool> pilot{false};
+    static inline plat::PerWorld<bool> cockpitGlass{false};
+    static inline plat::PerWorld<float> scale{1.0f};
+    static inline plat::PerWorld<float> fov{90.0f};
+    static inline plat::PerWorld<float> height{0.0f};
+    static inline plat::PerWorld<float> cursorSensitivity{1.0f};
+    static inline plat::PerWorld<std::string> region{"US"};
 
-    // Runs the start-up sequence once per process; later calls return at once.
+    // Runs the start-up sequence once per world; later calls return at once.
     static void Init();
-    // Back to the values of process start, as if Init had never run; lets tests start again.
-    static void Reset();
 
     static void SetMenuMusic(float value);
     static void SetInGameMusic(float value);
@@ -154,32 +160,32 @@ public:
     using ControlList = std::vector<ShipControlData>;
     using ControlsByEnum = std::array<ShipControlData*, kControlSlots>;
 
-    static ControllerType motionControllers;
-    static bool useSplitAxes;
-    static bool multipleJoysticks;
-    static bool virtualPrimaryTriggerOnRight;
-    static float virtualGripSensitivity;
-    static float virtualMaxDeflection;
-    static ThrottleAction gamepadThrottle;
-    static std::set<std::string> ignoredControls;
-    static std::string joystickName;
-    static bool dismissedJoystickWarning;
-    static std::set<std::string> knownAxes;
-    static std::set<plat::KeyCode> knownSingleJoystickButtons;
-    static std::set<plat::KeyCode> knownMultipleJoystickButtons;
-    static std::map<std::string, std::vector<std::string>> badControls;
-    static std::map<plat::KeyCode, std::string> prettyButtonNames;
-    static std::map<std::string, std::string> prettyAxisNames;
+    static inline plat::PerWorld<ControllerType> motionControllers{ControllerType::Motion};
+    static inline plat::PerWorld<bool> useSplitAxes{false};
+    static inline plat::PerWorld<bool> multipleJoysticks{false};
+    static inline plat::PerWorld<bool> virtualPrimaryTriggerOnRight{true};
+    static inline plat::PerWorld<float> virtualGripSensitivity{180.0f};
+    static inline plat::PerWorld<float> virtualMaxDeflection{30.0f};
+    static inline plat::PerWorld<ThrottleAction> gamepadThrottle{ThrottleAction::Off};
+    static inline plat::PerWorld<std::set<std::string>> ignoredControls{};
+    static inline plat::PerWorld<std::string> joystickName{};
+    static inline plat::PerWorld<bool> dismissedJoystickWarning{false};
+    static inline plat::PerWorld<std::set<std::string>> knownAxes{};
+    static inline plat::PerWorld<std::set<plat::KeyCode>> knownSingleJoystickButtons{};
+    static inline plat::PerWorld<std::set<plat::KeyCode>> knownMultipleJoystickButtons{};
+    static inline plat::PerWorld<std::map<std::string, std::vector<std::string>>> badControls{};
+    static inline plat::PerWorld<std::map<plat::KeyCode, std::string>> prettyButtonNames{};
+    static inline plat::PerWorld<std::map<std::string, std::string>> prettyAxisNames{};
     static const std::array<plat::KeyCode, 9> joystickFirstButtons;
 
-    // The scheme lists are built once at start-up and never replaced, so references into them
-    // stay valid for the process.
-    static ControlList xrControlData;
-    static ControlList virtualControlData;
-    static ControlList gamepadControlData;
-    static ControlsByEnum xrControlDataByEnum;
-    static ControlsByEnum virtualControlDataByEnum;
-    static ControlsByEnum gamepadControlDataByEnum;
+    // The scheme lists are built once per world at its start-up and never replaced, so
+    // references into them stay valid for the world.
+    static inline plat::PerWorld<ControlList> xrControlData{};
+    static inline plat::PerWorld<ControlList> virtualControlData{};
+    static inline plat::PerWorld<ControlList> gamepadControlData{};
+    static inline plat::PerWorld<ControlsByEnum> xrControlDataByEnum{};
+    static inline plat::PerWorld<ControlsByEnum> virtualControlDataByEnum{};
+    static inline plat::PerWorld<ControlsByEnum> gamepadControlDataByEnum{};
 
     static ControlList& controlData();
     static ControlsByEnum& controlDataByEnum();
@@ -236,8 +242,4 @@ public:
     // the controller settings, then (after the flat-screen forcing) the lists and their bindings.
     static void LoadControllerSettings();
     static void InitControls();
-
-    // The two halves of Reset.
-    static void ResetSettings();
-    static void ResetBindings();
 };

@@ -18,7 +18,7 @@ void Missions::Init() {
     Config::Init();
     registry.get() = std::make_unique<Missions>();
     instance = registry.get().get();
-    Config::onDifficultyChanged.AddPermanent([] {
+    Config::onDifficultyChanged->AddPermanent([] {
         if (instance) instance->ClearCurrentMission();
     });
 }

@@ -20,20 +20,18 @@ class ConfigBindingsTest : public test::StartupTest {
 protected:
     // A start of the game with this joystick and headset, on the store as it is.
     void Start(std::vector<std::string> joysticks, bool headset) {
-        Config::Reset();
-        world_.reset();
-        world_ = std::make_unique<plat::World>();
+        NewWorld();
         plat::Headset::Get().SimulateHeadset(headset);
         plat::InputSystem::Current().SetJoystickNames(std::move(joysticks));
         NextFrame();
         Config::Init();
     }
 
-    static ShipControlData& Pad(SC c) { return *Config::gamepadControlDataByEnum[size_t(c)]; }
+    static ShipControlData& Pad(SC c) { return *(*Config::gamepadControlDataByEnum)[size_t(c)]; }
 
     // "Axis 2 inv", "button 5", "none": one pad binding in the default tables' words.
     static std::string Describe(SC c) {
-        ShipControlData* d = Config::gamepadControlDataByEnum[size_t(c)];
+        ShipControlData* d = (*Config::gamepadControlDataByEnum)[size_t(c)];
         if (!d) return "unlisted";
         switch (d->hardwareType) {
             case Hw::Axis:
@@ -69,7 +67,7 @@ TEST_F(ConfigBindingsTest, GamepadDefaultsByJoystickName) {
         SCOPED_TRACE(r.joystick);
         prefs().DeleteAll();
         Start({r.joystick}, false);
-        EXPECT_EQ(Config::joystickName, r.joystick);
+        EXPECT_EQ(*Config::joystickName, r.joystick);
         EXPECT_EQ(Describe(SC::Pitch), r.pitch);
         EXPECT_EQ(Describe(SC::Roll), r.roll);
         EXPECT_EQ(Describe(SC::PrimaryFire), r.fire);
@@ -103,27 +101,27 @@ TEST_F(ConfigBindingsTest, RecognisedControllersGetDisplayNames) {
 
 TEST_F(ConfigBindingsTest, SchemeListsWithAndWithoutHeadset) {
     Start({}, true);
-    EXPECT_EQ(Config::motionControllers, Config::ControllerType::Motion);
-    EXPECT_EQ(Config::xrControlData.size(), 20u);
-    EXPECT_EQ(Config::gamepadControlData.size(), 20u);
-    EXPECT_EQ(Config::gamepadControlDataByEnum[size_t(SC::NavComp)], nullptr);
+    EXPECT_EQ(*Config::motionControllers, Config::ControllerType::Motion);
+    EXPECT_EQ(Config::xrControlData->size(), 20u);
+    EXPECT_EQ(Config::gamepadControlData->size(), 20u);
+    EXPECT_EQ((*Config::gamepadControlDataByEnum)[size_t(SC::NavComp)], nullptr);
     // Every binding of both stored lists is in the store, the unbound ones as "None".
-    for (const ShipControlData& d : Config::xrControlData)
+    for (const ShipControlData& d : *Config::xrControlData)
         EXPECT_TRUE(prefs().HasKey(d.KeyBase() + "inv")) << d.KeyBase();
-    for (const ShipControlData& d : Config::gamepadControlData)
+    for (const ShipControlData& d : *Config::gamepadControlData)
         EXPECT_TRUE(prefs().HasKey(d.KeyBase())) << d.KeyBase();
     EXPECT_EQ(prefs().GetString("motionPitch Up"), "None");
     EXPECT_EQ(prefs().GetInt("motionPitch Up/DownxrDevice"), 612);
     EXPECT_EQ(prefs().GetInt("motionRoll Right/LeftxrDevice"), 356);
     EXPECT_EQ(prefs().GetString("motionReturn To MenuxrFeature"), "MenuButton");
-    for (const ShipControlData& d : Config::virtualControlData)
+    for (const ShipControlData& d : *Config::virtualControlData)
         EXPECT_FALSE(prefs().HasKey(d.KeyBase() + "inv"));
 
     prefs().DeleteAll();
     Start({}, false);
-    EXPECT_EQ(Config::motionControllers, Config::ControllerType::Gamepad);
-    EXPECT_EQ(Config::gamepadControlData.size(), 27u);
-    EXPECT_NE(Config::gamepadControlDataByEnum[size_t(SC::CursorRight)], nullptr);
+    EXPECT_EQ(*Config::motionControllers, Config::ControllerType::Gamepad);
+    EXPECT_EQ(Config::gamepadControlData->size(), 27u);
+    EXPECT_NE((*Config::gamepadControlDataByEnum)[size_t(SC::CursorRight)], nullptr);
 }
 
 TEST_F(ConfigBindingsTest, StrafeAndRecentreAreNeverBound) {
@@ -186,14 +184,31 @@ TEST_F(ConfigBindingsTest, SecondStartKeepsBindingsAndSettings) {
 
 TEST_F(ConfigBindingsTest, ASchemeWithNothingStoredGetsItsDefaultsAgain) {
     Start({}, false);
-    for (ShipControlData& d : Config::gamepadControlData) d.ClearAndSave();
+    for (ShipControlData& d : *Config::gamepadControlData) d.ClearAndSave();
     Start({}, false);
     EXPECT_EQ(Describe(SC::PrimaryFire), "button 5");
 
-    Config::gamepadControlDataByEnum[size_t(SC::Tap)]->Set(KeyCode::JoystickButton9, false);
+    (*Config::gamepadControlDataByEnum)[size_t(SC::Tap)]->Set(KeyCode::JoystickButton9, false);
     Config::ResetButtons();
     EXPECT_EQ(Describe(SC::Tap), "button 0");
     EXPECT_EQ(prefs().GetString("gamepadUse / Select"), "JoystickButton0");
+}
+
+TEST_F(ConfigBindingsTest, AListStoredInPartGetsItsDefaultsWhole) {
+    // What an older version left when killed while saving the defaults: the first rows only.
+    Start({}, false);
+    const std::string primary = prefs().GetString(Pad(SC::PrimaryFire).KeyBase());
+    for (size_t i = 3; i < Config::gamepadControlData->size(); ++i)
+        (*Config::gamepadControlData)[i].ClearPrefs();
+    Pad(SC::Pitch).Set(KeyCode::JoystickButton9, false);
+
+    Start({}, false);
+    EXPECT_EQ(Describe(SC::PrimaryFire), "button 5");
+    EXPECT_EQ(Describe(SC::Pitch), "Axis 2 inv") << "the whole list is the defaults again";
+    for (const ShipControlData& d : *Config::gamepadControlData) EXPECT_TRUE(d.IsStored()) << d.KeyBase();
+    EXPECT_EQ(prefs().GetString(Pad(SC::PrimaryFire).KeyBase()), primary);
+    EXPECT_TRUE(log.Contains("of the " + std::to_string(Config::gamepadControlData->size()) +
+                             " bindings under \"gamepad\" are stored; using the defaults"));
 }
 
 TEST_F(ConfigBindingsTest, VirtualSchemeAndControllerLookup) {
@@ -208,11 +223,11 @@ TEST_F(ConfigBindingsTest, VirtualSchemeAndControllerLookup) {
     EXPECT_EQ(Config::throttle(), ThrottleAction::ForwardOnly);
     EXPECT_EQ(Config::GetControllerFor(SC::PrimaryFire), XRController::RTouch);
     EXPECT_EQ(Config::GetControllerFor(SC::Tap), XRController::None);
-    ShipControlData& pitch = *Config::virtualControlDataByEnum[size_t(SC::Pitch)];
+    ShipControlData& pitch = *(*Config::virtualControlDataByEnum)[size_t(SC::Pitch)];
     EXPECT_EQ(pitch.ToDisplayString(), "HandRight RotateX");
-    EXPECT_EQ(Config::virtualControlDataByEnum[size_t(SC::Speed)]->ToDisplayString(), "HandLeft SlideZ");
+    EXPECT_EQ((*Config::virtualControlDataByEnum)[size_t(SC::Speed)]->ToDisplayString(), "HandLeft SlideZ");
     Config::ToggleVirtualPrimaryTriggerOnRight();
-    EXPECT_EQ(&pitch, Config::virtualControlDataByEnum[size_t(SC::Pitch)]) << "entries are never replaced";
+    EXPECT_EQ(&pitch, (*Config::virtualControlDataByEnum)[size_t(SC::Pitch)]) << "entries are never replaced";
     EXPECT_EQ(pitch.ToDisplayString(), "HandLeft RotateX");
     EXPECT_EQ(Config::GetControllerFor(SC::PrimaryFire), XRController::LTouch);
 
@@ -230,29 +245,29 @@ TEST_F(ConfigBindingsTest, IgnoreListAndKnownNames) {
     prefs().SetString("ignored", "Axis 3,JoystickButton2,");
     prefs().SetInt("multipleJoysticks", 1);
     Start({"Moga Pro 2 HID"}, false);
-    EXPECT_EQ(Config::ignoredControls, (std::set<std::string>{"", "Axis 3", "JoystickButton2"}));
+    EXPECT_EQ(*Config::ignoredControls, (std::set<std::string>{"", "Axis 3", "JoystickButton2"}));
     EXPECT_TRUE(Config::IgnoreControl("Axis 16")) << "known bad axis of this pad";
-    EXPECT_EQ(Config::knownAxes.size(), 108u);
-    EXPECT_TRUE(Config::knownAxes.contains("J4 Axis 27"));
+    EXPECT_EQ(Config::knownAxes->size(), 108u);
+    EXPECT_TRUE(Config::knownAxes->contains("J4 Axis 27"));
     EXPECT_EQ(Config::GetPrettyName(std::string("Axis 1")), "") << "no display names per joystick";
     EXPECT_TRUE(Config::knownButtons().contains(KeyCode::Joystick8Button19));
     EXPECT_FALSE(Config::knownButtons().contains(KeyCode::JoystickButton0));
 
-    Config::ignoredControls = {"Axis 1", "Axis 2"};
+    *Config::ignoredControls = {"Axis 1", "Axis 2"};
     Config::SaveIgnoreList();
     EXPECT_EQ(prefs().GetString("ignored"), "Axis 1,Axis 2,");
 }
 
 TEST_F(ConfigBindingsTest, JoystickNames) {
     Start({"", "First Pad", "Second Pad"}, false);
-    EXPECT_EQ(Config::joystickName, "First Pad");
+    EXPECT_EQ(*Config::joystickName, "First Pad");
     EXPECT_TRUE(log.Contains("More than one joystick detected. First was First Pad latest was Second Pad"));
 
     Config::DismissJoystickWarning();
     plat::InputSystem::Current().SetJoystickNames({""});
     NextFrame();
     Config::SetJoystickName();
-    EXPECT_EQ(Config::joystickName, "Dismissed");
+    EXPECT_EQ(*Config::joystickName, "Dismissed");
     EXPECT_TRUE(Config::IsJoystickConnected());
     EXPECT_EQ(Config::JoystickButton(2, 0), KeyCode::Joystick2Button0);
 }

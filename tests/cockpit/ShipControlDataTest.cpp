@@ -168,10 +168,11 @@ TEST_F(ShipControlDataTest, LoadChecksWhatTheStoreHolds) {
     EXPECT_FALSE(d.Load());
     EXPECT_TRUE(log.Contains("Clearing gamepadSpeed Up/Down as Axis 40 is not a known axis"));
     EXPECT_EQ(d.hardwareType, Hw::None);
-    EXPECT_FALSE(prefs().HasKey(k));
-    EXPECT_FALSE(prefs().HasKey(k + "inv"));
+    // Kept as an unbound record, so its list still loads whole at the next start.
+    EXPECT_EQ(prefs().GetString(k), "None");
+    EXPECT_EQ(prefs().GetInt(k + "inv", -1), 0);
 
-    Config::ignoredControls.insert("Axis 6");
+    Config::ignoredControls->insert("Axis 6");
     prefs().SetString(k, "Axis 6");
     EXPECT_FALSE(d.Load());
     EXPECT_TRUE(log.Contains("Clearing gamepadSpeed Up/Down as Axis 6 is an ignored axis"));
@@ -203,10 +204,10 @@ TEST_F(ShipControlDataTest, LoadChecksWhatTheStoreHolds) {
 }
 
 TEST_F(ShipControlDataTest, DisplayStrings) {
-    Config::prettyAxisNames["Axis 3"] = "Throttle";
+    (*Config::prettyAxisNames)["Axis 3"] = "Throttle";
     ShipControlData speedDown(SC::SpeedDown, "Axis 3", true);
     EXPECT_EQ(speedDown.ToDisplayString(), "Throttle Negative");
-    Config::prettyAxisNames.clear();
+    Config::prettyAxisNames->clear();
     EXPECT_EQ(speedDown.ToDisplayString(), "Axis 3 Negative");
     EXPECT_EQ(ShipControlData(SC::SpeedUp, "Axis 3", false).ToDisplayString(), "Axis 3 Positive");
     EXPECT_EQ(ShipControlData(SC::Pitch, "Axis 2", true).ToDisplayString(), "Axis 2 Inverted");

@@ -75,7 +75,7 @@ TEST_F(AnalyticsTest, StartupReportCountsRunsAndDescribesTheDevice) {
     EXPECT_EQ(f.size(), 10u);
 
     for (int run = 2; run <= 3; ++run) {
-        Config::Reset();
+        Config::inited = false;  // starts again in the same world, so its recording goes on
         Config::Init();
     }
     EXPECT_EQ(std::get<int>(Last("AppStart").at("RunNum")), 3);
@@ -124,7 +124,7 @@ TEST_F(AnalyticsTest, NothingIsSentForADeveloper) {
     plat::NetClient::SetNickName("KorvaneDevC");
     ASSERT_TRUE(Config::UserIsDeveloper());
     Analytics::Report("Endless");
-    Config::Reset();
+    Config::inited = false;
     Config::Init();
     EXPECT_EQ(CountOf("Endless"), 0);
     EXPECT_EQ(CountOf("AppStart"), 1);

@@ -30,7 +30,7 @@ protected:
     void ExpectStartedUp() {
         EXPECT_EQ(prefs().GetInt("ConfigVersion"), 1);
         EXPECT_EQ(prefs().GetInt("RunNum"), 1);
-        EXPECT_FALSE(Config::gamepadControlData.empty());
+        EXPECT_FALSE(Config::gamepadControlData->empty());
         EXPECT_TRUE(plat::NetClient::offlineMode());
         EXPECT_TRUE(plat::NetClient::inRoom());
     }
@@ -39,13 +39,13 @@ protected:
 TEST_F(ConfigServicesTest, StartUpSteps) {
     services().SetUserName("Wren");
     Config::Init();
-    EXPECT_EQ(Config::androidVersion, "214.331.14.27");
+    EXPECT_EQ(*Config::androidVersion, "214.331.14.27");
     EXPECT_TRUE(services().isInitialized());
     EXPECT_EQ(services().appId(), BuildSettings::Get().applicationId);
     EXPECT_TRUE(plat::CrashReporter::isStarted());
     EXPECT_EQ(Config::crashVersion(), "SF1.4");
     EXPECT_EQ(plat::Application::backgroundLoadingPriority, 0);
-    EXPECT_FALSE(Config::isInMenu);
+    EXPECT_FALSE(*Config::isInMenu);
     EXPECT_EQ(plat::NetClient::roomName(), "");
     EXPECT_TRUE(plat::NetClient::isMasterClient());
     ExpectStartedUp();
@@ -55,7 +55,7 @@ TEST_F(ConfigServicesTest, StartUpSteps) {
     NextFrame();
     EXPECT_EQ(plat::NetClient::nickName(), "Wren");
     EXPECT_FALSE(Config::UserIsDeveloper());
-    EXPECT_FALSE(Config::log);
+    EXPECT_FALSE(*Config::log);
 }
 
 TEST_F(ConfigServicesTest, ADeveloperGetsTheLog) {
@@ -64,7 +64,7 @@ TEST_F(ConfigServicesTest, ADeveloperGetsTheLog) {
     EXPECT_FALSE(Config::UserIsDeveloper()) << "not known yet at the start-up report";
     NextFrame();
     EXPECT_TRUE(Config::UserIsDeveloper());
-    EXPECT_TRUE(Config::log);
+    EXPECT_TRUE(*Config::log);
 }
 
 TEST_F(ConfigServicesTest, FailuresAreLoggedAndStartUpGoesOn) {
@@ -89,9 +89,7 @@ TEST_F(ConfigServicesTest, FailuresAreLoggedAndStartUpGoesOn) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         prefs().DeleteAll();
-        Config::Reset();
-        world_.reset();
-        world_ = std::make_unique<plat::World>();
+        NewWorld(false);
         // The network client, and so the name, belongs to the world.
         plat::NetClient::SetNickName("Before");
         log.Clear();
@@ -122,11 +120,11 @@ TEST_F(ConfigServicesTest, RuntimeConfigProblemsKeepVersionZero) {
         SCOPED_TRACE(text ? text : "missing");
         test::TempContent content;
         if (text) content.Write("resources/runtime-config.json", text);
+        NewWorld(false);
         BuildSettings::Reload();
-        Config::Reset();
         log.Clear();
         Config::Init();
-        EXPECT_EQ(Config::androidVersion, "0");
+        EXPECT_EQ(*Config::androidVersion, "0");
         EXPECT_TRUE(Logged("Failed to load version code: ", LogLevel::Error));
         EXPECT_EQ(prefs().GetInt("ConfigVersion"), 1);
     }

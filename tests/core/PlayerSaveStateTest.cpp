@@ -57,9 +57,9 @@ TEST_F(PlayerSaveStateTest, ResetTakesHealthFromTheDifficultyInForce) {
 }
 
 TEST_F(PlayerSaveStateTest, ResetRunsTheStartUp) {
-    ASSERT_FALSE(Config::inited);
+    ASSERT_FALSE(*Config::inited);
     PSS::current->Reset();
-    EXPECT_TRUE(Config::inited);
+    EXPECT_TRUE(*Config::inited);
     EXPECT_EQ(PSS::current->health, 100);
 }
 

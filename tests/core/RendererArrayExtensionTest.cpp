@@ -27,13 +27,13 @@ TEST_F(ComputeBoundsTest, EnclosesEveryRendererInWorldSpace) {
 
     Renderer* a = MakeBox({10, 0, 0}, {2, 2, 2});
     const Bounds one = RendererArrayExtension::ComputeBounds(std::vector<Renderer*>{a});
-    EXPECT_EQ(one.center, Vector3(10, 0, 0));
-    EXPECT_EQ(one.size(), Vector3(2, 2, 2));
+    EXPECT_EQ(one.center, (Vector3{10, 0, 0}));
+    EXPECT_EQ(one.size(), (Vector3{2, 2, 2}));
 
     Renderer* b = MakeBox({-4, 6, 0}, {2, 4, 2});
     const Bounds both = RendererArrayExtension::ComputeBounds(std::vector<Renderer*>{a, b});
-    EXPECT_EQ(both.min(), Vector3(-5, -1, -1));
-    EXPECT_EQ(both.max(), Vector3(11, 8, 1));
+    EXPECT_EQ(both.min(), (Vector3{-5, -1, -1}));
+    EXPECT_EQ(both.max(), (Vector3{11, 8, 1}));
 }
 
 }  // namespace

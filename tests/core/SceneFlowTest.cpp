@@ -52,8 +52,8 @@ protected:
 TEST_F(SceneFlowTest, LaunchGoesStraightOnAndReturnsWaitInTheIntro) {
     float launch = ThroughIntro();
     EXPECT_LT(launch, 0.25f);
-    EXPECT_TRUE(Config::inited);
-    EXPECT_TRUE(Config::isInMenu);
+    EXPECT_TRUE(*Config::inited);
+    EXPECT_TRUE(*Config::isInMenu);
     EXPECT_FALSE(PlayerSaveState::persist);
     EXPECT_NE(Missions::instance, nullptr);
 
@@ -96,8 +96,7 @@ TEST_F(SceneFlowTest, PauseFollowsTheHeadset) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        world_.reset();
-        world_ = std::make_unique<plat::World>();
+        NewWorld(false);
         MultiplayerSceneManager::inMultiplayer = r.match;
         auto& headset = plat::Headset::Get();
         headset.SimulateHeadset(true);

@@ -2,14 +2,8 @@
 
 #include <filesystem>
 
-#include "core/BuildSettings.h"
-#include "core/Config.h"
-#include "core/Intro.h"
-#include "core/PlayerSaveState.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Application.h"
-#include "platform/net/NetClient.h"
 #include "support/TempContent.h"
 
 namespace test {
@@ -17,18 +11,21 @@ namespace test {
 StartupTest::StartupTest() : dir(MakeTempDir("korvane-startup")) {
     plat::Application::SetPersistentDataPath(dir);
     plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
-    Config::Reset();
-    plat::NetClient::Reset();
     plat::AnalyticsSink::StartRecording();
     plat::AnalyticsSink::ClearRecorded();
 }
 
-StartupTest::~StartupTest() {
+void StartupTest::NewWorld(bool reopenStore) {
     world_.reset();
-    plat::AnalyticsSink::ClearRecorded();
-    plat::AnalyticsSink::StopRecording();
-    plat::PrefStore::SetCurrent(nullptr);
-    Config::Reset();
+    world_ = std::make_unique<plat::World>();
+    plat::Application::SetPersistentDataPath(dir);
+    if (reopenStore) plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
+    plat::AnalyticsSink::StartRecording();
+}
+
+StartupTest::~StartupTest() {
+    // The store and the recorded events go with their world.
+    world_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

@@ -8,9 +8,13 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { plat::Log::RemoveListener(token_); }
+LogCapture::~LogCapture() {
+    plat::Log::RemoveListener(token_);
+}
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
     int n = 0;
@@ -26,7 +30,9 @@ int LogCapture::CountAtLeast(plat::LogLevel level) const {
 
 WorldTest::WorldTest() : world_(std::make_unique<plat::World>()) {}
 
-WorldTest::~WorldTest() { world_.reset(); }
+WorldTest::~WorldTest() {
+    world_.reset();
+}
 
 bool WorldTest::LoadScene(const std::string& name, int maxFrames) {
     auto op = plat::SceneManager::LoadSceneAsync(name);

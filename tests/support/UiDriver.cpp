@@ -18,7 +18,9 @@ using namespace plat;
 
 namespace test {
 
-UiDriver::UiDriver(World& world) : world_(world) { module(); }
+UiDriver::UiDriver(World& world) : world_(world) {
+    module();
+}
 
 PointerInputModule& UiDriver::module() const {
     // A scene load may have replaced the event system: follow the current one. One switched
@@ -39,7 +41,9 @@ GameObject* UiDriver::Find(std::string_view path) const {
     return go;
 }
 
-void UiDriver::Frame() { world_.Step(1.0f / 72.0f); }
+void UiDriver::Frame() {
+    world_.Step(1.0f / 72.0f);
+}
 
 void UiDriver::AimAt(RectTransform* rt, Vector2 local) {
     Vector3 target = rt->LocalToWorld(local);
@@ -107,10 +111,14 @@ bool UiDriver::SelectRow(std::string_view path, int row) {
     GameObject* go = Find(path);
     if (!go) return false;
     Rect r;
-    if (auto* t = go->GetComponent<Table>()) r = t->RowRect(row);
-    else if (auto* l = go->GetComponent<ListView>()) r = l->ItemRect(row);
-    else if (auto* b = go->GetComponent<ListBox>()) r = b->ItemRect(row);
-    else if (auto* v = go->GetComponent<TreeView>()) r = v->RowRect(row);
+    if (auto* t = go->GetComponent<Table>())
+        r = t->RowRect(row);
+    else if (auto* l = go->GetComponent<ListView>())
+        r = l->ItemRect(row);
+    else if (auto* b = go->GetComponent<ListBox>())
+        r = b->ItemRect(row);
+    else if (auto* v = go->GetComponent<TreeView>())
+        r = v->RowRect(row);
     else {
         ADD_FAILURE() << "'" << path << "' has no rows";
         return false;
@@ -136,10 +144,18 @@ bool UiDriver::SetSlider(std::string_view path, float value) {
     Rect r = slider->rectTransform()->rect();
     Vector2 at;
     switch (slider->direction) {
-        case SliderDirection::LeftToRight: at = {r.x + r.width * t, r.center().y}; break;
-        case SliderDirection::RightToLeft: at = {r.xMax() - r.width * t, r.center().y}; break;
-        case SliderDirection::BottomToTop: at = {r.center().x, r.y + r.height * t}; break;
-        case SliderDirection::TopToBottom: at = {r.center().x, r.yMax() - r.height * t}; break;
+        case SliderDirection::LeftToRight:
+            at = {r.x + r.width * t, r.center().y};
+            break;
+        case SliderDirection::RightToLeft:
+            at = {r.xMax() - r.width * t, r.center().y};
+            break;
+        case SliderDirection::BottomToTop:
+            at = {r.center().x, r.y + r.height * t};
+            break;
+        case SliderDirection::TopToBottom:
+            at = {r.center().x, r.yMax() - r.height * t};
+            break;
     }
     return ClickAt(slider->rectTransform(), at);
 }

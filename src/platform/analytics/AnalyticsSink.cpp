@@ -11,18 +11,26 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 
 namespace plat {
 namespace {
 
-struct Recorder {
+// Recording is a world's own: tests that run several worlds record each apart.
+struct Recorder final : WorldSystem {
     bool on = false;
     std::vector<AnalyticsEvent> events;
 };
 
 Recorder& Rec() {
-    static Recorder r;
-    return r;
+    return World::Current().System<Recorder>();
+}
+
+// Events sent outside any world (after the last one is gone) are never recorded.
+bool Recording() {
+    World* w = World::CurrentOrNull();
+    const Recorder* r = w ? w->FindSystem<Recorder>() : nullptr;
+    return r && r->on;
 }
 
 std::string UtcNow() {
@@ -50,7 +58,9 @@ double ShortestDouble(float v) {
 
 Json ToJson(const AnalyticsFields& fields) {
     Json obj = Json::object();
-    for (const auto& [key, value] : fields) {
+    for (const auto& field : fields) {
+        // Named, not a structured binding: clang 14 does not let a lambda capture one.
+        const auto& key = field.first;
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -61,7 +71,7 @@ Json ToJson(const AnalyticsFields& fields) {
                     obj[key] = v;
                 }
             },
-            value);
+            field.second);
     }
     return obj;
 }
@@ -89,15 +99,16 @@ void Send(std::string_view name, bool standard, AnalyticsFields fields) {
     j["fields"] = ToJson(fields);
     // Invalid UTF-8 in a text is replaced rather than losing the whole event.
     std::string line = j.dump(-1, ' ', false, Json::error_handler_t::replace);
-    Recorder& r = Rec();
-    if (r.on) {
-        r.events.push_back(AnalyticsEvent{std::string(name), standard, std::move(fields), std::move(line)});
+    if (Recording()) {
+        Rec().events.push_back(
+            AnalyticsEvent{std::string(name), standard, std::move(fields), std::move(line)});
         return;
     }
     Append(line);
 }
 
-AnalyticsFields With(const AnalyticsFields& extra, std::initializer_list<std::pair<const char*, AnalyticsValue>> own) {
+AnalyticsFields With(const AnalyticsFields& extra,
+                     std::initializer_list<std::pair<const char*, AnalyticsValue>> own) {
     AnalyticsFields f = extra;
     for (const auto& [k, v] : own) f.insert_or_assign(k, v);
     return f;
@@ -113,18 +124,32 @@ void Tutorial(const char* event, std::string_view tutorialId, const AnalyticsFie
 
 }  // namespace
 
-void AnalyticsSink::CustomEvent(std::string_view name, const AnalyticsFields& fields) { Send(name, false, fields); }
+void AnalyticsSink::CustomEvent(std::string_view name, const AnalyticsFields& fields) {
+    Send(name, false, fields);
+}
 
-void AnalyticsSink::LevelStart(std::string_view n, int i, const AnalyticsFields& e) { Level("level_start", n, i, e); }
-void AnalyticsSink::LevelComplete(std::string_view n, int i, const AnalyticsFields& e) { Level("level_complete", n, i, e); }
-void AnalyticsSink::LevelFail(std::string_view n, int i, const AnalyticsFields& e) { Level("level_fail", n, i, e); }
-void AnalyticsSink::LevelQuit(std::string_view n, int i, const AnalyticsFields& e) { Level("level_quit", n, i, e); }
+void AnalyticsSink::LevelStart(std::string_view n, int i, const AnalyticsFields& e) {
+    Level("level_start", n, i, e);
+}
+void AnalyticsSink::LevelComplete(std::string_view n, int i, const AnalyticsFields& e) {
+    Level("level_complete", n, i, e);
+}
+void AnalyticsSink::LevelFail(std::string_view n, int i, const AnalyticsFields& e) {
+    Level("level_fail", n, i, e);
+}
+void AnalyticsSink::LevelQuit(std::string_view n, int i, const AnalyticsFields& e) {
+    Level("level_quit", n, i, e);
+}
 
-void AnalyticsSink::TutorialStart(std::string_view id, const AnalyticsFields& e) { Tutorial("tutorial_start", id, e); }
+void AnalyticsSink::TutorialStart(std::string_view id, const AnalyticsFields& e) {
+    Tutorial("tutorial_start", id, e);
+}
 void AnalyticsSink::TutorialStep(int step, std::string_view id, const AnalyticsFields& e) {
     Send("tutorial_step", true, With(e, {{"tutorial_id", std::string(id)}, {"step_index", step}}));
 }
-void AnalyticsSink::TutorialSkip(std::string_view id, const AnalyticsFields& e) { Tutorial("tutorial_skip", id, e); }
+void AnalyticsSink::TutorialSkip(std::string_view id, const AnalyticsFields& e) {
+    Tutorial("tutorial_skip", id, e);
+}
 void AnalyticsSink::TutorialComplete(std::string_view id, const AnalyticsFields& e) {
     Tutorial("tutorial_complete", id, e);
 }
@@ -139,12 +164,24 @@ void AnalyticsSink::ScreenVisit(std::string_view screen, const AnalyticsFields& 
     Send("screen_visit", true, With(e, {{"screen_name", std::string(screen)}}));
 }
 
-std::string AnalyticsSink::FilePath() { return Application::persistentDataPath() + "/analytics.jsonl"; }
+std::string AnalyticsSink::FilePath() {
+    return Application::persistentDataPath() + "/analytics.jsonl";
+}
 
-void AnalyticsSink::StartRecording() { Rec().on = true; }
-void AnalyticsSink::StopRecording() { Rec().on = false; }
-bool AnalyticsSink::isRecording() { return Rec().on; }
-const std::vector<AnalyticsEvent>& AnalyticsSink::Recorded() { return Rec().events; }
-void AnalyticsSink::ClearRecorded() { Rec().events.clear(); }
+void AnalyticsSink::StartRecording() {
+    Rec().on = true;
+}
+void AnalyticsSink::StopRecording() {
+    Rec().on = false;
+}
+bool AnalyticsSink::isRecording() {
+    return Rec().on;
+}
+const std::vector<AnalyticsEvent>& AnalyticsSink::Recorded() {
+    return Rec().events;
+}
+void AnalyticsSink::ClearRecorded() {
+    Rec().events.clear();
+}
 
 }  // namespace plat

@@ -28,7 +28,8 @@ public:
     static void LevelFail(std::string_view levelName, int levelIndex, const AnalyticsFields& extra = {});
     static void LevelQuit(std::string_view levelName, int levelIndex, const AnalyticsFields& extra = {});
     static void TutorialStart(std::string_view tutorialId = {}, const AnalyticsFields& extra = {});
-    static void TutorialStep(int stepIndex, std::string_view tutorialId = {}, const AnalyticsFields& extra = {});
+    static void TutorialStep(int stepIndex, std::string_view tutorialId = {},
+                             const AnalyticsFields& extra = {});
     static void TutorialSkip(std::string_view tutorialId = {}, const AnalyticsFields& extra = {});
     static void TutorialComplete(std::string_view tutorialId = {}, const AnalyticsFields& extra = {});
     static void CutsceneStart(std::string_view sceneName, const AnalyticsFields& extra = {});

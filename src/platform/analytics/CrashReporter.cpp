@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -20,10 +23,13 @@ namespace {
 
 // Everything the handler touches is prepared up front: it may only use async-signal-safe calls.
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-char g_folder[1024];
+// The report folder is held open, so a path of any length that could be made serves.
+std::atomic<int> g_folderFd{-1};
+std::string* g_folderName = nullptr;  // for ReportFolder; never freed, the handler may outlive exit
 char g_project[256];
 char g_release[256];
 std::atomic<bool> g_started{false};
+std::atomic<bool> g_installed{false};
 volatile sig_atomic_t g_inHandler = 0;
 alignas(16) char g_altStack[64 * 1024];
 
@@ -82,12 +88,18 @@ char* AppendText(char* out, const char* end, const char* s) {
 
 const char* SignalName(int sig) {
     switch (sig) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGILL: return "SIGILL";
-        case SIGFPE: return "SIGFPE";
-        case SIGABRT: return "SIGABRT";
-        default: return "signal";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGILL:
+            return "SIGILL";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGABRT:
+            return "SIGABRT";
+        default:
+            return "signal";
     }
 }
 
@@ -102,16 +114,15 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
 
-    char path[sizeof g_folder + 64];
-    const char* end = path + sizeof path;
-    char* p = AppendText(path, end, g_folder);
-    p = AppendText(p, end, "/crash-");
+    char name[64];
+    const char* end = name + sizeof name;
+    char* p = AppendText(name, end, "crash-");
     p = AppendNumber(p, (long long)now.tv_sec);
     p = AppendText(p, end, "-");
     p = AppendNumber(p, (long long)getpid());
     AppendText(p, end, ".txt");
 
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = openat(g_folderFd.load(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd >= 0) {
         char num[24];
         Put(fd, "Korvane crash report\nproject: ");
@@ -142,20 +153,26 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
     raise(sig);
 }
 
-}  // namespace
+// The temp folder, for reports whose data folder cannot be used.
+std::string TempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
 
-bool CrashReporter::Start(std::string_view projectId, std::string_view release) {
-    bool expected = false;
-    if (!g_started.compare_exchange_strong(expected, true)) {
-        Log::Info("Crash reporting is already started; the second start is ignored");
-        return false;
-    }
-    const std::string folder = Application::persistentDataPath();
+int OpenFolder(const std::string& folder, std::string& failure) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    Copy(g_folder, sizeof g_folder, folder);
-    Copy(g_project, sizeof g_project, projectId);
-    Copy(g_release, sizeof g_release, release);
+    int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) failure = std::strerror(errno);
+    return fd;
+}
+
+}  // namespace
+
+bool CrashReporter::Install(std::string_view folder) {
+    SetFolder(folder);
+    bool expected = false;
+    if (!g_installed.compare_exchange_strong(expected, true)) return true;
 
     // The first call loads the unwinder; inside the handler it must already be there.
     void* warm[4];
@@ -167,7 +184,7 @@ bool CrashReporter::Start(std::string_view projectId, std::string_view release) 
     ss.ss_size = sizeof g_altStack;
     sigaltstack(&ss, nullptr);
 
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = OnFatalSignal;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);
@@ -177,8 +194,43 @@ bool CrashReporter::Start(std::string_view projectId, std::string_view release) 
     return ok;
 }
 
-bool CrashReporter::isStarted() { return g_started.load(); }
+void CrashReporter::SetFolder(std::string_view folder) {
+    std::string wanted(folder), failure;
+    int fd = OpenFolder(wanted, failure);
+    if (fd < 0) {
+        const std::string temp = TempFolder();
+        Log::WarningFormat("Crash reports cannot go to {0} ({1}); they go to {2}", wanted, failure, temp);
+        wanted = temp;
+        fd = OpenFolder(wanted, failure);
+    }
+    if (fd < 0) return;  // the previous folder stays
+    int old = g_folderFd.exchange(fd);
+    if (old >= 0) close(old);
+    if (!g_folderName) g_folderName = new std::string;
+    *g_folderName = wanted;
+}
 
-std::string CrashReporter::ReportFolder() { return isStarted() ? g_folder : Application::persistentDataPath(); }
+bool CrashReporter::Start(std::string_view projectId, std::string_view release) {
+    bool expected = false;
+    if (!g_started.compare_exchange_strong(expected, true)) {
+        Log::Info("Crash reporting is already started; the second start is ignored");
+        return false;
+    }
+    Copy(g_project, sizeof g_project, projectId);
+    Copy(g_release, sizeof g_release, release);
+    if (g_installed.load()) {
+        SetFolder(Application::persistentDataPath());
+        return true;
+    }
+    return Install(Application::persistentDataPath());
+}
+
+bool CrashReporter::isStarted() {
+    return g_started.load();
+}
+
+std::string CrashReporter::ReportFolder() {
+    return g_folderName ? *g_folderName : Application::persistentDataPath();
+}
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include <cmath>
+#include <exception>
 
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/engine/GameObject.h"
@@ -417,7 +418,13 @@ void Animator::Register(TypeRegistry& types) {
             if (j.is_null()) return true;
             if (!j.is_string()) return false;
             std::vector<std::string> errors;
-            auto c = AnimatorController::Load(j.get<std::string>(), errors);
+            std::shared_ptr<const AnimatorController> c;
+            try {
+                c = AnimatorController::Load(j.get<std::string>(), errors);
+            } catch (const std::exception& e) {
+                // Whatever goes wrong with the asset is this scene's load error.
+                errors.push_back("animator '" + j.get<std::string>() + "': " + e.what());
+            }
             for (auto& e : errors) ctx.Error(e);
             a.set_controller(std::move(c));
             // Once the object is whole: every event needs a receiver on it.

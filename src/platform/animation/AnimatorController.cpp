@@ -1,15 +1,77 @@
 #include "platform/animation/AnimatorController.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <map>
+#include <stdexcept>
 
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/Content.h"
+#include "platform/engine/World.h"
 
 namespace plat {
 namespace {
+
+// Largest asset file read; real ones are a few kilobytes.
+constexpr std::uintmax_t kMaxAssetBytes = 4u << 20;
+
+bool FitsFloat(const Json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= double(FLT_MAX);
+}
+
+bool FitsInt(const Json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(INT_MAX);
+    if (v.is_number_integer()) {
+        const std::int64_t x = v.get<std::int64_t>();
+        return x >= INT_MIN && x <= INT_MAX;
+    }
+    return false;
+}
+
+// Reads a regular file of at most kMaxAssetBytes; a FIFO, a device or an oversized file is
+// refused with the reason, so a bad link can neither block the load nor exhaust memory.
+bool ReadAsset(const std::string& path, std::string& out, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) {
+        why = "missing";
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        why = "not a regular file";
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxAssetBytes) {
+        why = ec ? ec.message() : "larger than " + std::to_string(kMaxAssetBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot be opened";
+        return false;
+    }
+    // The size may have changed since the check: read one byte past the limit at most.
+    out.resize(size_t(kMaxAssetBytes) + 1);
+    in.read(out.data(), std::streamsize(out.size()));
+    out.resize(size_t(in.gcount()));
+    if (out.size() > kMaxAssetBytes) {
+        why = "larger than " + std::to_string(kMaxAssetBytes) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+struct LoadedAssets final : WorldSystem {
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> byPath;
+};
 
 struct Parser {
     std::vector<std::string>& errors;
@@ -28,11 +90,23 @@ struct Parser {
     bool Number(const Json& j, const char* key, float& out, const std::string& where) {
         auto it = j.find(key);
         if (it == j.end()) return true;
-        if (!it->is_number() || !std::isfinite(it->get<double>())) {
-            Error(where, std::string("'") + key + "' must be a number");
+        if (!FitsFloat(*it)) {
+            Error(where, std::string("'") + key + "' must be a number within float range");
             return false;
         }
         out = float(it->get<double>());
+        return true;
+    }
+
+    // A text field; absent leaves `out` as it is.
+    bool Text(const Json& j, const char* key, std::string& out, const std::string& where) {
+        auto it = j.find(key);
+        if (it == j.end()) return true;
+        if (!it->is_string()) {
+            Error(where, std::string("'") + key + "' must be a string");
+            return false;
+        }
+        out = it->get<std::string>();
         return true;
     }
 
@@ -60,7 +134,8 @@ struct Parser {
             param.name = p["name"].get<std::string>();
             where = "parameter '" + param.name + "'";
             CheckKeys(p, {"name", "type", "default"}, where);
-            std::string type = p.value("type", std::string("Float"));
+            std::string type = "Float";
+            if (!Text(p, "type", type, where)) type = "Float";
             if (type == "Float")
                 param.type = AnimatorParameterType::Float;
             else if (type == "Int")
@@ -75,12 +150,12 @@ struct Parser {
                 bool ok = true;
                 switch (param.type) {
                     case AnimatorParameterType::Float:
-                        ok = d->is_number();
+                        ok = FitsFloat(*d);
                         if (ok) param.defaultFloat = float(d->get<double>());
                         break;
                     case AnimatorParameterType::Int:
-                        ok = d->is_number_integer();
-                        if (ok) param.defaultInt = d->get<int>();
+                        ok = FitsInt(*d);
+                        if (ok) param.defaultInt = int(d->get<std::int64_t>());
                         break;
                     case AnimatorParameterType::Bool:
                         ok = d->is_boolean();
@@ -132,7 +207,8 @@ struct Parser {
         cond.parameter = c.FindParameter(pname);
         if (cond.parameter < 0) return Error(where, "unknown parameter '" + pname + "'");
         const AnimatorParameterType type = c.parameters[size_t(cond.parameter)].type;
-        std::string mode = cj.value("mode", std::string("If"));
+        std::string mode = "If";
+        if (!Text(cj, "mode", mode, where)) return;
         static const std::map<std::string, AnimatorConditionMode> modes = {
             {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
             {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual},
@@ -150,6 +226,10 @@ struct Parser {
                           (type == AnimatorParameterType::Trigger && cond.mode == AnimatorConditionMode::If));
         if (!fits) return Error(where, "mode '" + mode + "' does not suit parameter '" + pname + "'");
         if (comparison && !Number(cj, "threshold", cond.threshold, where)) return;
+        // An Int parameter is compared with the threshold as an int.
+        if (type == AnimatorParameterType::Int &&
+            (cond.threshold < float(INT_MIN) || cond.threshold >= 2147483648.0f))
+            return Error(where, "threshold of Int parameter '" + pname + "' is outside the int range");
         t.conditions.push_back(cond);
     }
 
@@ -218,9 +298,11 @@ struct Parser {
         if (ev.time < 0 || ev.time > 1)
             Error(where, "event '" + ev.function + "' time must be 0..1 (normalised)");
         if (auto a = e.find("arg"); a != e.end()) {
-            if (a->is_number_integer())
-                ev.arg = a->get<int>();
-            else if (a->is_number())
+            if (a->is_number_integer() && FitsInt(*a))
+                ev.arg = int(a->get<std::int64_t>());
+            else if (a->is_number_integer())
+                Error(where, "event '" + ev.function + "' arg is outside the int range");
+            else if (FitsFloat(*a))
                 ev.arg = float(a->get<double>());
             else if (a->is_string())
                 ev.arg = a->get<std::string>();
@@ -233,7 +315,8 @@ struct Parser {
     void Layer(const Json& lj, const std::string& defaultName) {
         if (!lj.is_object()) return Error("layer", "must be an object");
         AnimatorLayerData layer;
-        layer.name = lj.value("name", defaultName);
+        layer.name = defaultName;
+        if (!Text(lj, "name", layer.name, "layer '" + defaultName + "'")) return;
         std::string where = "layer '" + layer.name + "'";
         if (!lj.contains("states") || !lj["states"].is_array() || lj["states"].empty()) {
             return Error(where, "needs a non-empty \"states\" array");
@@ -338,17 +421,23 @@ std::string AnimatorController::PathOf(std::string_view name) {
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view name,
                                                                    std::vector<std::string>& errors) {
-    // Keyed by file, so a different content folder never sees another folder's asset.
-    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
+    // Each world keeps its own, keyed by file, so a different content folder never sees another
+    // folder's asset; outside any world nothing is kept.
+    World* world = World::CurrentOrNull();
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> none;
+    auto& cache = world ? world->System<LoadedAssets>().byPath : none;
     if (!Content::IsSafeName(name)) {
         errors.push_back("bad animator name '" + std::string(name) + "'");
         return nullptr;
     }
     std::string path = PathOf(name);
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::string text;
-    if (!Content::ReadFile(path, text)) {
-        errors.push_back("unknown animator '" + std::string(name) + "'");
+    std::string text, why;
+    if (!ReadAsset(path, text, why)) {
+        if (why == "missing")
+            errors.push_back("unknown animator '" + std::string(name) + "'");
+        else
+            errors.push_back("animators/" + std::string(name) + ".json: " + why);
         return nullptr;
     }
     Json doc = Json::parse(text, nullptr, false);
@@ -357,7 +446,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
         return nullptr;
     }
     std::vector<std::string> own;
-    auto c = FromJson(std::string(name), doc, own);
+    std::shared_ptr<const AnimatorController> c;
+    try {
+        c = FromJson(std::string(name), doc, own);
+    } catch (const std::exception& e) {
+        // A fault in the parser is this asset's error, not the end of the scene load.
+        own.push_back(e.what());
+        c = nullptr;
+    }
     for (auto& e : own) errors.push_back("animators/" + std::string(name) + ".json: " + e);
     if (c) cache.emplace(path, c);
     return c;

@@ -7,30 +7,9 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/render/PngHeader.h"
 
 namespace plat {
-namespace {
-
-bool ReadPngSize(const std::string& file, int& w, int& h) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char b[24];
-    if (!in.read(reinterpret_cast<char*>(b), 24)) return false;
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    for (int i = 0; i < 8; ++i) {
-        if (b[i] != sig[i]) return false;
-    }
-    if (std::string(b + 12, b + 16) != "IHDR") return false;
-    auto be = [&](int o) {
-        return uint32_t(b[o]) << 24 | uint32_t(b[o + 1]) << 16 | uint32_t(b[o + 2]) << 8 | uint32_t(b[o + 3]);
-    };
-    uint32_t uw = be(16), uh = be(20);
-    if (uw == 0 || uh == 0 || uw > (1u << 16) || uh > (1u << 16)) return false;
-    w = int(uw);
-    h = int(uh);
-    return true;
-}
-
-}  // namespace
 
 Texture::Texture(std::string name, int width, int height)
     : name_(std::move(name)), width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {}
@@ -47,15 +26,20 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     std::string name(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
     int w = 0, h = 0;
     if (file->ends_with(".png")) {
-        if (!ReadPngSize(*file, w, h)) {
+        PngHeader png;
+        if (!PngHeader::ReadFile(*file, png)) {
             Log::ErrorFormat("Texture '{0}' is not a readable PNG file", path);
             return nullptr;
         }
+        w = png.width;
+        h = png.height;
     } else {
         std::string text;
         Json j = Content::ReadFile(*file, text) ? Json::parse(text, nullptr, false) : Json();
         if (!j.is_object() || !j.contains("width") || !j.contains("height") ||
-            !j["width"].is_number_integer() || !j["height"].is_number_integer()) {
+            !j["width"].is_number_integer() || !j["height"].is_number_integer() ||
+            j["width"].get<std::int64_t>() < 0 || j["width"].get<std::int64_t>() > 65536 ||
+            j["height"].get<std::int64_t>() < 0 || j["height"].get<std::int64_t>() > 65536) {
             Log::Error("Texture '" + std::string(path) + "' needs {\"width\": w, \"height\": h}");
             return nullptr;
         }

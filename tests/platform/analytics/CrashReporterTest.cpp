@@ -100,4 +100,55 @@ TEST(CrashReporterStart, WritesNothingUntilACrash) {
     fs::remove_all(tmpl);
 }
 
+// Crashes in a child and returns the folder's report files.
+std::vector<fs::path> CrashIn(void (*setup)(const std::string&), const std::string& arg,
+                              const fs::path& folder) {
+    pid_t child = fork();
+    if (child == 0) {
+        World world;
+        setup(arg);
+        raise(SIGSEGV);
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<fs::path> out;
+    EXPECT_TRUE(WIFSIGNALED(status));
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().starts_with("crash-")) out.push_back(e.path());
+    return out;
+}
+
+TEST_F(CrashReporterTest, InstalledBeforeStartAndUnderLongDataPaths) {
+    // Installed first thing: a crash before any start still leaves a report.
+    auto early = CrashIn([](const std::string& d) { CrashReporter::Install(d); }, dir.string(), dir);
+    EXPECT_EQ(early.size(), 1u);
+    for (auto& p : early) fs::remove(p);
+
+    // 1,100 bytes: longer than any fixed buffer the path once went into.
+    fs::path longDir = dir;
+    while (longDir.string().size() < 1100) longDir /= std::string(200, 'd');
+    auto deep = CrashIn(
+        [](const std::string& d) {
+            Application::SetPersistentDataPath(d);
+            CrashReporter::Start("p", "r");
+        },
+        longDir.string(), longDir);
+    EXPECT_EQ(deep.size(), 1u) << longDir.string().size();
+
+    // Beyond what the system opens: the temp folder takes the report.
+    fs::path tooLong = dir;
+    while (tooLong.string().size() < 5000) tooLong /= std::string(200, 'x');
+    setenv("TMPDIR", dir.c_str(), 1);
+    auto temp = CrashIn(
+        [](const std::string& d) {
+            Application::SetPersistentDataPath(d);
+            CrashReporter::Start("p", "r");
+        },
+        tooLong.string(), dir);
+    unsetenv("TMPDIR");
+    EXPECT_EQ(temp.size(), 1u);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -278,12 +280,48 @@ TEST_F(AnimatorTest, AssetErrorsNameTheirCause) {
         {R"({"states": [{"name": "A", "lenght": 2}]})", "unknown key 'lenght'"},
         {R"({"states": [{"name": "A", "length": 0}]})", "'length' must be above 0"},
         {R"({"states": []})", "non-empty"},
+        // Wrong-typed and out-of-range values are errors, never a throw or a wrapped number.
+        {R"({"name": 0, "states": [{"name": "A"}]})", "'name' must be a string"},
+        {R"({"parameters": [{"name": "P", "type": 5}], "states": [{"name": "A"}]})",
+         "'type' must be a string"},
+        {R"({"parameters": [{"name": "B", "type": "Bool"}],
+             "states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "B", "mode": 1}]}]}]})",
+         "'mode' must be a string"},
+        {R"({"parameters": [{"name": "I", "type": "Int", "default": 4294967297}], "states": [{"name": "A"}]})",
+         "bad default"},
+        {R"({"parameters": [{"name": "I", "type": "Int", "default": -2147483649}], "states": [{"name": "A"}]})",
+         "bad default"},
+        {R"({"parameters": [{"name": "I", "type": "Int"}],
+             "states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "I", "mode": "Equals", "threshold": 3e9}]}]}]})",
+         "outside the int range"},
+        {R"({"states": [{"name": "A", "speed": 1e300}]})", "within float range"},
+        {R"({"states": [{"name": "A", "events": [{"function": "F", "time": 0.5, "arg": 9223372036854775808}]}]})",
+         "outside the int range"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
         EXPECT_EQ(AnimatorController::FromJson("Bad", Json::parse(c.json), errors), nullptr) << c.json;
         ASSERT_FALSE(errors.empty()) << c.json;
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(AnimatorTest, AssetReaderRefusesFifosDevicesAndHugeFiles) {
+    test::TempContent content;
+    const std::string dir = content.dir() + "/animators";
+    content.Write("animators/Big.json", std::string(5u << 20, ' '));
+    ASSERT_EQ(mkfifo((dir + "/Fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir + "/Zero.json");
+    const struct {
+        const char* name;
+        const char* error;
+    } cases[] = {{"Fifo", "not a regular file"}, {"Zero", "not a regular file"}, {"Big", "larger than"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_EQ(AnimatorController::Load(c.name, errors), nullptr) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find(std::string("animators/") + c.name + ".json: " + c.error), std::string::npos)
+            << errors[0];
     }
 }
 

@@ -55,9 +55,9 @@ TEST_F(CallsByNameTest, ArgumentsAreCheckedByCountAndTypeAndWidenedOnlyWithoutLo
         std::string expect;  // "" : dropped with an error
     };
     const std::vector<Case> cases = {
-        {"Hit", {Value(12.5f), Value(Vector3(3, 0, 0)), Value(std::string("ace"))}, "12@3 by ace"},
-        {"Hit", {Value(12), Value(Vector3(4, 0, 0)), Value(std::string("int widens"))}, "12@4 by int widens"},
-        {"Hit", {Value(12.5f), Value(Vector3(3, 0, 0))}, ""},                               // too few
+        {"Hit", {Value(12.5f), Value(Vector3{3, 0, 0}), Value(std::string("ace"))}, "12@3 by ace"},
+        {"Hit", {Value(12), Value(Vector3{4, 0, 0}), Value(std::string("int widens"))}, "12@4 by int widens"},
+        {"Hit", {Value(12.5f), Value(Vector3{3, 0, 0})}, ""},                               // too few
         {"Hit", {Value(std::string("x")), Value(Vector3()), Value(std::string("y"))}, ""},  // wrong type
         {"Count", {Value(int64_t(1) << 40), Value(true)}, "1099511627776!"},
         {"Count", {Value(7), Value(false)}, "7"},
@@ -65,7 +65,7 @@ TEST_F(CallsByNameTest, ArgumentsAreCheckedByCountAndTypeAndWidenedOnlyWithoutLo
         {"Aim", {Value(Ref<Object>(marker->transform()))}, "marker"},
         {"Aim", {Value(Ref<Object>())}, "none"},
         {"Aim", {Value(Ref<Object>(marker))}, ""},  // a GameObject is not a Transform
-        {"Spin", {Value(Quaternion::identity()), Value(Color(1, 0, 0, 1)), Value(Vector2(1, 2))}, "spun"},
+        {"Spin", {Value(Quaternion::identity()), Value(Color{1, 0, 0, 1}), Value(Vector2{1, 2})}, "spun"},
     };
     for (const Case& c : cases) {
         t->got.clear();

@@ -24,7 +24,7 @@ protected:
 TEST_F(SceneAsyncTest, LoadSceneActivatesAtTheEndOfThisFrame) {
     ASSERT_TRUE(LoadScene("A"));
     int loaded = 0;
-    world().sceneLoaded.AddPermanent([&](Scene*) { ++loaded; });
+    auto listening = world().sceneLoaded.Add([&](Scene*) { ++loaded; });
     SceneManager::LoadScene("Four");
     Frames(1);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Four");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct Logged {
 
 class PrefStoreTest : public testing::Test {
 protected:
+    plat::World world_;
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "prefstore-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -231,7 +233,7 @@ TEST_F(PrefStoreTest, UnreadableFileIsMovedAsideForAFreshStore) {
 
 TEST_F(PrefStoreTest, FileWithoutAccessIsMovedAside) {
     if (geteuid() == 0) GTEST_SKIP() << "file modes do not bind root";
-    for (fs::perms mode : {fs::perms::none, fs::perms::owner_read}) {
+    for (fs::perms mode : {fs::perms::none}) {
         fs::remove_all(dir_ / "data");
         MakeValidStore();
         fs::permissions(path_, mode);
@@ -309,6 +311,153 @@ TEST_F(PrefStoreTest, CurrentStoreFallsBackToMemory) {
     auto reopened = PrefStore::Open(path_);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetInt("RunNum"), 5);
+}
+
+// Runs `check` in a child process that may not write the store (as another user when this runs
+// as root); returns the child's exit code, 0 when every check held.
+int AsReader(const fs::path& dir, const std::string& path, int (*check)(const std::string&)) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0) {
+            fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+            fs::permissions(fs::path(path).parent_path(),
+                            fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
+        } else {
+            fs::permissions(path, fs::perms::owner_read);
+            fs::permissions(fs::path(path).parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        plat::World world;
+        _exit(check(path));
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 99;
+    if (geteuid() != 0) fs::permissions(fs::path(path).parent_path(), fs::perms::owner_all);
+    return WEXITSTATUS(status);
+}
+
+TEST_F(PrefStoreTest, StoreThatMayOnlyBeReadKeepsItsValuesAndSavesNothing) {
+    {
+        auto store = PrefStore::Open(path_);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("HighestMission", 9);
+        store->SetString("region", "EU");
+    }
+    const std::string before = ReadFile(path_);
+    int rc = AsReader(dir_, path_, [](const std::string& path) {
+        auto store = PrefStore::Open(path);
+        if (!store) return 1;
+        if (store->GetInt("HighestMission") != 9 || store->GetString("region") != "EU") return 2;
+        if (store->notSavedReason().find(path) == std::string::npos) return 3;
+        if (store->notSavedReason().find("can only be read") == std::string::npos) return 4;
+        store->SetInt("HighestMission", 10);  // kept for the run only
+        if (store->GetInt("HighestMission") != 10) return 5;
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(CorruptCopies().empty());
+    EXPECT_EQ(ReadFile(path_), before);
+    auto store = PrefStore::Open(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("HighestMission"), 9);
+    EXPECT_EQ(store->notSavedReason(), "");
+}
+
+TEST_F(PrefStoreTest, FileLaidOutAsSomethingElseIsMovedAside) {
+    const char* layouts[] = {
+        // No key on "key": every write would add a row and reads would find the first one.
+        "CREATE TABLE prefs(key TEXT, kind INTEGER, value); INSERT INTO prefs VALUES('HighestMission', 0, "
+        "3);",
+        "CREATE TABLE real(key TEXT PRIMARY KEY, kind INTEGER, value);"
+        "CREATE VIEW prefs AS SELECT key, kind, value FROM real;",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, extra);",
+    };
+    for (const char* sql : layouts) {
+        SCOPED_TRACE(sql);
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        logged_.clear();
+
+        auto store = PrefStore::Open(path_);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(CorruptCopies().size(), 1u);
+        EXPECT_EQ(Count(LogLevel::Warning), 1);
+        store->SetInt("HighestMission", 9);
+        store->SetInt("HighestMission", 10);
+        EXPECT_EQ(store->GetInt("HighestMission"), 10);
+    }
+}
+
+TEST_F(PrefStoreTest, ValuesBeyondTheirTypeGiveTheDefault) {
+    MakeValidStore();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES('big', 0, 1099511627779), ('low', 0, -4294967300),"
+                           "('huge', 1, 1e300), ('textInt', 0, 'x'), ('blobText', 2, x'00')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto store = PrefStore::Open(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("big", -1), -1);
+    EXPECT_EQ(store->GetInt64("big", -1), 1099511627779);
+    EXPECT_EQ(store->GetInt("low", -1), -1);
+    EXPECT_EQ(store->GetFloat("huge", -1), -1);
+    EXPECT_EQ(store->GetInt("textInt", -1), -1);
+    EXPECT_EQ(store->GetString("blobText", "def"), "def");
+    EXPECT_EQ(Count(LogLevel::Warning), 3);
+}
+
+TEST_F(PrefStoreTest, WritesOfATransactionLandTogetherOrNotAtAll) {
+    for (bool commit : {false, true}) {
+        fs::remove_all(dir_ / "data");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = PrefStore::Open(path_);
+            if (!store) _exit(2);
+            store->SetInt("before", 1);
+            store->Begin();
+            store->SetInt("a", 1);
+            store->Begin();  // nested: joins the outer one
+            store->SetString("b", "two");
+            store->Commit();
+            store->SetInt("c", 3);
+            if (commit) store->Commit();
+            store.release();
+            _exit(0);  // as if killed: nothing closes the file
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        auto store = PrefStore::Open(path_);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("before"), 1);
+        EXPECT_EQ(store->HasKey("a"), commit);
+        EXPECT_EQ(store->HasKey("b"), commit);
+        EXPECT_EQ(store->HasKey("c"), commit);
+    }
+}
+
+TEST_F(PrefStoreTest, StoreThatCannotOpenIsKeptInMemoryWithTheReason) {
+    WriteFile(dir_ / "file", "x");
+    const std::string path = (dir_ / "file" / "prefs.db").string();
+    auto store = PrefStore::OpenOrKeepInMemory(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(store->notSavedReason().find(path), std::string::npos) << store->notSavedReason();
+    EXPECT_NE(store->notSavedReason().find("could not create the folder"), std::string::npos)
+        << store->notSavedReason();
+    store->SetInt("RunNum", 3);
+    EXPECT_EQ(store->GetInt("RunNum"), 3);
 }
 
 }  // namespace

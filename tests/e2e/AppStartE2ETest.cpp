@@ -1,0 +1,92 @@
+// The game binary's start: its arguments, a start scene that cannot load, a store it cannot use.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/TempContent.h"
+
+#ifndef KORVANE_BINARY
+#error "KORVANE_BINARY must name the game binary"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status = -1;
+    std::string err;
+};
+
+// `env` goes before the command ("VAR=value "); `args` is shell text.
+GameRun Game(const std::string& dir, const std::string& args, const std::string& env = "") {
+    const std::string errFile = dir + "/stderr.txt";
+    const std::string cmd =
+        env + "'" + KORVANE_BINARY + "' --headless " + args + " 2> '" + errFile + "' > /dev/null";
+    GameRun r;
+    const int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+class AppStartE2E : public testing::Test {
+protected:
+    AppStartE2E() : dir(test::MakeTempDir("korvane-app")) {}
+    ~AppStartE2E() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string data() const { return dir + "/data"; }
+    std::string dir;
+};
+
+TEST_F(AppStartE2E, FramesThatAreNoCountAreRefusedWithTheUsage) {
+    for (const char* bad : {"''", "99999999999999999999999", "-1", "12x", "' 5'"}) {
+        SCOPED_TRACE(bad);
+        GameRun r = Game(dir, std::string("--frames ") + bad + " --data-dir '" + data() + "'");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("--frames needs a number"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Usage: korvane"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Game(dir, "--frames 0 --data-dir '" + data() + "'").status, 0);
+}
+
+TEST_F(AppStartE2E, StartSceneThatCannotLoadEndsTheGame) {
+    test::TempContent content;
+    content.Write("scenes/Broken.json", "{\"objects\": [");
+    content.Write("scenes/Empty.json", "{\"objects\": []}");
+    const std::string env = "KORVANE_CONTENT_DIR='" + content.dir() + "' ";
+    for (const char* scene : {"Broken", "Missing"}) {
+        SCOPED_TRACE(scene);
+        GameRun r =
+            Game(dir, std::string("--frames 30 --scene ") + scene + " --data-dir '" + data() + "'", env);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(std::string("the start scene \"") + scene + "\" could not be loaded"),
+                  std::string::npos)
+            << r.err;
+    }
+    // Fewer frames than the load takes still end with the verdict.
+    EXPECT_EQ(Game(dir, "--frames 0 --scene Broken --data-dir '" + data() + "'", env).status, 1);
+    EXPECT_EQ(Game(dir, "--frames 30 --scene Empty --data-dir '" + data() + "'", env).status, 0);
+}
+
+TEST_F(AppStartE2E, StoreThatCannotOpenIsSaidWithItsPathAndReason) {
+    std::ofstream(dir + "/file") << "x";
+    const std::string path = dir + "/file/prefs.db";
+    GameRun r = Game(dir, "--frames 5 --data-dir '" + dir + "/file'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("korvane: settings will not be saved: could not open the preference store " + path),
+              std::string::npos)
+        << r.err;
+}
+
+}  // namespace
