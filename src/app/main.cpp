@@ -15,6 +15,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/prefs/PrefStore.h"
+#if KORVANE_DESKTOP
+#include "platform/desktop/DesktopSystem.h"
+#endif
 
 namespace {
 
@@ -23,6 +26,7 @@ void Usage(std::FILE* to) {
         "Usage: korvane [options]\n"
         "  --help            show this text\n"
         "  --headless        no window; run the same frame loop\n"
+        "  --screenshot FILE write the last frame as PNG on exit (windowed only)\n"
         "  --frames N        stop after N frames and exit\n"
         "  --scene NAME      start in scene NAME instead of \"Intro\"\n"
         "  --data-dir DIR    where settings, leaderboards, analytics and crash reports live\n"
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
     long frames = -1;
     std::string scene = "Intro";
     std::string dataDir;
+    std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto need = [&](const char* what) -> const char* {
@@ -78,6 +83,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--scene") {
             scene = need("a scene name");
+        } else if (a == "--screenshot") {
+            screenshot = need("a file name");
         } else if (a == "--data-dir") {
             dataDir = need("a folder");
         } else {
@@ -85,12 +92,26 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    RegisterGameTypes(plat::TypeRegistry::Instance());
+    plat::World world;
+#if KORVANE_DESKTOP
+    if (headless) {
+        std::fprintf(stderr, "korvane: running headless (--headless)\n");
+    } else {
+        std::string why;
+        if (plat::DesktopSystem::Open(world, {}, why)) {
+            std::fprintf(stderr, "korvane: running in a window\n");
+        } else {
+            std::fprintf(stderr, "korvane: %s; running headless\n", why.c_str());
+            headless = true;
+        }
+    }
+#else
     if (!headless) {
         std::fprintf(stderr, "korvane: this build has no window; running headless\n");
         headless = true;
     }
-    RegisterGameTypes(plat::TypeRegistry::Instance());
-    plat::World world;
+#endif
     plat::Application::SetHeadless(headless);
     plat::Application::SetPersistentDataPath(dataDir.empty() ? plat::Application::DefaultDataPath()
                                                              : dataDir);
@@ -145,5 +166,19 @@ int main(int argc, char** argv) {
     }
     if (firstSceneFailed()) return startFailed();
     world.SendApplicationQuit();
-    return 0;
+    int rc = 0;
+    if (!screenshot.empty()) {
+#if KORVANE_DESKTOP
+        std::string why;
+        auto* desktop = world.FindSystem<plat::DesktopSystem>();
+        if (!desktop || !desktop->SaveScreenshot(screenshot, why)) {
+            std::fprintf(stderr, "korvane: no screenshot: %s\n", desktop ? why.c_str() : "no window");
+            rc = 1;
+        }
+#else
+        std::fprintf(stderr, "korvane: no screenshot: this build has no window\n");
+        rc = 1;
+#endif
+    }
+    return rc;
 }

@@ -1,0 +1,691 @@
+#include "platform/desktop/GlRenderer.h"
+
+#include <epoxy/gl.h>
+#include <stb/stb_easy_font.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <typeinfo>
+
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace plat {
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iEmission;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
+    vNormal = mat3(iModel) * aNormal;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+})";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    fragColor = vec4(vColor.rgb * (uAmbient + uLightColor * d) + vEmission, vColor.a);
+})";
+
+const char* kFlatVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+    vColor = aColor;
+})";
+
+const char* kFlatFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; })";
+
+// A unit cube around the origin: position and normal per vertex.
+const float kCube[] = {
+    // -z
+    -.5f,
+    -.5f,
+    -.5f,
+    0,
+    0,
+    -1,
+    .5f,
+    .5f,
+    -.5f,
+    0,
+    0,
+    -1,
+    .5f,
+    -.5f,
+    -.5f,
+    0,
+    0,
+    -1,
+    -.5f,
+    -.5f,
+    -.5f,
+    0,
+    0,
+    -1,
+    -.5f,
+    .5f,
+    -.5f,
+    0,
+    0,
+    -1,
+    .5f,
+    .5f,
+    -.5f,
+    0,
+    0,
+    -1,
+    // +z
+    -.5f,
+    -.5f,
+    .5f,
+    0,
+    0,
+    1,
+    .5f,
+    -.5f,
+    .5f,
+    0,
+    0,
+    1,
+    .5f,
+    .5f,
+    .5f,
+    0,
+    0,
+    1,
+    -.5f,
+    -.5f,
+    .5f,
+    0,
+    0,
+    1,
+    .5f,
+    .5f,
+    .5f,
+    0,
+    0,
+    1,
+    -.5f,
+    .5f,
+    .5f,
+    0,
+    0,
+    1,
+    // -x
+    -.5f,
+    -.5f,
+    -.5f,
+    -1,
+    0,
+    0,
+    -.5f,
+    -.5f,
+    .5f,
+    -1,
+    0,
+    0,
+    -.5f,
+    .5f,
+    .5f,
+    -1,
+    0,
+    0,
+    -.5f,
+    -.5f,
+    -.5f,
+    -1,
+    0,
+    0,
+    -.5f,
+    .5f,
+    .5f,
+    -1,
+    0,
+    0,
+    -.5f,
+    .5f,
+    -.5f,
+    -1,
+    0,
+    0,
+    // +x
+    .5f,
+    -.5f,
+    -.5f,
+    1,
+    0,
+    0,
+    .5f,
+    .5f,
+    .5f,
+    1,
+    0,
+    0,
+    .5f,
+    -.5f,
+    .5f,
+    1,
+    0,
+    0,
+    .5f,
+    -.5f,
+    -.5f,
+    1,
+    0,
+    0,
+    .5f,
+    .5f,
+    -.5f,
+    1,
+    0,
+    0,
+    .5f,
+    .5f,
+    .5f,
+    1,
+    0,
+    0,
+    // -y
+    -.5f,
+    -.5f,
+    -.5f,
+    0,
+    -1,
+    0,
+    .5f,
+    -.5f,
+    -.5f,
+    0,
+    -1,
+    0,
+    .5f,
+    -.5f,
+    .5f,
+    0,
+    -1,
+    0,
+    -.5f,
+    -.5f,
+    -.5f,
+    0,
+    -1,
+    0,
+    .5f,
+    -.5f,
+    .5f,
+    0,
+    -1,
+    0,
+    -.5f,
+    -.5f,
+    .5f,
+    0,
+    -1,
+    0,
+    // +y
+    -.5f,
+    .5f,
+    -.5f,
+    0,
+    1,
+    0,
+    -.5f,
+    .5f,
+    .5f,
+    0,
+    1,
+    0,
+    .5f,
+    .5f,
+    .5f,
+    0,
+    1,
+    0,
+    -.5f,
+    .5f,
+    -.5f,
+    0,
+    1,
+    0,
+    .5f,
+    .5f,
+    .5f,
+    0,
+    1,
+    0,
+    .5f,
+    .5f,
+    -.5f,
+    0,
+    1,
+    0,
+};
+
+unsigned Compile(GLenum type, const char* src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+    }
+    return s;
+}
+
+unsigned Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok && error.empty()) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+    }
+    return p;
+}
+
+void ToFloats(const Matrix4x4& m, float out[16]) {
+    std::memcpy(out, m.e, sizeof m.e);
+}
+
+void SetMatrix(int location, const Matrix4x4& m) {
+    float f[16];
+    ToFloats(m, f);
+    glUniformMatrix4fv(location, 1, GL_FALSE, f);
+}
+
+Color SkyColor(const RenderSettings::Values& s) {
+    if (s.skybox) {
+        for (const char* p : {"_Tint", "_SkyTint", "_Color"}) {
+            if (s.skybox->HasProperty(p)) return s.skybox->GetColor(p);
+        }
+    }
+    return {0.02f, 0.02f, 0.05f, 1};
+}
+
+// Stable and in place: std::stable_sort takes a heap buffer, and these lists are a handful long.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+    }
+}
+
+Matrix4x4 Ortho(float w, float h) {
+    Matrix4x4 m = Matrix4x4::identity();
+    m(0, 0) = 2.0f / std::max(1.0f, w);
+    m(1, 1) = 2.0f / std::max(1.0f, h);
+    m(2, 2) = 0;  // overlays are flat: order comes from drawing order, not depth
+    m(0, 3) = -1;
+    m(1, 3) = -1;
+    return m;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::move(window)) {
+    window_->MakeCurrent();
+    meshProgram_ = Link(kMeshVs, kMeshFs, error_);
+    flatProgram_ = Link(kFlatVs, kFlatFs, error_);
+    meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
+    meshLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
+    meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    meshAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
+    flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
+
+    glGenVertexArrays(1, &cubeVao_);
+    glBindVertexArray(cubeVao_);
+    glGenBuffers(1, &cubeVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, cubeVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof kCube, kCube, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(GLuint(2 + i));
+        glVertexAttribPointer(
+            GLuint(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            reinterpret_cast<void*>(offsetof(Instance, model) + size_t(i) * 4 * sizeof(float)));
+        glVertexAttribDivisor(GLuint(2 + i), 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offsetof(Instance, color)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offsetof(Instance, emission)));
+    glVertexAttribDivisor(7, 1);
+
+    glGenVertexArrays(1, &flatVao_);
+    glBindVertexArray(flatVao_);
+    glGenBuffers(1, &flatVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<void*>(offsetof(FlatVertex, r)));
+    glBindVertexArray(0);
+
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorRb_);
+    glGenRenderbuffers(1, &depthRb_);
+    ResizeTarget(window_->pixelWidth(), window_->pixelHeight());
+
+    instances_.reserve(1024);
+    flat_.reserve(4096);
+    textScratch_.resize(64 * 1024);
+}
+
+GlRenderer::~GlRenderer() {
+    window_->MakeCurrent();
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(1, &colorRb_);
+    glDeleteRenderbuffers(1, &depthRb_);
+    glDeleteBuffers(1, &cubeVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &flatVbo_);
+    glDeleteVertexArrays(1, &cubeVao_);
+    glDeleteVertexArrays(1, &flatVao_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(flatProgram_);
+}
+
+bool GlRenderer::ok(std::string& why) const {
+    if (error_.empty()) return true;
+    why = error_;
+    return false;
+}
+
+void GlRenderer::ResizeTarget(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (w == targetW_ && h == targetH_) return;
+    targetW_ = w;
+    targetH_ = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        error_ = "off-screen frame incomplete";
+}
+
+void GlRenderer::Render(const RenderSystem& frame) {
+    window_->MakeCurrent();
+    const int w = window_->pixelWidth(), h = window_->pixelHeight();
+    ResizeTarget(w, h);
+    drawCalls_ = 0;
+    meshInstances_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, targetW_, targetH_);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    cameras_.clear();
+    for (Camera* c : Camera::allCameras()) {
+        if (c->isActiveAndEnabled()) cameras_.push_back(c);
+    }
+    InsertionSort(cameras_, [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* c : cameras_) DrawCamera(frame, *c, targetW_, targetH_);
+
+    // Overlays after every camera, lowest sorting order first.
+    overlays_.clear();
+    for (Canvas* c : Canvas::allCanvases()) {
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode == RenderMode::ScreenSpaceOverlay)
+            overlays_.push_back(c);
+    }
+    InsertionSort(overlays_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    flat_.clear();
+    for (Canvas* c : overlays_) CollectCanvas(*c);
+    FlushFlat(Ortho(float(targetW_), float(targetH_)), false);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_->Swap();
+    ++framesDrawn_;
+}
+
+void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h) {
+    // The camera's pixels follow the window, so its screen-point questions match what is drawn.
+    cam.pixelWidth = w;
+    cam.pixelHeight = h;
+    const RenderSettings::Values& settings = const_cast<RenderSystem&>(frame).settings();
+    if (cam.clearToSkybox) {
+        Color sky = SkyColor(settings);
+        glClearColor(sky.r, sky.g, sky.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+
+    instances_.clear();
+    for (Renderer* r : frame.renderers()) {
+        if (!r->isActiveAndEnabled() || r->kind() != typeid(MeshRenderer)) continue;
+        GameObject* go = r->gameObject();
+        if (!(cam.cullingMask & (1 << go->layer()))) continue;
+        Vector3 size = r->localBounds.size();
+        if (size.x == 0 && size.y == 0 && size.z == 0) size = Vector3::one();
+        const Matrix4x4 model = r->transform()->localToWorldMatrix() *
+                                Matrix4x4::TRS(r->localBounds.center, Quaternion::identity(), size);
+        Instance in;
+        ToFloats(model, in.model);
+        Color c = Color::white(), e = Color::black();
+        if (const Material* m = r->sharedMaterial().get()) {
+            if (m->HasProperty("_Color")) c = m->GetColor("_Color");
+            if (m->HasProperty("_EmissionColor")) e = m->GetColor("_EmissionColor");
+        }
+        std::memcpy(in.color, &c, sizeof in.color);
+        in.emission[0] = e.r;
+        in.emission[1] = e.g;
+        in.emission[2] = e.b;
+        in.emission[3] = 0;
+        instances_.push_back(in);
+    }
+    meshInstances_ += int(instances_.size());
+    if (!instances_.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glUseProgram(meshProgram_);
+        SetMatrix(meshViewProj_, viewProj);
+        const float lx = -0.3f, ly = -0.8f, lz = 0.5f, ln = std::sqrt(lx * lx + ly * ly + lz * lz);
+        glUniform3f(meshLightDir_, lx / ln, ly / ln, lz / ln);
+        glUniform3f(meshLightColor_, 0.8f, 0.8f, 0.8f);
+        const Color amb = settings.ambientLight;
+        const float ai = settings.ambientIntensity;
+        glUniform3f(meshAmbient_, amb.r * ai, amb.g * ai, amb.b * ai);
+        glBindVertexArray(cubeVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const size_t bytes = instances_.size() * sizeof(Instance);
+        if (instances_.size() > instanceCapacity_) {
+            instanceCapacity_ = instances_.capacity();
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Instance)), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 36, GLsizei(instances_.size()));
+        ++drawCalls_;
+    }
+
+    flat_.clear();
+    for (Canvas* c : Canvas::allCanvases()) {
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode == RenderMode::WorldSpace &&
+            c->eventCamera() == &cam)
+            CollectCanvas(*c);
+    }
+    FlushFlat(viewProj, true);
+}
+
+void GlRenderer::CollectCanvas(Canvas& canvas) {
+    CollectGraphics(*canvas.transform());
+}
+
+void GlRenderer::CollectGraphics(Transform& t) {
+    GameObject* go = t.gameObject();
+    if (!go->activeInHierarchy()) return;
+    go->GetComponents(graphics_);
+    // Children are drawn over their parents, so a label shows on its button.
+    for (Graphic* g : graphics_) {
+        if (!g->isActiveAndEnabled() || !g->rectTransform()) continue;
+        if (g->kind() == typeid(Text))
+            AddText(*g);
+        else
+            AddQuad(*g);
+    }
+    for (Transform* child : t.children()) {
+        if (child) CollectGraphics(*child);
+    }
+}
+
+void GlRenderer::AddQuad(const Graphic& g) {
+    const RectTransform* rt = g.rectTransform();
+    const Rect r = rt->rect();
+    float fill = 1;
+    if (g.kind() == typeid(Image)) fill = static_cast<const Image&>(g).fillAmount();
+    if (fill <= 0 || g.color.a <= 0) return;
+    const Vector3 a = rt->LocalToWorld({r.xMin(), r.y});
+    const Vector3 b = rt->LocalToWorld({r.xMin(), r.y + r.height});
+    const Vector3 c = rt->LocalToWorld({r.xMin() + r.width * fill, r.y + r.height});
+    const Vector3 d = rt->LocalToWorld({r.xMin() + r.width * fill, r.y});
+    const Color k = g.color;
+    for (const Vector3& p : {a, b, c, a, c, d}) flat_.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
+}
+
+void GlRenderer::AddText(const Graphic& g) {
+    const Text& text = static_cast<const Text&>(g);
+    const std::string& plain = text.plainText();
+    if (plain.empty() || g.color.a <= 0) return;
+    textBuffer_.assign(plain);
+    char* s = textBuffer_.data();
+    unsigned char rgba[4] = {255, 255, 255, 255};
+    const int quads = stb_easy_font_print(0, 0, s, rgba, textScratch_.data(), int(textScratch_.size()));
+    // The built-in font is 12 units a line; canvas text is sized in canvas units.
+    const float scale = text.fontSize / 12.0f;
+    const float tw = float(stb_easy_font_width(s)) * scale;
+    const float th = float(stb_easy_font_height(s)) * scale;
+    const Rect r = text.rectTransform()->rect();
+    const int anchor = int(text.alignment);
+    const int col = anchor % 3, row = anchor / 3;
+    const float x0 = col == 0 ? r.xMin() : col == 1 ? r.x + (r.width - tw) * 0.5f : r.xMax() - tw;
+    const float top = r.y + r.height;
+    const float y0 = row == 0 ? top : row == 1 ? r.y + (r.height + th) * 0.5f : r.y + th;
+    const Color k = g.color;
+    struct EasyVertex {
+        float x, y, z;
+        unsigned char c[4];
+    };
+    const auto* v = reinterpret_cast<const EasyVertex*>(textScratch_.data());
+    const RectTransform* rt = text.rectTransform();
+    for (int q = 0; q < quads; ++q) {
+        Vector3 p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = rt->LocalToWorld({x0 + v[q * 4 + i].x * scale, y0 - v[q * 4 + i].y * scale});
+        for (int i : {0, 1, 2, 0, 2, 3}) flat_.push_back({p[i].x, p[i].y, p[i].z, k.r, k.g, k.b, k.a});
+    }
+}
+
+void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {
+    if (flat_.empty()) return;
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glUseProgram(flatProgram_);
+    SetMatrix(flatViewProj_, viewProj);
+    glBindVertexArray(flatVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    if (flat_.size() > flatCapacity_) {
+        flatCapacity_ = flat_.capacity();
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(flatCapacity_ * sizeof(FlatVertex)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(flat_.size() * sizeof(FlatVertex)), flat_.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(flat_.size()));
+    ++drawCalls_;
+    flat_.clear();
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path, std::string& why) const {
+    if (framesDrawn_ == 0) {
+        why = "no frame drawn yet";
+        return false;
+    }
+    window_->MakeCurrent();
+    std::vector<unsigned char> pixels(size_t(targetW_) * size_t(targetH_) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetW_, targetH_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows start at the bottom; PNG rows at the top.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), targetW_, targetH_, 4, pixels.data(), targetW_ * 4)) {
+        why = "could not write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace plat

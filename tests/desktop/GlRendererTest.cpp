@@ -1,0 +1,196 @@
+// The GL renderer under a real (virtual) display: a small scene drawn, saved as PNG and read back.
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "alloc/AllocationCounter.h"
+#include "platform/desktop/DesktopSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/TestWorld.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GlRendererTest : public test::WorldTest {
+protected:
+    void SetUp() override {
+        const char* d = std::getenv("DISPLAY");
+        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string why;
+        ASSERT_TRUE(DesktopSystem::Open(world(), {kW, kH, false, false}, why)) << why;
+    }
+    ~GlRendererTest() override {
+        if (pixels_) stbi_image_free(pixels_);
+    }
+
+    MeshRenderer* Box(const char* name, Vector3 at, float size, Color color,
+                      Color emission = Color::black()) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->set_position(at);
+        go->transform()->set_localScale({size, size, size});
+        auto* r = go->AddComponent<MeshRenderer>();
+        auto m = std::make_shared<Material>();
+        m->set_color(color);
+        m->SetColor("_EmissionColor", emission);
+        r->set_sharedMaterial(m);
+        return r;
+    }
+
+    template <class T>
+    T* Widget(Canvas* canvas, Vector2 lowerLeft, Vector2 size) {
+        GameObject* go = GameObject::Create("Widget");
+        go->transform()->SetParent(canvas->transform(), false);
+        auto* rt = RectTransform::Of(go);
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->set_pivot({0, 0});
+        rt->set_sizeDelta(size);
+        rt->set_anchoredPosition(lowerLeft);
+        return go->AddComponent<T>();
+    }
+
+    // Saves the last frame and loads it back, so the PNG path is checked with the picture.
+    void Capture() {
+        auto path =
+            std::filesystem::temp_directory_path() / ("korvane-gl-" + std::to_string(::getpid()) + ".png");
+        std::string why;
+        ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
+        int n = 0;
+        pixels_ = stbi_load(path.string().c_str(), &w_, &h_, &n, 3);
+        std::filesystem::remove(path);
+        ASSERT_NE(pixels_, nullptr);
+        ASSERT_EQ(w_, kW);
+        ASSERT_EQ(h_, kH);
+    }
+    // x from the left, y from the bottom as the camera counts screen points.
+    Rgb At(float x, float y) const {
+        int px = int(x), py = h_ - 1 - int(y);
+        const unsigned char* p = pixels_ + (size_t(py) * size_t(w_) + size_t(px)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+    unsigned char* pixels_ = nullptr;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_F(GlRendererTest, DrawsMeshesInDepthOverTheSkyWithOverlayOnTop) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0.1f, 0.2f, 0.6f, 1});
+    RenderSettings::set_skybox(sky);
+
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->set_tag("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    Box("Near red", {0, 0, 10}, 2, {1, 0, 0, 1}, {0.6f, 0, 0, 1});
+    Box("Far yellow", {0, 0, 30}, 12, {1, 1, 0, 1}, {0.5f, 0.5f, 0, 1});
+    MeshRenderer* green = Box("Green", {5, 2, 15}, 2, {0, 1, 0, 1}, {0, 0.6f, 0, 1});
+    MeshRenderer* hidden = Box("Switched off", {-5, -2, 15}, 2, {1, 1, 1, 1}, {1, 1, 1, 1});
+    hidden->set_enabled(false);
+
+    GameObject* hud = GameObject::Create("Hud");
+    auto* canvas = hud->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    Widget<Image>(canvas, {10, 10}, {40, 20})->color = {1, 1, 1, 1};
+    auto* label = Widget<Text>(canvas, {100, 200}, {200, 30});
+    label->set_text("SCORE 100");
+    label->fontSize = 24;
+    label->color = {1, 0.5f, 0, 1};
+    Frames(3);
+    Capture();
+    ASSERT_EQ(cam->pixelWidth, kW);
+
+    // Sky: the skybox tint exactly, in a corner no mesh covers.
+    Rgb s = At(2, kH - 2);
+    EXPECT_NEAR(s.r, 26, 2);
+    EXPECT_NEAR(s.g, 51, 2);
+    EXPECT_NEAR(s.b, 153, 2);
+    // The near red box in front of the far yellow one at the centre; yellow around it.
+    Rgb c = At(kW / 2.0f, kH / 2.0f);
+    EXPECT_GT(c.r, 150);
+    EXPECT_LT(c.g, 40);
+    Vector3 y = cam->WorldToScreenPoint({3.5f, 0, 24});
+    Rgb yc = At(y.x, y.y);
+    EXPECT_GT(yc.r, 150);
+    EXPECT_GT(yc.g, 150);
+    EXPECT_LT(yc.b, 60);
+    // The green box where its projection says.
+    Vector3 g = cam->WorldToScreenPoint(green->transform()->position());
+    Rgb gc = At(g.x, g.y);
+    EXPECT_GT(gc.g, 150);
+    EXPECT_LT(gc.r, 40);
+    // A disabled renderer draws nothing: sky where it would be.
+    Vector3 h = cam->WorldToScreenPoint({-5, -2, 15});
+    Rgb hc = At(h.x, h.y);
+    EXPECT_NEAR(hc.b, 153, 2);
+    // Overlay image in pixels from the lower left.
+    Rgb im = At(30, 20);
+    EXPECT_EQ(im.r + im.g + im.b, 3 * 255);
+    // Text: some of its box in the label's colour, most of it not.
+    int lit = 0, total = 0;
+    for (int py = 200; py < 230; ++py) {
+        for (int px = 100; px < 300; ++px, ++total) {
+            Rgb t = At(float(px), float(py));
+            if (t.r == 255 && t.g > 110 && t.g < 145 && t.b == 0) ++lit;
+        }
+    }
+    EXPECT_GT(lit, 50);
+    EXPECT_LT(lit, total / 2);
+}
+
+TEST_F(GlRendererTest, CameraWithoutSkyClearKeepsWhatTheLowerDepthCameraDrew) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 1, 1});
+    RenderSettings::set_skybox(sky);
+    auto* back = GameObject::Create("Back")->AddComponent<Camera>();
+    back->depth = 0;
+    auto* front = GameObject::Create("Front")->AddComponent<Camera>();
+    front->depth = 1;
+    front->clearToSkybox = false;
+    // Only the back camera sees layer 8, so the box shows only if the front one kept its picture.
+    MeshRenderer* box = Box("Box", {0, 0, 10}, 2, {1, 0, 0, 1}, {1, 0, 0, 1});
+    box->gameObject()->set_layer(8);
+    front->cullingMask = ~(1 << 8);
+    Frames(2);
+    Capture();
+    Rgb c = At(kW / 2.0f, kH / 2.0f);
+    EXPECT_EQ(c.r, 255);
+    EXPECT_LT(c.b, 10);
+    Rgb s = At(2, 2);
+    EXPECT_EQ(s.b, 255);
+}
+
+TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    for (int i = 0; i < 300; ++i)
+        Box("Rock", {float(i % 20) - 10, float(i / 20) - 7, 30}, 0.8f, {0.5f, 0.5f, 0.5f, 1});
+    GameObject* hud = GameObject::Create("Hud");
+    auto* canvas = hud->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    Widget<Image>(canvas, {10, 10}, {40, 20});
+    Widget<Text>(canvas, {100, 200}, {200, 30})->set_text("SPEED 120");
+    Frames(3);
+    RenderSystem& render = world().System<RenderSystem>();
+    const long long before = alloc::Now();
+    for (int i = 0; i < 10; ++i) render.Present();
+    EXPECT_EQ(alloc::Now() - before, 0);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// SDL's own events, pushed or from a virtual joystick, reach the game's input reads.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/desktop/DesktopSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "support/TestWorld.h"
+
+using namespace plat;
+
+namespace {
+
+class SdlInputTest : public test::WorldTest {
+protected:
+    void SetUp() override {
+        const char* d = std::getenv("DISPLAY");
+        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
+        // The test's window is hidden, so never focused; SDL drops stick events without focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        std::string why;
+        ASSERT_TRUE(DesktopSystem::Open(world(), {320, 240, false, false}, why)) << why;
+    }
+    static void Key(SDL_Keycode sym, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+};
+
+TEST_F(SdlInputTest, KeysAndMouseButtonsBecomeClassicKeyCodes) {
+    struct Case {
+        SDL_Keycode sym;
+        KeyCode key;
+    };
+    const Case cases[] = {
+        {SDLK_w, KeyCode::W},          {SDLK_SPACE, KeyCode::Space},      {SDLK_UP, KeyCode::UpArrow},
+        {SDLK_F3, KeyCode::F3},        {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_KP_5, KeyCode::Keypad5},
+        {SDLK_ESCAPE, KeyCode::Escape}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.sym));
+        Key(c.sym, true);
+        Frames(1);
+        EXPECT_TRUE(Input::GetKeyDown(c.key));
+        EXPECT_TRUE(Input::GetKey(c.key));
+        Key(c.sym, false);
+        Frames(1);
+        EXPECT_FALSE(Input::GetKey(c.key));
+        EXPECT_TRUE(Input::GetKeyUp(c.key));
+    }
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    Frames(1);
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(SdlInputTest, MouseMotionIsOneFramesAxisAndPositionCountsFromTheBottom) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 40;
+    e.motion.y = 30;
+    e.motion.xrel = 20;
+    e.motion.yrel = -10;
+    SDL_PushEvent(&e);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 2.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse Y"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 40);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 240 - 30);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse X"), 0);
+}
+
+TEST_F(SdlInputTest, VirtualJoystickNameAxesButtonsAndUnplug) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 4, 8, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Frames(1);
+    ASSERT_EQ(Input::GetJoystickNames().size(), 1u);
+    EXPECT_FALSE(Input::GetJoystickNames()[0].empty());
+    SDL_Joystick* j = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks() && !j; ++i) {
+        if (SDL_JoystickIsVirtual(i)) j = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+    }
+    ASSERT_NE(j, nullptr);
+    SDL_JoystickSetVirtualAxis(j, 1, -32767);
+    SDL_JoystickSetVirtualButton(j, 2, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    Frames(1);
+    EXPECT_NEAR(Input::GetAxisRaw("Axis 2"), -1.0f, 1e-4f);
+    EXPECT_NEAR(Input::GetAxisRaw("J1 Axis 2"), -1.0f, 1e-4f);
+    EXPECT_EQ(Input::GetAxisRaw("Axis 1"), 0);
+    EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton2));
+    EXPECT_TRUE(Input::GetKey(KeyCode(int(KeyCode::Joystick1Button0) + 2)));
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    Frames(1);
+    EXPECT_TRUE(Input::GetJoystickNames().empty());
+    EXPECT_EQ(Input::GetAxisRaw("Axis 2"), 0);
+    EXPECT_FALSE(Input::GetKey(KeyCode::JoystickButton2));
+}
+
+}  // namespace
