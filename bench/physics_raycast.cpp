@@ -16,11 +16,13 @@
 
 #include "AllocCounter.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -311,6 +313,7 @@ BENCHMARK(BM_FacadeBuffers)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::RegisterPhysicsTypes(plat::TypeRegistry::Instance());
     btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
     Log::SetEcho(true);
     benchmark::Initialize(&argc, argv);

@@ -12,6 +12,7 @@
 
 #include "AllocCounter.h"
 #include "core/CachedRandom.h"
+#include "core/GameTypes.h"
 #include "flight/Enemy.h"
 #include "flight/Projectile.h"
 #include "platform/engine/Content.h"
@@ -30,6 +31,10 @@ public:
     void OnSpawned() { ++spawns; }
     void OnDespawned() { --spawns; }
 };
+
+// The pool and the flight types come from the game library, registered before any run.
+[[maybe_unused]] const bool gameTypes = (RegisterGameTypes(TypeRegistry::Instance()), true);
+
 RegisterType<BenchReceiver> regReceiver("BenchReceiver", [](TypeBuilder<BenchReceiver>& t) {
     t.Bind("OnSpawned", &BenchReceiver::OnSpawned);
     t.Bind("OnDespawned", &BenchReceiver::OnDespawned);

@@ -1,8 +1,13 @@
-# korvane_module(NAME DIR [DEPS ...]): a static library of every .cpp under DIR (recursively).
+# korvane_module(NAME DIR [DIRS ...] [DEPS ...] [PRIVATE_DEPS ...]): a static library of every
+# .cpp under each folder (recursively).
 
 function(korvane_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  cmake_parse_arguments(M "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(srcs)
+  foreach(d ${dir} ${M_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${d}/*.cpp")
+    list(APPEND srcs ${found})
+  endforeach()
   if(NOT srcs)
     # A module with no sources yet still links like one that has them.
     set(stub "${CMAKE_BINARY_DIR}/empty/${name}.cpp")
@@ -12,6 +17,9 @@ function(korvane_module name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${M_DEPS})
+  if(M_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
+  endif()
   target_compile_definitions(${name} PUBLIC KORVANE_CONTENT_DIR="${KORVANE_CONTENT_DIR}")
 endfunction()
 
@@ -23,21 +31,7 @@ function(korvane_tests name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} korvane_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  korvane_link_whole(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
-endfunction()
-
-# Links every game and platform library in full, so that component types registered by static
-# objects in their own source files are never dropped by the linker.
-function(korvane_link_whole target)
-  set(libs ${KORVANE_GAME} ${KORVANE_PLATFORM})
-  set(files)
-  foreach(l ${libs})
-    list(APPEND files "$<TARGET_FILE:${l}>")
-  endforeach()
-  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${files} "LINKER:--no-whole-archive")
-  add_dependencies(${target} ${libs})
-  target_link_libraries(${target} PRIVATE ${libs})
 endfunction()

@@ -5,9 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
+
+// The animator's type, registered once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    plat::RegisterAnimationTypes(plat::TypeRegistry::Instance());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::Json doc = plat::Json::parse(data, data + size, nullptr, false);

@@ -1,7 +1,6 @@
 // Scene files: parse and build one from the input, then throw it away. Any crash, hang or
 // sanitizer report is a finding; load errors are the expected outcome for most inputs.
-// Needs platform_engine (and, for component types to build, the platform and game libraries
-// linked whole, since types register themselves from static objects).
+// Needs the game library, whose component types it registers first.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,10 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GameTypes.h"
 #include "platform/engine/Json.h"
 #include "platform/engine/LoadContext.h"
 #include "platform/engine/SceneBuilder.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
+
+// The component types scenes name, registered once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterGameTypes(plat::TypeRegistry::Instance());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::World world;

@@ -1,8 +1,7 @@
 // Template files: the input is written as templates/Fuzz.json (beside Other.json, which
 // instantiates Fuzz, so cycles through two files are reachable), compiled into the world's
 // prototype and instantiated. Any crash, hang or sanitizer report is a finding.
-// Needs platform_engine (and, for component types to build, the platform and game libraries
-// linked whole, since types register themselves from static objects).
+// Needs the game library, whose component types it registers first.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -11,8 +10,10 @@
 #include <fstream>
 #include <string>
 
+#include "core/GameTypes.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Templates.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace {
@@ -31,6 +32,12 @@ const std::string& ContentDir() {
 }
 
 }  // namespace
+
+// The component types scenes name, registered once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RegisterGameTypes(plat::TypeRegistry::Instance());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& dir = ContentDir();

@@ -18,6 +18,7 @@
 #include "platform/net/EnetTransport.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetStream.h"
+#include "platform/net/NetTypes.h"
 #include "platform/net/NetView.h"
 
 using namespace plat;
@@ -78,6 +79,7 @@ bool Covered(const Client& c, double from, double to, double end) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::RegisterNetTypes(plat::TypeRegistry::Instance());
     std::string address = "127.0.0.1:5056";
     double seconds = 60;
     int clients = 64, rooms = 8;

@@ -9,9 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "core/GameTypes.h"
 #include "platform/analytics/CrashReporter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/prefs/PrefStore.h"
 #if KORVANE_DESKTOP
 #include "platform/desktop/DesktopSystem.h"
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    RegisterGameTypes(plat::TypeRegistry::Instance());
     plat::World world;
 #if KORVANE_DESKTOP
     if (headless) {

@@ -5,8 +5,6 @@
 
 using namespace plat;
 
-static RegisterType<TargetByGazing> reg("TargetByGazing");
-
 void TargetByGazing::set_Target(radarTracked* t) {
     radarTracked* old = target.get();
     target = t;
@@ -18,4 +16,8 @@ void TargetByGazing::set_Target(radarTracked* t) {
 
 void TargetByGazing::TrackedItemDisabled(radarTracked* item) {
     if (item && item == target.get()) set_Target(nullptr);
+}
+
+void TargetByGazing::Register(plat::TypeRegistry& types) {
+    plat::Register<TargetByGazing>(types);
 }

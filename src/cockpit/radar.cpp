@@ -5,8 +5,6 @@
 
 using namespace plat;
 
-static RegisterType<radar> reg("radar");
-
 void radar::Awake() {
     instance = this;
     // Objects that appeared before the radar get their slots now.
@@ -43,4 +41,8 @@ void radar::RemoveTracked(radarTracked* t) {
             return;
         }
     }
+}
+
+void radar::Register(plat::TypeRegistry& types) {
+    plat::Register<radar>(types);
 }

@@ -4,10 +4,6 @@
 
 using namespace plat;
 
-static RegisterType<CachedRandom> reg("CachedRandom", [](TypeBuilder<CachedRandom>& t) {
-    t.Bind("Generate", &CachedRandom::Generate);
-});
-
 void CachedRandom::Awake() {
     if (instance && instance != this) {
         Destroy(this);
@@ -35,4 +31,9 @@ void CachedRandom::Generate() {
     onSpheres.ResetNext();
     rots.ResetNext();
     rotsAboutZ.ResetNext();
+}
+
+void CachedRandom::Register(plat::TypeRegistry& types) {
+    plat::Register<CachedRandom>(
+        types, [](TypeBuilder<CachedRandom>& t) { t.Bind("Generate", &CachedRandom::Generate); });
 }

@@ -4,11 +4,11 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
-namespace {
-plat::RegisterType<DisableIfLegacyPhone> reg("DisableIfLegacyPhone");
-}  // namespace
-
 void DisableIfLegacyPhone::Awake() {
     Config::Init();
     if (Config::IsLegacyPhone()) plat::Destroy(gameObject());
+}
+
+void DisableIfLegacyPhone::Register(plat::TypeRegistry& types) {
+    plat::Register<DisableIfLegacyPhone>(types);
 }

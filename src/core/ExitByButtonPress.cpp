@@ -11,12 +11,6 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
 
-namespace {
-plat::RegisterType<ExitByButtonPress> reg("ExitByButtonPress", [](plat::TypeBuilder<ExitByButtonPress>& t) {
-    t.Field("menuTimer", &ExitByButtonPress::menuTimer);
-});
-}  // namespace
-
 void ExitByButtonPress::SetFill(float f) {
     if (plat::Image* img = menuTimer.get()) img->set_fillAmount(f);
 }
@@ -64,4 +58,10 @@ void ExitByButtonPress::ReturnToMenu() {
         return;
     }
     MultiplayerUtils::ReturnToMenu();
+}
+
+void ExitByButtonPress::Register(plat::TypeRegistry& types) {
+    plat::Register<ExitByButtonPress>(types, [](plat::TypeBuilder<ExitByButtonPress>& t) {
+        t.Field("menuTimer", &ExitByButtonPress::menuTimer);
+    });
 }

@@ -7,9 +7,6 @@
 #include "platform/xr/Headset.h"
 
 namespace {
-plat::RegisterType<GamePause> reg("GamePause", [](plat::TypeBuilder<GamePause>& t) {
-    t.Field("listOfObjectsToHideOnPause", &GamePause::listOfObjectsToHideOnPause);
-});
 
 void ForActiveSources(void (plat::AudioSource::*action)()) {
     // Copied: pausing must not be disturbed by a source that enables or disables meanwhile.
@@ -56,4 +53,10 @@ void GamePause::UnPauseGame() {
     }
     ForActiveSources(&plat::AudioSource::UnPause);
     plat::Time::timeScale = 1;
+}
+
+void GamePause::Register(plat::TypeRegistry& types) {
+    plat::Register<GamePause>(types, [](plat::TypeBuilder<GamePause>& t) {
+        t.Field("listOfObjectsToHideOnPause", &GamePause::listOfObjectsToHideOnPause);
+    });
 }

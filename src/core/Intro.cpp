@@ -4,10 +4,6 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
 
-namespace {
-plat::RegisterType<Intro> reg("Intro");
-}  // namespace
-
 void Intro::Start() {
     StartCoroutine(Run());
 }
@@ -24,4 +20,8 @@ plat::Routine Intro::Run() {
     co_await plat::Wait::Seconds(0.25);
     co_await plat::Wait::Seconds(0.25);
     plat::SceneManager::LoadSceneAsync(Config::menuScene);
+}
+
+void Intro::Register(plat::TypeRegistry& types) {
+    plat::Register<Intro>(types);
 }

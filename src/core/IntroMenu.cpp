@@ -4,13 +4,6 @@
 #include "missions/Missions.h"
 #include "platform/engine/TypeRegistry.h"
 
-namespace {
-plat::RegisterType<IntroMenu> reg("IntroMenu", [](plat::TypeBuilder<IntroMenu>& t) {
-    t.Bind("OnTutorial", &IntroMenu::OnTutorial);
-    t.Field("tutorialButton", &IntroMenu::tutorialButton);
-});
-}  // namespace
-
 IntroMenu::IntroMenu() = default;
 
 void IntroMenu::Awake() {
@@ -22,4 +15,11 @@ void IntroMenu::Awake() {
 void IntroMenu::OnTutorial() {
     if (plat::Button* b = tutorialButton.get()) b->interactable = false;
     Missions::StartMission("Tutorial");
+}
+
+void IntroMenu::Register(plat::TypeRegistry& types) {
+    plat::Register<IntroMenu>(types, [](plat::TypeBuilder<IntroMenu>& t) {
+        t.Bind("OnTutorial", &IntroMenu::OnTutorial);
+        t.Field("tutorialButton", &IntroMenu::tutorialButton);
+    });
 }

@@ -3,10 +3,10 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
-namespace {
-plat::RegisterType<IsSceneLoading> reg("IsSceneLoading");
-}  // namespace
-
 void IsSceneLoading::OnLoading() {
     if (auto* c = plat::FindObjectOfType<IsSceneLoading>()) c->loadInProgress = true;
+}
+
+void IsSceneLoading::Register(plat::TypeRegistry& types) {
+    plat::Register<IsSceneLoading>(types);
 }

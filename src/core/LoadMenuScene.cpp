@@ -4,10 +4,6 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/TypeRegistry.h"
 
-namespace {
-plat::RegisterType<LoadMenuScene> reg("LoadMenuScene");
-}  // namespace
-
 void LoadMenuScene::Start() {
     StartCoroutine(Run());
 }
@@ -15,4 +11,8 @@ void LoadMenuScene::Start() {
 plat::Routine LoadMenuScene::Run() {
     co_await plat::Wait::Seconds(0.1);
     plat::SceneManager::LoadSceneAsync(Config::menuScene);
+}
+
+void LoadMenuScene::Register(plat::TypeRegistry& types) {
+    plat::Register<LoadMenuScene>(types);
 }

@@ -2,9 +2,12 @@
 
 #include "platform/engine/TypeRegistry.h"
 
-namespace {
-plat::RegisterType<PlatformEnableDisable> reg(
-    "PlatformEnableDisable", [](plat::TypeBuilder<PlatformEnableDisable>& t) {
+void PlatformEnableDisable::Awake() {
+    thisTransformRoot = transform()->root();
+}
+
+void PlatformEnableDisable::Register(plat::TypeRegistry& types) {
+    plat::Register<PlatformEnableDisable>(types, [](plat::TypeBuilder<PlatformEnableDisable>& t) {
         t.Field("gameObjects_enablePC", &PlatformEnableDisable::gameObjects_enablePC);
         t.Field("behaviours_enablePC", &PlatformEnableDisable::behaviours_enablePC);
         t.Field("renderers_enablePC", &PlatformEnableDisable::renderers_enablePC);
@@ -12,8 +15,4 @@ plat::RegisterType<PlatformEnableDisable> reg(
         t.Field("behaviours_disablePC", &PlatformEnableDisable::behaviours_disablePC);
         t.Field("renderers_disablePC", &PlatformEnableDisable::renderers_disablePC);
     });
-}  // namespace
-
-void PlatformEnableDisable::Awake() {
-    thisTransformRoot = transform()->root();
 }

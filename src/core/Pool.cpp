@@ -8,13 +8,6 @@
 
 using namespace plat;
 
-static RegisterType<Pool> reg("Pool", [](TypeBuilder<Pool>& t) {
-    t.Field("templates", &Pool::templates);
-    t.Field("countForTemplate", &Pool::countForTemplate);
-    t.Field("defaultToCreate", &Pool::defaultToCreate);
-    t.Field("defaultProjectilesToCreate", &Pool::defaultProjectilesToCreate);
-});
-
 namespace {
 std::string FlagText(bool b) {
     return b ? "True" : "False";
@@ -251,4 +244,13 @@ void Pool::OnSceneLoaded() {
         }
     }
     if (projectilePool) projectilePool->RecycleAll();
+}
+
+void Pool::Register(plat::TypeRegistry& types) {
+    plat::Register<Pool>(types, [](TypeBuilder<Pool>& t) {
+        t.Field("templates", &Pool::templates);
+        t.Field("countForTemplate", &Pool::countForTemplate);
+        t.Field("defaultToCreate", &Pool::defaultToCreate);
+        t.Field("defaultProjectilesToCreate", &Pool::defaultProjectilesToCreate);
+    });
 }

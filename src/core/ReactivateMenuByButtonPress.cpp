@@ -4,18 +4,16 @@
 #include "core/HandTracking.h"
 #include "platform/engine/TypeRegistry.h"
 
-namespace {
-plat::RegisterType<ReactivateMenuByButtonPress> reg("ReactivateMenuByButtonPress",
-                                                    [](plat::TypeBuilder<ReactivateMenuByButtonPress>& t) {
-                                                        t.Field("toggle",
-                                                                &ReactivateMenuByButtonPress::toggle);
-                                                    });
-}  // namespace
-
 void ReactivateMenuByButtonPress::Update() {
     ToggleTestingOfControls* t = toggle.get();
     if (!t) return;
     plat::GameObject* menu = t->menu.get();
     if (!menu || menu->activeInHierarchy()) return;
     if (Config::GetKeyDown(ShipControl::Menu) || HandTracking::StartGestureDown()) t->Toggle();
+}
+
+void ReactivateMenuByButtonPress::Register(plat::TypeRegistry& types) {
+    plat::Register<ReactivateMenuByButtonPress>(types, [](plat::TypeBuilder<ReactivateMenuByButtonPress>& t) {
+        t.Field("toggle", &ReactivateMenuByButtonPress::toggle);
+    });
 }

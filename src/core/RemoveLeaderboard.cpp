@@ -4,14 +4,14 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
-namespace {
-plat::RegisterType<RemoveLeaderboard> reg("RemoveLeaderboard", [](plat::TypeBuilder<RemoveLeaderboard>& t) {
-    t.Field("leaderboard", &RemoveLeaderboard::leaderboard);
-    t.Field("moveX", &RemoveLeaderboard::moveX);
-});
-}  // namespace
-
 void RemoveLeaderboard::Awake() {
     Config::Init();
     plat::Destroy(this);
+}
+
+void RemoveLeaderboard::Register(plat::TypeRegistry& types) {
+    plat::Register<RemoveLeaderboard>(types, [](plat::TypeBuilder<RemoveLeaderboard>& t) {
+        t.Field("leaderboard", &RemoveLeaderboard::leaderboard);
+        t.Field("moveX", &RemoveLeaderboard::moveX);
+    });
 }

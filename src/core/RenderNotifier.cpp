@@ -4,10 +4,6 @@
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 
-namespace {
-plat::RegisterType<RenderNotifier> reg("RenderNotifier");
-}
-
 void RenderNotifier::Awake() {
     if (instance && instance != this) {
         plat::Destroy(this);
@@ -27,4 +23,8 @@ void RenderNotifier::OnDestroy() {
 
 void RenderNotifier::OnPostRender(plat::Camera*) {
     if (isActiveAndEnabled() && !postRenderNotification.empty()) postRenderNotification.Raise();
+}
+
+void RenderNotifier::Register(plat::TypeRegistry& types) {
+    plat::Register<RenderNotifier>(types);
 }

@@ -4,8 +4,6 @@
 
 using namespace plat;
 
-static RegisterType<RoundRobin> reg("RoundRobin");
-
 void RoundRobin::Awake() {
     if (instance && instance != this) {
         Destroy(this);
@@ -38,4 +36,8 @@ void RoundRobin::Update() {
     billboardLaub.Step();
     animateSpriteSheet.Step();
     meshOcclusionChecks.Step();
+}
+
+void RoundRobin::Register(plat::TypeRegistry& types) {
+    plat::Register<RoundRobin>(types);
 }

@@ -5,16 +5,16 @@
 #include "platform/engine/Format.h"
 #include "platform/engine/TypeRegistry.h"
 
-namespace {
-plat::RegisterType<UpdateVersionText> reg("UpdateVersionText", [](plat::TypeBuilder<UpdateVersionText>& t) {
-    t.Field("versionText", &UpdateVersionText::versionText);
-});
-}  // namespace
-
 void UpdateVersionText::Start() {
     Config::Init();
     if (plat::Text* t = versionText.get()) {
         t->set_text(plat::Format("Version {0}.{1}{2}", BuildSettings::Get().applicationVersion,
                                  Config::androidVersion, Config::GetSubVersion()));
     }
+}
+
+void UpdateVersionText::Register(plat::TypeRegistry& types) {
+    plat::Register<UpdateVersionText>(types, [](plat::TypeBuilder<UpdateVersionText>& t) {
+        t.Field("versionText", &UpdateVersionText::versionText);
+    });
 }

@@ -9,11 +9,6 @@
 
 namespace {
 
-plat::RegisterType<UserNotification> reg("UserNotification", [](plat::TypeBuilder<UserNotification>& t) {
-    t.Field("text", &UserNotification::text);
-    t.Field("showDelay", &UserNotification::showDelay);
-});
-
 // How an owner reads in a log line.
 std::string OwnerName(const plat::Ref<plat::Component>& owner) {
     const plat::Component* c = owner.get();
@@ -133,4 +128,11 @@ void UserNotification::Rebuild(double now) {
     if (canvas) canvas->SetActive(!panelText_.empty());
     timedNotificationsChanged = false;
     modalNotificationsChanged = false;
+}
+
+void UserNotification::Register(plat::TypeRegistry& types) {
+    plat::Register<UserNotification>(types, [](plat::TypeBuilder<UserNotification>& t) {
+        t.Field("text", &UserNotification::text);
+        t.Field("showDelay", &UserNotification::showDelay);
+    });
 }

@@ -8,14 +8,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/services/PlatformServices.h"
 
-namespace {
-plat::RegisterType<VisitStorePage> reg("VisitStorePage", [](plat::TypeBuilder<VisitStorePage>& t) {
-    t.Bind("OnVisit", &VisitStorePage::OnVisit);
-});
-}  // namespace
-
-VisitStorePage::VisitStorePage() {
-}
+VisitStorePage::VisitStorePage() {}
 
 void VisitStorePage::OnVisit() {
     const auto& ids = BuildSettings::Get().storeApplicationIds;
@@ -29,4 +22,9 @@ void VisitStorePage::OnVisit() {
     } catch (const std::exception& e) {
         plat::Log::WarningFormat("Cannot open the store page: {0}", e.what());
     }
+}
+
+void VisitStorePage::Register(plat::TypeRegistry& types) {
+    plat::Register<VisitStorePage>(
+        types, [](plat::TypeBuilder<VisitStorePage>& t) { t.Bind("OnVisit", &VisitStorePage::OnVisit); });
 }

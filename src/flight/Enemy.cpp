@@ -10,14 +10,6 @@
 
 using namespace plat;
 
-static RegisterType<Enemy> reg("Enemy", [](TypeBuilder<Enemy>& t) {
-    t.Field("id", &Enemy::id);
-    t.Field("enemyType", &Enemy::enemyType);
-    t.Field("team", &Enemy::team);
-    t.Field("radius", &Enemy::radius);
-    t.Field("needBetterSurfaceDistanceCheck", &Enemy::needBetterSurfaceDistanceCheck);
-});
-
 bool Enemy::AnyOfTeam(Team t) {
     for (size_t i = 0; i < allEnemies->size(); ++i) {
         const Enemy* e = (*allEnemies)[i].get();
@@ -173,4 +165,14 @@ void Enemy::OnDestroy() {
 void Enemy::OnTriggerEnter(Collider& other) {
     LocationTrigger* lt = other.GetComponentInParent<LocationTrigger>();
     if (lt && Missions::instance) Missions::instance->OnLocationTrigger(this, lt);
+}
+
+void Enemy::Register(plat::TypeRegistry& types) {
+    plat::Register<Enemy>(types, [](TypeBuilder<Enemy>& t) {
+        t.Field("id", &Enemy::id);
+        t.Field("enemyType", &Enemy::enemyType);
+        t.Field("team", &Enemy::team);
+        t.Field("radius", &Enemy::radius);
+        t.Field("needBetterSurfaceDistanceCheck", &Enemy::needBetterSurfaceDistanceCheck);
+    });
 }

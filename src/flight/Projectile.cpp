@@ -2,4 +2,6 @@
 
 #include "platform/engine/TypeRegistry.h"
 
-static plat::RegisterType<Projectile> reg("Projectile");
+void Projectile::Register(plat::TypeRegistry& types) {
+    plat::Register<Projectile>(types);
+}

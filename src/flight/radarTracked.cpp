@@ -7,12 +7,6 @@
 
 using namespace plat;
 
-static RegisterType<radarTracked> reg("radarTracked", [](TypeBuilder<radarTracked>& t) {
-    t.Field("blipColor", &radarTracked::blipColor);
-    t.Field("icon", &radarTracked::icon);
-    t.Field("displayName", &radarTracked::displayName);
-});
-
 namespace {
 void DropAsTarget(radarTracked* item) {
     if (TargetByGazing* gazer = FindObjectOfType<TargetByGazing>()) gazer->TrackedItemDisabled(item);
@@ -42,4 +36,12 @@ void radarTracked::Unregister() {
         added = false;
     }
     DropAsTarget(this);
+}
+
+void radarTracked::Register(plat::TypeRegistry& types) {
+    plat::Register<radarTracked>(types, [](TypeBuilder<radarTracked>& t) {
+        t.Field("blipColor", &radarTracked::blipColor);
+        t.Field("icon", &radarTracked::icon);
+        t.Field("displayName", &radarTracked::displayName);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 
-static plat::RegisterType<LocationTrigger> reg("LocationTrigger", [](plat::TypeBuilder<LocationTrigger>& t) {
-    t.Field("id", &LocationTrigger::id);
-});
+void LocationTrigger::Register(plat::TypeRegistry& types) {
+    plat::Register<LocationTrigger>(
+        types, [](plat::TypeBuilder<LocationTrigger>& t) { t.Field("id", &LocationTrigger::id); });
+}

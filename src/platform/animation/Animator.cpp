@@ -12,40 +12,6 @@
 namespace plat {
 namespace {
 
-RegisterType<Animator> reg("Animator", [](TypeBuilder<Animator>& t) {
-    t.Custom("controller", [](Animator& a, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) return true;
-        if (!j.is_string()) return false;
-        std::vector<std::string> errors;
-        std::shared_ptr<const AnimatorController> c;
-        try {
-            c = AnimatorController::Load(j.get<std::string>(), errors);
-        } catch (const std::exception& e) {
-            // Whatever goes wrong with the asset is this scene's load error.
-            errors.push_back("animator '" + j.get<std::string>() + "': " + e.what());
-        }
-        for (auto& e : errors) ctx.Error(e);
-        a.set_controller(std::move(c));
-        // Once the object is whole: every event needs a receiver on it.
-        ctx.Defer([&a, &ctx, path = ctx.objectPath()] {
-            if (!a.controller() || !a.gameObject()) return;
-            for (auto& layer : a.controller()->layers) {
-                for (auto& state : layer.states) {
-                    for (auto& ev : state.events) {
-                        bool heard = false;
-                        for (auto& comp : a.gameObject()->components()) heard = heard || comp->HasMethod(ev.function);
-                        if (!heard)
-                            ctx.Error("animator at '" + path + "': event '" + ev.function + "' of state '" + state.name +
-                                      "' has no receiver on the object");
-                    }
-                }
-            }
-        });
-        return true;
-    });
-    t.Field("speed", &Animator::speed);
-});
-
 enum { kEnter = 0, kUpdate = 1, kExit = 2 };
 
 // Whether the window (from, to] -- or [from, to] -- holds `at` or, when periodic, at + k for k >= 0.
@@ -444,6 +410,43 @@ void Animator::Step(float dt) {
     for (size_t li = 0; li < layers_.size() && !resetPending_; ++li) StepLayer(int(li), dt);
     stepping_ = false;
     if (resetPending_) Reset();
+}
+
+void Animator::Register(TypeRegistry& types) {
+    plat::Register<Animator>(types, [](TypeBuilder<Animator>& t) {
+        t.Custom("controller", [](Animator& a, const Json& j, LoadContext& ctx) {
+            if (j.is_null()) return true;
+            if (!j.is_string()) return false;
+            std::vector<std::string> errors;
+            std::shared_ptr<const AnimatorController> c;
+            try {
+                c = AnimatorController::Load(j.get<std::string>(), errors);
+            } catch (const std::exception& e) {
+                // Whatever goes wrong with the asset is this scene's load error.
+                errors.push_back("animator '" + j.get<std::string>() + "': " + e.what());
+            }
+            for (auto& e : errors) ctx.Error(e);
+            a.set_controller(std::move(c));
+            // Once the object is whole: every event needs a receiver on it.
+            ctx.Defer([&a, &ctx, path = ctx.objectPath()] {
+                if (!a.controller() || !a.gameObject()) return;
+                for (auto& layer : a.controller()->layers) {
+                    for (auto& state : layer.states) {
+                        for (auto& ev : state.events) {
+                            bool heard = false;
+                            for (auto& comp : a.gameObject()->components())
+                                heard = heard || comp->HasMethod(ev.function);
+                            if (!heard)
+                                ctx.Error("animator at '" + path + "': event '" + ev.function +
+                                          "' of state '" + state.name + "' has no receiver on the object");
+                        }
+                    }
+                }
+            });
+            return true;
+        });
+        t.Field("speed", &Animator::speed);
+    });
 }
 
 }  // namespace plat

@@ -9,10 +9,6 @@
 #include "platform/engine/World.h"
 
 namespace plat {
-namespace {
-RegisterType<AudioListener> reg("AudioListener");
-}
-
 AudioListener::~AudioListener() {
     if (gameObject_ && gameObject_->world()) {
         if (auto* sys = gameObject_->world()->FindSystem<AudioSystem>()) sys->ClearListener(this);
@@ -43,6 +39,10 @@ void AudioListener::OnDisable() {
     if (gameObject_ && gameObject_->world()) {
         if (auto* sys = gameObject_->world()->FindSystem<AudioSystem>()) sys->ClearListener(this);
     }
+}
+
+void AudioListener::Register(TypeRegistry& types) {
+    plat::Register<AudioListener>(types);
 }
 
 }  // namespace plat

@@ -11,16 +11,6 @@
 
 namespace plat {
 namespace {
-RegisterType<AudioSource> reg("AudioSource", [](TypeBuilder<AudioSource>& t) {
-    t.Field("clip", &AudioSource::clip);
-    t.Field("volume", &AudioSource::volume);
-    t.Field("pitch", &AudioSource::pitch);
-    t.Field("loop", &AudioSource::loop);
-    t.Field("playOnAwake", &AudioSource::playOnAwake);
-    t.Field("mute", &AudioSource::mute);
-    t.Field("spatialBlend", &AudioSource::spatialBlend);
-    t.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
-});
 
 float ClipLength(const std::shared_ptr<AudioClip>& c) {
     return c ? c->length() : 0.0f;
@@ -117,6 +107,19 @@ void AudioSource::Advance(float dt, bool worldHeld) {
     }
     for (auto& v : oneShots_) v.time += step;
     std::erase_if(oneShots_, [](const Voice& v) { return v.time >= v.clip->length(); });
+}
+
+void AudioSource::Register(TypeRegistry& types) {
+    plat::Register<AudioSource>(types, [](TypeBuilder<AudioSource>& t) {
+        t.Field("clip", &AudioSource::clip);
+        t.Field("volume", &AudioSource::volume);
+        t.Field("pitch", &AudioSource::pitch);
+        t.Field("loop", &AudioSource::loop);
+        t.Field("playOnAwake", &AudioSource::playOnAwake);
+        t.Field("mute", &AudioSource::mute);
+        t.Field("spatialBlend", &AudioSource::spatialBlend);
+        t.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
+    });
 }
 
 }  // namespace plat

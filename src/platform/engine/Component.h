@@ -20,6 +20,7 @@ class Collision;
 class World;
 class MethodTable;
 struct Method;
+class TypeRegistry;
 
 class Component : public Object {
 public:
@@ -129,10 +130,15 @@ class Behaviour : public Component {};
 
 }  // namespace plat
 
-// Names a component type for logs; put inside the class body.
-#define KORVANE_COMPONENT(T)                \
-    const char* TypeName() const override { \
-        return #T;                          \
-    }
+// Names a component type, once, for the type registry and logs; put in the public part of the
+// class body. The type registers through the Register it declares (see TypeRegistry.h).
+#define KORVANE_COMPONENT(T)                        \
+    static constexpr const char* StaticTypeName() { \
+        return #T;                                  \
+    }                                               \
+    const char* TypeName() const override {         \
+        return StaticTypeName();                    \
+    }                                               \
+    static void Register(::plat::TypeRegistry& types);
 
 #include "platform/engine/GameObject.h"

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -99,22 +100,47 @@ private:
     TypeInfo& info_;
 };
 
-// Static registration, kept in the component's own source file:
-//   static plat::RegisterType<Foo> reg("Foo", [](auto& t) { t.Field("speed", &Foo::speed); });
+namespace detail {
+
+template <class T>
+void AddType(TypeRegistry& registry, const char* name, void (*fields)(TypeBuilder<T>&)) {
+    if (const TypeInfo* known = registry.Find(name)) {
+        if (known->type == std::type_index(typeid(T))) return;  // registered already
+        throw std::logic_error(std::string("two component types are named ") + name);
+    }
+    TypeInfo& info = registry.Add(name, []() -> std::unique_ptr<Component> {
+        if constexpr (std::is_abstract_v<T>) {
+            return nullptr;
+        } else {
+            return std::make_unique<T>();
+        }
+    });
+    info.type = std::type_index(typeid(T));
+    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    TypeBuilder<T> b(info);
+    if (fields) fields(b);
+}
+
+}  // namespace detail
+
+// Registers T under the name its KORVANE_COMPONENT gives it, from T's own Register function:
+//   void Shield::Register(plat::TypeRegistry& types) {
+//       plat::Register<Shield>(types, [](plat::TypeBuilder<Shield>& t) { t.Field("strength", ...); });
+//   }
+// Registering a type again does nothing, so registration functions may overlap.
+template <class T>
+void Register(TypeRegistry& registry, void (*fields)(TypeBuilder<T>&) = nullptr) {
+    static_assert(std::is_same_v<decltype(&T::TypeName), const char* (T::*)() const>,
+                  "the class needs KORVANE_COMPONENT(T) in its own body");
+    detail::AddType<T>(registry, T::StaticTypeName(), fields);
+}
+
+// A type local to one program (a test's probe, a benchmark's agent), registered by a static
+// object in that program's own source under a name that keeps it apart from the others there.
 template <class T>
 struct RegisterType {
     explicit RegisterType(const char* name, void (*fields)(TypeBuilder<T>&) = nullptr) {
-        TypeInfo& info = TypeRegistry::Instance().Add(name, []() -> std::unique_ptr<Component> {
-            if constexpr (std::is_abstract_v<T>) {
-                return nullptr;
-            } else {
-                return std::make_unique<T>();
-            }
-        });
-        info.type = std::type_index(typeid(T));
-        info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-        TypeBuilder<T> b(info);
-        if (fields) fields(b);
+        detail::AddType<T>(TypeRegistry::Instance(), name, fields);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -16,10 +17,20 @@ struct AxisTable {
     std::vector<std::string> names;
     int mouseFirst = 0;  // index of "Mouse X"; the mouse axes are the last three
     AxisTable() {
-        for (int n = 1; n <= kAxesPerStick; ++n) names.push_back("Axis " + std::to_string(n));
+        // Built by appending: GCC's optimiser warns on the concatenation in a Release build.
+        for (int n = 1; n <= kAxesPerStick; ++n) {
+            std::string name = "Axis ";
+            name += std::to_string(n);
+            names.push_back(std::move(name));
+        }
         for (int j = 1; j <= kNamedSticks; ++j) {
-            for (int n = 1; n <= kAxesPerStick; ++n)
-                names.push_back("J" + std::to_string(j) + " Axis " + std::to_string(n));
+            for (int n = 1; n <= kAxesPerStick; ++n) {
+                std::string name = "J";
+                name += std::to_string(j);
+                name += " Axis ";
+                name += std::to_string(n);
+                names.push_back(std::move(name));
+            }
         }
         mouseFirst = int(names.size());
         names.push_back("Mouse X");

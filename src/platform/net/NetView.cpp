@@ -10,10 +10,6 @@
 
 namespace plat {
 
-namespace {
-RegisterType<NetView> reg("NetView", [](TypeBuilder<NetView>& t) { t.Field("viewId", &NetView::viewId); });
-}
-
 bool NetView::isMine() const {
     if (!NetClient::inRoom()) return false;
     int me = NetClient::localActorNumber();
@@ -101,6 +97,10 @@ void NetView::Awake() {
 
 void NetView::OnDestroy() {
     NetClient::UnregisterView(this);
+}
+
+void NetView::Register(TypeRegistry& types) {
+    plat::Register<NetView>(types, [](TypeBuilder<NetView>& t) { t.Field("viewId", &NetView::viewId); });
 }
 
 }  // namespace plat

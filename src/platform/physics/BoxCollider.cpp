@@ -5,15 +5,13 @@
 
 namespace plat {
 
-static RegisterType<BoxCollider> reg("BoxCollider", [](TypeBuilder<BoxCollider>& t) {
-    phys::SetterField<bool>(t, "isTrigger", &Collider::set_isTrigger);
-    phys::SetterField<Vector3>(t, "center", &BoxCollider::set_center);
-    phys::SetterField<Vector3>(t, "size", &BoxCollider::set_size);
-});
+bool BoxCollider::set_center(const Vector3& c) {
+    return SetFiniteVector(center_, c, "center");
+}
 
-bool BoxCollider::set_center(const Vector3& c) { return SetFiniteVector(center_, c, "center"); }
-
-bool BoxCollider::set_size(const Vector3& s) { return SetFiniteVector(size_, s, "size"); }
+bool BoxCollider::set_size(const Vector3& s) {
+    return SetFiniteVector(size_, s, "size");
+}
 
 ColliderShape BoxCollider::shape() const {
     ColliderShape s;
@@ -21,6 +19,14 @@ ColliderShape BoxCollider::shape() const {
     s.center = center_;
     s.size = size_;
     return s;
+}
+
+void BoxCollider::Register(TypeRegistry& types) {
+    plat::Register<BoxCollider>(types, [](TypeBuilder<BoxCollider>& t) {
+        phys::SetterField<bool>(t, "isTrigger", &Collider::set_isTrigger);
+        phys::SetterField<Vector3>(t, "center", &BoxCollider::set_center);
+        phys::SetterField<Vector3>(t, "size", &BoxCollider::set_size);
+    });
 }
 
 }  // namespace plat

@@ -7,19 +7,17 @@
 
 namespace plat {
 
-static RegisterType<CapsuleCollider> reg("CapsuleCollider", [](TypeBuilder<CapsuleCollider>& t) {
-    phys::SetterField<bool>(t, "isTrigger", &Collider::set_isTrigger);
-    phys::SetterField<Vector3>(t, "center", &CapsuleCollider::set_center);
-    phys::SetterField<float>(t, "radius", &CapsuleCollider::set_radius);
-    phys::SetterField<float>(t, "height", &CapsuleCollider::set_height);
-    phys::SetterField<int>(t, "direction", &CapsuleCollider::set_direction);
-});
+bool CapsuleCollider::set_center(const Vector3& c) {
+    return SetFiniteVector(center_, c, "center");
+}
 
-bool CapsuleCollider::set_center(const Vector3& c) { return SetFiniteVector(center_, c, "center"); }
+bool CapsuleCollider::set_radius(float r) {
+    return SetLength(radius_, r, "radius");
+}
 
-bool CapsuleCollider::set_radius(float r) { return SetLength(radius_, r, "radius"); }
-
-bool CapsuleCollider::set_height(float h) { return SetLength(height_, h, "height"); }
+bool CapsuleCollider::set_height(float h) {
+    return SetLength(height_, h, "height");
+}
 
 bool CapsuleCollider::set_direction(int d) {
     if (d < 0 || d > 2) {
@@ -39,6 +37,16 @@ ColliderShape CapsuleCollider::shape() const {
     s.height = height_;
     s.direction = direction_;
     return s;
+}
+
+void CapsuleCollider::Register(TypeRegistry& types) {
+    plat::Register<CapsuleCollider>(types, [](TypeBuilder<CapsuleCollider>& t) {
+        phys::SetterField<bool>(t, "isTrigger", &Collider::set_isTrigger);
+        phys::SetterField<Vector3>(t, "center", &CapsuleCollider::set_center);
+        phys::SetterField<float>(t, "radius", &CapsuleCollider::set_radius);
+        phys::SetterField<float>(t, "height", &CapsuleCollider::set_height);
+        phys::SetterField<int>(t, "direction", &CapsuleCollider::set_direction);
+    });
 }
 
 }  // namespace plat

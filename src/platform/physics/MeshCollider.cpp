@@ -25,24 +25,6 @@ bool ReadMeshField(MeshCollider& m, LoadContext& ctx) {
 
 }  // namespace
 
-static RegisterType<MeshCollider> reg("MeshCollider", [](TypeBuilder<MeshCollider>& t) {
-    phys::SetterField<bool>(t, "isTrigger", &Collider::set_isTrigger);
-    phys::SetterField<bool>(t, "convex", &MeshCollider::set_convex);
-    t.Custom("mesh", [](MeshCollider& m, const Json& j, LoadContext&) {
-        if (!j.is_string()) return false;
-        auto mesh = MeshCollider::LoadMesh(j.get<std::string>());
-        if (!mesh) return false;
-        m.set_sharedMesh(std::move(mesh));
-        return true;
-    });
-    t.Custom("vertices", [](MeshCollider& m, const Json& j, LoadContext& ctx) {
-        return FieldCodec<std::vector<Vector3>>::Read(j, m.pendingVertices_, ctx) && ReadMeshField(m, ctx);
-    });
-    t.Custom("triangles", [](MeshCollider& m, const Json& j, LoadContext& ctx) {
-        return FieldCodec<std::vector<int>>::Read(j, m.pendingTriangles_, ctx) && ReadMeshField(m, ctx);
-    });
-});
-
 void MeshCollider::set_sharedMesh(std::shared_ptr<const CollisionMesh> mesh) {
     mesh_ = std::move(mesh);
     ShapeChanged();
@@ -92,6 +74,27 @@ std::shared_ptr<const CollisionMesh> MeshCollider::LoadMesh(std::string_view res
     auto mesh = std::make_shared<const CollisionMesh>(std::move(vertices), std::move(triangles));
     cache.emplace(std::string(resource), mesh);
     return mesh;
+}
+
+void MeshCollider::Register(TypeRegistry& types) {
+    plat::Register<MeshCollider>(types, [](TypeBuilder<MeshCollider>& t) {
+        phys::SetterField<bool>(t, "isTrigger", &Collider::set_isTrigger);
+        phys::SetterField<bool>(t, "convex", &MeshCollider::set_convex);
+        t.Custom("mesh", [](MeshCollider& m, const Json& j, LoadContext&) {
+            if (!j.is_string()) return false;
+            auto mesh = MeshCollider::LoadMesh(j.get<std::string>());
+            if (!mesh) return false;
+            m.set_sharedMesh(std::move(mesh));
+            return true;
+        });
+        t.Custom("vertices", [](MeshCollider& m, const Json& j, LoadContext& ctx) {
+            return FieldCodec<std::vector<Vector3>>::Read(j, m.pendingVertices_, ctx) &&
+                   ReadMeshField(m, ctx);
+        });
+        t.Custom("triangles", [](MeshCollider& m, const Json& j, LoadContext& ctx) {
+            return FieldCodec<std::vector<int>>::Read(j, m.pendingTriangles_, ctx) && ReadMeshField(m, ctx);
+        });
+    });
 }
 
 }  // namespace plat

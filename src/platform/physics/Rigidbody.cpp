@@ -17,23 +17,13 @@ using phys::Finite;
 using phys::FromBt;
 using phys::ToBt;
 
-static RegisterType<Rigidbody> reg("Rigidbody", [](TypeBuilder<Rigidbody>& t) {
-    phys::SetterField<float>(t, "mass", &Rigidbody::set_mass);
-    phys::SetterField<float>(t, "drag", &Rigidbody::set_drag);
-    phys::SetterField<float>(t, "angularDrag", &Rigidbody::set_angularDrag);
-    phys::SetterField<bool>(t, "useGravity", &Rigidbody::set_useGravity);
-    phys::SetterField<bool>(t, "isKinematic", &Rigidbody::set_isKinematic);
-    phys::SetterField<bool>(t, "detectCollisions", &Rigidbody::set_detectCollisions);
-    phys::SetterField<Vector3>(t, "velocity", &Rigidbody::set_velocity);
-    phys::SetterField<Vector3>(t, "angularVelocity", &Rigidbody::set_angularVelocity);
-});
-
 Rigidbody::~Rigidbody() {
     if (scene_) scene_->RemoveBody(this, false);
 }
 
 void Rigidbody::OnEnable() {
-    if (GameObject* go = gameObject(); go && go->world()) go->world()->System<PhysicsWorld>().scene().AddBody(this);
+    if (GameObject* go = gameObject(); go && go->world())
+        go->world()->System<PhysicsWorld>().scene().AddBody(this);
 }
 
 void Rigidbody::OnDisable() {
@@ -45,8 +35,8 @@ void Rigidbody::OnDisable() {
 }
 
 bool Rigidbody::Refuse(const char* what, const Vector3& v) const {
-    Log::Error(Format("Rigidbody on '{0}': refused non-finite {1} {2}", gameObject() ? gameObject()->name() : std::string(),
-                      what, v.ToString()));
+    Log::Error(Format("Rigidbody on '{0}': refused non-finite {1} {2}",
+                      gameObject() ? gameObject()->name() : std::string(), what, v.ToString()));
     return false;
 }
 
@@ -67,7 +57,8 @@ bool Rigidbody::set_mass(float mass) {
 
 bool Rigidbody::set_drag(float drag) {
     if (!std::isfinite(drag) || drag < 0) {
-        Log::Error(Format("Rigidbody on '{0}': refused drag {1}", gameObject() ? gameObject()->name() : std::string(), drag));
+        Log::Error(Format("Rigidbody on '{0}': refused drag {1}",
+                          gameObject() ? gameObject()->name() : std::string(), drag));
         return false;
     }
     drag_ = drag;
@@ -76,8 +67,8 @@ bool Rigidbody::set_drag(float drag) {
 
 bool Rigidbody::set_angularDrag(float drag) {
     if (!std::isfinite(drag) || drag < 0) {
-        Log::Error(Format("Rigidbody on '{0}': refused angular drag {1}", gameObject() ? gameObject()->name() : std::string(),
-                          drag));
+        Log::Error(Format("Rigidbody on '{0}': refused angular drag {1}",
+                          gameObject() ? gameObject()->name() : std::string(), drag));
         return false;
     }
     angularDrag_ = drag;
@@ -102,7 +93,9 @@ void Rigidbody::set_detectCollisions(bool detect) {
     Changed();
 }
 
-Vector3 Rigidbody::velocity() const { return sim_ ? FromBt(sim_->body->getLinearVelocity()) : velocity_; }
+Vector3 Rigidbody::velocity() const {
+    return sim_ ? FromBt(sim_->body->getLinearVelocity()) : velocity_;
+}
 
 bool Rigidbody::set_velocity(const Vector3& v) {
     if (!Finite(v)) return Refuse("velocity", v);
@@ -111,7 +104,9 @@ bool Rigidbody::set_velocity(const Vector3& v) {
     return true;
 }
 
-Vector3 Rigidbody::angularVelocity() const { return sim_ ? FromBt(sim_->body->getAngularVelocity()) : angularVelocity_; }
+Vector3 Rigidbody::angularVelocity() const {
+    return sim_ ? FromBt(sim_->body->getAngularVelocity()) : angularVelocity_;
+}
 
 bool Rigidbody::set_angularVelocity(const Vector3& w) {
     if (!Finite(w)) return Refuse("angular velocity", w);
@@ -121,7 +116,8 @@ bool Rigidbody::set_angularVelocity(const Vector3& w) {
 }
 
 Vector3 Rigidbody::position() const {
-    if (sim_ && sim_->inWorld && !sim_->moveTarget) return FromBt(sim_->body->getWorldTransform().getOrigin());
+    if (sim_ && sim_->inWorld && !sim_->moveTarget)
+        return FromBt(sim_->body->getWorldTransform().getOrigin());
     return transform()->position();
 }
 
@@ -134,13 +130,15 @@ void Rigidbody::set_position(const Vector3& p) {
 }
 
 Quaternion Rigidbody::rotation() const {
-    if (sim_ && sim_->inWorld && !sim_->moveTarget) return FromBt(sim_->body->getWorldTransform().getRotation());
+    if (sim_ && sim_->inWorld && !sim_->moveTarget)
+        return FromBt(sim_->body->getWorldTransform().getRotation());
     return transform()->rotation();
 }
 
 void Rigidbody::set_rotation(const Quaternion& q) {
     if (!Finite(q)) {
-        Log::Error("Rigidbody on '" + gameObject()->name() + "': refused non-finite rotation " + q.ToString());
+        Log::Error("Rigidbody on '" + gameObject()->name() + "': refused non-finite rotation " +
+                   q.ToString());
         return;
     }
     transform()->set_rotation(q);
@@ -164,7 +162,8 @@ void Rigidbody::MovePosition(const Vector3& p) {
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
     if (!Finite(q)) {
-        Log::Error("Rigidbody on '" + gameObject()->name() + "': refused non-finite rotation " + q.ToString());
+        Log::Error("Rigidbody on '" + gameObject()->name() + "': refused non-finite rotation " +
+                   q.ToString());
         return;
     }
     if (!sim_) {
@@ -187,14 +186,24 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody* body = sim_->body.get();
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: body->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body->applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: body->setLinearVelocity(body->getLinearVelocity() + f / mass_); break;
-        case ForceMode::VelocityChange: body->setLinearVelocity(body->getLinearVelocity() + f); break;
+        case ForceMode::Force:
+            body->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            body->setLinearVelocity(body->getLinearVelocity() + f / mass_);
+            break;
+        case ForceMode::VelocityChange:
+            body->setLinearVelocity(body->getLinearVelocity() + f);
+            break;
     }
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(transform()->rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
+    AddForce(transform()->rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!Finite(torque)) {
@@ -205,15 +214,21 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     btRigidBody* body = sim_->body.get();
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body->applyTorque(t); break;
+        case ForceMode::Force:
+            body->applyTorque(t);
+            break;
         case ForceMode::Acceleration: {
             // The torque that gives this angular acceleration: I = R diag(local) R^T.
             const btMatrix3x3& r = body->getWorldTransform().getBasis();
             body->applyTorque(r * (body->getLocalInertia() * (r.transpose() * t)));
             break;
         }
-        case ForceMode::Impulse: body->applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: body->setAngularVelocity(body->getAngularVelocity() + t); break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            body->setAngularVelocity(body->getAngularVelocity() + t);
+            break;
     }
 }
 
@@ -231,14 +246,33 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     const btVector3 rel = ToBt(position - worldCenterOfMass());
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Acceleration: f *= mass_; [[fallthrough]];
-        case ForceMode::Force: body->applyForce(f, rel); break;
-        case ForceMode::VelocityChange: f *= mass_; [[fallthrough]];
+        case ForceMode::Acceleration:
+            f *= mass_;
+            [[fallthrough]];
+        case ForceMode::Force:
+            body->applyForce(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            f *= mass_;
+            [[fallthrough]];
         case ForceMode::Impulse:
             body->setLinearVelocity(body->getLinearVelocity() + f / mass_);
             body->applyTorqueImpulse(rel.cross(f));
             break;
     }
+}
+
+void Rigidbody::Register(TypeRegistry& types) {
+    plat::Register<Rigidbody>(types, [](TypeBuilder<Rigidbody>& t) {
+        phys::SetterField<float>(t, "mass", &Rigidbody::set_mass);
+        phys::SetterField<float>(t, "drag", &Rigidbody::set_drag);
+        phys::SetterField<float>(t, "angularDrag", &Rigidbody::set_angularDrag);
+        phys::SetterField<bool>(t, "useGravity", &Rigidbody::set_useGravity);
+        phys::SetterField<bool>(t, "isKinematic", &Rigidbody::set_isKinematic);
+        phys::SetterField<bool>(t, "detectCollisions", &Rigidbody::set_detectCollisions);
+        phys::SetterField<Vector3>(t, "velocity", &Rigidbody::set_velocity);
+        phys::SetterField<Vector3>(t, "angularVelocity", &Rigidbody::set_angularVelocity);
+    });
 }
 
 }  // namespace plat

@@ -7,15 +7,13 @@
 
 namespace plat {
 
-static RegisterType<SphereCollider> reg("SphereCollider", [](TypeBuilder<SphereCollider>& t) {
-    phys::SetterField<bool>(t, "isTrigger", &Collider::set_isTrigger);
-    phys::SetterField<Vector3>(t, "center", &SphereCollider::set_center);
-    phys::SetterField<float>(t, "radius", &SphereCollider::set_radius);
-});
+bool SphereCollider::set_center(const Vector3& c) {
+    return SetFiniteVector(center_, c, "center");
+}
 
-bool SphereCollider::set_center(const Vector3& c) { return SetFiniteVector(center_, c, "center"); }
-
-bool SphereCollider::set_radius(float r) { return SetLength(radius_, r, "radius"); }
+bool SphereCollider::set_radius(float r) {
+    return SetLength(radius_, r, "radius");
+}
 
 ColliderShape SphereCollider::shape() const {
     ColliderShape s;
@@ -23,6 +21,14 @@ ColliderShape SphereCollider::shape() const {
     s.center = center_;
     s.radius = radius_;
     return s;
+}
+
+void SphereCollider::Register(TypeRegistry& types) {
+    plat::Register<SphereCollider>(types, [](TypeBuilder<SphereCollider>& t) {
+        phys::SetterField<bool>(t, "isTrigger", &Collider::set_isTrigger);
+        phys::SetterField<Vector3>(t, "center", &SphereCollider::set_center);
+        phys::SetterField<float>(t, "radius", &SphereCollider::set_radius);
+    });
 }
 
 }  // namespace plat

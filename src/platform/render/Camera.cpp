@@ -15,17 +15,10 @@ namespace plat {
 namespace {
 // Enabled cameras of each world; a camera leaves the list in OnDisable, which destruction runs.
 const PerWorld<std::vector<Camera*>> enabledCameras;
-std::vector<Camera*>& All() { return enabledCameras.get(); }
-RegisterType<Camera> reg("Camera", [](TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView);
-    t.Field("nearClipPlane", &Camera::nearClipPlane);
-    t.Field("farClipPlane", &Camera::farClipPlane);
-    t.Field("depth", &Camera::depth);
-    t.Field("pixelWidth", &Camera::pixelWidth);
-    t.Field("pixelHeight", &Camera::pixelHeight);
-    t.Field("clearToSkybox", &Camera::clearToSkybox);
-    t.Field("cullingMask", &Camera::cullingMask);
-});
+std::vector<Camera*>& All() {
+    return enabledCameras.get();
+}
+
 }  // namespace
 
 Camera::Camera() = default;
@@ -36,7 +29,9 @@ void Camera::OnEnable() {
     if (gameObject_ && gameObject_->world()) gameObject_->world()->System<RenderSystem>();
     if (std::find(All().begin(), All().end(), this) == All().end()) All().push_back(this);
 }
-void Camera::OnDisable() { std::erase(All(), this); }
+void Camera::OnDisable() {
+    std::erase(All(), this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : All()) {
@@ -45,7 +40,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return All(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return All();
+}
 
 Ray Camera::ViewportPointToRay(Vector3 v) const {
     float halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
@@ -73,7 +70,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
 }
 
 Ray Camera::ScreenPointToRay(Vector3 s) const {
-    return ViewportPointToRay({s.x / float(std::max(1, pixelWidth)), s.y / float(std::max(1, pixelHeight)), s.z});
+    return ViewportPointToRay(
+        {s.x / float(std::max(1, pixelWidth)), s.y / float(std::max(1, pixelHeight)), s.z});
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
@@ -82,7 +80,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
-    return ViewportToWorldPoint({s.x / float(std::max(1, pixelWidth)), s.y / float(std::max(1, pixelHeight)), s.z});
+    return ViewportToWorldPoint(
+        {s.x / float(std::max(1, pixelWidth)), s.y / float(std::max(1, pixelHeight)), s.z});
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
@@ -97,6 +96,21 @@ Matrix4x4 Camera::projectionMatrix() const {
     return m;
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const { return transform()->worldToLocalMatrix(); }
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    return transform()->worldToLocalMatrix();
+}
+
+void Camera::Register(TypeRegistry& types) {
+    plat::Register<Camera>(types, [](TypeBuilder<Camera>& t) {
+        t.Field("fieldOfView", &Camera::fieldOfView);
+        t.Field("nearClipPlane", &Camera::nearClipPlane);
+        t.Field("farClipPlane", &Camera::farClipPlane);
+        t.Field("depth", &Camera::depth);
+        t.Field("pixelWidth", &Camera::pixelWidth);
+        t.Field("pixelHeight", &Camera::pixelHeight);
+        t.Field("clearToSkybox", &Camera::clearToSkybox);
+        t.Field("cullingMask", &Camera::cullingMask);
+    });
+}
 
 }  // namespace plat

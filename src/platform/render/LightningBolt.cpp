@@ -12,17 +12,6 @@ namespace plat {
 namespace {
 constexpr int kMaxGenerations = 8;
 
-RegisterType<LightningBolt> reg("LightningBolt", [](TypeBuilder<LightningBolt>& t) {
-    t.Field("startObject", &LightningBolt::startObject);
-    t.Field("endObject", &LightningBolt::endObject);
-    t.Field("startPosition", &LightningBolt::startPosition);
-    t.Field("endPosition", &LightningBolt::endPosition);
-    t.Field("generations", &LightningBolt::generations);
-    t.Field("chaosFactor", &LightningBolt::chaosFactor);
-    t.Field("duration", &LightningBolt::duration);
-    t.Field("manualMode", &LightningBolt::manualMode);
-    t.Field("seed", &LightningBolt::seed);
-});
 }  // namespace
 
 LightningBolt::LightningBolt() {
@@ -89,6 +78,20 @@ void LightningBolt::Tick(float dt) {
         timer_ = 0;
         Trigger();
     }
+}
+
+void LightningBolt::Register(TypeRegistry& types) {
+    plat::Register<LightningBolt>(types, [](TypeBuilder<LightningBolt>& t) {
+        t.Field("startObject", &LightningBolt::startObject);
+        t.Field("endObject", &LightningBolt::endObject);
+        t.Field("startPosition", &LightningBolt::startPosition);
+        t.Field("endPosition", &LightningBolt::endPosition);
+        t.Field("generations", &LightningBolt::generations);
+        t.Field("chaosFactor", &LightningBolt::chaosFactor);
+        t.Field("duration", &LightningBolt::duration);
+        t.Field("manualMode", &LightningBolt::manualMode);
+        t.Field("seed", &LightningBolt::seed);
+    });
 }
 
 }  // namespace plat

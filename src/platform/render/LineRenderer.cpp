@@ -4,25 +4,6 @@
 #include "platform/engine/Log.h"
 
 namespace plat {
-namespace {
-RegisterType<LineRenderer> reg("LineRenderer", [](TypeBuilder<LineRenderer>& t) {
-    AddRendererFields(t);
-    t.Custom("positions", [](LineRenderer& l, const Json& j, LoadContext& ctx) {
-        std::vector<Vector3> points;
-        if (!FieldCodec<std::vector<Vector3>>::Read(j, points, ctx)) return false;
-        l.SetPositions(points);
-        return true;
-    });
-    t.Field("startWidth", &LineRenderer::startWidth);
-    t.Field("endWidth", &LineRenderer::endWidth);
-    t.Field("widthMultiplier", &LineRenderer::widthMultiplier);
-    t.Field("startColor", &LineRenderer::startColor);
-    t.Field("endColor", &LineRenderer::endColor);
-    t.Field("useWorldSpace", &LineRenderer::useWorldSpace);
-    t.Field("loop", &LineRenderer::loop);
-});
-}  // namespace
-
 void LineRenderer::set_positionCount(int count) {
     positions_.resize(size_t(count < 0 ? 0 : count));
 }
@@ -42,6 +23,25 @@ Vector3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::SetPositions(const std::vector<Vector3>& points) {
     positions_.assign(points.begin(), points.end());
+}
+
+void LineRenderer::Register(TypeRegistry& types) {
+    plat::Register<LineRenderer>(types, [](TypeBuilder<LineRenderer>& t) {
+        AddRendererFields(t);
+        t.Custom("positions", [](LineRenderer& l, const Json& j, LoadContext& ctx) {
+            std::vector<Vector3> points;
+            if (!FieldCodec<std::vector<Vector3>>::Read(j, points, ctx)) return false;
+            l.SetPositions(points);
+            return true;
+        });
+        t.Field("startWidth", &LineRenderer::startWidth);
+        t.Field("endWidth", &LineRenderer::endWidth);
+        t.Field("widthMultiplier", &LineRenderer::widthMultiplier);
+        t.Field("startColor", &LineRenderer::startColor);
+        t.Field("endColor", &LineRenderer::endColor);
+        t.Field("useWorldSpace", &LineRenderer::useWorldSpace);
+        t.Field("loop", &LineRenderer::loop);
+    });
 }
 
 }  // namespace plat

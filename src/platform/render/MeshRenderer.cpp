@@ -1,7 +1,9 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace plat {
-namespace {
-RegisterType<MeshRenderer> reg("MeshRenderer", [](TypeBuilder<MeshRenderer>& t) { AddRendererFields(t); });
+
+void MeshRenderer::Register(TypeRegistry& types) {
+    plat::Register<MeshRenderer>(types, [](TypeBuilder<MeshRenderer>& t) { AddRendererFields(t); });
 }
+
 }  // namespace plat

@@ -12,23 +12,6 @@
 namespace plat {
 namespace {
 
-RegisterType<ParticleSystem> reg("ParticleSystem", [](TypeBuilder<ParticleSystem>& t) {
-    t.Field("duration", &ParticleSystem::duration);
-    t.Field("loop", &ParticleSystem::loop);
-    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
-    t.Field("startLifetime", &ParticleSystem::startLifetime);
-    t.Field("startSpeed", &ParticleSystem::startSpeed);
-    t.Field("startSize", &ParticleSystem::startSize);
-    t.Field("startColor", &ParticleSystem::startColor);
-    t.Field("startRotation3D", &ParticleSystem::startRotation3D);
-    t.Field("startRotationX", &ParticleSystem::startRotationX);
-    t.Field("startRotationY", &ParticleSystem::startRotationY);
-    t.Field("startRotationZ", &ParticleSystem::startRotationZ);
-    t.Field("startRotation", &ParticleSystem::startRotationZ);
-    t.Field("emissionRate", &ParticleSystem::emissionRate);
-    t.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
-});
-
 // This object's system and those below it, without collecting them anywhere.
 template <class F>
 void ForTree(Transform* t, bool withChildren, F&& f) {
@@ -116,6 +99,25 @@ void ParticleSystem::Simulate(float dt) {
             aliveUntil_ = end;
         }
     }
+}
+
+void ParticleSystem::Register(TypeRegistry& types) {
+    plat::Register<ParticleSystem>(types, [](TypeBuilder<ParticleSystem>& t) {
+        t.Field("duration", &ParticleSystem::duration);
+        t.Field("loop", &ParticleSystem::loop);
+        t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+        t.Field("startLifetime", &ParticleSystem::startLifetime);
+        t.Field("startSpeed", &ParticleSystem::startSpeed);
+        t.Field("startSize", &ParticleSystem::startSize);
+        t.Field("startColor", &ParticleSystem::startColor);
+        t.Field("startRotation3D", &ParticleSystem::startRotation3D);
+        t.Field("startRotationX", &ParticleSystem::startRotationX);
+        t.Field("startRotationY", &ParticleSystem::startRotationY);
+        t.Field("startRotationZ", &ParticleSystem::startRotationZ);
+        t.Field("startRotation", &ParticleSystem::startRotationZ);
+        t.Field("emissionRate", &ParticleSystem::emissionRate);
+        t.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
+    });
 }
 
 }  // namespace plat

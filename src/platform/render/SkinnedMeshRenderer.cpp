@@ -1,8 +1,10 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace plat {
-namespace {
-RegisterType<SkinnedMeshRenderer> reg("SkinnedMeshRenderer",
-                                      [](TypeBuilder<SkinnedMeshRenderer>& t) { AddRendererFields(t); });
+
+void SkinnedMeshRenderer::Register(TypeRegistry& types) {
+    plat::Register<SkinnedMeshRenderer>(types,
+                                        [](TypeBuilder<SkinnedMeshRenderer>& t) { AddRendererFields(t); });
 }
+
 }  // namespace plat

@@ -5,20 +5,6 @@
 #include "platform/engine/Transform.h"
 
 namespace plat {
-namespace {
-RegisterType<TrailRenderer> reg("TrailRenderer", [](TypeBuilder<TrailRenderer>& t) {
-    AddRendererFields(t);
-    t.Field("time", &TrailRenderer::time);
-    t.Field("emitting", &TrailRenderer::emitting);
-    t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
-    t.Field("startWidth", &TrailRenderer::startWidth);
-    t.Field("endWidth", &TrailRenderer::endWidth);
-    t.Field("widthMultiplier", &TrailRenderer::widthMultiplier);
-    t.Field("startColor", &TrailRenderer::startColor);
-    t.Field("endColor", &TrailRenderer::endColor);
-});
-}  // namespace
-
 TrailRenderer::TrailRenderer() {
     points_.reserve(64);
 }
@@ -37,6 +23,20 @@ void TrailRenderer::Sample(double now) {
     const float minSqr = minVertexDistance * minVertexDistance;
     if (points_.empty() || (here - points_.back().position).sqrMagnitude() >= minSqr)
         points_.push_back({here, now});
+}
+
+void TrailRenderer::Register(TypeRegistry& types) {
+    plat::Register<TrailRenderer>(types, [](TypeBuilder<TrailRenderer>& t) {
+        AddRendererFields(t);
+        t.Field("time", &TrailRenderer::time);
+        t.Field("emitting", &TrailRenderer::emitting);
+        t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+        t.Field("startWidth", &TrailRenderer::startWidth);
+        t.Field("endWidth", &TrailRenderer::endWidth);
+        t.Field("widthMultiplier", &TrailRenderer::widthMultiplier);
+        t.Field("startColor", &TrailRenderer::startColor);
+        t.Field("endColor", &TrailRenderer::endColor);
+    });
 }
 
 }  // namespace plat

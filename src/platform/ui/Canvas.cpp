@@ -11,7 +11,7 @@
 
 namespace plat {
 namespace {
-RegisterType<Canvas> reg("Canvas", &Canvas::DescribeFields);
+
 Vector2 g_screen{};
 }  // namespace
 
@@ -46,7 +46,9 @@ float Canvas::scaleFactor() const {
     return s && s->enabled() ? s->ScaleFor(screenSize()) : 1;
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 const std::vector<Canvas*>& Canvas::allCanvases() {
     static const std::vector<Canvas*> none;
@@ -69,7 +71,9 @@ Vector2 Canvas::screenSize() {
     return {1920, 1080};
 }
 
-void Canvas::SetScreenSize(Vector2 pixels) { g_screen = pixels; }
+void Canvas::SetScreenSize(Vector2 pixels) {
+    g_screen = pixels;
+}
 
 void Canvas::FitToScreen() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
@@ -85,7 +89,9 @@ void Canvas::FitToScreen() {
     if (t->localScale() != scale) t->set_localScale(scale);
 }
 
-void Canvas::Awake() { RectTransform::Of(gameObject()); }
+void Canvas::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 void Canvas::OnEnable() {
     if (UiSystem* ui = UiSystem::Of(this)) ui->Add(this);
@@ -94,6 +100,10 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     if (UiSystem* ui = UiSystem::Of(this)) ui->Remove(this);
+}
+
+void Canvas::Register(TypeRegistry& types) {
+    plat::Register<Canvas>(types, &Canvas::DescribeFields);
 }
 
 }  // namespace plat

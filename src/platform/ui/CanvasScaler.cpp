@@ -4,15 +4,6 @@
 #include <cmath>
 
 namespace plat {
-namespace {
-RegisterType<CanvasScaler> reg("CanvasScaler", [](TypeBuilder<CanvasScaler>& t) {
-    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
-    t.Field("scaleFactor", &CanvasScaler::scaleFactor);
-    t.Field("referenceResolution", &CanvasScaler::referenceResolution);
-    t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-});
-}  // namespace
-
 float CanvasScaler::ScaleFor(Vector2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
@@ -22,6 +13,15 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
     float h = std::log2(screen.y / referenceResolution.y);
     float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(w + (h - w) * m);
+}
+
+void CanvasScaler::Register(TypeRegistry& types) {
+    plat::Register<CanvasScaler>(types, [](TypeBuilder<CanvasScaler>& t) {
+        t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
+        t.Field("scaleFactor", &CanvasScaler::scaleFactor);
+        t.Field("referenceResolution", &CanvasScaler::referenceResolution);
+        t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    });
 }
 
 }  // namespace plat

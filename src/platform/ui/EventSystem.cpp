@@ -8,7 +8,6 @@
 
 namespace plat {
 namespace {
-RegisterType<EventSystem> reg("EventSystem");
 
 void Notify(GameObject* go, bool select) {
     if (!go) return;
@@ -16,7 +15,8 @@ void Notify(GameObject* go, bool select) {
     for (size_t i = 0; alive && i < go->components().size(); ++i) {
         auto* s = dynamic_cast<Selectable*>(go->components()[i].get());
         if (!s || s->destroyQueued()) continue;
-        World::Guard(s, select ? "OnSelect" : "OnDeselect", [s, select] { select ? s->OnSelect() : s->OnDeselect(); });
+        World::Guard(s, select ? "OnSelect" : "OnDeselect",
+                     [s, select] { select ? s->OnSelect() : s->OnDeselect(); });
     }
 }
 }  // namespace
@@ -58,6 +58,10 @@ void EventSystem::OnDisable() {
     if (UiSystem* ui = UiSystem::Of(this)) ui->Remove(this);
     // Whatever the pointer was over hears it leave; nothing stays hovered or pressed.
     if (auto* m = GetComponent<PointerInputModule>()) m->Deactivate();
+}
+
+void EventSystem::Register(TypeRegistry& types) {
+    plat::Register<EventSystem>(types);
 }
 
 }  // namespace plat

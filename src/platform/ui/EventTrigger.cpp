@@ -2,7 +2,6 @@
 
 namespace plat {
 namespace {
-RegisterType<EventTrigger> reg("EventTrigger", [](TypeBuilder<EventTrigger>& t) { EventTrigger::DescribeTriggerFields(t); });
 
 void Fire(EventTrigger* self, Event<const PointerEventData&>& event, const std::vector<BoundCall>& calls,
           const PointerEventData& e) {
@@ -12,8 +11,19 @@ void Fire(EventTrigger* self, Event<const PointerEventData&>& event, const std::
 }
 }  // namespace
 
-void EventTrigger::OnPointerEnter(const PointerEventData& e) { Fire(this, onPointerEnter, enterCalls, e); }
-void EventTrigger::OnPointerExit(const PointerEventData& e) { Fire(this, onPointerExit, exitCalls, e); }
-void EventTrigger::OnPointerClick(const PointerEventData& e) { Fire(this, onPointerClick, clickCalls, e); }
+void EventTrigger::OnPointerEnter(const PointerEventData& e) {
+    Fire(this, onPointerEnter, enterCalls, e);
+}
+void EventTrigger::OnPointerExit(const PointerEventData& e) {
+    Fire(this, onPointerExit, exitCalls, e);
+}
+void EventTrigger::OnPointerClick(const PointerEventData& e) {
+    Fire(this, onPointerClick, clickCalls, e);
+}
+
+void EventTrigger::Register(TypeRegistry& types) {
+    plat::Register<EventTrigger>(
+        types, [](TypeBuilder<EventTrigger>& t) { EventTrigger::DescribeTriggerFields(t); });
+}
 
 }  // namespace plat

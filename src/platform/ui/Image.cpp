@@ -5,10 +5,6 @@
 #include "platform/math/Mathf.h"
 
 namespace plat {
-namespace {
-RegisterType<Image> reg("Image", &Image::DescribeFields);
-}
-
 void Image::DescribeFields(TypeBuilder<Image>& t) {
     DescribeGraphicFields(t);
     t.Field("sprite", &Image::sprite);
@@ -19,6 +15,12 @@ void Image::DescribeFields(TypeBuilder<Image>& t) {
     });
 }
 
-void Image::set_fillAmount(float f) { fillAmount_ = std::isnan(f) ? 0 : Mathf::Clamp01(f); }
+void Image::set_fillAmount(float f) {
+    fillAmount_ = std::isnan(f) ? 0 : Mathf::Clamp01(f);
+}
+
+void Image::Register(TypeRegistry& types) {
+    plat::Register<Image>(types, &Image::DescribeFields);
+}
 
 }  // namespace plat

@@ -4,9 +4,10 @@
 
 namespace plat {
 namespace {
-RegisterType<InputField> reg("InputField", &InputField::DescribeFields);
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 size_t CodePoints(std::string_view s) {
     size_t n = 0;
@@ -100,11 +101,17 @@ void InputField::Awake() {
     text_.resize(Cut(text_, limit_).size());
 }
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
     DeactivateInputField();
+}
+
+void InputField::Register(TypeRegistry& types) {
+    plat::Register<InputField>(types, &InputField::DescribeFields);
 }
 
 }  // namespace plat

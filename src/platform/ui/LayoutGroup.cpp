@@ -5,17 +5,15 @@
 #include "platform/ui/RectTransform.h"
 
 namespace plat {
-namespace {
-RegisterType<LayoutGroup> reg("LayoutGroup", &LayoutGroup::DescribeFields);
-}
-
 void LayoutGroup::DescribeFields(TypeBuilder<LayoutGroup>& t) {
     t.Field("direction", &LayoutGroup::direction);
     t.Field("spacing", &LayoutGroup::spacing);
     t.Field("padding", &LayoutGroup::padding);
 }
 
-void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
+void LayoutGroup::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 void LayoutGroup::Layout() {
     if (!gameObject()) return;
@@ -38,6 +36,10 @@ void LayoutGroup::Layout() {
             at += size.x + spacing;
         }
     }
+}
+
+void LayoutGroup::Register(TypeRegistry& types) {
+    plat::Register<LayoutGroup>(types, &LayoutGroup::DescribeFields);
 }
 
 }  // namespace plat

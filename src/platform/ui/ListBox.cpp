@@ -5,7 +5,7 @@
 
 namespace plat {
 namespace {
-RegisterType<ListBox> reg("ListBox", &ListBox::DescribeFields);
+
 const std::string kNone;
 }  // namespace
 
@@ -22,7 +22,9 @@ void ListBox::SetItems(std::vector<std::string> items) {
     if (!keep.empty()) SelectValue(keep, false);
 }
 
-const std::string& ListBox::selectedValue() const { return selected_ >= 0 ? items_[size_t(selected_)] : kNone; }
+const std::string& ListBox::selectedValue() const {
+    return selected_ >= 0 ? items_[size_t(selected_)] : kNone;
+}
 
 void ListBox::SelectIndex(int index, bool notify, bool fromUser) {
     if (index < 0 || index >= int(items_.size())) index = -1;
@@ -50,6 +52,10 @@ void ListBox::OnPointerClick(const PointerEventData& e) {
     if (!IsInteractable() || !rectTransform()) return;
     int row = RowLayout::RowAt(rectTransform()->rect(), 0, itemHeight, int(items_.size()), LocalPoint(e));
     if (row >= 0) SelectIndex(row, true, true);
+}
+
+void ListBox::Register(TypeRegistry& types) {
+    plat::Register<ListBox>(types, &ListBox::DescribeFields);
 }
 
 }  // namespace plat

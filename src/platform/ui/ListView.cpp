@@ -5,10 +5,6 @@
 #include "platform/ui/RowLayout.h"
 
 namespace plat {
-namespace {
-RegisterType<ListView> reg("ListView", &ListView::DescribeFields);
-}
-
 void ListView::DescribeFields(TypeBuilder<ListView>& t) {
     DescribeSelectableFields(t);
     t.Field("richText", &ListView::richText);
@@ -43,6 +39,10 @@ void ListView::OnPointerClick(const PointerEventData& e) {
     if (!IsInteractable() || !rectTransform()) return;
     int row = RowLayout::RowAt(rectTransform()->rect(), 0, itemHeight, int(items_.size()), LocalPoint(e));
     if (row >= 0) Select(row);
+}
+
+void ListView::Register(TypeRegistry& types) {
+    plat::Register<ListView>(types, &ListView::DescribeFields);
 }
 
 }  // namespace plat

@@ -16,13 +16,6 @@
 
 namespace plat {
 namespace {
-RegisterType<PointerInputModule> reg("PointerInputModule", [](TypeBuilder<PointerInputModule>& t) {
-    t.Field("maxRayDistance", &PointerInputModule::maxRayDistance);
-    t.Field("pokeRange", &PointerInputModule::pokeRange);
-    t.Field("pokePressDistance", &PointerInputModule::pokePressDistance);
-    t.Field("pokeReleaseDistance", &PointerInputModule::pokeReleaseDistance);
-    t.Field("pokeClickInterval", &PointerInputModule::pokeClickInterval);
-});
 
 bool Contains(const std::vector<Ref<GameObject>>& list, GameObject* go) {
     for (auto& r : list) {
@@ -32,7 +25,8 @@ bool Contains(const std::vector<Ref<GameObject>>& list, GameObject* go) {
 }
 
 const char* HookName(int kind) {
-    static const char* names[] = {"OnPointerEnter", "OnPointerExit", "OnPointerDown", "OnPointerUp", "OnPointerClick", "OnDrag"};
+    static const char* names[] = {"OnPointerEnter", "OnPointerExit",  "OnPointerDown",
+                                  "OnPointerUp",    "OnPointerClick", "OnDrag"};
     return names[kind];
 }
 }  // namespace
@@ -52,12 +46,24 @@ void PointerInputModule::Send(GameObject* go, Kind kind, const PointerEventData&
         if (!h || c->destroyQueued() || !c->isActiveAndEnabled()) continue;
         World::Guard(c, HookName(int(kind)), [h, kind, &data] {
             switch (kind) {
-                case Kind::Enter: h->OnPointerEnter(data); break;
-                case Kind::Exit: h->OnPointerExit(data); break;
-                case Kind::Down: h->OnPointerDown(data); break;
-                case Kind::Up: h->OnPointerUp(data); break;
-                case Kind::Click: h->OnPointerClick(data); break;
-                case Kind::Drag: h->OnDrag(data); break;
+                case Kind::Enter:
+                    h->OnPointerEnter(data);
+                    break;
+                case Kind::Exit:
+                    h->OnPointerExit(data);
+                    break;
+                case Kind::Down:
+                    h->OnPointerDown(data);
+                    break;
+                case Kind::Up:
+                    h->OnPointerUp(data);
+                    break;
+                case Kind::Click:
+                    h->OnPointerClick(data);
+                    break;
+                case Kind::Drag:
+                    h->OnDrag(data);
+                    break;
             }
         });
     }
@@ -66,7 +72,8 @@ void PointerInputModule::Send(GameObject* go, Kind kind, const PointerEventData&
 GameObject* PointerInputModule::HandlerFor(GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         for (auto& c : t->gameObject()->components()) {
-            if (!c->destroyQueued() && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get())) return t->gameObject();
+            if (!c->destroyQueued() && c->isActiveAndEnabled() && dynamic_cast<PointerHandler*>(c.get()))
+                return t->gameObject();
         }
     }
     return nullptr;
@@ -76,7 +83,8 @@ void PointerInputModule::UpdateHover(GameObject* target) {
     GameObject* current = hovered_.empty() ? nullptr : hovered_.front().get();
     if (current == target && (target || hovered_.empty())) return;
     chain_.clear();
-    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent()) chain_.push_back(Ref<GameObject>(t->gameObject()));
+    for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent())
+        chain_.push_back(Ref<GameObject>(t->gameObject()));
     data_.pointerEnter = target;
     // Leaving first, leaf upward; then entering, leaf upward. Shared ancestors hear nothing.
     for (auto& old : hovered_) {
@@ -91,14 +99,17 @@ void PointerInputModule::UpdateHover(GameObject* target) {
 bool PointerInputModule::PokeDown(bool hit, float distance) {
     if (!hit) return pokeDown_ = false;
     if (pokeDown_) return pokeDown_ = distance <= pokeReleaseDistance;
-    return pokeDown_ = distance <= pokePressDistance && Time::unscaledTime - lastPokeClick_ >= pokeClickInterval;
+    return pokeDown_ =
+               distance <= pokePressDistance && Time::unscaledTime - lastPokeClick_ >= pokeClickInterval;
 }
 
 void PointerInputModule::Process(EventSystem& es) {
     UiSystem* ui = UiSystem::Of(this);
     UiHit hit;
     bool found = ui && UiRaycaster::Cast(ui->canvases(), source_, maxRayDistance, pokeRange, hit);
-    bool down = source_.kind == PointerSource::Kind::Poke ? PokeDown(found, hit.distance) : pressed_ && source_.kind != PointerSource::Kind::None;
+    bool down = source_.kind == PointerSource::Kind::Poke
+                    ? PokeDown(found, hit.distance)
+                    : pressed_ && source_.kind != PointerSource::Kind::None;
 
     data_.kind = source_.kind;
     data_.screenPosition = source_.screenPosition;
@@ -164,6 +175,16 @@ void PointerInputModule::Deactivate() {
     UpdateHover(nullptr);
     pokeDown_ = false;
     resync_ = true;
+}
+
+void PointerInputModule::Register(TypeRegistry& types) {
+    plat::Register<PointerInputModule>(types, [](TypeBuilder<PointerInputModule>& t) {
+        t.Field("maxRayDistance", &PointerInputModule::maxRayDistance);
+        t.Field("pokeRange", &PointerInputModule::pokeRange);
+        t.Field("pokePressDistance", &PointerInputModule::pokePressDistance);
+        t.Field("pokeReleaseDistance", &PointerInputModule::pokeReleaseDistance);
+        t.Field("pokeClickInterval", &PointerInputModule::pokeClickInterval);
+    });
 }
 
 }  // namespace plat

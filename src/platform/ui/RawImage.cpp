@@ -1,10 +1,6 @@
 #include "platform/ui/RawImage.h"
 
 namespace plat {
-namespace {
-RegisterType<RawImage> reg("RawImage", &RawImage::DescribeFields);
-}
-
 void RawImage::DescribeFields(TypeBuilder<RawImage>& t) {
     DescribeGraphicFields(t);
     t.Field("texture", &RawImage::texture);
@@ -14,6 +10,10 @@ void RawImage::DescribeFields(TypeBuilder<RawImage>& t) {
         r.uvRect = Rect{v.x, v.y, v.z, v.w};
         return true;
     });
+}
+
+void RawImage::Register(TypeRegistry& types) {
+    plat::Register<RawImage>(types, &RawImage::DescribeFields);
 }
 
 }  // namespace plat

@@ -4,11 +4,6 @@
 #include "platform/engine/Transform.h"
 
 namespace plat {
-namespace {
-RegisterType<RectTransform> reg("RectTransform", &RectTransform::DescribeFields);
-
-}  // namespace
-
 void RectTransform::DescribeFields(TypeBuilder<RectTransform>& t) {
     // Raw values only: the layout is applied once the object wakes.
     t.Field("anchorMin", &RectTransform::anchorMin_);
@@ -18,7 +13,9 @@ void RectTransform::DescribeFields(TypeBuilder<RectTransform>& t) {
     t.Field("pivot", &RectTransform::pivot_);
 }
 
-RectTransform::RectTransform() { SetCannotBeDisabled(); }
+RectTransform::RectTransform() {
+    SetCannotBeDisabled();
+}
 
 RectTransform* RectTransform::Of(GameObject* go) {
     if (!go) return nullptr;
@@ -49,7 +46,8 @@ void RectTransform::set_pivot(Vector2 v) {
     Refresh();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    if (min.x == anchorMin_.x && min.y == anchorMin_.y && max.x == anchorMax_.x && max.y == anchorMax_.y) return;
+    if (min.x == anchorMin_.x && min.y == anchorMin_.y && max.x == anchorMax_.x && max.y == anchorMax_.y)
+        return;
     anchorMin_ = min;
     anchorMax_ = max;
     Refresh();
@@ -57,7 +55,8 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetSize(Vector2 size) {
     Vector2 parent = parentRect() ? parentRect()->rect().size() : Vector2{};
-    set_sizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * parent.x, size.y - (anchorMax_.y - anchorMin_.y) * parent.y});
+    set_sizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * parent.x,
+                   size.y - (anchorMax_.y - anchorMin_.y) * parent.y});
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -67,11 +66,14 @@ RectTransform* RectTransform::parentRect() const {
 
 Rect RectTransform::rect() const {
     Vector2 parent = parentRect() ? parentRect()->rect().size() : Vector2{};
-    Vector2 size{(anchorMax_.x - anchorMin_.x) * parent.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * parent.y + sizeDelta_.y};
+    Vector2 size{(anchorMax_.x - anchorMin_.x) * parent.x + sizeDelta_.x,
+                 (anchorMax_.y - anchorMin_.y) * parent.y + sizeDelta_.y};
     return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Vector3 RectTransform::LocalToWorld(Vector2 local) const { return transform()->TransformPoint({local.x, local.y, 0}); }
+Vector3 RectTransform::LocalToWorld(Vector2 local) const {
+    return transform()->TransformPoint({local.x, local.y, 0});
+}
 
 Vector2 RectTransform::WorldToLocal(Vector3 world) const {
     Vector3 l = transform()->InverseTransformPoint(world);
@@ -104,6 +106,10 @@ void RectTransform::Refresh() {
     for (Transform* c : transform()->children()) {
         if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->Refresh();
     }
+}
+
+void RectTransform::Register(TypeRegistry& types) {
+    plat::Register<RectTransform>(types, &RectTransform::DescribeFields);
 }
 
 }  // namespace plat

@@ -8,10 +8,6 @@
 #include "platform/ui/RectTransform.h"
 
 namespace plat {
-namespace {
-RegisterType<ScrollView> reg("ScrollView", &ScrollView::DescribeFields);
-}
-
 void ScrollView::DescribeFields(TypeBuilder<ScrollView>& t) {
     t.Field("content", &ScrollView::content);
     t.Field("verticalNormalizedPosition", &ScrollView::position_);
@@ -40,6 +36,10 @@ void ScrollView::Apply() {
     if (!c) return;
     Vector2 pos = c->anchoredPosition();
     c->set_anchoredPosition({pos.x, (1 - position_) * scrollableHeight()});
+}
+
+void ScrollView::Register(TypeRegistry& types) {
+    plat::Register<ScrollView>(types, &ScrollView::DescribeFields);
 }
 
 }  // namespace plat

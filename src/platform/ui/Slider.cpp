@@ -6,10 +6,6 @@
 #include "platform/ui/RectTransform.h"
 
 namespace plat {
-namespace {
-RegisterType<Slider> reg("Slider", &Slider::DescribeFields);
-}
-
 void Slider::DescribeFields(TypeBuilder<Slider>& t) {
     DescribeSelectableFields(t);
     // Raw values; the slider puts them in order once it wakes, whatever order the file had.
@@ -62,9 +58,13 @@ void Slider::set_wholeNumbers(bool whole) {
     Set(value_, true);
 }
 
-float Slider::normalizedValue() const { return max_ == min_ ? 0 : (value_ - min_) / (max_ - min_); }
+float Slider::normalizedValue() const {
+    return max_ == min_ ? 0 : (value_ - min_) / (max_ - min_);
+}
 
-void Slider::set_normalizedValue(float t) { set_value(min_ + (max_ - min_) * Mathf::Clamp01(t)); }
+void Slider::set_normalizedValue(float t) {
+    set_value(min_ + (max_ - min_) * Mathf::Clamp01(t));
+}
 
 void Slider::SetFromPointer(const PointerEventData& e) {
     RectTransform* rt = rectTransform();
@@ -73,10 +73,18 @@ void Slider::SetFromPointer(const PointerEventData& e) {
     Vector2 p = LocalPoint(e);
     float t = 0;
     switch (direction) {
-        case SliderDirection::LeftToRight: t = r.width > 0 ? (p.x - r.x) / r.width : 0; break;
-        case SliderDirection::RightToLeft: t = r.width > 0 ? (r.xMax() - p.x) / r.width : 0; break;
-        case SliderDirection::BottomToTop: t = r.height > 0 ? (p.y - r.y) / r.height : 0; break;
-        case SliderDirection::TopToBottom: t = r.height > 0 ? (r.yMax() - p.y) / r.height : 0; break;
+        case SliderDirection::LeftToRight:
+            t = r.width > 0 ? (p.x - r.x) / r.width : 0;
+            break;
+        case SliderDirection::RightToLeft:
+            t = r.width > 0 ? (r.xMax() - p.x) / r.width : 0;
+            break;
+        case SliderDirection::BottomToTop:
+            t = r.height > 0 ? (p.y - r.y) / r.height : 0;
+            break;
+        case SliderDirection::TopToBottom:
+            t = r.height > 0 ? (r.yMax() - p.y) / r.height : 0;
+            break;
     }
     set_normalizedValue(t);
 }
@@ -88,6 +96,10 @@ void Slider::OnPointerDown(const PointerEventData& e) {
 
 void Slider::OnDrag(const PointerEventData& e) {
     if (pressed_) SetFromPointer(e);
+}
+
+void Slider::Register(TypeRegistry& types) {
+    plat::Register<Slider>(types, &Slider::DescribeFields);
 }
 
 }  // namespace plat

@@ -8,7 +8,6 @@
 
 namespace plat {
 namespace {
-RegisterType<Table> reg("Table", &Table::DescribeFields);
 
 size_t Chars(std::string_view s) {
     size_t n = 0;
@@ -31,7 +30,8 @@ void Table::Reset() {
     rendering_ = false;
 }
 
-void Table::AddTextColumn(std::string title, TextAlign alignment, std::string footer, float minWidth, float maxWidth) {
+void Table::AddTextColumn(std::string title, TextAlign alignment, std::string footer, float minWidth,
+                          float maxWidth) {
     if (initialized_) {
         Log::Warning("Table: columns can't be added after Initialize; Reset first");
         return;
@@ -39,11 +39,17 @@ void Table::AddTextColumn(std::string title, TextAlign alignment, std::string fo
     columns_.push_back(TableColumn{std::move(title), alignment, std::move(footer), minWidth, maxWidth});
 }
 
-void Table::Initialize() { initialized_ = true; }
+void Table::Initialize() {
+    initialized_ = true;
+}
 
-void Table::StartRendering() { rendering_ = true; }
+void Table::StartRendering() {
+    rendering_ = true;
+}
 
-void Table::AddRow(std::string key, std::vector<std::string> cells) { Add(std::move(key), std::move(cells), false, Color{}); }
+void Table::AddRow(std::string key, std::vector<std::string> cells) {
+    Add(std::move(key), std::move(cells), false, Color{});
+}
 
 void Table::AddRow(std::string key, std::vector<std::string> cells, Color color) {
     Add(std::move(key), std::move(cells), true, color);
@@ -104,8 +110,13 @@ Rect Table::RowRect(int index) const {
 
 void Table::OnPointerClick(const PointerEventData& e) {
     if (!IsInteractable() || !rectTransform()) return;
-    int row = RowLayout::RowAt(rectTransform()->rect(), rowHeight, rowHeight, int(rows_.size()), LocalPoint(e));
+    int row =
+        RowLayout::RowAt(rectTransform()->rect(), rowHeight, rowHeight, int(rows_.size()), LocalPoint(e));
     if (row >= 0) SelectRow(rows_[size_t(row)].key);
+}
+
+void Table::Register(TypeRegistry& types) {
+    plat::Register<Table>(types, &Table::DescribeFields);
 }
 
 }  // namespace plat

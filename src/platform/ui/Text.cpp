@@ -1,10 +1,6 @@
 #include "platform/ui/Text.h"
 
 namespace plat {
-namespace {
-RegisterType<Text> reg("Text", &Text::DescribeFields);
-}
-
 void Text::DescribeFields(TypeBuilder<Text>& t) {
     DescribeGraphicFields(t);
     t.Field("fontSize", &Text::fontSize);
@@ -45,6 +41,10 @@ const std::string& Text::plainText() const {
 const std::vector<RichRun>& Text::runs() const {
     Parse();
     return doc_.runs;
+}
+
+void Text::Register(TypeRegistry& types) {
+    plat::Register<Text>(types, &Text::DescribeFields);
 }
 
 }  // namespace plat

@@ -3,10 +3,6 @@
 #include "platform/ui/ToggleGroup.h"
 
 namespace plat {
-namespace {
-RegisterType<Toggle> reg("Toggle", &Toggle::DescribeFields);
-}
-
 void Toggle::DescribeFields(TypeBuilder<Toggle>& t) {
     DescribeSelectableFields(t);
     t.Field("isOn", &Toggle::isOn_);
@@ -61,6 +57,10 @@ void Toggle::OnPointerClick(const PointerEventData&) {
     // The one that is on in a group stays on unless the group lets it go.
     if (isOn_ && joined_ && !joined_->allowSwitchOff) return;
     set_isOn(!isOn_);
+}
+
+void Toggle::Register(TypeRegistry& types) {
+    plat::Register<Toggle>(types, &Toggle::DescribeFields);
 }
 
 }  // namespace plat

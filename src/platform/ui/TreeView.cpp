@@ -5,7 +5,6 @@
 
 namespace plat {
 namespace {
-RegisterType<TreeView> reg("TreeView", &TreeView::DescribeFields);
 
 // Walks the shown rows depth first; stops when visit returns true.
 template <class F>
@@ -88,6 +87,10 @@ void TreeView::OnPointerClick(const PointerEventData& e) {
     if (!node) return;
     if (node->isFolder()) SetExpanded(node, !node->isExpanded);
     Select(node);
+}
+
+void TreeView::Register(TypeRegistry& types) {
+    plat::Register<TreeView>(types, &TreeView::DescribeFields);
 }
 
 }  // namespace plat

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Fails when the engine layer includes game code: src/platform sits below the game folders.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+platform="$root/src/platform"
+game='core|flight|cockpit|ai|missions|multiplayer|app'
+bad=0
+while IFS= read -r hit; do
+  file="${hit%%:*}"
+  rest="${hit#*:}"
+  line="${rest%%:*}"
+  target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1/' <<<"${rest#*:}")"
+  target="${target#src/}"
+  # Includes resolve from src/ (the include root) or, for a relative one, from the file's folder.
+  if [[ "$target" =~ ^($game)/ ]] && [ ! -e "$(dirname "$file")/$target" ]; then
+    echo "${file#$root/}:$line: includes game code ($target)" >&2
+    bad=1
+  elif [[ "$target" == ../* ]]; then
+    resolved="$(realpath -m "$(dirname "$file")/$target")"
+    if [[ "$resolved" != "$platform"/* ]]; then
+      echo "${file#$root/}:$line: includes ${resolved#$root/} from outside src/platform" >&2
+      bad=1
+    fi
+  fi
+done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' \
+  "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](src/)?(\\.\\./|($game)/)" "$platform" || true)
+if [ "$bad" -ne 0 ]; then
+  echo "src/platform must not include game code (see docs/architecture.md)" >&2
+  exit 1
+fi
+echo "include check: src/platform includes no game code"
