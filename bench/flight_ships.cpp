@@ -6,21 +6,25 @@
 
 #include "AllocCounter.h"
 #include "core/Config.h"
+#include "core/GameTypes.h"
 #include "flight/Engine.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace {
 
+[[maybe_unused]] const bool gameTypes = (RegisterGameTypes(plat::TypeRegistry::Instance()), true);
+
 void BM_FlightShips(benchmark::State& state) {
     const int n = int(state.range(0));
     const std::string dir = (std::filesystem::temp_directory_path() / "korvane-bench-flight").string();
     std::filesystem::create_directories(dir);
-    plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
     {
         plat::World world;
+        plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
         Config::Init();
         for (int i = 0; i < n; ++i) {
             auto* go = plat::GameObject::Create("Ship");
@@ -43,7 +47,6 @@ void BM_FlightShips(benchmark::State& state) {
         }
         state.counters["allocs_per_frame"] = double(bench::allocations.load() - before) / double(frames);
     }
-    plat::PrefStore::SetCurrent(nullptr);
 }
 
 }  // namespace

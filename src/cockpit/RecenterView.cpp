@@ -4,7 +4,9 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/xr/Headset.h"
 
-static plat::RegisterType<RecenterView> reg("RecenterView", [](plat::TypeBuilder<RecenterView>&) {});
+void RecenterView::Register(plat::TypeRegistry& types) {
+    plat::Register<RecenterView>(types, [](plat::TypeBuilder<RecenterView>&) {});
+}
 
 void RecenterView::Update() {
     if (Config::GetKeyDown(ShipControl::Recentre)) plat::Headset::Get().RecenterPose();

@@ -9,13 +9,16 @@
 
 using namespace plat;
 
-static RegisterType<ScreenFader> reg("ScreenFader", [](TypeBuilder<ScreenFader>& t) {
-    t.Field("fadeInTime", &ScreenFader::fadeInTime);
-    t.Field("fadeOutTime", &ScreenFader::fadeOutTime);
-    t.Field("fadeColor", &ScreenFader::fadeColor);
-    t.Bind("StartFadeFromColour", static_cast<void (ScreenFader::*)()>(&ScreenFader::StartFadeFromColour));
-    t.Bind("StartFadeToColour", static_cast<void (ScreenFader::*)()>(&ScreenFader::StartFadeToColour));
-});
+void ScreenFader::Register(plat::TypeRegistry& types) {
+    plat::Register<ScreenFader>(types, [](TypeBuilder<ScreenFader>& t) {
+        t.Field("fadeInTime", &ScreenFader::fadeInTime);
+        t.Field("fadeOutTime", &ScreenFader::fadeOutTime);
+        t.Field("fadeColor", &ScreenFader::fadeColor);
+        t.Bind("StartFadeFromColour",
+               static_cast<void (ScreenFader::*)()>(&ScreenFader::StartFadeFromColour));
+        t.Bind("StartFadeToColour", static_cast<void (ScreenFader::*)()>(&ScreenFader::StartFadeToColour));
+    });
+}
 
 namespace {
 Color WithAlpha(Color c, float a) {

@@ -9,12 +9,14 @@
 
 using namespace plat;
 
-static RegisterType<ViewpointAdjuster> reg("ViewpointAdjuster", [](TypeBuilder<ViewpointAdjuster>& t) {
-    t.Field("cam", &ViewpointAdjuster::cam);
-    t.Field("farCam", &ViewpointAdjuster::farCam);
-    t.Field("radar", &ViewpointAdjuster::radar);
-    t.Field("adjustFov", &ViewpointAdjuster::adjustFov);
-});
+void ViewpointAdjuster::Register(plat::TypeRegistry& types) {
+    plat::Register<ViewpointAdjuster>(types, [](TypeBuilder<ViewpointAdjuster>& t) {
+        t.Field("cam", &ViewpointAdjuster::cam);
+        t.Field("farCam", &ViewpointAdjuster::farCam);
+        t.Field("radar", &ViewpointAdjuster::radar);
+        t.Field("adjustFov", &ViewpointAdjuster::adjustFov);
+    });
+}
 
 namespace {
 void Raise(GameObject* go, float height) {

@@ -6,11 +6,13 @@
 
 using namespace plat;
 
-static RegisterType<Viewpoint::Holder> reg("ViewpointHolder", [](TypeBuilder<Viewpoint::Holder>& t) {
-    t.Field("location", &Viewpoint::Holder::location);
-    t.Field("viewpoint", &Viewpoint::Holder::viewpoint);
-    t.Field("cam", &Viewpoint::Holder::cam);
-});
+void Viewpoint::Holder::Register(plat::TypeRegistry& types) {
+    plat::Register<Viewpoint::Holder>(types, [](TypeBuilder<Viewpoint::Holder>& t) {
+        t.Field("location", &Viewpoint::Holder::location);
+        t.Field("viewpoint", &Viewpoint::Holder::viewpoint);
+        t.Field("cam", &Viewpoint::Holder::cam);
+    });
+}
 
 namespace Viewpoint {
 

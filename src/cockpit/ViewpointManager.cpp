@@ -10,9 +10,11 @@
 
 using namespace plat;
 
-static RegisterType<Viewpoint::Manager> reg("ViewpointManager", [](TypeBuilder<Viewpoint::Manager>& t) {
-    t.Field("gazePointer", &Viewpoint::Manager::gazePointer);
-});
+void Viewpoint::Manager::Register(plat::TypeRegistry& types) {
+    plat::Register<Viewpoint::Manager>(types, [](TypeBuilder<Viewpoint::Manager>& t) {
+        t.Field("gazePointer", &Viewpoint::Manager::gazePointer);
+    });
+}
 
 namespace {
 std::string NameOf(Viewpoint::Location l) {

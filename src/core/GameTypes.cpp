@@ -1,6 +1,11 @@
 #include "core/GameTypes.h"
 
+#include "cockpit/RecenterView.h"
+#include "cockpit/ScreenFader.h"
 #include "cockpit/TargetByGazing.h"
+#include "cockpit/ViewpointAdjuster.h"
+#include "cockpit/ViewpointHolder.h"
+#include "cockpit/ViewpointManager.h"
 #include "cockpit/radar.h"
 #include "core/CachedRandom.h"
 #include "core/DisableIfLegacyPhone.h"
@@ -24,7 +29,18 @@
 #include "core/UserNotification.h"
 #include "core/VisitStorePage.h"
 #include "flight/Enemy.h"
+#include "flight/Engine.h"
+#include "flight/EnginePitchControl.h"
+#include "flight/Hanger.h"
+#include "flight/Health.h"
+#include "flight/HyperDrive.h"
+#include "flight/PlayerEnvironment.h"
+#include "flight/PlayerGunControl.h"
+#include "flight/PlayerMovement.h"
+#include "flight/PlayerSingleton.h"
 #include "flight/Projectile.h"
+#include "flight/WarpDrive.h"
+#include "flight/WeaponSystem.h"
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
 #include "platform/animation/AnimationTypes.h"
@@ -68,4 +84,20 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     VisitStorePage::Register(types);
     radar::Register(types);
     radarTracked::Register(types);
+    Engine::Register(types);
+    EnginePitchControl::Register(types);
+    Hanger::Register(types);
+    Health::Register(types);
+    HyperDrive::Register(types);
+    PlayerEnvironment::Register(types);
+    PlayerGunControl::Register(types);
+    PlayerMovement::Register(types);
+    PlayerSingleton::Register(types);
+    RecenterView::Register(types);
+    ScreenFader::Register(types);
+    ViewpointAdjuster::Register(types);
+    Viewpoint::Holder::Register(types);
+    Viewpoint::Manager::Register(types);
+    WarpDrive::Register(types);
+    WeaponSystem::Register(types);
 }

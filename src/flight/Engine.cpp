@@ -55,34 +55,36 @@ float StepToward(float from, float to, float step) {
 
 }  // namespace
 
-static RegisterType<Engine> reg("Engine", [](TypeBuilder<Engine>& t) {
-    t.Field("restartTime", &Engine::restartTime);
-    t.Field("maxForwardSpeed", &Engine::maxForwardSpeed);
-    t.Field("speedRate", &Engine::speedRate);
-    t.Field("yawRate", &Engine::yawRate);
-    t.Field("pitchRate", &Engine::pitchRate);
-    t.Field("rollRate", &Engine::rollRate);
-    t.Field("cruise_speed_percentage", &Engine::cruise_speed_percentage);
-    t.Field("minPercentToEnterCruise", &Engine::minPercentToEnterCruise);
-    t.Custom("strafe_rl",
-             [](Engine& e, const Json& j, LoadContext& c) { return ReadThruster(e.strafe_rl, j, c); });
-    t.Custom("strafe_ud",
-             [](Engine& e, const Json& j, LoadContext& c) { return ReadThruster(e.strafe_ud, j, c); });
-    t.Field("oneShotAudio", &Engine::oneShotAudio);
-    t.Field("chargingTime", &Engine::chargingTime);
-    t.Field("chargingSound", &Engine::chargingSound);
-    t.Field("exitChargingSound", &Engine::exitChargingSound);
-    t.Field("enterCruiseSound", &Engine::enterCruiseSound);
-    t.Field("exitCruiseSound", &Engine::exitCruiseSound);
-    t.Field("cannotCruiseSound", &Engine::cannotCruiseSound);
-    t.Field("stallSound", &Engine::stallSound);
-    t.Field("restartSound", &Engine::restartSound);
-    t.Field("surface", &Engine::surface);
-    t.Field("stallImpulse", &Engine::stallImpulse);
-    t.Field("minImpactDamageToInflict", &Engine::minImpactDamageToInflict);
-    t.Bind("EngineRestart", &Engine::EngineRestart);
-    t.Bind("ToggleCruise", &Engine::ToggleCruise);
-});
+void Engine::Register(plat::TypeRegistry& types) {
+    plat::Register<Engine>(types, [](TypeBuilder<Engine>& t) {
+        t.Field("restartTime", &Engine::restartTime);
+        t.Field("maxForwardSpeed", &Engine::maxForwardSpeed);
+        t.Field("speedRate", &Engine::speedRate);
+        t.Field("yawRate", &Engine::yawRate);
+        t.Field("pitchRate", &Engine::pitchRate);
+        t.Field("rollRate", &Engine::rollRate);
+        t.Field("cruise_speed_percentage", &Engine::cruise_speed_percentage);
+        t.Field("minPercentToEnterCruise", &Engine::minPercentToEnterCruise);
+        t.Custom("strafe_rl",
+                 [](Engine& e, const Json& j, LoadContext& c) { return ReadThruster(e.strafe_rl, j, c); });
+        t.Custom("strafe_ud",
+                 [](Engine& e, const Json& j, LoadContext& c) { return ReadThruster(e.strafe_ud, j, c); });
+        t.Field("oneShotAudio", &Engine::oneShotAudio);
+        t.Field("chargingTime", &Engine::chargingTime);
+        t.Field("chargingSound", &Engine::chargingSound);
+        t.Field("exitChargingSound", &Engine::exitChargingSound);
+        t.Field("enterCruiseSound", &Engine::enterCruiseSound);
+        t.Field("exitCruiseSound", &Engine::exitCruiseSound);
+        t.Field("cannotCruiseSound", &Engine::cannotCruiseSound);
+        t.Field("stallSound", &Engine::stallSound);
+        t.Field("restartSound", &Engine::restartSound);
+        t.Field("surface", &Engine::surface);
+        t.Field("stallImpulse", &Engine::stallImpulse);
+        t.Field("minImpactDamageToInflict", &Engine::minImpactDamageToInflict);
+        t.Bind("EngineRestart", &Engine::EngineRestart);
+        t.Bind("ToggleCruise", &Engine::ToggleCruise);
+    });
+}
 
 float Engine::Thruster::UpdateVelocity(float percent, float dt) {
     requested = max * percent;

@@ -7,13 +7,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/TypeRegistry.h"
 
-static plat::RegisterType<EnginePitchControl> reg("EnginePitchControl",
-                                                  [](plat::TypeBuilder<EnginePitchControl>& t) {
-                                                      t.Field("statesToPlay",
-                                                              &EnginePitchControl::statesToPlay);
-                                                      t.Field("minPitch", &EnginePitchControl::minPitch);
-                                                      t.Field("maxPitch", &EnginePitchControl::maxPitch);
-                                                  });
+void EnginePitchControl::Register(plat::TypeRegistry& types) {
+    plat::Register<EnginePitchControl>(types, [](plat::TypeBuilder<EnginePitchControl>& t) {
+        t.Field("statesToPlay", &EnginePitchControl::statesToPlay);
+        t.Field("minPitch", &EnginePitchControl::minPitch);
+        t.Field("maxPitch", &EnginePitchControl::maxPitch);
+    });
+}
 
 void EnginePitchControl::Start() {
     engine = GetComponentInParent<Engine>();

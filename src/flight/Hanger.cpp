@@ -3,7 +3,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
 
-static plat::RegisterType<Hanger> reg("Hanger", [](plat::TypeBuilder<Hanger>&) {});
+void Hanger::Register(plat::TypeRegistry& types) {
+    plat::Register<Hanger>(types, [](plat::TypeBuilder<Hanger>&) {});
+}
 
 void Hanger::DockPlayerShip() {
     plat::Log::Error("Hanger.DockPlayerShip on '" + gameObject()->name() + "': docking is not built yet");

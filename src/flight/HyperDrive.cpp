@@ -2,6 +2,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 
-static plat::RegisterType<HyperDrive> reg("HyperDrive", [](plat::TypeBuilder<HyperDrive>& t) {
-    t.Field("state", &HyperDrive::state);
-});
+void HyperDrive::Register(plat::TypeRegistry& types) {
+    plat::Register<HyperDrive>(
+        types, [](plat::TypeBuilder<HyperDrive>& t) { t.Field("state", &HyperDrive::state); });
+}

@@ -6,15 +6,17 @@
 
 using namespace plat;
 
-static RegisterType<PlayerEnvironment> reg("PlayerEnvironment", [](TypeBuilder<PlayerEnvironment>& t) {
-    t.Custom("environment", [](PlayerEnvironment& p, const Json& j, LoadContext& c) {
-        PlayerStartLocation e{};
-        if (!FieldCodec<PlayerStartLocation>::Read(j, e, c)) return false;
-        p.set_Environment(e);
-        return true;
+void PlayerEnvironment::Register(plat::TypeRegistry& types) {
+    plat::Register<PlayerEnvironment>(types, [](TypeBuilder<PlayerEnvironment>& t) {
+        t.Custom("environment", [](PlayerEnvironment& p, const Json& j, LoadContext& c) {
+            PlayerStartLocation e{};
+            if (!FieldCodec<PlayerStartLocation>::Read(j, e, c)) return false;
+            p.set_Environment(e);
+            return true;
+        });
+        t.Field("canDock", &PlayerEnvironment::canDock);
     });
-    t.Field("canDock", &PlayerEnvironment::canDock);
-});
+}
 
 void PlayerEnvironment::set_Environment(PlayerStartLocation e) {
     if (e == environment) return;

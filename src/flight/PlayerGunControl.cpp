@@ -8,8 +8,9 @@
 #include "flight/WeaponSystem.h"
 #include "platform/engine/TypeRegistry.h"
 
-static plat::RegisterType<PlayerGunControl> reg("PlayerGunControl",
-                                                [](plat::TypeBuilder<PlayerGunControl>&) {});
+void PlayerGunControl::Register(plat::TypeRegistry& types) {
+    plat::Register<PlayerGunControl>(types, [](plat::TypeBuilder<PlayerGunControl>&) {});
+}
 
 void PlayerGunControl::Start() {
     weaponSystem = GetComponent<WeaponSystem>();

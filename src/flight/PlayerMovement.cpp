@@ -19,18 +19,20 @@
 
 using namespace plat;
 
-static RegisterType<PlayerMovement> reg("PlayerMovement", [](TypeBuilder<PlayerMovement>& t) {
-    t.Field("winDialog", &PlayerMovement::winDialog);
-    t.Field("desired_speed", &PlayerMovement::desired_speed);
-    t.Field("axisRamps", &PlayerMovement::axisRamps);
-    t.Field("missionFailedText", &PlayerMovement::missionFailedText);
-    t.Field("failureReason", &PlayerMovement::failureReason);
-    t.Field("gameOverSound", &PlayerMovement::gameOverSound);
-    t.Bind("ExitToMenu", &PlayerMovement::ExitToMenu);
-    t.Bind("OnPlayerKilled", &PlayerMovement::OnPlayerKilled);
-    t.Bind("OnMissionFailed", &PlayerMovement::OnMissionFailed);
-    t.Bind("SetDesiredSpeed", &PlayerMovement::SetDesiredSpeed);
-});
+void PlayerMovement::Register(plat::TypeRegistry& types) {
+    plat::Register<PlayerMovement>(types, [](TypeBuilder<PlayerMovement>& t) {
+        t.Field("winDialog", &PlayerMovement::winDialog);
+        t.Field("desired_speed", &PlayerMovement::desired_speed);
+        t.Field("axisRamps", &PlayerMovement::axisRamps);
+        t.Field("missionFailedText", &PlayerMovement::missionFailedText);
+        t.Field("failureReason", &PlayerMovement::failureReason);
+        t.Field("gameOverSound", &PlayerMovement::gameOverSound);
+        t.Bind("ExitToMenu", &PlayerMovement::ExitToMenu);
+        t.Bind("OnPlayerKilled", &PlayerMovement::OnPlayerKilled);
+        t.Bind("OnMissionFailed", &PlayerMovement::OnMissionFailed);
+        t.Bind("SetDesiredSpeed", &PlayerMovement::SetDesiredSpeed);
+    });
+}
 
 float PlayerMovement::GetAxisValue(ShipControl control) {
     float raw = 0, mul = 0;

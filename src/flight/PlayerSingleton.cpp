@@ -9,12 +9,14 @@
 
 using namespace plat;
 
-static RegisterType<PlayerSingleton> reg("PlayerSingleton", [](TypeBuilder<PlayerSingleton>& t) {
-    t.Field("toolTipDisplay", &PlayerSingleton::toolTipDisplay);
-    t.Field("controlHelp", &PlayerSingleton::controlHelp);
-    t.Field("enableInTutorial", &PlayerSingleton::enableInTutorial);
-    t.Bind("OnTutorial", &PlayerSingleton::OnTutorial);
-});
+void PlayerSingleton::Register(plat::TypeRegistry& types) {
+    plat::Register<PlayerSingleton>(types, [](TypeBuilder<PlayerSingleton>& t) {
+        t.Field("toolTipDisplay", &PlayerSingleton::toolTipDisplay);
+        t.Field("controlHelp", &PlayerSingleton::controlHelp);
+        t.Field("enableInTutorial", &PlayerSingleton::enableInTutorial);
+        t.Bind("OnTutorial", &PlayerSingleton::OnTutorial);
+    });
+}
 
 void PlayerSingleton::Awake() {
     if (MultiplayerSceneManager::inMultiplayer) {

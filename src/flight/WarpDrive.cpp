@@ -2,6 +2,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 
-static plat::RegisterType<WarpDrive> reg("WarpDrive", [](plat::TypeBuilder<WarpDrive>& t) {
-    t.Field("state", &WarpDrive::state);
-});
+void WarpDrive::Register(plat::TypeRegistry& types) {
+    plat::Register<WarpDrive>(types,
+                              [](plat::TypeBuilder<WarpDrive>& t) { t.Field("state", &WarpDrive::state); });
+}

@@ -12,4 +12,6 @@ void WeaponSystem::FireSecondary(bool triggerHaptics) {
 
 #include "platform/engine/TypeRegistry.h"
 
-static plat::RegisterType<WeaponSystem> reg("WeaponSystem", [](plat::TypeBuilder<WeaponSystem>&) {});
+void WeaponSystem::Register(plat::TypeRegistry& types) {
+    plat::Register<WeaponSystem>(types, [](plat::TypeBuilder<WeaponSystem>&) {});
+}
