@@ -9,7 +9,7 @@
 #include "core/GameTypes.h"
 #include "flight/Engine.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/PrefStore.h"

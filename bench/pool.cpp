@@ -15,9 +15,9 @@
 #include "core/GameTypes.h"
 #include "flight/Enemy.h"
 #include "flight/Projectile.h"
-#include "platform/engine/Content.h"
+#include "platform/engine/scene/Content.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "AllocCounter.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/engine/Format.h"
+#include "platform/engine/data/Format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/GameTypes.h"
-#include "platform/engine/Json.h"
-#include "platform/engine/LoadContext.h"
-#include "platform/engine/SceneBuilder.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/Json.h"
+#include "platform/engine/scene/LoadContext.h"
+#include "platform/engine/scene/SceneBuilder.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 // The component types scenes name, registered once before the first input.

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "core/GameTypes.h"
-#include "platform/engine/Content.h"
-#include "platform/engine/Templates.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/scene/Content.h"
+#include "platform/engine/scene/Templates.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace {

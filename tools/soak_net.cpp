@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Rng.h"
 #include "platform/net/EnetTransport.h"
 #include "platform/net/NetClient.h"

@@ -13,7 +13,7 @@
 #include "platform/analytics/CrashReporter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/prefs/PrefStore.h"
 #if KORVANE_DESKTOP
 #include "platform/desktop/DesktopSystem.h"

@@ -1,7 +1,7 @@
 #include "cockpit/RecenterView.h"
 
 #include "core/Config.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/xr/Headset.h"
 
 void RecenterView::Register(plat::TypeRegistry& types) {

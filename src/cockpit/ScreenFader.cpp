@@ -4,7 +4,7 @@
 
 #include "flight/PlayerSingleton.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
 
 using namespace plat;

@@ -5,8 +5,8 @@
 // the camera fader's post-render notification.
 #include <functional>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"
 

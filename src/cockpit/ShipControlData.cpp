@@ -4,7 +4,7 @@
 
 #include "core/BuildSettings.h"
 #include "core/Config.h"
-#include "platform/engine/Format.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/XRInputDevices.h"

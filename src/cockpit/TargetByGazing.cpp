@@ -1,7 +1,7 @@
 #include "cockpit/TargetByGazing.h"
 
 #include "flight/radarTracked.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 using namespace plat;
 

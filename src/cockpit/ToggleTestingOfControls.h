@@ -1,7 +1,7 @@
 #pragma once
 // The controls screen's test-flight switch. Only the menu it hides so far.
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
 
 class ToggleTestingOfControls : public plat::Behaviour {
 public:

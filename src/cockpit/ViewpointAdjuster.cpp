@@ -2,8 +2,8 @@
 
 #include "cockpit/radar.h"
 #include "core/Config.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/xr/Headset.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fits the camera rig to the player's settings when it starts: player scale, seat height and,
 // on a flat screen, the field of view (cameras tagged "KeepFov" keep theirs).
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class ViewpointAdjuster : public plat::Behaviour {
 public:

@@ -1,7 +1,7 @@
 #include "cockpit/ViewpointHolder.h"
 
 #include "cockpit/ViewpointManager.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
 
 using namespace plat;

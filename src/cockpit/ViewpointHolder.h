@@ -2,7 +2,7 @@
 // One possible viewpoint: the object to activate for it and its camera. Registered with the
 // scene's viewpoint manager while enabled.
 #include "cockpit/ViewpointLocation.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace plat {
 class Camera;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/EnumNames.h"
+#include "platform/engine/data/EnumNames.h"
 // Where the player's eyes sit: the pilot's seat or a spectator position.
 
 namespace Viewpoint {

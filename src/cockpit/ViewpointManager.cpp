@@ -4,8 +4,8 @@
 
 #include "cockpit/ViewpointHolder.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 using namespace plat;

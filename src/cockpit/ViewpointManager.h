@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cockpit/ViewpointLocation.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/PerWorld.h"
 
 namespace Viewpoint {

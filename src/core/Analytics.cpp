@@ -12,7 +12,7 @@
 #include "missions/Missions.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Format.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/PrefStore.h"
 

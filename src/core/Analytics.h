@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/analytics/AnalyticsValue.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class Analytics : public plat::Behaviour {
 public:

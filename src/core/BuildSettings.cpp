@@ -4,7 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/PerWorld.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
 
 namespace {
 

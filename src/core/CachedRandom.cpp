@@ -1,6 +1,6 @@
 #include "core/CachedRandom.h"
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 using namespace plat;
 

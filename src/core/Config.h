@@ -14,7 +14,7 @@
 #include "cockpit/ShipControlData.h"
 #include "cockpit/ThrottleAction.h"
 #include "core/DifficultyLevel.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/input/KeyCode.h"
 #include "platform/xr/XRController.h"

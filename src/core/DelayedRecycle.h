@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/BasicPool.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 #include "platform/engine/Time.h"
 
 template <class T>

@@ -1,7 +1,7 @@
 #include "core/DisableIfLegacyPhone.h"
 
 #include "core/Config.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 void DisableIfLegacyPhone::Awake() {

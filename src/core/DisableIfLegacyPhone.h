@@ -1,6 +1,6 @@
 #pragma once
 // Removes its object on the old phone headset.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class DisableIfLegacyPhone : public plat::Behaviour {
 public:

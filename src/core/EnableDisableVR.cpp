@@ -1,6 +1,6 @@
 #include "core/EnableDisableVR.h"
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/xr/Headset.h"
 
 namespace {

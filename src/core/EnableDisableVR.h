@@ -2,8 +2,8 @@
 // Shows and hides scene objects by whether a headset is active.
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
 
 class EnableDisableVR : public plat::Behaviour {
 public:

@@ -7,9 +7,9 @@
 #include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerUtils.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void ExitByButtonPress::SetFill(float f) {
     if (plat::Image* img = menuTimer.get()) img->set_fillAmount(f);

@@ -1,7 +1,7 @@
 #pragma once
 // Hold Menu for a second inside a mission or match to go back to the menu; the hand-tracking
 // start gesture goes back at once.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/ui/Image.h"
 
 class ExitByButtonPress : public plat::Behaviour {

@@ -3,7 +3,7 @@
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/xr/Headset.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // Pauses the game while the headset is off or the game has lost focus.
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace plat {
 class Headset;

@@ -1,7 +1,7 @@
 #include "core/HideDemoVersionText.h"
 
 #include "core/Config.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void HideDemoVersionText::Start() {
     Config::Init();

@@ -1,7 +1,7 @@
 #pragma once
 // Shows the full edition's labels and hides the demo and beta ones.
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 class HideDemoVersionText : public plat::Behaviour {

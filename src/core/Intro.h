@@ -1,7 +1,7 @@
 #pragma once
 // The intro scene: the first scene at launch and the transit scene on every return to the menu.
 #include "platform/engine/PerWorld.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/engine/Routine.h"
 
 class Intro : public plat::Behaviour {

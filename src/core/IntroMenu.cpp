@@ -2,7 +2,7 @@
 
 #include "core/Config.h"
 #include "missions/Missions.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 IntroMenu::IntroMenu() = default;
 

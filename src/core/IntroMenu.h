@@ -1,6 +1,6 @@
 #pragma once
 // The menu scene's entry: start-up, the mission registry and the menu state.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/ui/Button.h"
 
 class IntroMenu : public plat::Behaviour {

@@ -1,6 +1,6 @@
 #include "core/IsSceneLoading.h"
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 void IsSceneLoading::OnLoading() {

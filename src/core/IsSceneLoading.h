@@ -1,6 +1,6 @@
 #pragma once
 // Marks that the current scene is being replaced, so nothing announces changes meanwhile.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class IsSceneLoading : public plat::Behaviour {
 public:

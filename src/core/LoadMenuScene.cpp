@@ -1,8 +1,8 @@
 #include "core/LoadMenuScene.h"
 
 #include "core/Config.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void LoadMenuScene::Start() {
     StartCoroutine(Run());

@@ -1,6 +1,6 @@
 #pragma once
 // For scenes that only forward to the menu.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/engine/Routine.h"
 
 class LoadMenuScene : public plat::Behaviour {

@@ -1,7 +1,7 @@
 #include "core/LoadNextScene.h"
 
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void LoadNextScene::Update() {
     if (startedLoad) return;

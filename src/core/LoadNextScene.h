@@ -2,7 +2,7 @@
 // Loads a named scene on its first frame update.
 #include <string>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class LoadNextScene : public plat::Behaviour {
 public:

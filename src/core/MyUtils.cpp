@@ -4,7 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Physics.h"
 

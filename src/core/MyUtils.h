@@ -18,9 +18,9 @@
 
 #include "flight/EngineState.h"
 #include "missions/Objective.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
 #include "platform/math/Random.h"
 #include "platform/math/Vector3.h"
 #include "platform/net/PropertyTable.h"

@@ -1,6 +1,6 @@
 #include "core/PlatformEnableDisable.h"
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void PlatformEnableDisable::Awake() {
     thisTransformRoot = transform()->root();

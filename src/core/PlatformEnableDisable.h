@@ -2,9 +2,9 @@
 // Desktop-only objects, behaviours and renderers. The headset build applies none of the lists.
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/render/Renderer.h"
 
 class PlatformEnableDisable : public plat::Behaviour {

@@ -4,7 +4,7 @@
 
 #include "core/CachedRandom.h"
 #include "core/PoolObjects.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 using namespace plat;
 

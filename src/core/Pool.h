@@ -15,7 +15,7 @@
 #include "core/SubPool.h"
 #include "flight/Projectile.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/TemplateRef.h"
+#include "platform/engine/scene/TemplateRef.h"
 
 class Pool : public plat::Behaviour {
 public:

@@ -1,7 +1,7 @@
 #include "core/PoolObjects.h"
 
 #include "flight/Projectile.h"
-#include "platform/engine/Templates.h"
+#include "platform/engine/scene/Templates.h"
 
 using namespace plat;
 

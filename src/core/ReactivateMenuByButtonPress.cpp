@@ -2,7 +2,7 @@
 
 #include "core/Config.h"
 #include "core/HandTracking.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void ReactivateMenuByButtonPress::Update() {
     ToggleTestingOfControls* t = toggle.get();

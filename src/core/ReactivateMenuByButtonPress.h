@@ -1,7 +1,7 @@
 #pragma once
 // In the controls test flight of the menu: Menu (or the start gesture) brings the menu back.
 #include "cockpit/ToggleTestingOfControls.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class ReactivateMenuByButtonPress : public plat::Behaviour {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Left in older scenes: removes itself at creation; its fields do nothing.
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
 
 class RemoveLeaderboard : public plat::Behaviour {
 public:

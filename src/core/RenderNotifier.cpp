@@ -1,6 +1,6 @@
 #include "core/RenderNotifier.h"
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 

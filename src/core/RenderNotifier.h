@@ -1,9 +1,9 @@
 #pragma once
 // Placed on a camera: tells its subscribers after each render of that camera.
 #include "platform/engine/PerWorld.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
 #include "platform/render/Camera.h"
 
 class RenderNotifier : public plat::Behaviour {

@@ -1,7 +1,7 @@
 #include "core/ShowStoreLink.h"
 
 #include "core/Config.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void ShowStoreLink::Start() {
     Config::Init();

@@ -1,7 +1,7 @@
 #pragma once
 // Shows the store link where the scene has one.
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
 
 class ShowStoreLink : public plat::Behaviour {
 public:

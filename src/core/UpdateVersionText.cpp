@@ -2,8 +2,8 @@
 
 #include "core/BuildSettings.h"
 #include "core/Config.h"
-#include "platform/engine/Format.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/Format.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void UpdateVersionText::Start() {
     Config::Init();

@@ -1,6 +1,6 @@
 #pragma once
 // The menu's version label: application version and build number.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/ui/Text.h"
 
 class UpdateVersionText : public plat::Behaviour {

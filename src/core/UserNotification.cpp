@@ -4,8 +4,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/BuildSettings.h"
 #include "core/Config.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/services/PlatformServices.h"
 
 VisitStorePage::VisitStorePage() {}

@@ -1,6 +1,6 @@
 #pragma once
 // A menu button handler that opens the game's store page.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class VisitStorePage : public plat::Behaviour {
 public:

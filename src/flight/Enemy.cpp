@@ -4,7 +4,7 @@
 
 #include "missions/LocationTrigger.h"
 #include "missions/Missions.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 

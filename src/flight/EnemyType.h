@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/EnumNames.h"
+#include "platform/engine/data/EnumNames.h"
 // The kinds of entity in the registry; Enemy::DisplayName gives their texts.
 
 enum class EnemyType : int {

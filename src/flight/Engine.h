@@ -9,8 +9,8 @@
 
 #include "flight/EngineState.h"
 #include "flight/Surface.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/math/Vector3.h"
 #include "platform/net/NetObservable.h"
 

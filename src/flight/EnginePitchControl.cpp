@@ -5,7 +5,7 @@
 #include "core/MyUtils.h"
 #include "flight/Engine.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void EnginePitchControl::Register(plat::TypeRegistry& types) {
     plat::Register<EnginePitchControl>(types, [](plat::TypeBuilder<EnginePitchControl>& t) {

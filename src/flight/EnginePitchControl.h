@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "flight/EngineState.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace plat {
 class AudioSource;

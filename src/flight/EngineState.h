@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/EnumNames.h"
+#include "platform/engine/data/EnumNames.h"
 // The state of a ship's engine, shared with its warp and hyper drives.
 
 enum class EngineState {

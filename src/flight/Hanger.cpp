@@ -1,7 +1,7 @@
 #include "flight/Hanger.h"
 
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void Hanger::Register(plat::TypeRegistry& types) {
     plat::Register<Hanger>(types, [](plat::TypeBuilder<Hanger>&) {});

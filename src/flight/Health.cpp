@@ -1,7 +1,7 @@
 #include "flight/Health.h"
 
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void Health::Register(plat::TypeRegistry& types) {
     plat::Register<Health>(types, [](plat::TypeBuilder<Health>& t) {

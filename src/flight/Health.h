@@ -1,7 +1,7 @@
 #pragma once
 // A ship's health. Only the values and their fraction so far; damage and death come later.
 #include "flight/Team.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class Health : public plat::Behaviour {
 public:

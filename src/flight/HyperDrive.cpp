@@ -1,6 +1,6 @@
 #include "flight/HyperDrive.h"
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void HyperDrive::Register(plat::TypeRegistry& types) {
     plat::Register<HyperDrive>(

@@ -1,7 +1,7 @@
 #include "flight/PlayerEnvironment.h"
 
 #include "flight/Hanger.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 
 using namespace plat;

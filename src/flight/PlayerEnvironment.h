@@ -2,8 +2,8 @@
 // Where the player's ship is (hyper, warp, docked, open space, tutorial, nebula), with a change
 // event, and the hangar trigger that starts docking.
 #include "missions/PlayerStartLocation.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 
 class PlayerEnvironment : public plat::Behaviour {
 public:

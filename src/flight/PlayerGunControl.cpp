@@ -6,7 +6,7 @@
 #include "flight/HyperDrive.h"
 #include "flight/WarpDrive.h"
 #include "flight/WeaponSystem.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void PlayerGunControl::Register(plat::TypeRegistry& types) {
     plat::Register<PlayerGunControl>(types, [](plat::TypeBuilder<PlayerGunControl>&) {});

@@ -1,7 +1,7 @@
 #pragma once
 // Fires the player ship's weapons while the fire controls are held, except while the ship is
 // dead, jumping or cruising (charging for cruise does not stop it).
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class WeaponSystem;
 class Health;

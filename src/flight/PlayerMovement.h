@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cockpit/ShipControl.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/tween/AnimationCurve.h"
 

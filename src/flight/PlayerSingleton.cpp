@@ -3,7 +3,7 @@
 #include "core/Config.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetView.h"
 #include "platform/xr/Headset.h"
 

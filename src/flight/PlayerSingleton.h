@@ -3,8 +3,8 @@
 // of the ship leave it alone.
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/PerWorld.h"
 
 class PlayerSingleton : public plat::Behaviour {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/EnumNames.h"
+#include "platform/engine/data/EnumNames.h"
 // The surface kinds; the pair of a projectile's and a hit object's kinds picks the impact effect.
 
 enum class Surface : int {

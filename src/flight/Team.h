@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/EnumNames.h"
+#include "platform/engine/data/EnumNames.h"
 // The side of an entity; COUNT sizes per-team arrays.
 
 enum class Team : int {

@@ -1,6 +1,6 @@
 #include "flight/WarpDrive.h"
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void WarpDrive::Register(plat::TypeRegistry& types) {
     plat::Register<WarpDrive>(types,

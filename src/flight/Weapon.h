@@ -1,7 +1,7 @@
 #pragma once
 // A gun or launcher on a hardpoint. Only the kinds and the ammunition counts live here so far;
 // firing comes with the weapons themselves.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class Weapon : public plat::Behaviour {
 public:

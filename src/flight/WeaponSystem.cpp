@@ -10,7 +10,7 @@ void WeaponSystem::FireSecondary(bool triggerHaptics) {
     plat::Log::ErrorFormat("WeaponSystem.FireSecondary({0}): weapons are not built yet", triggerHaptics);
 }
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void WeaponSystem::Register(plat::TypeRegistry& types) {
     plat::Register<WeaponSystem>(types, [](plat::TypeBuilder<WeaponSystem>&) {});

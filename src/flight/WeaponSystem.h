@@ -1,7 +1,7 @@
 #pragma once
 // The weapons fitted to a ship. Only the fitted secondary weapon and the fire calls so far.
 #include "flight/Weapon.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 class WeaponSystem : public plat::Behaviour {
 public:

@@ -3,7 +3,7 @@
 #include "cockpit/TargetByGazing.h"
 #include "cockpit/radar.h"
 #include "flight/Enemy.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 using namespace plat;
 

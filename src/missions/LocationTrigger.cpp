@@ -1,6 +1,6 @@
 #include "missions/LocationTrigger.h"
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 void LocationTrigger::Register(plat::TypeRegistry& types) {
     plat::Register<LocationTrigger>(

@@ -1,6 +1,6 @@
 #pragma once
 // One stage of a mission: its handler slots for the game events.
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 
 class Enemy;
 class LocationTrigger;

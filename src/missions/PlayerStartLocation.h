@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/EnumNames.h"
+#include "platform/engine/data/EnumNames.h"
 // A stage's start kind, and also where the player's ship is now.
 
 enum class PlayerStartLocation : int { Hyper = 0, Warp = 1, Dock = 2, Space = 3, Tutorial = 4, Nebula = 5 };

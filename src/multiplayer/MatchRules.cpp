@@ -1,7 +1,7 @@
 #include "multiplayer/MatchRules.h"
 
 #include "multiplayer/NetProtocol.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"

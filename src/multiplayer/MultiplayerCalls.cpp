@@ -1,6 +1,6 @@
 #include "multiplayer/MultiplayerCalls.h"
 
-#include "platform/engine/Format.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"

@@ -1,6 +1,6 @@
 #include "multiplayer/RoomProps.h"
 
-#include "platform/engine/Format.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/Log.h"
 
 template <class T>

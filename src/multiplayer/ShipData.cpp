@@ -1,7 +1,7 @@
 #include "multiplayer/ShipData.h"
 
 #include "multiplayer/BotIds.h"
-#include "platform/engine/Format.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/Log.h"
 
 using plat::NetArray;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameTypes.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/PoolObjects.h"
 #include "flight/Projectile.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 

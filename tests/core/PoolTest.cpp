@@ -7,7 +7,7 @@
 #include "core/CachedRandom.h"
 #include "core/Pool.h"
 #include "flight/Projectile.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 

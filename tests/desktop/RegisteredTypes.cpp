@@ -1,7 +1,7 @@
 // The component types this test program loads: the UI and render libraries'.
 #include <gtest/gtest.h>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Content.h"
-#include "platform/engine/SceneBuilder.h"
-#include "platform/engine/Templates.h"
+#include "platform/engine/scene/Content.h"
+#include "platform/engine/scene/SceneBuilder.h"
+#include "platform/engine/scene/Templates.h"
 #include "support/TestWorld.h"
 
 using namespace plat;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/EnetTransport.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetStream.h"

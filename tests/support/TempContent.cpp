@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/Content.h"
-#include "platform/engine/Templates.h"
+#include "platform/engine/scene/Content.h"
+#include "platform/engine/scene/Templates.h"
 
 namespace test {
 

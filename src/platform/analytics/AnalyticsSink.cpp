@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Json.h"
+#include "platform/engine/data/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 

@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "platform/animation/AnimatorSystem.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace plat {

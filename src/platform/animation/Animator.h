@@ -11,7 +11,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorStateInfo.h"
 #include "platform/animation/StateMachineBehaviour.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace plat {
 

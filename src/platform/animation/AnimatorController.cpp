@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "platform/animation/StateMachineBehaviour.h"
-#include "platform/engine/Content.h"
+#include "platform/engine/scene/Content.h"
 #include "platform/engine/World.h"
 
 namespace plat {

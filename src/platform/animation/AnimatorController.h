@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Json.h"
-#include "platform/engine/Value.h"
+#include "platform/engine/data/Json.h"
+#include "platform/engine/data/Value.h"
 
 namespace plat {
 

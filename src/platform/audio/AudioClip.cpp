@@ -7,9 +7,9 @@
 #include <map>
 
 #include "platform/audio/WavHeader.h"
-#include "platform/engine/Content.h"
+#include "platform/engine/scene/Content.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where the world is heard from, and the switches over everything heard: pause and volume.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 
 namespace plat {
 

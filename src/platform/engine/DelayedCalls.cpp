@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/MethodTable.h"
+#include "platform/engine/data/MethodTable.h"
 #include "platform/engine/World.h"
 
 namespace plat {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Format.h"
+#include "platform/engine/data/Format.h"
 
 namespace plat {
 

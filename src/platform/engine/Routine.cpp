@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/AsyncOperation.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/scene/AsyncOperation.h"
+#include "platform/engine/core/Component.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/engine/ChildSnapshot.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/core/ChildSnapshot.h"
+#include "platform/engine/core/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
 
 namespace plat {
 namespace {

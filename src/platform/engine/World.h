@@ -9,11 +9,11 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/DelayedCalls.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/scene/Scene.h"
 #include "platform/engine/WorldSystem.h"
 
 namespace plat {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/net/NetMessages.h"
 #include "platform/net/NetPlayer.h"
 #include "platform/net/NetTransport.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/engine/AsyncOperation.h"
-#include "platform/engine/Format.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/scene/AsyncOperation.h"
+#include "platform/engine/data/Format.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneManager.h"
-#include "platform/engine/Templates.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/scene/Templates.h"
 #include "platform/engine/World.h"
 #include "platform/net/EnetTransport.h"
 #include "platform/net/NetFrame.h"

@@ -1,10 +1,10 @@
 #include "platform/net/NetView.h"
 
-#include "platform/engine/Format.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/data/Format.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Method.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/Method.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/net/NetClient.h"
 

@@ -3,8 +3,8 @@
 // its remote-call methods and the state stream of its observed component.
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Value.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/Value.h"
 #include "platform/net/NetMessageInfo.h"
 #include "platform/net/NetMessages.h"
 #include "platform/net/NetObservable.h"

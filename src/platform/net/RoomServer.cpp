@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Format.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/Log.h"
 
 namespace plat {

@@ -2,7 +2,7 @@
 // Base of the shapes that take part in physics: contacts, triggers and scene queries.
 #include <memory>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
 

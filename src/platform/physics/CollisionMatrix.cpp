@@ -1,7 +1,7 @@
 #include "platform/physics/CollisionMatrix.h"
 
-#include "platform/engine/Content.h"
-#include "platform/engine/Layers.h"
+#include "platform/engine/scene/Content.h"
+#include "platform/engine/core/Layers.h"
 #include "platform/engine/Log.h"
 
 namespace plat {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Json.h"
+#include "platform/engine/data/Json.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #include "platform/physics/LayerMask.h"
 
-#include "platform/engine/Layers.h"
+#include "platform/engine/core/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Physics.h"
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
 #include "platform/physics/detail/SetterField.h"
 
 namespace plat {

@@ -1,6 +1,6 @@
 #pragma once
 // The result of a ray or sphere cast against one collider.
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 #include "platform/math/Vector3.h"
 
 namespace plat {

@@ -1,6 +1,6 @@
 #pragma once
 // A simulated body: the colliders on its object and below it move with it as one.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/ForceMode.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/PerWorld.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Transform.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/RenderSystem.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vector2.h"

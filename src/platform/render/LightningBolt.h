@@ -5,8 +5,8 @@
 // Trigger() makes one now. Headless the points are kept for whoever draws them.
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Object.h"
 #include "platform/math/Rng.h"
 #include "platform/math/Vector3.h"
 

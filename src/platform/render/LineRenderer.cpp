@@ -1,6 +1,6 @@
 #include "platform/render/LineRenderer.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/Log.h"
 
 namespace plat {

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "platform/engine/Content.h"
+#include "platform/engine/scene/Content.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
 
 namespace plat {
 namespace {

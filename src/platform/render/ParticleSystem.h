@@ -2,7 +2,7 @@
 // A particle effect's settings and play state. Headless no particle exists, but the clock does:
 // a system that does not loop stops emitting after `duration` and stops playing once its last
 // particles would have lived out `startLifetime`.
-#include "platform/engine/Component.h"
+#include "platform/engine/core/Component.h"
 #include "platform/math/Color.h"
 
 namespace plat {

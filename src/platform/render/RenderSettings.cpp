@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/LoadContext.h"
+#include "platform/engine/scene/LoadContext.h"
 #include "platform/engine/World.h"
 #include "platform/render/RenderSystem.h"
 

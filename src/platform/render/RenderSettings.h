@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Json.h"
+#include "platform/engine/data/Json.h"
 #include "platform/math/Color.h"
 #include "platform/render/Material.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/SceneManager.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Event.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
 #include "platform/engine/WorldSystem.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/Material.h"
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <map>
 
-#include "platform/engine/Content.h"
+#include "platform/engine/scene/Content.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
 #include "platform/render/PngHeader.h"
 
 namespace plat {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/data/FieldCodec.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/Transform.h"
 
 namespace plat {
 TrailRenderer::TrailRenderer() {

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/engine/Json.h"
+#include "platform/engine/data/Json.h"
 
 namespace plat {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
+#include "platform/engine/scene/Resources.h"
 
 namespace plat {
 namespace {

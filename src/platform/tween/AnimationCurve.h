@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/FieldCodec.h"
+#include "platform/engine/data/FieldCodec.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/tween/Path.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Value.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/data/Value.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/tween/Easing.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/BoundCall.h"
 
 #include "platform/engine/Log.h"
-#include "platform/engine/MethodTable.h"
+#include "platform/engine/data/MethodTable.h"
 
 namespace plat {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/CloneMap.h"
-#include "platform/engine/FieldCodec.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Value.h"
+#include "platform/engine/scene/CloneMap.h"
+#include "platform/engine/data/FieldCodec.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/data/Value.h"
 
 namespace plat {
 

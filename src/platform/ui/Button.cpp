@@ -1,6 +1,6 @@
 #include "platform/ui/Button.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace plat {

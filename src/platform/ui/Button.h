@@ -2,7 +2,7 @@
 // A push button: clicked by the pointer while interactable.
 #include <vector>
 
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/ui/BoundCall.h"
 #include "platform/ui/Selectable.h"
 

@@ -2,9 +2,9 @@
 // The root of a UI: a world-space panel seen through a world camera, or a screen overlay.
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/EnumNames.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/EnumNames.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/Camera.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // How big canvas units are on a screen-overlay canvas.
-#include "platform/engine/Component.h"
-#include "platform/engine/EnumNames.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/EnumNames.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Vector2.h"
 
 namespace plat {

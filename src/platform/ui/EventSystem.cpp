@@ -1,6 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/PointerInputModule.h"
 #include "platform/ui/Selectable.h"

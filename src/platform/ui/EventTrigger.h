@@ -3,9 +3,9 @@
 // Game components that react to hover derive from it and call the base when they override.
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/BoundCall.h"
 #include "platform/ui/PointerHandler.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Something drawn on a canvas: a colour, and whether it takes pointer rays (and so blocks
 // whatever lies behind it).
-#include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Color.h"
 
 namespace plat {

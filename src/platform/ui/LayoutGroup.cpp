@@ -1,7 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Transform.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/ui/RectTransform.h"
 
 namespace plat {

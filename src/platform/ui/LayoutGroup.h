@@ -1,9 +1,9 @@
 #pragma once
 // Lines up its active children in sibling order, top to bottom or left to right, each at its own
 // size. Children added or removed are placed again by the end of the frame.
-#include "platform/engine/Component.h"
-#include "platform/engine/EnumNames.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/EnumNames.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Vector4.h"
 
 namespace plat {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Selectable.h"
 

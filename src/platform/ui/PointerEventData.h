@@ -1,7 +1,7 @@
 #pragma once
 // What a pointer handler is told about the pointer.
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Object.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/PointerSource.h"

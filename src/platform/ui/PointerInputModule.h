@@ -7,8 +7,8 @@
 // least pokeClickInterval between two poke clicks.
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/PointerSource.h"
 

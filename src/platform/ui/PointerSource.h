@@ -1,7 +1,7 @@
 #pragma once
 // Where the pointer is this frame: a ray (gaze, hand or controller), a screen cursor seen
 // through a camera, or a finger tip poking at world-space panels.
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vector2.h"

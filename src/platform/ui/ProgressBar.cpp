@@ -1,6 +1,6 @@
 #include "platform/ui/ProgressBar.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/RectTransform.h"
 

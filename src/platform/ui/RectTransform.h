@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/Rect.h"

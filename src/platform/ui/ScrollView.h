@@ -2,8 +2,8 @@
 // A window onto taller content: only what lies inside its own rectangle can be pointed at, and
 // the content moves up and down under it. The content is expected to hang from the view's top
 // edge (anchors and pivot at the top).
-#include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 

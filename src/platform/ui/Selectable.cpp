@@ -1,6 +1,6 @@
 #include "platform/ui/Selectable.h"
 
-#include "platform/engine/GameObject.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace plat {

@@ -1,8 +1,8 @@
 #pragma once
 // The base of widgets the player operates: interactable or not, hovered, pressed. A widget that
 // is not interactable still hears the pointer come and go, but does not act on presses.
-#include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace plat {

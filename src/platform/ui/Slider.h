@@ -2,8 +2,8 @@
 // A value between a minimum and a maximum, set by pressing or dragging along the slider.
 #include <vector>
 
-#include "platform/engine/EnumNames.h"
-#include "platform/engine/Event.h"
+#include "platform/engine/data/EnumNames.h"
+#include "platform/engine/core/Event.h"
 #include "platform/ui/BoundCall.h"
 #include "platform/ui/Selectable.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
-#include "platform/engine/EnumNames.h"
+#include "platform/engine/data/EnumNames.h"
 
 namespace plat {
 

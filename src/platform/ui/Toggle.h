@@ -2,7 +2,7 @@
 // An on/off switch; in a group, turning one on turns the others off.
 #include <vector>
 
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/ui/BoundCall.h"
 #include "platform/ui/Selectable.h"
 

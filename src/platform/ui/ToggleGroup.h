@@ -2,8 +2,8 @@
 // Toggles of which at most one is on (exactly one unless allowSwitchOff).
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 // A tree of folders and leaves shown as indented rows: the visible nodes, depth first, with the
 // children of expanded folders. Clicking a row selects its node; clicking a folder also opens or
 // closes it.
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/TreeNode.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/engine/Event.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/WorldSystem.h"
 #include "platform/input/Pose.h"
 #include "platform/xr/XRController.h"

@@ -8,7 +8,7 @@
 
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Json.h"
+#include "platform/engine/data/Json.h"
 #include "support/TestWorld.h"
 
 using namespace plat;

@@ -8,9 +8,9 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorSystem.h"
-#include "platform/engine/SceneBuilder.h"
+#include "platform/engine/scene/SceneBuilder.h"
 #include "support/TempContent.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;

@@ -5,7 +5,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/SceneBuilder.h"
+#include "platform/engine/scene/SceneBuilder.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "alloc/AllocationCounter.h"
-#include "platform/engine/MethodTable.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/MethodTable.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 

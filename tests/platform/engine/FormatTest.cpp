@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/engine/Format.h"
+#include "platform/engine/data/Format.h"
 
 namespace {
 

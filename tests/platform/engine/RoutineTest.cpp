@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "alloc/AllocationCounter.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "support/TestWorld.h"
 
 using namespace plat;

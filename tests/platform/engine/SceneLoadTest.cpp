@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
 #include "platform/net/RoomServer.h"

@@ -1,5 +1,5 @@
 #include "NetRoomFixture.h"
-#include "platform/engine/AsyncOperation.h"
+#include "platform/engine/scene/AsyncOperation.h"
 
 using namespace plat;
 using test::NetRoomTest;

@@ -1,5 +1,5 @@
 #include "NetRoomFixture.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace {
 plat::RegisterType<test::Probe> reg("NetProbe", [](plat::TypeBuilder<test::Probe>& t) {

@@ -1,7 +1,7 @@
 // The component types this test program loads: the net library's.
 #include <gtest/gtest.h>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetTypes.h"
 
 namespace {

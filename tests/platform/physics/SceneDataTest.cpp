@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/SceneBuilder.h"
+#include "platform/engine/scene/SceneBuilder.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "support/TempContent.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneBuilder.h"
+#include "platform/engine/scene/SceneBuilder.h"
 
 namespace rendertest {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/SceneBuilder.h"
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/scene/SceneBuilder.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/tween/AnimationCurve.h"
 #include "platform/tween/Path.h"
 #include "platform/tween/Spline.h"

@@ -1,7 +1,7 @@
 // The component types this test program loads: the ui library's.
 #include <gtest/gtest.h>
 
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/UiTypes.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ContactPoint.h"
 #include "platform/physics/detail/SimObjects.h"

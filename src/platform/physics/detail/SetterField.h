@@ -1,6 +1,6 @@
 #pragma once
 // Scene-file fields that go through a component's setter, so its checks and notices apply.
-#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat::phys {
 

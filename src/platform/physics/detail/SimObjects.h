@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Object.h"
+#include "platform/engine/core/Object.h"
 #include "platform/physics/detail/ShapeGeometry.h"
 
 namespace plat {

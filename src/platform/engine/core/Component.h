@@ -1,0 +1,144 @@
+#pragma once
+// Components: the game's behaviour lives here, driven by the world's lifecycle.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/engine/core/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/data/Value.h"
+
+namespace plat {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collision;
+class World;
+class MethodTable;
+struct Method;
+class TypeRegistry;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    const std::string& name() const override;
+    void set_name(std::string n) override;
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Lookups on the owning object.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Lifecycle hooks, all optional.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() { unusedHooks_ |= kUpdate; }
+    virtual void LateUpdate() { unusedHooks_ |= kLateUpdate; }
+    virtual void FixedUpdate() { unusedHooks_ |= kFixedUpdate; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    // Methods callable by name (messages, delayed calls, UI and animation events, remote calls):
+    // the ones its type binds when it registers.
+    const MethodTable& methods() const;
+    const Method* FindMethod(std::string_view name) const;
+    bool HasMethod(std::string_view name) const { return FindMethod(name) != nullptr; }
+    // Runs the named method with the arguments; false when this component has none by that name.
+    // Arguments that do not fit are logged and the call is dropped.
+    bool CallMethod(std::string_view name, CallArgs args = {});
+    // A message: a method without parameters is called without the argument, as messages allow.
+    void CallAsMessage(const Method& m, CallArgs args);
+
+    // Routines and delayed calls, owned by this component.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float delay, float rate);
+    void CancelInvoke(std::string_view method);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view method) const;
+    bool IsInvoking() const;
+
+    // The registered type name, for logs.
+    virtual const char* TypeName() const { return "Component"; }
+
+    bool destroyQueued() const { return destroyQueued_; }
+    bool awakened() const { return awakened_; }
+    // The concrete type, for lookups by type.
+    const std::type_info& kind() const { return kind_ ? *kind_ : typeid(*this); }
+
+    enum Hook : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+
+protected:
+    // For components that belong to their object for its whole life (transforms).
+    void SetCannotBeDisabled() { canDisable_ = false; }
+    GameObject* gameObject_ = nullptr;
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class DelayedCalls;
+    unsigned unusedHooks_ = 0;
+    int listIndex_[3] = {-1, -1, -1};
+    long long ranPass_[3] = {-1, -1, -1};  // the list pass this component last ran in
+    bool awakened_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledDelivered_ = false;  // OnEnable ran and OnDisable has not
+    bool destroyQueued_ = false;
+    bool canDisable_ = true;
+    int invokeHead_ = -1;  // this component's delayed calls, kept by the world
+    const std::type_info* kind_ = nullptr;
+    mutable const MethodTable* methods_ = nullptr;
+    bool enabled_ = true;
+};
+
+// Kept apart for readability of game code: behaviours are the components with game logic.
+class Behaviour : public Component {};
+
+}  // namespace plat
+
+// Names a component type, once, for the type registry and logs; put in the public part of the
+// class body. The type registers through the Register it declares (see TypeRegistry.h).
+#define KORVANE_COMPONENT(T)                        \
+    static constexpr const char* StaticTypeName() { \
+        return #T;                                  \
+    }                                               \
+    const char* TypeName() const override {         \
+        return StaticTypeName();                    \
+    }                                               \
+    static void Register(::plat::TypeRegistry& types);
+
+#include "platform/engine/core/GameObject.h"

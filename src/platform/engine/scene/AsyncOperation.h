@@ -1,0 +1,35 @@
+#pragma once
+// A scene load that finishes over frames.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/data/Json.h"
+#include "platform/engine/scene/LoadContext.h"
+
+namespace plat {
+
+class AsyncOperation {
+public:
+    float progress = 0;  // share of the scene built, up to 0.9; 1 once activated
+    bool isDone = false;
+    bool failed = false;  // the scene was missing or malformed; the current scene stays
+    bool allowSceneActivation = true;
+    int priority = 0;
+    std::string sceneName;
+    Event<AsyncOperation*> completed;
+
+    // --- used by the loader ---
+    int stage = 0;
+    bool atEndOfFrame = false;  // LoadScene: built and activated at the end of the frame it was asked in
+    Json doc;
+    std::unique_ptr<LoadContext> ctx;
+    size_t built = 0;  // top-level objects built so far
+    std::vector<std::unique_ptr<GameObject>> roots;
+    Json settings;
+    ~AsyncOperation();
+};
+
+}  // namespace plat

@@ -1,0 +1,208 @@
+#include "platform/engine/scene/SceneManager.h"
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <map>
+
+#include "platform/engine/scene/Content.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/scene/SceneBuilder.h"
+#include "platform/engine/World.h"
+
+namespace plat {
+
+AsyncOperation::~AsyncOperation() {
+    SceneBuilder::DeleteTrees(roots);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SceneLoadSystem : public WorldSystem {
+public:
+    int Order() const override { return -100; }
+    std::vector<std::shared_ptr<AsyncOperation>> ops;
+    std::map<const Scene*, Json> settings;
+    double slice = 0.004;
+
+    void Fail(AsyncOperation& op, const std::string& why) {
+        Log::ErrorFormat("Scene '{0}' couldn't be loaded:\n{1}", op.sceneName, why);
+        SceneBuilder::DeleteTrees(op.roots);
+        op.doc = Json();
+        op.ctx.reset();
+        op.failed = true;
+        op.isDone = true;
+        op.completed.Raise(&op);
+    }
+
+    // Reads and checks the file. False when the operation failed.
+    bool Begin(AsyncOperation& op) {
+        std::string text;
+        std::string path = SceneManager::PathOf(op.sceneName);
+        op.ctx = std::make_unique<LoadContext>("scenes/" + op.sceneName + ".json");
+        if (!Content::ReadFile(path, text)) {
+            Fail(op, path + " is missing or not a readable file of at most " +
+                         std::to_string(Content::kMaxFileBytes >> 20) + " MiB");
+            return false;
+        }
+        std::string why;
+        if (!ParseJson(text, op.doc, why)) {
+            op.ctx->Error("not valid JSON: " + why);
+        } else {
+            SceneBuilder::BeginScene(op.doc, *op.ctx, &op.settings);
+        }
+        if (!op.ctx->ok()) {
+            Fail(op, op.ctx->AllErrors());
+            return false;
+        }
+        op.stage = 1;
+        return true;
+    }
+
+    // Builds until the deadline (at least one object). True once the whole scene is built and
+    // its references resolved; the operation is failed on an error.
+    bool Build(AsyncOperation& op, Clock::time_point deadline) {
+        const size_t total = op.doc["objects"].size();
+        do {
+            if (op.built == total) break;
+            SceneBuilder::BuildRoot(op.doc, op.built++, *op.ctx, op.roots);
+            if (!op.ctx->ok()) break;
+        } while (Clock::now() < deadline);
+        if (op.ctx->ok() && op.built < total) {
+            op.progress = 0.9f * float(op.built) / float(total);
+            return false;
+        }
+        if (!SceneBuilder::FinishScene(*op.ctx, op.roots)) {
+            Fail(op, op.ctx->AllErrors());
+            return false;
+        }
+        op.doc = Json();
+        op.ctx.reset();
+        op.progress = 0.9f;
+        op.stage = 2;
+        return true;
+    }
+
+    // A loader that throws fails its scene's load; the game and the current scene go on.
+    template <class F>
+    void Guarded(AsyncOperation& op, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            Fail(op, e.what());
+        } catch (...) {
+            Fail(op, "unknown failure");
+        }
+    }
+
+    void Poll() override {
+        const auto deadline =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(slice));
+        for (size_t i = 0; i < ops.size(); ++i) {
+            auto op = ops[i];
+            if (op->atEndOfFrame || op->failed) continue;
+            Guarded(*op, [&] {
+                if (op->stage == 0 && !Begin(*op)) return;
+                if (op->stage == 1 && !Build(*op, deadline)) return;
+                if (op->stage == 2 && op->allowSceneActivation) op->stage = 3;
+            });
+        }
+        std::erase_if(ops, [](const std::shared_ptr<AsyncOperation>& o) { return o->failed; });
+    }
+
+    void Activate(const std::shared_ptr<AsyncOperation>& op) {
+        World& w = World::Current();
+        auto scene = std::make_unique<Scene>(op->sceneName);
+        settings.clear();
+        settings[scene.get()] = std::move(op->settings);
+        w.ActivateScene(std::move(scene), std::move(op->roots));
+        op->roots.clear();
+        op->progress = 1;
+        op->isDone = true;
+        op->completed.Raise(op.get());
+    }
+
+    void EndOfFrame() override {
+        // LoadScene promised this frame: its scene is built here and comes first.
+        for (size_t i = 0; i < ops.size(); ++i) {
+            auto op = ops[i];
+            if (!op->atEndOfFrame) continue;
+            Guarded(*op, [&] {
+                if (Begin(*op)) Build(*op, Clock::time_point::max());
+            });
+            ops.erase(ops.begin() + long(i));
+            if (op->failed) {
+                --i;
+                continue;
+            }
+            Activate(op);
+            return;
+        }
+        // Otherwise one finished async load per frame, in the order asked.
+        for (size_t i = 0; i < ops.size(); ++i) {
+            if (ops[i]->stage != 3) continue;
+            auto op = ops[i];
+            ops.erase(ops.begin() + long(i));
+            Activate(op);
+            return;
+        }
+    }
+};
+
+}  // namespace
+
+std::string SceneManager::PathOf(std::string_view name) {
+    return Content::Dir() + "/scenes/" + std::string(name) + ".json";
+}
+
+bool SceneManager::SceneExists(std::string_view name) {
+    std::error_code ec;
+    return Content::IsSafeName(name) && std::filesystem::is_regular_file(PathOf(name), ec);
+}
+
+namespace {
+std::shared_ptr<AsyncOperation> Queue(std::string_view name, bool atEndOfFrame) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = std::string(name);
+    op->atEndOfFrame = atEndOfFrame;
+    if (!SceneManager::SceneExists(name)) {
+        Log::ErrorFormat("Scene '{0}' couldn't be loaded because it is not a scene of this game", name);
+        op->failed = true;
+        op->isDone = true;
+        return op;
+    }
+    World::Current().System<SceneLoadSystem>().ops.push_back(op);
+    return op;
+}
+}  // namespace
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    return Queue(name, false);
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    Queue(name, true);
+}
+
+void SceneManager::SetBuildTimeSlice(double seconds) {
+    World::Current().System<SceneLoadSystem>().slice = seconds;
+}
+
+Scene* SceneManager::GetActiveScene() {
+    return World::Current().activeScene();
+}
+
+Event<Scene*>& SceneManager::sceneLoaded() {
+    return World::Current().sceneLoaded;
+}
+
+const Json& SceneManager::ActiveSceneSettings() {
+    static const Json empty = Json::object();
+    auto& sys = World::Current().System<SceneLoadSystem>();
+    auto it = sys.settings.find(World::Current().activeScene());
+    return it == sys.settings.end() ? empty : it->second;
+}
+
+}  // namespace plat
