@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "ai/AiTypes.h"
 #include "cockpit/RecenterView.h"
 #include "cockpit/ScreenFader.h"
 #include "cockpit/TargetByGazing.h"
@@ -57,6 +58,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     plat::RegisterPhysicsTypes(types);
     plat::RegisterRenderTypes(types);
     plat::RegisterUiTypes(types);
+    RegisterAiTypes(types);
     CachedRandom::Register(types);
     DisableIfLegacyPhone::Register(types);
     EnableDisableVR::Register(types);

@@ -28,4 +28,7 @@ public:
     bool primary = true;
     int ammo = INFINITE_AMMO;     // rounds left
     int maxAmmo = INFINITE_AMMO;  // full load
+    bool ready = true;  // may fire now
+    float projectileRange = 200;
+    float projectileSpeed = 1;
 };
