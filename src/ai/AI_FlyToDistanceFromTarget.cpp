@@ -3,7 +3,7 @@
 #include "ai/AI_Steering.h"
 #include "ai/AI_Target.h"
 #include "ai/AiMarker.h"
-#include "flight/Enemy.h"
+#include "cockpit/TargetRangeFinder.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/core/GameObject.h"
 
@@ -17,13 +17,11 @@ void AI_FlyToDistanceFromTarget::OnStateEnter(Animator& animator, const Animator
     // Nothing to retreat from: the state waits for its transitions.
     if (!oldTarget) return;
     if (!target) target = Ref<GameObject>(AiMarker::Create("Retreat Target"));
-    const Vector3 from = oldTarget->transform()->position();
-    const Vector3 me = animator.transform()->position();
-    const Enemy* e = oldTarget->GetComponent<Enemy>();
-    const float centreToSurface = e ? e->radius : ai->radius;
-    Vector3 away = me - from;
-    away = away.sqrMagnitude() > 0 ? away.normalized() : animator.transform()->forward();
-    target->transform()->set_position(from + away * (centreToSurface + retreatDistance));
+    const TargetRangeFinder range(animator.transform()->position(), *oldTarget->transform());
+    const Vector3 away =
+        range.distanceToTargetCentre > 0 ? range.toTargetNormalised * -1.0f : animator.transform()->forward();
+    target->transform()->set_position(oldTarget->transform()->position() +
+                                      away * (range.centreToSurface + retreatDistance));
     ai->set_Target(target.get());
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/AI_Target.h"
+#include "cockpit/TargetRangeFinder.h"
 #include "core/CachedRandom.h"
 #include "core/Config.h"
 #include "core/MyUtils.h"
@@ -66,12 +67,10 @@ void AI_Steering::ProcessAI() {
 void AI_Steering::Measure(const Transform& tt) {
     const Vector3 pos = thisTransform->position();
     const Vector3 targetPos = tt.position();
-    const Vector3 to = targetPos - pos;
-    const float centre = to.magnitude();
-    float centreToSurface = 0;
-    if (const Enemy* e = tt.gameObject()->GetComponent<Enemy>()) centreToSurface = e->radius;
-    const float surface = std::max(0.0f, centre - centreToSurface);
-    const float angle = centre > 0 ? Vector3::Angle(thisTransform->forward(), to) : 0;
+    const TargetRangeFinder range(pos, tt);
+    const float surface = range.distanceToTargetSurface;
+    const float centre = range.distanceToTargetCentre;
+    const float angle = centre > 0 ? Vector3::Angle(thisTransform->forward(), range.toTarget) : 0;
     if (anim) {
         anim->SetFloat("DistanceFromPlayer", surface);
         anim->SetFloat("AngleToPlayer", angle);
@@ -99,7 +98,7 @@ void AI_Steering::FlyTo(const Vector3& targetLocationGlobal) {
     float speed = MyUtils::MapInterval(c, maxAngleForMaxSpeedCos, minAngleForMinSpeedCos, maxSpeed, minSpeed);
     if (speed >= 0.95f)
         speed = MyUtils::MapInterval(distance, minPursueDistance, maxPursueDistance, minSpeed, maxSpeed);
-    if (entityID && entityID->team == Team::Enemy)
+    if (health ? health->thisTeam == Team::Enemy : entityID && entityID->team == Team::Enemy)
         speed = std::min(speed, Config::GetDifficultyLevel().maxSpeedPercentage);
     speed = std::min(speed, tempMaxSpeedPercentage);
     const float yaw = turnResponse.Evaluate(
