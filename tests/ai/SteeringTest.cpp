@@ -63,7 +63,9 @@ TEST_F(SteeringTest, SpeedFollowsTheAngleOffTheNoseAndTheDistance) {
         }
         EXPECT_NEAR(engine->requested_yaw, r.yaw, 1e-4f) << r.degrees;
         // (Square to the side the pitch helper reads -90, as its table shows.)
-        if (std::fabs(r.degrees) != 90) EXPECT_NEAR(engine->requested_pitch, 0, 1e-5f);
+        if (std::fabs(r.degrees) != 90) {
+            EXPECT_NEAR(engine->requested_pitch, 0, 1e-5f);
+        }
     }
     // Between 30 and 80 degrees the speed falls linearly in the cosine.
     const float c = std::cos(55 * kDeg), c30 = std::cos(30 * kDeg), c80 = std::cos(80 * kDeg);
