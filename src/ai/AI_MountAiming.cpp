@@ -36,7 +36,8 @@ void AI_MountAiming::ProcessAI() {
         const Quaternion toRest = Quaternion::Inverse(parent * restRotations[i]);
         const Vector3 v = toRest * (target->predictedPosition - hp->position());
         if (v.sqrMagnitude() == 0) continue;
-        const Quaternion look = Quaternion::LookRotation(v.normalized(), toRest * Vector3::up());
+        // The shortest swivel: no roll about the barrel spends the gimbal's few degrees.
+        const Quaternion look = Quaternion::FromToRotation(Vector3::forward(), v.normalized());
         hp->set_localRotation(restRotations[i] *
                               Quaternion::RotateTowards(Quaternion::identity(), look, maxGimbalDegrees) *
                               wobble);
