@@ -29,7 +29,7 @@ void AI_Evade::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) {
     const Enemy* self = ship->GetComponent<Enemy>();
     if (!threat && self && self->team == Team::Enemy && PlayerSingleton::playerTransform)
         threat = PlayerSingleton::playerTransform.get();
-    if (!target) target = Ref<GameObject>(AiMarker::Create("Evade Target"));
+    AiMarker::Activate(target, "Evade Target");
     if (ai) ai->set_Target(target.get());
     currentHealth = health ? health->health : 0;
     startTime = Time::time;
@@ -48,6 +48,9 @@ void AI_Evade::OnStateUpdate(Animator& animator, const AnimatorStateInfo&, int) 
 
 void AI_Evade::OnStateExit(Animator&, const AnimatorStateInfo&, int) {
     if (ai && target && ai->Target() == target.get()) ai->set_Target(oldTarget.get());
-    if (target) Destroy(target.get());
-    target = {};
+    AiMarker::Park(target);
+}
+
+void AI_Evade::Prepare() {
+    AiMarker::Prepare(target, "Evade Target");
 }

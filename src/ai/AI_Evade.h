@@ -15,6 +15,8 @@ public:
     float maxEvadeTime = 10;
 
     AI_Evade();
+    // Makes the marker ahead of the first use (the steering calls it when the ship starts).
+    void Prepare();
     void OnStateEnter(plat::Animator& animator, const plat::AnimatorStateInfo& state, int layer) override;
     void OnStateUpdate(plat::Animator& animator, const plat::AnimatorStateInfo& state, int layer) override;
     void OnStateExit(plat::Animator& animator, const plat::AnimatorStateInfo& state, int layer) override;

@@ -16,7 +16,7 @@ void AI_FlyToDistanceFromTarget::OnStateEnter(Animator& animator, const Animator
     oldTarget = ai ? Ref<GameObject>(ai->Target()) : Ref<GameObject>();
     // Nothing to retreat from: the state waits for its transitions.
     if (!oldTarget) return;
-    if (!target) target = Ref<GameObject>(AiMarker::Create("Retreat Target"));
+    AiMarker::Activate(target, "Retreat Target");
     const TargetRangeFinder range(animator.transform()->position(), *oldTarget->transform());
     const Vector3 away =
         range.distanceToTargetCentre > 0 ? range.toTargetNormalised * -1.0f : animator.transform()->forward();
@@ -27,6 +27,9 @@ void AI_FlyToDistanceFromTarget::OnStateEnter(Animator& animator, const Animator
 
 void AI_FlyToDistanceFromTarget::OnStateExit(Animator&, const AnimatorStateInfo&, int) {
     if (ai && target && ai->Target() == target.get()) ai->set_Target(oldTarget.get());
-    if (target) Destroy(target.get());
-    target = {};
+    AiMarker::Park(target);
+}
+
+void AI_FlyToDistanceFromTarget::Prepare() {
+    AiMarker::Prepare(target, "Retreat Target");
 }

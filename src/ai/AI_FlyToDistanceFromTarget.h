@@ -10,6 +10,8 @@ class AI_FlyToDistanceFromTarget : public plat::StateMachineBehaviour {
 public:
     float retreatDistance = 3000;
 
+    // Makes the marker ahead of the first use (the steering calls it when the ship starts).
+    void Prepare();
     void OnStateEnter(plat::Animator& animator, const plat::AnimatorStateInfo& state, int layer) override;
     void OnStateExit(plat::Animator& animator, const plat::AnimatorStateInfo& state, int layer) override;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/AI_Evade.h"
+#include "ai/AI_FlyToDistanceFromTarget.h"
 #include "ai/AI_Target.h"
 #include "cockpit/TargetRangeFinder.h"
 #include "core/CachedRandom.h"
@@ -36,6 +38,10 @@ void AI_Steering::Start() {
     target = Ref<AI_Target>(GetComponent<AI_Target>());
     entityID = Ref<Enemy>(GetComponent<Enemy>());
     if (anim && anim->HasParameter("AllowEvade")) anim->SetBool("AllowEvade", allowEvade);
+    if (anim) {
+        if (auto* evade = anim->GetBehaviour<AI_Evade>()) evade->Prepare();
+        if (auto* retreat = anim->GetBehaviour<AI_FlyToDistanceFromTarget>()) retreat->Prepare();
+    }
     NewRandomLocation();
     avoidAngleCos = std::cos(avoidAngle * kDegToRad);
     maxAngleForMaxSpeedCos = std::cos(maxAngleForMaxSpeed * kDegToRad);

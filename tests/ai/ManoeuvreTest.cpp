@@ -105,7 +105,12 @@ TEST_F(ManoeuvreTest, AnEvaderFleesItsTargetUntilHitThenBreaksAndTakesItsTargetB
     Frames(2);
     EXPECT_TRUE(In(ally, "Jink") || In(ally, "Barrel Roll"));
     EXPECT_EQ(TargetOf(ally), enemy);
-    EXPECT_FALSE(markerRef);
+    ASSERT_TRUE(markerRef);
+    EXPECT_FALSE(markerRef->activeSelf());  // parked for the next manoeuvre
+    Anim(ally).Play("Evade");
+    Frames(2);
+    EXPECT_EQ(TargetOf(ally), markerRef.get());
+    EXPECT_TRUE(markerRef->activeSelf());
 }
 
 TEST_F(ManoeuvreTest, UnhitAnEvaderBreaksWithinTwentySecondsAndKeepsANewTarget) {

@@ -169,7 +169,8 @@ TEST_F(TargetingTest, AnOpponentCrossingTheBarrelIsShotEvenWhenTheTargetIsNotAli
 
 TEST_F(TargetingTest, AnEvadeMarkerIsSteeredTowardButNeverShot) {
     AI_Firing* firing = Shooter(Team::Enemy);
-    GameObject* marker = AiMarker::Create("Evade Target");
+    Ref<GameObject> markerRef;
+    GameObject* marker = AiMarker::Activate(markerRef, "Evade Target");
     marker->transform()->set_position({0, 0, 100});
     firing->GetComponent<AI_Target>()->set_Target(marker);
     Ship("Ally on the barrel", Team::Friend, {0, 0, 200});  // not even an opportunity then
