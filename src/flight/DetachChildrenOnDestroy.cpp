@@ -23,7 +23,10 @@ void DetachChildrenOnDestroy::MarkForDetach(GameObject* go) {
 
 void DetachChildrenOnDestroy::OnDestroy() {
     if (detachAll) transform()->DetachChildren();
+    // Only what is still below this object: a gaze pointer carried on to another viewpoint since
+    // it was marked stays where it is now.
     for (const Ref<GameObject>& r : marked)
-        if (GameObject* go = r.get()) go->transform()->SetParent(nullptr, true);
+        if (GameObject* go = r.get(); go && go->transform()->IsChildOf(transform()))
+            go->transform()->SetParent(nullptr, true);
     marked.clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Lets chosen children (or all of them) outlive their parent: when this object is destroyed they
-// are unparented and become root objects instead of being destroyed with it. The viewpoint
+// Lets chosen descendants (or all children) outlive their parent: when this object is destroyed
+// they are unparented and become root objects instead of being destroyed with it. The viewpoint
 // manager marks the gaze pointer it parents under a holder this way.
 #include <vector>
 

@@ -138,6 +138,16 @@ TEST_F(ViewpointTest, SwitchMovesTheUiRayAndTheGazePointerWhichOutlivesItsHolder
     ASSERT_TRUE(pointerRef);
     EXPECT_EQ(pointer->transform()->parent(), nullptr);
     EXPECT_EQ(pointer->transform()->position(), (Vector3{0, 100, -298}));
+
+    // A holder that marked the pointer once leaves it alone after it moved on.
+    m->Set(Location::Pilot);
+    auto* second = rigged("Spectator2", Location::Spectator, {0, 50, 0});
+    m->Set(Location::Spectator);
+    EXPECT_EQ(pointer->transform()->parent(), second->viewpoint->transform());
+    m->Set(Location::Pilot);
+    Destroy(second->gameObject());
+    Frames(1);
+    EXPECT_EQ(pointer->transform()->parent(), pilot->viewpoint->transform());
 }
 
 TEST_F(ViewpointTest, DetacherFreesMarkedChildrenOrAllOfThem) {
