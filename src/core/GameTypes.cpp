@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "ai/AI_Target.h"
 #include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/CamSelector.h"
 #include "cockpit/FarObjectRender.h"
@@ -49,6 +50,15 @@
 #include "flight/RandomBlinker.h"
 #include "flight/WarpDrive.h"
 #include "flight/WeaponSystem.h"
+#include "flight/BeamProjectile.h"
+#include "flight/MissileLockWarning.h"
+#include "flight/ProjectileUpdater.h"
+#include "flight/SpaceMine.h"
+#include "flight/StaggeredWeapon.h"
+#include "flight/StraightProjectile.h"
+#include "multiplayer/Bot.h"
+#include "multiplayer/MultiplayerEventLog.h"
+#include "multiplayer/MultiplayerScoring.h"
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -118,4 +128,15 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     MeshOcclusionCheck::Register(types);
     MultiplayerSceneManager::Register(types);
     RandomBlinker::Register(types);
+    AI_Target::Register(types);
+    BeamProjectile::Register(types);
+    Bot::Register(types);
+    MissileLockWarning::Register(types);
+    MultiplayerEventLog::Register(types);
+    MultiplayerScoring::Register(types);
+    ProjectileUpdater::Register(types);
+    SpaceMine::Register(types);
+    StaggeredWeapon::Register(types);
+    StraightProjectile::Register(types);
+    Weapon::Register(types);
 }
