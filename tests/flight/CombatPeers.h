@@ -2,16 +2,21 @@
 // Game peers in one room over the in-memory transport; peer 0 creates the room and is the
 // master. Each peer has the match's scoring and event log as scene objects, and makes networked
 // test entities by name: "Ship" (a side-less hull with health) and "Bot" (the same, flown by
-// bot -5).
+// bot -5), and "Gunship" (an armed hull, below).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/CachedRandom.h"
 #include "core/Config.h"
+#include "core/Pool.h"
 #include "flight/Enemy.h"
 #include "flight/Health.h"
+#include "flight/MissileLockWarning.h"
+#include "flight/ProjectileUpdater.h"
+#include "flight/WeaponSystem.h"
 #include "multiplayer/Bot.h"
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerScoring.h"
@@ -67,6 +72,7 @@ protected:
     ~CombatPeers() override { peers.clear(); }
 
     static plat::GameObject* MakeEntity(const std::string& name, const plat::Vector3& p, const plat::Quaternion& r) {
+        if (name == "Gunship") return MakeGunship(p, r);
         if (name != "Ship" && name != "Bot") return plat::Instantiate(name, p, r);
         plat::GameObject* go = plat::GameObject::Create(name);
         go->transform()->SetPositionAndRotation(p, r);
@@ -76,7 +82,33 @@ protected:
         go->AddComponent<Health>();
         return go;
     }
+    // A hull with a weapon system of two gun and one launcher hardpoint, carrying the auto
+    // cannon, the kinetic lance, the plasma blaster and the flak gun, and a lock warning.
+    static plat::GameObject* MakeGunship(const plat::Vector3& p, const plat::Quaternion& r) {
+        plat::GameObject* go = plat::GameObject::Create("Gunship");
+        go->transform()->SetPositionAndRotation(p, r);
+        go->AddComponent<plat::NetView>();
+        go->AddComponent<Enemy>()->team = Team::Enemy;
+        go->AddComponent<Health>();
+        auto* ws = go->AddComponent<WeaponSystem>();
+        for (const char* n : {"Gun L", "Gun R", "Launcher"}) {
+            plat::GameObject* hp = plat::GameObject::Create(n);
+            hp->transform()->SetParent(go->transform(), false);
+            (n[0] == 'G' ? ws->hardPoint1 : ws->hardPoint2).push_back(hp);
+        }
+        for (const char* t : {"AutoCannon", "KineticLance", "PlasmaBlaster", "FlakGun"})
+            ws->availableWeapons.push_back(plat::TemplateRef{t});
+        auto* warning = go->AddComponent<MissileLockWarning>();
+        warning->warningDisplay = plat::GameObject::Create("Lock Warning");
+        warning->warningDisplay->SetActive(false);
+        warning->warningDisplay->transform()->SetParent(go->transform(), false);
+        return go;
+    }
     void MakeMatchObjects() {
+        plat::GameObject* services = plat::GameObject::Create("Services");
+        services->AddComponent<CachedRandom>()->Generate();
+        services->AddComponent<Pool>();
+        services->AddComponent<ProjectileUpdater>();
         plat::GameObject* s = plat::GameObject::Create("Scoring");
         auto* sv = s->AddComponent<plat::NetView>();
         sv->viewId = kScoringView;
