@@ -24,6 +24,7 @@
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
 #include "platform/net/RoomServer.h"
+#include "platform/physics/SphereCollider.h"
 #include "support/StartupFixture.h"
 
 namespace test {
@@ -52,7 +53,8 @@ protected:
             Config::Init();
             plat::NetClient::SetOfflineMode(false);
             plat::NetClient::SetNickName("P" + std::to_string(i));
-            plat::NetClient::SetTransportFactory([this](const std::string&) { return net.ConnectTransport(); });
+            plat::NetClient::SetTransportFactory(
+                [this](const std::string&) { return net.ConnectTransport(); });
             plat::NetClient::SetObjectFactory(&MakeEntity);
         }
         for (int i = 0; i < count; ++i) {
@@ -71,7 +73,8 @@ protected:
     }
     ~CombatPeers() override { peers.clear(); }
 
-    static plat::GameObject* MakeEntity(const std::string& name, const plat::Vector3& p, const plat::Quaternion& r) {
+    static plat::GameObject* MakeEntity(const std::string& name, const plat::Vector3& p,
+                                        const plat::Quaternion& r) {
         if (name == "Gunship") return MakeGunship(p, r);
         if (name != "Ship" && name != "Bot") return plat::Instantiate(name, p, r);
         plat::GameObject* go = plat::GameObject::Create(name);
@@ -87,7 +90,9 @@ protected:
     static plat::GameObject* MakeGunship(const plat::Vector3& p, const plat::Quaternion& r) {
         plat::GameObject* go = plat::GameObject::Create("Gunship");
         go->transform()->SetPositionAndRotation(p, r);
+        go->set_layer(plat::Layers::NameToLayer("Enemies"));
         go->AddComponent<plat::NetView>();
+        go->AddComponent<plat::SphereCollider>()->set_radius(3);
         go->AddComponent<Enemy>()->team = Team::Enemy;
         go->AddComponent<Health>();
         auto* ws = go->AddComponent<WeaponSystem>();

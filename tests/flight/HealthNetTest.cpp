@@ -62,7 +62,11 @@ TEST_F(HealthNetTest, EachHitIsAppliedByExactlyOnePeer) {
         SCOPED_TRACE(r.what);
         ResetAll();
         const int me = Actor(r.peer), other = Actor(1 - r.peer);
-        const int by = r.by == Env ? 0 : r.by == Me ? me : r.by == Other ? other : r.by == TheBot ? kBotId : -9;
+        const int by = r.by == Env      ? 0
+                       : r.by == Me     ? me
+                       : r.by == Other  ? other
+                       : r.by == TheBot ? kBotId
+                                        : -9;
         Health* h = Find<Health>(r.peer, *r.entity);
         On(r.peer, [&] { h->OnDamage(10, Team::Enemy, by); });
         EXPECT_EQ(h->health, r.applied ? 90 : 100);
@@ -82,15 +86,16 @@ TEST_F(HealthNetTest, TeammatesHitOnlyWithFriendlyFireAndTheMastersOwnIsAnnounce
     }
     int announced = 0;
     On(1, [&] {
-        MultiplayerEventLog::instance->OnEvent.AddPermanent([&](Multiplayer::Event e, int shooter, int victim) {
-            EXPECT_EQ(e, Multiplayer::Event::FriendlyFire);
-            EXPECT_EQ(shooter, a0);
-            EXPECT_EQ(victim, a1);
-            ++announced;
-        });
+        MultiplayerEventLog::instance->OnEvent.AddPermanent(
+            [&](Multiplayer::Event e, int shooter, int victim) {
+                EXPECT_EQ(e, Multiplayer::Event::FriendlyFire);
+                EXPECT_EQ(shooter, a0);
+                EXPECT_EQ(victim, a1);
+                ++announced;
+            });
     });
     Health* target = Find<Health>(0, ship1);
-    Pump(5.5);  // past the throttle since the start of the game clock
+    Pump(5.5);                      // past the throttle since the start of the game clock
     for (int i = 0; i < 11; ++i) {  // a hit every second for ten seconds
         On(0, [&] { target->OnDamage(1, Team::Enemy, a0); });
         Pump(1);

@@ -5,8 +5,8 @@
 
 #include "CombatFixture.h"
 #include "PlayerShipFixture.h"
-#include "flight/Enemy.h"
 #include "core/PlayerSaveState.h"
+#include "flight/Enemy.h"
 #include "flight/Health.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -136,7 +136,7 @@ TEST_F(PlayerDeathTest, ThePlayersShipEndsTheMissionAndGoesAfterFiveSeconds) {
     Ref<GameObject> go = ship;
     health->OnDamage(150, Team::Enemy, 0);
     EXPECT_EQ(PlayerSaveState::current->health, -50);  // kept for the stage while persisting
-    EXPECT_TRUE(pm->IsInvoking("ExitToMenu"));  // the player-killed sequence runs
+    EXPECT_TRUE(pm->IsInvoking("ExitToMenu"));         // the player-killed sequence runs
     Seconds(4.9f);
     EXPECT_TRUE(go);
     Seconds(0.2f);

@@ -75,7 +75,8 @@ TEST_F(ProjectileTest, ChangesDuringThePassWaitForItsEnd) {
              a->OnSpawned();
          },
          1, true, true},
-        {"a spawns another: moved first in the next frame", [&](auto*, auto*) { late = Probe(); }, 1, true, true},
+        {"a spawns another: moved first in the next frame", [&](auto*, auto*) { late = Probe(); }, 1, true,
+         true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

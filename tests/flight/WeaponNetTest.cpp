@@ -80,8 +80,9 @@ TEST_F(WeaponNetTest, EachMuzzleIsReplayedOnTheOtherPeersOnlyInAMatchAndOnlyFrom
     // Peer 1 replays a "shot" of peer 0's ship on peer 0: dropped.
     const size_t at0 = Flying(0);
     On(1, [&] {
-        MultiplayerCalls::Send(NetClient::FindView(ship), "RemoteFire",
-                               {true, Vector3{}, Quaternion::identity(), Vector3{1, 1, 1}, 100.0f, Vector3{}, -1});
+        MultiplayerCalls::Send(
+            NetClient::FindView(ship), "RemoteFire",
+            {true, Vector3{}, Quaternion::identity(), Vector3{1, 1, 1}, 100.0f, Vector3{}, -1});
     });
     Pump(0.1);
     EXPECT_EQ(Flying(0), at0);

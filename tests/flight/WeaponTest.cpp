@@ -88,9 +88,15 @@ TEST_F(WeaponTest, ThePlayersSecondaryGetsTheDifficultysExtraRounds) {
         int difficulty, templateMax, max;
     };
     const Row rows[] = {
-        {0, 4, 6}, {1, 4, 5}, {2, 4, 4}, {3, 4, 4}, {4, 4, 4},
+        {0, 4, 6},
+        {1, 4, 5},
+        {2, 4, 4},
+        {3, 4, 4},
+        {4, 4, 4},
         // Infinite is -1 plus the extra, never below one round.
-        {0, -1, 1}, {2, -1, 1}, {4, -1, 1},
+        {0, -1, 1},
+        {2, -1, 1},
+        {4, -1, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.difficulty << " " << r.templateMax);
@@ -140,7 +146,9 @@ TEST_F(WeaponTest, VolleysFireEveryShotAndChargeOneRound) {
         float between;
         int ammo, after;
     };
-    const Row rows[] = {{0, 5, 4}, {0.1f, 5, 4}, {0.1f, Weapon::INFINITE_AMMO, Weapon::INFINITE_AMMO},
+    const Row rows[] = {{0, 5, 4},
+                        {0.1f, 5, 4},
+                        {0.1f, Weapon::INFINITE_AMMO, Weapon::INFINITE_AMMO},
                         {0, Weapon::INFINITE_AMMO, Weapon::INFINITE_AMMO}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.between << " " << r.ammo);
