@@ -141,6 +141,31 @@ TEST_F(HealthNetTest, ALowerValueFromTheAuthorityIsTakenAStaleOrForgedOneIsNot) 
     (void)view;
 }
 
+TEST_F(HealthNetTest, ThePilotsOwnPeerReportsItsDeathToTheMasterWhoTakesNoForgedReport) {
+    Health* pilot = Find<Health>(1, ship1);
+    pilot->thisTeam = Team::Player;  // peer 1's own ship as the player flies it
+    Ref<GameObject> onOwner = pilot->gameObject();
+    Ref<GameObject> onMaster = Find<Health>(0, ship1)->gameObject();
+    On(0, [&] { Find<Health>(0, ship1)->OnDamage(150, Team::Enemy, a0); });  // the master shoots it down
+    Pump(0.2);
+    EXPECT_FALSE(pilot->isAlive());
+    EXPECT_EQ(onOwner->layer(), Layers::NameToLayer("Ghost"));
+    auto scores = [&] { return On(0, [] { return MultiplayerScoring::instance->playerScores; }); };
+    EXPECT_EQ(scores()[a0].kills, 1);
+    EXPECT_EQ(scores()[a1].deaths, 1);
+    // Peer 1 tries to credit itself with the master's death: not the victim, not the master.
+    On(1, [&] { MultiplayerCalls::Send(NetClient::FindView(kScoringView), "AddKill", {a0, a1}); });
+    Pump(0.2);
+    EXPECT_EQ(scores()[a1].kills, 0);
+    EXPECT_EQ(scores()[a0].deaths, 0);
+    // The ship leaves the room ten times its despawn delay after the death.
+    Pump(4.5);
+    EXPECT_TRUE(onOwner);
+    Pump(0.6);
+    EXPECT_FALSE(onOwner);
+    EXPECT_FALSE(onMaster);
+}
+
 TEST_F(HealthNetTest, ANewcomerIsSentTheCurrentHealth) {
     Health* h = Find<Health>(0, ship0);
     On(0, [&] { h->OnDamage(25, Team::Neutral, 0); });

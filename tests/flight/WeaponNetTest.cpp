@@ -109,6 +109,24 @@ TEST_F(WeaponNetTest, AMissilePickupIsAppliedOnTheOwnersPeerWhenTheMasterSendsIt
     EXPECT_EQ(masters->ammo, left);
 }
 
+TEST_F(WeaponNetTest, AProjectileTakesOnlyAViewIdOfItsShootersRangeThatNothingHolds) {
+    const int ship = SpawnGunship(0);
+    const int a0 = Actor(0), a1 = Actor(1);
+    On(1, [&] {
+        NetView* p = GameObject::Create("Missile")->AddComponent<NetView>();
+        const int free0 = a0 * RoomServer::kViewsPerActor + 77;
+        EXPECT_FALSE(NetClient::ClaimViewId(p, ship, a0));  // the ship holds it
+        EXPECT_FALSE(NetClient::ClaimViewId(p, a1 * RoomServer::kViewsPerActor + 77, a0));  // not a0's
+        EXPECT_FALSE(NetClient::ClaimViewId(p, 5, a0));                                     // the room's
+        EXPECT_TRUE(NetClient::ClaimViewId(p, free0, a0));
+        EXPECT_EQ(NetClient::FindView(free0), p);
+        EXPECT_EQ(p->ownerActor(), a0);
+        NetClient::ReleaseViewId(p);
+        EXPECT_EQ(NetClient::FindView(free0), nullptr);
+        EXPECT_EQ(p->viewId, 0);
+    });
+}
+
 TEST_F(WeaponNetTest, ALockOnACopyWarnsTheOwner) {
     const int ship = SpawnGunship(0);
     Pump(3.2);  // the owner's checks have started
