@@ -3,7 +3,9 @@
 
 #include "CombatFixture.h"
 #include "core/PlayerSaveState.h"
+#include "flight/FirePeriodically.h"
 #include "flight/MissileLockWarning.h"
+#include "flight/Spread.h"
 #include "flight/StaggeredWeapon.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -184,6 +186,40 @@ TEST_F(WeaponTest, TheLockWarningFollowsTheNoticesWithinAQuarterSecond) {
     EXPECT_TRUE(display->activeSelf());
     Seconds(0.27f, 0.01f);
     EXPECT_FALSE(display->activeSelf());
+}
+
+TEST_F(WeaponTest, AFixedGunFiresOnItsOwnEveryPeriod) {
+    GameObject* turret = GameObject::Create("Turret");
+    turret->AddComponent<FirePeriodically>()->period = 0.5f;
+    Weapon* w = Gun(Team::Enemy);
+    w->transform()->SetParent(turret->transform(), false);
+    w->ammo = w->maxAmmo = 10;
+    w->fireRate = 10;  // never the limit
+    Seconds(2.05f, 0.01f);
+    EXPECT_EQ(w->ammo, 10 - 4);
+}
+
+TEST_F(WeaponTest, ASpreadClusterSlidesItsChildrenAlikeAndScattersAgainOnRecycle) {
+    GameObject* shot = GameObject::Create("Cluster");
+    shot->SetActive(false);  // made as a template makes it: fields first, then awake
+    for (int i = 0; i < 3; ++i) GameObject::Create("Part")->transform()->SetParent(shot->transform(), false);
+    auto* spread = shot->AddComponent<Spread>();
+    spread->exemptCount = 1;
+    shot->SetActive(true);
+    Transform* a = shot->transform()->GetChild(0);
+    Transform* b = shot->transform()->GetChild(1);
+    Transform* exempt = shot->transform()->GetChild(2);
+    const Vector3 a0 = a->localPosition(), b0 = b->localPosition();
+    EXPECT_LE(a0.magnitude(), 0.5f);
+    Seconds(1, 0.01f);
+    // Every cluster child moves by the same +1, +1 in a second: a slide, not a widening.
+    EXPECT_NEAR(a->localPosition().x - a0.x, 1, 0.02f);
+    EXPECT_NEAR(a->localPosition().y - a0.y, 1, 0.02f);
+    EXPECT_NEAR(b->localPosition().x - b0.x, 1, 0.02f);
+    EXPECT_EQ(a->localPosition().z, 0);
+    EXPECT_EQ(exempt->localPosition(), Vector3::zero());
+    spread->OnDespawned();
+    EXPECT_LE(a->localPosition().magnitude(), 0.5f);
 }
 
 }  // namespace
