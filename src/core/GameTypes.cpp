@@ -51,6 +51,8 @@
 #include "flight/WarpDrive.h"
 #include "flight/WeaponSystem.h"
 #include "flight/BeamProjectile.h"
+#include "flight/FirePeriodically.h"
+#include "flight/Spread.h"
 #include "flight/MissileLockWarning.h"
 #include "flight/ProjectileUpdater.h"
 #include "flight/SpaceMine.h"
@@ -130,6 +132,8 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RandomBlinker::Register(types);
     AI_Target::Register(types);
     BeamProjectile::Register(types);
+    FirePeriodically::Register(types);
+    Spread::Register(types);
     Bot::Register(types);
     MissileLockWarning::Register(types);
     MultiplayerEventLog::Register(types);
