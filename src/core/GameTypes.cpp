@@ -32,6 +32,7 @@
 #include "flight/Engine.h"
 #include "flight/EnginePitchControl.h"
 #include "flight/Hanger.h"
+#include "flight/HangerDoors.h"
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"
@@ -43,6 +44,17 @@
 #include "flight/WeaponSystem.h"
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
+#include "missions/ChatterConsole.h"
+#include "missions/ChatterManager.h"
+#include "missions/FakeMissionStart.h"
+#include "missions/MissionSceneManager.h"
+#include "missions/MissionWin.h"
+#include "missions/NavCompController.h"
+#include "missions/NavPoint.h"
+#include "missions/ObjectiveMonitor.h"
+#include "missions/PlayerSeesMe.h"
+#include "missions/ShipFacingMe.h"
+#include "missions/WarpRadarBlip.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/net/NetTypes.h"
@@ -100,4 +112,16 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Viewpoint::Manager::Register(types);
     WarpDrive::Register(types);
     WeaponSystem::Register(types);
+    HangerDoors::Register(types);
+    ChatterConsole::Register(types);
+    ChatterManager::Register(types);
+    FakeMissionStart::Register(types);
+    MissionSceneManager::Register(types);
+    MissionWin::Register(types);
+    NavCompController::Register(types);
+    NavPoint::Register(types);
+    ObjectiveMonitor::Register(types);
+    PlayerSeesMe::Register(types);
+    ShipFacingMe::Register(types);
+    WarpRadarBlip::Register(types);
 }
