@@ -1,5 +1,6 @@
 #include "missions/ChatterManager.h"
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -15,10 +16,26 @@
 
 namespace {
 
-// Reads one text line of a chatter file into a line; false with the reason when it does not.
-bool ReadLine(std::string_view text, Chatter& out, std::string& why) {
-    while (!text.empty() && (text.back() == ',' || std::isspace(static_cast<unsigned char>(text.back()))))
+// One text line of a chatter file without the array's brackets and the separating comma; empty
+// when the line holds no line object.
+std::string_view LineObject(std::string_view text) {
+    auto trim = [&] {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    };
+    trim();
+    if (text.starts_with("//")) return {};
+    if (text.starts_with("[")) text.remove_prefix(1);
+    trim();
+    while (!text.empty() && (text.back() == ',' || text.back() == ']')) {
         text.remove_suffix(1);
+        trim();
+    }
+    return text;
+}
+
+// Reads one line object; false with the reason when it does not read.
+bool ReadLine(std::string_view text, Chatter& out, std::string& why) {
     plat::Json j;
     if (!plat::ParseJson(text, j, why)) return false;
     if (!j.is_object()) {
@@ -32,25 +49,18 @@ bool ReadLine(std::string_view text, Chatter& out, std::string& why) {
             return false;
         }
     }
-    out.key = j["key"].get<std::string>();
-    out.character = j["character"].get<std::string>();
-    out.text = j["text"].get<std::string>();
     auto audio = j.find("audio");
     if (audio != j.end() && !audio->is_null() && !audio->is_string()) {
         why = "\"audio\" not a string";
         return false;
     }
+    out.key = j["key"].get<std::string>();
+    out.character = j["character"].get<std::string>();
+    out.text = j["text"].get<std::string>();
     out.audioFilename = audio != j.end() && audio->is_string() ? audio->get<std::string>() : "";
     if (out.audioFilename.empty()) out.audioFilename = out.key;
     out.time = float(out.text.size()) * Chatter::SECONDS_PER_CHARACTER;
     return true;
-}
-
-bool Skippable(std::string_view line) {
-    size_t a = line.find_first_not_of(" \t\r");
-    if (a == std::string_view::npos) return true;
-    line.remove_prefix(a);
-    return line.starts_with("[") || line.starts_with("]") || line.starts_with("//");
 }
 
 }  // namespace
@@ -141,10 +151,11 @@ plat::Routine ChatterManager::LoadSet(Set& set, std::string prefix) {
     int lineNumber = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
-        if (Skippable(line)) continue;
+        const std::string_view object = LineObject(line);
+        if (object.empty()) continue;
         auto c = std::make_shared<Chatter>();
         std::string why;
-        if (!ReadLine(line, *c, why)) {
+        if (!ReadLine(object, *c, why)) {
             plat::Log::ErrorFormat("{0} line {1}: {2}", path, lineNumber, why);
             continue;
         }

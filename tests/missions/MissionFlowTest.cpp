@@ -20,7 +20,8 @@ namespace {
 class MissionFlowTest : public test::MissionsTest {
 protected:
     MissionFlowTest() {
-        const std::string stage = R"({"objects": [{"name": "M", "components": [{"type": "MissionSceneManager"}]}]})";
+        const std::string stage =
+            R"({"objects": [{"name": "M", "components": [{"type": "MissionSceneManager"}]}]})";
         for (const char* s : {"A", "B"}) content.Write(std::string("scenes/") + s + ".json", stage);
         content.Write("scenes/Intro.json", R"({"objects": []})");
     }
@@ -130,9 +131,9 @@ TEST_F(MissionFlowTest, CompletingRaisesTheHighestMissionOnlyFromTheHighestCampa
         bool winDialog, navOffersNext;
     };
     const Row rows[] = {
-        {"Third", 3, 3, 4, true, true},       {"Fifth", 5, 7, 7, true, true},
-        {"Last", 14, 14, 14, true, false},    {"Tutorial", 0, 0, 1, false, false},
-        {"Practice", 0, 0, 0, false, false},  {"Survival", 0, 0, 0, false, false},
+        {"Third", 3, 3, 4, true, true},      {"Fifth", 5, 7, 7, true, true},
+        {"Last", 14, 14, 14, true, false},   {"Tutorial", 0, 0, 1, false, false},
+        {"Practice", 0, 0, 0, false, false}, {"Survival", 0, 0, 0, false, false},
     };
     for (const Row& r : rows) {
         Config::highestMission = r.highestBefore;

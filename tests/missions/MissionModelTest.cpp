@@ -41,7 +41,7 @@ class MissionModelTest : public test::MissionsTest {};
 
 TEST_F(MissionModelTest, ObjectiveStatesFollowTheSevenAllowedChanges) {
     const O all[] = {O::Hidden, O::Pending, O::InProgress, O::Failed, O::Complete};
-    const std::pair<O, O> allowed[] = {{O::Hidden, O::InProgress}, {O::Hidden, O::Pending},
+    const std::pair<O, O> allowed[] = {{O::Hidden, O::InProgress},  {O::Hidden, O::Pending},
                                        {O::Pending, O::InProgress}, {O::Pending, O::Failed},
                                        {O::Pending, O::Complete},   {O::InProgress, O::Failed},
                                        {O::InProgress, O::Complete}};
@@ -54,7 +54,8 @@ TEST_F(MissionModelTest, ObjectiveStatesFollowTheSevenAllowedChanges) {
             auto sub = o->OnStateChanged.Add([&](Objective*) { ++changes; });
             log.Clear();
             o->set_State(to);
-            const bool ok = std::find(std::begin(allowed), std::end(allowed), std::pair{from, to}) != std::end(allowed);
+            const bool ok =
+                std::find(std::begin(allowed), std::end(allowed), std::pair{from, to}) != std::end(allowed);
             const std::string what = std::string(Objective::Name(from)) + " -> " + Objective::Name(to);
             if (ok) {
                 ++allowedSeen;
@@ -67,8 +68,8 @@ TEST_F(MissionModelTest, ObjectiveStatesFollowTheSevenAllowedChanges) {
             } else {
                 EXPECT_EQ(o->State(), from) << what;
                 EXPECT_EQ(changes, 0) << what;
-                EXPECT_EQ(log.Count(std::string("Invalid objective state change from ") + Objective::Name(from) +
-                                    " to " + Objective::Name(to)),
+                EXPECT_EQ(log.Count(std::string("Invalid objective state change from ") +
+                                    Objective::Name(from) + " to " + Objective::Name(to)),
                           1)
                     << what;
             }
@@ -81,8 +82,10 @@ TEST_F(MissionModelTest, ObjectivesTabTextWithAndWithoutPendingOnes) {
     EXPECT_EQ(Objective::AllToString(true), "");  // no current mission
     Mission* m = AddMission("Tab", 0, [](Mission* mm) {
         MissionStage* s = AddStage(mm, "A");
-        const std::pair<const char*, O> rows[] = {{"Hidden one", O::Hidden},     {"Reach the beacon", O::InProgress},
-                                                  {"Scan the wreck", O::Pending}, {"Save the freighter", O::Failed},
+        const std::pair<const char*, O> rows[] = {{"Hidden one", O::Hidden},
+                                                  {"Reach the beacon", O::InProgress},
+                                                  {"Scan the wreck", O::Pending},
+                                                  {"Save the freighter", O::Failed},
                                                   {"Launch", O::Complete}};
         bool primary = true;
         for (auto [brief, state] : rows) {
@@ -102,9 +105,9 @@ TEST_F(MissionModelTest, ObjectivesTabTextWithAndWithoutPendingOnes) {
     const std::string yellow = "<size=40><color=yellow><b>!</b></color></size> ";
     const std::string orange = "<size=40><color=orange><b>!</b></color></size> ";
     EXPECT_EQ(Objective::AllToString(true), orange + "Reach the beacon: <color=yellow>In Progress</color>\n" +
-                                                yellow + "Scan the wreck: <color=grey>Pending</color>\n" + orange +
-                                                "Save the freighter: <color=red>Failed</color>\n" + yellow +
-                                                "Launch: Complete\n");
+                                                yellow + "Scan the wreck: <color=grey>Pending</color>\n" +
+                                                orange + "Save the freighter: <color=red>Failed</color>\n" +
+                                                yellow + "Launch: Complete\n");
 }
 
 TEST_F(MissionModelTest, StarsAreKeptPerDifficultyAndOnlyForCampaignMissions) {

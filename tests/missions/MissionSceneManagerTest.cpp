@@ -26,7 +26,8 @@ protected:
         NextFrame();
     }
     static plat::GameObject* Ship() { return PlayerSingleton::player.get().get(); }
-    static MissionStage* Stage(Mission* m, const char* scene, PlayerStartLocation start, PlayerStartLocation env) {
+    static MissionStage* Stage(Mission* m, const char* scene, PlayerStartLocation start,
+                               PlayerStartLocation env) {
         MissionStage* s = AddStage(m, scene);
         s->start = start;
         s->environment = env;
@@ -104,12 +105,14 @@ TEST_F(MissionSceneSetUpTest, ADockStartPutsTheShipInTheHangarAtRest) {
 class MissionClockTest : public test::MissionsTest {
 protected:
     MissionClockTest() {
-        content.Write("scenes/B.json", R"({"objects": [{"name": "M", "components": [{"type": "MissionSceneManager"}]}]})");
+        content.Write("scenes/B.json",
+                      R"({"objects": [{"name": "M", "components": [{"type": "MissionSceneManager"}]}]})");
         content.Write("scenes/Twice.json", R"({"objects": [
             {"name": "M1", "components": [{"type": "MissionSceneManager"}]},
             {"name": "M2", "components": [{"type": "MissionSceneManager"}]}]})");
-        content.Write("scenes/Fake.json",
-                      R"({"objects": [{"name": "F", "components": [{"type": "FakeMissionStart", "missionName": "Faked"}]}]})");
+        content.Write(
+            "scenes/Fake.json",
+            R"({"objects": [{"name": "F", "components": [{"type": "FakeMissionStart", "missionName": "Faked"}]}]})");
     }
     test::TempContent content;
 };
@@ -117,10 +120,10 @@ protected:
 TEST_F(MissionClockTest, TimedEventsFireOnceInTheFirstFrameAfterTheirTimeAndRecurringOnesPerCycle) {
     std::vector<std::pair<int, double>> fired;
     Mission* m = AddMission("Clock", 0, [&](Mission* mm) {
-        AddStage(mm, "B")->onTimedEvent.AddPermanent([&](MissionStage*, int id) {
-            fired.emplace_back(id, plat::Time::time);
-        });
-        AddStage(mm, "")->onTimedEvent.AddPermanent([&](MissionStage*, int id) { fired.emplace_back(-id, 0); });
+        AddStage(mm, "B")->onTimedEvent.AddPermanent(
+            [&](MissionStage*, int id) { fired.emplace_back(id, plat::Time::time); });
+        AddStage(mm, "")->onTimedEvent.AddPermanent(
+            [&](MissionStage*, int id) { fired.emplace_back(-id, 0); });
     });
     registry().StartMission(m);
     ASSERT_TRUE(WaitForScene("B"));

@@ -77,7 +77,8 @@ TEST_F(MissionSensorsTest, SightSensorsNeedAClearLineAndRange) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), 1);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 3), 0);
     EXPECT_GE(std::count(seen.begin(), seen.end(), 4), 2) << "without once it reports at every look";
-    EXPECT_EQ(plat::GameObject::Find("Past the ignored rock"), nullptr) << "a once sensor goes after its report";
+    EXPECT_EQ(plat::GameObject::Find("Past the ignored rock"), nullptr)
+        << "a once sensor goes after its report";
 
     rock->transform()->set_position({0, 200, 250});
     Seconds(0.6f);
@@ -91,7 +92,8 @@ TEST_F(MissionSensorsTest, FacingSensorsReportTwiceASecondWithinTheirAngle) {
     const float rad = 3.14159265f / 180;
     const std::pair<float, int> sensors[] = {{0, 1}, {14.5f, 2}, {15.5f, 3}};
     for (auto [deg, id] : sensors) {
-        auto* f = At("Facing", {100 * std::sin(deg * rad), 0, 100 * std::cos(deg * rad)})->AddComponent<ShipFacingMe>();
+        auto* f = At("Facing", {100 * std::sin(deg * rad), 0, 100 * std::cos(deg * rad)})
+                      ->AddComponent<ShipFacingMe>();
         f->id = id;
     }
     Seconds(2.05f);  // looks at 0.1, 0.6, 1.1 and 1.6 s
@@ -107,7 +109,8 @@ TEST_F(MissionSensorsTest, ANavPointWaitsForItsObjectiveAndCompletesItOnce) {
     Objective* o = MissionUtils::AddFlyToObjective(stage, "", true, 7, O::Pending);
     EXPECT_EQ(o->brief, "Fly to the nav point");
     int reached = 0;
-    auto sub = stage->onNavPointReached.Add([&](NavPoint* n) { reached += n == point->GetComponent<NavPoint>(); });
+    auto sub =
+        stage->onNavPointReached.Add([&](NavPoint* n) { reached += n == point->GetComponent<NavPoint>(); });
     stage->onStart.Raise(stage);
     EXPECT_EQ(o->navPoint, point->GetComponent<NavPoint>());
     Frames(2);
@@ -157,9 +160,10 @@ TEST_F(MissionSensorsTest, TheWarpBlipSteersTheDriveOnlyWhileItsObjectiveIsInPro
     // The blip follows the ship once a second, keeping its direction.
     ship->transform()->set_position({500, 0, 0});
     Seconds(1.1f);
-    EXPECT_NEAR((randomOne->transform()->position() - ship->transform()->position() - randomOne->offsetFromPlayer)
-                    .magnitude(),
-                0, 0.01f);
+    EXPECT_NEAR(
+        (randomOne->transform()->position() - ship->transform()->position() - randomOne->offsetFromPlayer)
+            .magnitude(),
+        0, 0.01f);
 
     // A blip gone before its objective changes is no longer told.
     plat::Destroy(randomOne->gameObject());

@@ -24,7 +24,8 @@ protected:
     }
 
     // A mission added after the seventeen, built by `build` at every start or continuation.
-    static Mission* AddMission(const std::string& title, int campaignNum, std::function<void(Mission*)> build) {
+    static Mission* AddMission(const std::string& title, int campaignNum,
+                               std::function<void(Mission*)> build) {
         auto m = std::make_unique<Mission>();
         m->title = title;
         m->onResetMission.AddPermanent([build](Mission* mm) {
@@ -48,7 +49,9 @@ protected:
     // Steps until `name` is the active scene and no flow load is pending (the new scene's manager
     // has woken); false when that does not happen within the frames.
     bool WaitForScene(const std::string& name, int maxFrames = 200) {
-        auto arrived = [&] { return ActiveScene() == name && !(Missions::instance && registry().loadingScene()); };
+        auto arrived = [&] {
+            return ActiveScene() == name && !(Missions::instance && registry().loadingScene());
+        };
         for (int i = 0; i < maxFrames && !arrived(); ++i) NextFrame();
         return arrived();
     }
