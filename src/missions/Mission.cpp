@@ -78,11 +78,9 @@ void Mission::AddStandardScores() {
     AddScore("Completed the mission", 100);
     plat::GameObject* ship = PlayerSingleton::player.get().get();
     if (!ship) return;
-    if (auto* h = ship->GetComponentInChildren<Health>(); h && h->health >= h->fullHealth)
-        AddScore("Took no damage", 50);
+    if (auto* h = ship->GetComponentInChildren<Health>(); h && h->AtFullHealth()) AddScore("Took no damage", 50);
     if (auto* ws = ship->GetComponentInChildren<WeaponSystem>()) {
-        // A weapon with unlimited rounds never counts as untouched ordnance.
         Weapon* w = ws->instantiatedSecondaryWeapon.get();
-        if (w && w->maxAmmo >= 0 && w->ammo == w->maxAmmo) AddScore("Used no consumable ordinance", 50);
+        if (w && w->FullAmmo()) AddScore("Used no consumable ordinance", 50);
     }
 }

@@ -36,7 +36,8 @@ public:
     Load_t loadop;                 // the flow's pending scene load
 
     Missions();
-    ~Missions();
+    // Virtual so that a test can stand in for the registry.
+    virtual ~Missions();
 
     // Creates the registry once and registers the missions.
     static void Init();
@@ -67,8 +68,8 @@ public:
     void OnWarp();
     void OnHyper(HyperDrive* drive);
     void OnPlayerKilled();
-    void OnEnemyKilled(Enemy* enemy, Team byTeam);
-    void OnFriendDamaged(Enemy* enemy);
+    virtual void OnEnemyKilled(Enemy* enemy, Team byTeam);  // a friend or enemy died; side of most damage
+    virtual void OnFriendDamaged(Enemy* enemy);             // the player's shot hit a friend
     void OnNavCompClosed();
     void OnNavCompOpened();
     void OnLocationTrigger(Enemy* e, LocationTrigger* lt);
@@ -76,7 +77,7 @@ public:
     void OnShipFacing(ShipFacingMe* target);
     void OnTargetSelected(radarTracked* target);
     void OnChatterFinished(Chatter* chatter);
-    void OnOutOfAmmo(Weapon* w);
+    virtual void OnOutOfAmmo(Weapon* w);  // a shot spent a weapon's last round
     void OnTimedEvent(int id);
 
 private:

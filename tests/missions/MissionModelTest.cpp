@@ -167,9 +167,12 @@ TEST_F(MissionModelTest, StandardScoresForAnUnhurtShipWithItsOrdnanceUntouched) 
     WeaponSystem* ws = ship->AddComponent<WeaponSystem>();
     Weapon* missiles = plat::GameObject::Create("Missiles")->AddComponent<Weapon>();
     missiles->maxAmmo = missiles->ammo = 6;
-    ws->instantiatedSecondaryWeapon = missiles;
     ship->AddComponent<PlayerSingleton>();
     NextFrame();
+    // Fitted once the ship and the weapon have taken their loads.
+    health->health = health->fullHealth;
+    missiles->ammo = missiles->maxAmmo;
+    ws->instantiatedSecondaryWeapon = missiles;
 
     Mission* m = AddMission("Scores", 1, [](Mission*) {});
     m->AddStandardScores();
@@ -181,8 +184,8 @@ TEST_F(MissionModelTest, StandardScoresForAnUnhurtShipWithItsOrdnanceUntouched) 
     EXPECT_EQ(m->scores[2].first, "Used no consumable ordinance");
 
     m->scores.clear();
-    health->health = 99;
-    missiles->ammo = 5;
+    health->health = health->fullHealth - 1;
+    missiles->ammo = missiles->maxAmmo - 1;
     m->AddStandardScores();
     EXPECT_EQ(m->TotalScore(), 100);
 }
