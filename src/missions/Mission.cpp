@@ -78,7 +78,8 @@ void Mission::AddStandardScores() {
     AddScore("Completed the mission", 100);
     plat::GameObject* ship = PlayerSingleton::player.get().get();
     if (!ship) return;
-    if (auto* h = ship->GetComponentInChildren<Health>(); h && h->AtFullHealth()) AddScore("Took no damage", 50);
+    if (auto* h = ship->GetComponentInChildren<Health>(); h && h->AtFullHealth())
+        AddScore("Took no damage", 50);
     if (auto* ws = ship->GetComponentInChildren<WeaponSystem>()) {
         Weapon* w = ws->instantiatedSecondaryWeapon.get();
         if (w && w->FullAmmo()) AddScore("Used no consumable ordinance", 50);

@@ -35,7 +35,8 @@ protected:
         plat::Headset::Get().SimulateHeadset(false);
         plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
         NextFrame();
-        loads = plat::SceneManager::sceneLoaded().Add([this](plat::Scene* s) { scenes.push_back(s->name()); });
+        loads =
+            plat::SceneManager::sceneLoaded().Add([this](plat::Scene* s) { scenes.push_back(s->name()); });
     }
     ~MissionE2ETest() override { plat::InputState::ReleaseAll(); }
     static plat::GameObject* Ship() { return PlayerSingleton::player.get().get(); }
@@ -126,7 +127,8 @@ TEST_F(MissionE2ETest, UndockWarpFlyToTheNavPointAndDock) {
     int completes = 0;
     for (const auto& e : plat::AnalyticsSink::Recorded()) completes += e.name == "level_complete";
     EXPECT_EQ(completes, 1);
-    for (const auto& line : log.lines()) EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    for (const auto& line : log.lines())
+        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
 }
 
 }  // namespace

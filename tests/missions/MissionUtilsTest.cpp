@@ -59,7 +59,8 @@ TEST_F(MissionUtilsTest, AHyperToObjectiveAdvancesOnceAndASecondaryOneIsMarkedOr
     });
     Current(m);
     EXPECT_EQ(Objective::AllToString(true),
-              "<size=40><color=orange><b>!</b></color></size> Fly through the hyper gate: <color=grey>Pending</color>\n");
+              "<size=40><color=orange><b>!</b></color></size> Fly through the hyper gate: "
+              "<color=grey>Pending</color>\n");
     EXPECT_EQ(Objective::AllToString(false), "");
     registry().OnHyper(nullptr);
     registry().OnHyper(nullptr);
