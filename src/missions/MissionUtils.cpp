@@ -131,7 +131,7 @@ Objective* MissionUtils::AddFlyToObjective(MissionStage* s, const std::string& b
     s->onStart.AddPermanent([o, id](MissionStage*) {
         for (NavPoint* n : plat::FindObjectsOfType<NavPoint>(true)) {
             if (n->id != id) continue;
-            n->objective = o;
+            n->Bind(o);
             o->navPoint = n;
             return;
         }

@@ -12,6 +12,7 @@
 #include "missions/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/scene/AsyncOperation.h"
 #include "platform/engine/scene/SceneManager.h"
 
 namespace {
@@ -106,9 +107,14 @@ Mission* Missions::Find(const std::string& title) const {
     return nullptr;
 }
 
+bool Missions::loadingScene() const {
+    return loadop && !loadop->isDone;
+}
+
 Missions::Load_t Missions::LoadStageScene(MissionStage& stage) {
     IsSceneLoading::OnLoading();
     loadop = plat::SceneManager::LoadSceneAsync(stage.sceneName);
+    if (loadop->failed) loadop.reset();  // the loader has said why
     return loadop;
 }
 
@@ -127,7 +133,7 @@ Missions::Load_t Missions::StartMission(int aCampaignNum) {
 }
 
 Missions::Load_t Missions::StartMission(Mission* m) {
-    if (loadop) return loadop;
+    if (loadingScene()) return loadop;
     if (!m) return nullptr;
     // The stages are built first so that a mission without any is refused before it becomes
     // current: its script has already said why.
@@ -142,7 +148,7 @@ Missions::Load_t Missions::StartMission(Mission* m) {
 }
 
 Missions::Load_t Missions::ContinueMission() {
-    if (!currentMission || loadop) return nullptr;
+    if (!currentMission || loadingScene()) return nullptr;
     PlayerSaveState::persist = true;
     PlayerSaveState::RestoreToLastSaved();
     const int stageID = currentMission->stageID;

@@ -46,7 +46,9 @@ public:
     static void EnteredMenu();
     const std::vector<std::unique_ptr<Mission>>& GetMissions() const { return missions; }
     static bool ShowToolTips();
-    bool loadingScene() const { return loadop != nullptr; }
+    // A load that has finished (or failed) no longer counts, even when no mission scene woke to
+    // clear it.
+    bool loadingScene() const;
     bool IsLoadingNextLevel() const { return loadingScene(); }
     MissionStage* CurrentStage() const;
 

@@ -237,6 +237,13 @@ TEST_F(MissionFlowTest, StartingWhileALoadIsPendingReturnsThatLoad) {
     ASSERT_TRUE(WaitForScene("Intro", 400));
     EXPECT_NE(registry().StartMission(second), nullptr);
     EXPECT_TRUE(WaitForScene("B"));
+
+    // A stage scene that the game does not have fails its load at once and blocks nothing.
+    Mission* lost = Linear("Lost", 5, {"No Such Scene"});
+    EXPECT_EQ(registry().StartMission(lost), nullptr);
+    EXPECT_FALSE(registry().loadingScene());
+    EXPECT_NE(registry().StartMission(first), nullptr);
+    EXPECT_TRUE(WaitForScene("A"));
 }
 
 TEST_F(MissionFlowTest, LevelAndTutorialEventsCarryTheirFields) {

@@ -125,6 +125,14 @@ TEST_F(MissionSensorsTest, ANavPointWaitsForItsObjectiveAndCompletesItOnce) {
     Frames(3);
     EXPECT_EQ(reached, 1);
     EXPECT_FALSE(blip->VisibleOnRadar());
+
+    // The mission starts over while the scene stays: the old objective is gone with its stage.
+    Objective* again = MissionUtils::AddFlyToObjective(stage, "", true, 7, O::InProgress);
+    stage->onStart.Raise(stage);
+    EXPECT_EQ(point->GetComponent<NavPoint>()->objective, again);
+    mission->ResetMission(false);
+    Frames(2);
+    EXPECT_EQ(point->GetComponent<NavPoint>()->objective, nullptr);
 }
 
 TEST_F(MissionSensorsTest, TheWarpBlipSteersTheDriveOnlyWhileItsObjectiveIsInProgress) {
