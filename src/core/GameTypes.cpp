@@ -63,6 +63,7 @@
 #include "missions/NavPoint.h"
 #include "missions/ObjectiveMonitor.h"
 #include "missions/PlayerSeesMe.h"
+#include "missions/ScoreLine.h"
 #include "missions/ShipFacingMe.h"
 #include "missions/WarpRadarBlip.h"
 #include "platform/animation/AnimationTypes.h"
@@ -143,6 +144,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     NavPoint::Register(types);
     ObjectiveMonitor::Register(types);
     PlayerSeesMe::Register(types);
+    ScoreLine::Register(types);
     ShipFacingMe::Register(types);
     WarpRadarBlip::Register(types);
 }
