@@ -149,7 +149,11 @@ plat::Routine MissionSceneManager::Transit() {
     std::shared_ptr<plat::AsyncOperation> op = r->NextStage();
     if (!op) co_return;
     op->allowSceneActivation = false;
-    co_await plat::Wait::Until([op] { return op->failed || op->progress >= 0.9f; });
+    // The wait looks through a plain pointer (`op` keeps the load alive): g++ 12 can destroy a
+    // lambda temporary of a co_await expression twice, which would release a captured handle
+    // once too often.
+    const plat::AsyncOperation* load = op.get();
+    co_await plat::Wait::Until([load] { return load->failed || load->progress >= 0.9f; });
     if (op->failed) co_return;
     if (ScreenFader* f = PlayerFader()) f->StartFadeToColour(plat::Color::white(), 0.45f);
     co_await plat::Wait::Seconds(0.5);

@@ -76,6 +76,11 @@ TEST_F(MissionModelTest, ObjectiveStatesFollowTheSevenAllowedChanges) {
         }
     }
     EXPECT_EQ(allowedSeen, 7);
+
+    // Reaching a nav point completes an objective in progress, even one no builder gave a stage.
+    auto lone = InState(O::InProgress);
+    lone->OnReached(nullptr);
+    EXPECT_EQ(lone->State(), O::Complete);
 }
 
 TEST_F(MissionModelTest, ObjectivesTabTextWithAndWithoutPendingOnes) {
