@@ -39,6 +39,7 @@
 #include "flight/Engine.h"
 #include "flight/EnginePitchControl.h"
 #include "flight/Hanger.h"
+#include "flight/HangerDoors.h"
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
 #include "flight/ImpactManager.h"
@@ -64,6 +65,18 @@
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
 #include "multiplayer/MultiplayerSceneManager.h"
+#include "missions/ChatterConsole.h"
+#include "missions/ChatterManager.h"
+#include "missions/FakeMissionStart.h"
+#include "missions/MissionSceneManager.h"
+#include "missions/MissionWin.h"
+#include "missions/NavCompController.h"
+#include "missions/NavPoint.h"
+#include "missions/ObjectiveMonitor.h"
+#include "missions/PlayerSeesMe.h"
+#include "missions/ScoreLine.h"
+#include "missions/ShipFacingMe.h"
+#include "missions/WarpRadarBlip.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/net/NetTypes.h"
@@ -143,4 +156,17 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     StaggeredWeapon::Register(types);
     StraightProjectile::Register(types);
     Weapon::Register(types);
+    HangerDoors::Register(types);
+    ChatterConsole::Register(types);
+    ChatterManager::Register(types);
+    FakeMissionStart::Register(types);
+    MissionSceneManager::Register(types);
+    MissionWin::Register(types);
+    NavCompController::Register(types);
+    NavPoint::Register(types);
+    ObjectiveMonitor::Register(types);
+    PlayerSeesMe::Register(types);
+    ScoreLine::Register(types);
+    ShipFacingMe::Register(types);
+    WarpRadarBlip::Register(types);
 }
