@@ -1,6 +1,11 @@
 #include "core/GameTypes.h"
 
 #include "ai/AI_Target.h"
+#include "cockpit/AssignEventSystemRay.h"
+#include "cockpit/CamSelector.h"
+#include "cockpit/FarObjectRender.h"
+#include "cockpit/GazeRotationPersist.h"
+#include "cockpit/MeshOcclusionCheck.h"
 #include "cockpit/RecenterView.h"
 #include "cockpit/ScreenFader.h"
 #include "cockpit/TargetByGazing.h"
@@ -29,17 +34,20 @@
 #include "core/UpdateVersionText.h"
 #include "core/UserNotification.h"
 #include "core/VisitStorePage.h"
+#include "flight/DetachChildrenOnDestroy.h"
 #include "flight/Enemy.h"
 #include "flight/Engine.h"
 #include "flight/EnginePitchControl.h"
 #include "flight/Hanger.h"
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
+#include "flight/ImpactManager.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerGunControl.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/Projectile.h"
+#include "flight/RandomBlinker.h"
 #include "flight/WarpDrive.h"
 #include "flight/WeaponSystem.h"
 #include "flight/BeamProjectile.h"
@@ -53,6 +61,7 @@
 #include "multiplayer/MultiplayerScoring.h"
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
+#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/net/NetTypes.h"
@@ -110,6 +119,15 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Viewpoint::Manager::Register(types);
     WarpDrive::Register(types);
     WeaponSystem::Register(types);
+    AssignEventSystemRay::Register(types);
+    CamSelector::Register(types);
+    DetachChildrenOnDestroy::Register(types);
+    FarObjectRender::Register(types);
+    GazeRotationPersist::Register(types);
+    ImpactManager::Register(types);
+    MeshOcclusionCheck::Register(types);
+    MultiplayerSceneManager::Register(types);
+    RandomBlinker::Register(types);
     AI_Target::Register(types);
     BeamProjectile::Register(types);
     Bot::Register(types);
