@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ai/AI_Firing.h"
 #include "ai/AI_FollowPath.h"
 #include "ai/AI_Mining.h"
@@ -24,7 +26,7 @@ namespace {
 class PathTest : public AiTest {
 protected:
     PathTest() {
-        mission.AddNextStage(MissionStage{});
+        mission.AddNextStage(std::make_unique<MissionStage>());
         missions.currentMission = &mission;
         Missions::instance = &missions;
         MissionStage* stage = mission.currentStage();
