@@ -51,7 +51,10 @@ void AI_PickTarget::Pick() {
     float bestSqr = 1e10f;
     for (const Ref<Enemy>& r : Enemy::AllEnemies()) {
         Enemy* e = r.get();
-        if (!e || e == self.get() || e->enemyType == EnemyType::Torpedo) continue;
+        // Markers of other ships' manoeuvres are no one's enemy, not even a bot's.
+        if (!e || e == self.get() || e->enemyType == EnemyType::Torpedo ||
+            e->enemyType == EnemyType::EvadeTarget)
+            continue;
         if (!e->gameObject()->activeInHierarchy()) continue;
         const bool fair = onlyPlayers ? (e->team == Team::Player || e->team == Team::OtherPlayer)
                                       : IsOnOpposingTeam(team, *e);

@@ -54,6 +54,8 @@ TEST_F(TargetingTest, PickersTakeTheNearestOpposingEntityByTheirSide) {
     GameObject* torpedo = Ship("Torpedo", Team::OtherPlayer, {0, 0, 10});
     torpedo->GetComponent<Enemy>()->enemyType = EnemyType::Torpedo;
     GameObject* hidden = Ship("Hidden", Team::Player, {0, 0, 20});
+    Ref<GameObject> marker;  // another ship's evade marker, nearest of all: nobody's enemy
+    AiMarker::Activate(marker, "Evade Target")->transform()->set_position({0, 0, 5});
     struct Row {
         Team team;
         bool onlyPlayers;
