@@ -67,6 +67,7 @@ TEST_F(CombatE2ETest, ThePlayerShootsDownTheDriftingFighter) {
     Enemy* entity = fighter->GetComponent<Enemy>();
     // Clear of the asteroid on the way, drifting toward the player.
     fighter->transform()->set_position({0, 150, 900});
+    fighter->transform()->set_eulerAngles({0, 180, 0});
     fighter->GetComponent<Engine>()->SetRequested(0, 0, 0, 0, 0, 0.1f);
 
     // Steer onto it, close in, and hold the trigger while it sits in the sights.
