@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/MyUtils.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
