@@ -12,6 +12,7 @@ public:
     double startTime = 0;                // game time at which the current run began
     std::map<int, MissionStage> stages;  // keyed 0, 1, 2 ... in the order added
     int stageID = 0;                     // the current stage
+    bool showTooltips = false;           // the cockpit shows tool tips during this mission
 
     // Stores the stage under the next id.
     void AddNextStage(MissionStage s);

@@ -5,10 +5,12 @@
 class Enemy;
 class LocationTrigger;
 class Mission;
+class radarTracked;
 
 class MissionStage {
 public:
     int id = 0;                  // index of the stage in its mission
     Mission* mission = nullptr;  // set by Mission::AddNextStage
     plat::Event<Enemy*, LocationTrigger*> onLocationTrigger;
+    plat::Event<radarTracked*> onTargetSelected;
 };

@@ -33,6 +33,15 @@ void Missions::OnLocationTrigger(Enemy* e, LocationTrigger* lt) {
     if (MissionStage* stage = currentMission->currentStage()) stage->onLocationTrigger.Raise(e, lt);
 }
 
+void Missions::OnTargetSelected(radarTracked* target) {
+    if (!currentMission) return;
+    if (MissionStage* stage = currentMission->currentStage()) stage->onTargetSelected.Raise(target);
+}
+
+bool Missions::ShowToolTips() {
+    return instance && instance->currentMission && instance->currentMission->showTooltips;
+}
+
 void Missions::StartMission(const std::string& title) {
     plat::Log::ErrorFormat("Missions.StartMission(\"{0}\"): the mission flow is not built yet", title);
 }

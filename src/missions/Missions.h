@@ -9,6 +9,7 @@
 class Enemy;
 class LocationTrigger;
 class Mission;
+class radarTracked;
 
 class Missions {
 public:
@@ -23,6 +24,11 @@ public:
 
     // An entity entered a location trigger volume.
     void OnLocationTrigger(Enemy* e, LocationTrigger* lt);
+
+    // The player's target changed (none when it was dropped).
+    void OnTargetSelected(radarTracked* target);
+    // The cockpit shows tool tips only in a current mission that asks for them.
+    static bool ShowToolTips();
 
     // The player's ship died. Not forwarded to a stage yet: logged as an error.
     void OnPlayerKilled();
