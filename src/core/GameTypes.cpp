@@ -1,8 +1,17 @@
 #include "core/GameTypes.h"
 
+#include "cockpit/AssignEventSystemRay.h"
+#include "cockpit/AssignWorldCam.h"
+#include "cockpit/EventSystemConeUser.h"
+#include "cockpit/EventSystemUser.h"
+#include "cockpit/EventSystemWatcher.h"
+#include "cockpit/PointerEnterExitNotifier.h"
+#include "cockpit/PointerEnterExitSound.h"
 #include "cockpit/RecenterView.h"
 #include "cockpit/ScreenFader.h"
 #include "cockpit/TargetByGazing.h"
+#include "cockpit/ToolTip.h"
+#include "cockpit/ToolTipDisplay.h"
 #include "cockpit/ViewpointAdjuster.h"
 #include "cockpit/ViewpointHolder.h"
 #include "cockpit/ViewpointManager.h"
@@ -79,6 +88,15 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RoundRobin::Register(types);
     ShowStoreLink::Register(types);
     TargetByGazing::Register(types);
+    AssignEventSystemRay::Register(types);
+    AssignWorldCam::Register(types);
+    EventSystemConeUser::Register(types);
+    EventSystemUser::Register(types);
+    EventSystemWatcher::Register(types);
+    PointerEnterExitNotifier::Register(types);
+    PointerEnterExitSound::Register(types);
+    ToolTip::Register(types);
+    ToolTipDisplay::Register(types);
     UpdateVersionText::Register(types);
     UserNotification::Register(types);
     VisitStorePage::Register(types);
