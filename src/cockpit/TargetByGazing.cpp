@@ -11,6 +11,7 @@
 #include "flight/WeaponSystem.h"
 #include "flight/radarTracked.h"
 #include "missions/Missions.h"
+#include "multiplayer/MultiplayerScoring.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/data/TypeRegistry.h"
 
@@ -37,8 +38,9 @@ void TargetByGazing::set_SelectingTarget(bool s) {
 bool TargetByGazing::CanLock(const Enemy* e) const {
     if (!e) return false;
     if (e->team == Team::Enemy) return true;
-    // Other pilots need the match's scoring, which comes with the match flow.
-    return false;
+    if (e->team != Team::OtherPlayer) return false;
+    const MultiplayerScoring* s = scoring.get();
+    return s && (!s->IsTeamBased() || s->GetTeam(e->netId) != s->myTeam);
 }
 
 int TargetByGazing::GetLockLevel() const {
@@ -66,6 +68,7 @@ void TargetByGazing::Start() {
     thisTransform = transform();
     ws = GetComponentInParent<WeaponSystem>();
     if (Config::isInMenu) set_enabled(false);
+    scoring = MultiplayerScoring::instance.get();
     minDistanceForAngleIncreaseSqr = minDistanceForAngleIncrease * minDistanceForAngleIncrease;
     maxDistanceForAngleIncreaseSqr = maxDistanceForAngleIncrease * maxDistanceForAngleIncrease;
 }

@@ -2,15 +2,23 @@
 
 #include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/AssignWorldCam.h"
+#include "cockpit/Bar.h"
+#include "cockpit/CruiseModeButton.h"
+#include "cockpit/Dial.h"
+#include "cockpit/Dials.h"
 #include "cockpit/EventSystemConeUser.h"
 #include "cockpit/EventSystemUser.h"
 #include "cockpit/EventSystemWatcher.h"
+#include "cockpit/HudScript.h"
 #include "cockpit/PointerEnterExitNotifier.h"
 #include "cockpit/PointerEnterExitSound.h"
 #include "ai/AI_Target.h"
 #include "cockpit/RecenterView.h"
 #include "cockpit/ScreenFader.h"
+#include "cockpit/ShipMonitor.h"
 #include "cockpit/TargetByGazing.h"
+#include "cockpit/TargetHud.h"
+#include "cockpit/TargetMonitor.h"
 #include "cockpit/ToolTip.h"
 #include "cockpit/ToolTipDisplay.h"
 #include "cockpit/ViewpointAdjuster.h"
@@ -62,6 +70,8 @@
 #include "multiplayer/MultiplayerScoring.h"
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
+#include "missions/RoundSystem.h"
+#include "multiplayer/OtherPlayer.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/net/NetTypes.h"
@@ -100,6 +110,16 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     TargetByGazing::Register(types);
     AssignEventSystemRay::Register(types);
     AssignWorldCam::Register(types);
+    Bar::Register(types);
+    CruiseModeButton::Register(types);
+    Dial::Register(types);
+    Dials::Register(types);
+    HudScript::Register(types);
+    OtherPlayer::Register(types);
+    RoundSystem::Register(types);
+    ShipMonitor::Register(types);
+    TargetHud::Register(types);
+    TargetMonitor::Register(types);
     EventSystemConeUser::Register(types);
     EventSystemUser::Register(types);
     EventSystemWatcher::Register(types);
