@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CockpitFixture.h"
+#include "multiplayer/MultiplayerScoring.h"
 
 using namespace plat;
 
@@ -156,6 +157,33 @@ TEST_F(TargetByGazingTest, SelectionPrefersTheAimedThenTheNearestLockableThenThe
     const std::vector<radarTracked*> expected = {betterAimed, nullptr, aimedFriend, nullptr,   enemyA,
                                                  nullptr,     enemyB,  nullptr,     nearFriend};
     EXPECT_EQ(changes, expected);
+}
+
+}  // namespace
+
+namespace {
+
+class TargetByGazingMatchTest : public test::CockpitTest {};
+
+TEST_F(TargetByGazingMatchTest, InATeamMatchOnlyTheOtherTeamLocks) {
+    auto* scoring = GameObject::Create("Scoring")->AddComponent<MultiplayerScoring>();
+    scoring->myTeam = Multiplayer::Team::Blue;
+    scoring->playerTeam = {{7, Multiplayer::Team::Blue}, {8, Multiplayer::Team::Red}};
+    radarTracked* mate = Item("mate", Team::OtherPlayer, At(0, 800));
+    radarTracked* rival = Item("rival", Team::OtherPlayer, At(0, 900));
+    mate->enemy->netId = 7;
+    rival->enemy->netId = 8;
+    Step();
+    struct Case {
+        Multiplayer::GameModes mode;
+        bool mateLocks, rivalLocks;
+    };
+    for (Case c : {Case{Multiplayer::GameModes::TeamDeathmatch, false, true},
+                   Case{Multiplayer::GameModes::Deathmatch, true, true}}) {
+        scoring->mode = c.mode;
+        EXPECT_EQ(gazer->CanLock(mate->enemy.get()), c.mateLocks);
+        EXPECT_EQ(gazer->CanLock(rival->enemy.get()), c.rivalLocks);
+    }
 }
 
 }  // namespace
