@@ -95,6 +95,8 @@ Routine Dials::Build() {
         tip(target.get(), targetToolTip);
     }
     ready_ = true;
+    // A target picked while the gauges were being built shows now.
+    if (targetting && targetting->Target()) TargetChanged(targetting->Target());
 }
 
 void Dials::Update() {
