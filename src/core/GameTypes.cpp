@@ -3,12 +3,14 @@
 #include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/AssignWorldCam.h"
 #include "cockpit/Bar.h"
+#include "cockpit/CockpitGlass.h"
 #include "cockpit/CruiseModeButton.h"
 #include "cockpit/Dial.h"
 #include "cockpit/Dials.h"
 #include "cockpit/EventSystemConeUser.h"
 #include "cockpit/EventSystemUser.h"
 #include "cockpit/EventSystemWatcher.h"
+#include "cockpit/GazePointerVisibility.h"
 #include "cockpit/HudScript.h"
 #include "cockpit/PointerEnterExitNotifier.h"
 #include "cockpit/PointerEnterExitSound.h"
@@ -24,7 +26,10 @@
 #include "cockpit/ViewpointAdjuster.h"
 #include "cockpit/ViewpointHolder.h"
 #include "cockpit/ViewpointManager.h"
+#include "cockpit/RadarRotator.h"
+#include "cockpit/ShowPilot.h"
 #include "cockpit/radar.h"
+#include "cockpit/reticle.h"
 #include "core/CachedRandom.h"
 #include "core/DisableIfLegacyPhone.h"
 #include "core/EnableDisableVR.h"
@@ -111,6 +116,11 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     AssignEventSystemRay::Register(types);
     AssignWorldCam::Register(types);
     Bar::Register(types);
+    CockpitGlass::Register(types);
+    GazePointerVisibility::Register(types);
+    RadarRotator::Register(types);
+    ShowPilot::Register(types);
+    reticle::Register(types);
     CruiseModeButton::Register(types);
     Dial::Register(types);
     Dials::Register(types);

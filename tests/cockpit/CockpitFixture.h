@@ -1,7 +1,7 @@
 #pragma once
-// A player ship's cockpit at the origin looking along +z: weapon system wanting guidance, own
-// health, a radar with default dimensions and the gaze target selector with its sound source.
-// Items are placed by angle off the gaze (in the horizontal plane) and distance.
+// A player ship's cockpit at the origin looking along +z, on a flat screen with the generic pad: weapon
+// system wanting guidance, own health, a radar with default dimensions and the gaze target selector with its
+// sound source. Items are placed by angle off the gaze (in the horizontal plane) and distance.
 #include <cmath>
 #include <memory>
 
@@ -15,6 +15,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputState.h"
+#include "platform/input/InputSystem.h"
+#include "platform/xr/Headset.h"
 #include "support/StartupFixture.h"
 
 namespace test {
@@ -22,8 +24,11 @@ namespace test {
 class CockpitTest : public StartupTest {
 protected:
     CockpitTest() {
+        // Flat screen, flown with the generic pad (Select Target on button 1).
+        plat::Headset::Get().SimulateHeadset(false);
+        plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
+        NextFrame();
         Config::Init();
-        Config::motionControllers = Config::ControllerType::Motion;
         ship = plat::GameObject::Create("PlayerShip");
         ship->AddComponent<Health>();
         ws = ship->AddComponent<WeaponSystem>();

@@ -149,7 +149,7 @@ TEST_F(TargetByGazingTest, SelectionPrefersTheAimedThenTheNearestLockableThenThe
     (void)twin;
 
     // Letting go of selection keeps the target.
-    Config::motionControllers = Config::ControllerType::Motion;
+    Config::motionControllers = Config::ControllerType::Gamepad;
     Step();
     EXPECT_FALSE(gazer->SelectingTarget());
     EXPECT_EQ(gazer->Target(), nearFriend);
