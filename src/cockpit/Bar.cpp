@@ -47,7 +47,7 @@ void Bar::SetQty(int current, int max) {
     if (Show(Showing::Segmented)) existingFillAmount = -1;
     if (!segmentedBar) return;
     Transform* t = segmentedBar->transform();
-    t->set_localScale(Vector3(max > 0 ? float(current) / float(max) : 0, 1, 1));
+    t->set_localScale(Vector3{max > 0 ? float(current) / float(max) : 0, 1, 1});
     // The texture is one segment: as wide as the rounds left, it repeats once per round.
     Rect uv = segmentedBar->uvRect;
     uv.width = float(current);

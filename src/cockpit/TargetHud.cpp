@@ -12,7 +12,7 @@
 using namespace plat;
 
 namespace {
-const Color kGrey(0.5f, 0.5f, 0.5f, 1);
+const Color kGrey{0.5f, 0.5f, 0.5f, 1};
 }
 
 void TargetHud::Start() {
@@ -27,7 +27,7 @@ void TargetHud::Start() {
 void TargetHud::SetHeight(Image* bar, float fraction) {
     if (!bar) return;
     RectTransform* rt = bar->rectTransform();
-    rt->set_sizeDelta(Vector2(rt->sizeDelta().x, fullHealthHeight * fraction));
+    rt->set_sizeDelta(Vector2{rt->sizeDelta().x, fullHealthHeight * fraction});
 }
 
 void TargetHud::TargetChanged(radarTracked* t) {

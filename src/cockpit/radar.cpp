@@ -153,22 +153,22 @@ void radar::Place(BlipInfo& b, radarTracked& t) {
         if (target) {
             const TargetByGazing& gazer = *ws->targetGazer;
             const float x = gazer.isLocked ? 0.875f : std::trunc(gazer.lockingPercentage * 7) * 0.125f;
-            if (auto m = rend.material()) m->set_mainTextureOffset(Vector2(x, 0));
+            if (auto m = rend.material()) m->set_mainTextureOffset(Vector2{x, 0});
         }
         bt.set_localPosition(dir * Mathf::Clamp(dist, minRenderDistance, maxRenderDistance));
         bt.set_localRotation(Quaternion::Euler(0, 0, onscreen_rotation));
         const float s = defaultBlipScale * 120;
-        bt.set_localScale(Vector3(s, s, s));
+        bt.set_localScale(Vector3{s, s, s});
     } else {
         bt.set_localPosition(edge * (distanceToUI + b.randomAdjustment));
         SetIconState(t, rend, IsLockOnTarget(&t) ? IconState::SelectedOffscreen : IconState::Offscreen);
-        const float a = Vector3::Angle(Vector3::up(), Vector3(dir.x, dir.y, 0));
+        const float a = Vector3::Angle(Vector3::up(), Vector3{dir.x, dir.y, 0});
         const float roll = dir.x <= 0 ? offscreen_rotation + a : 180 - (offscreen_rotation + a);
         bt.set_localRotation(Quaternion::Euler(0, 0, roll));
         const float x = MyUtils::MapInterval(dist, minRenderDistance, maxRenderDistance, defaultBlipScale,
                                              defaultBlipScale * 0.5f);
         const float y = x * MyUtils::MapInterval(dot, angle_to_edge_cos, -1, 1, 0.5f);
-        bt.set_localScale(Vector3(x, y, defaultBlipScale));
+        bt.set_localScale(Vector3{x, y, defaultBlipScale});
     }
 }
 

@@ -38,7 +38,7 @@ void reticle::Update() {
         distance = std::max(hit.distance, minDistance);
     thisTransform->set_position(origin + dir * distance);
     thisTransform->LookAt(origin, facing.up());
-    thisTransform->Rotate(Vector3(0, 180, 0));
+    thisTransform->Rotate(Vector3{0, 180, 0});
     // Close up the apparent size would shrink faster than the distance; keep it from vanishing.
     const float scaled = distance < 10 ? distance * (1 + 5 * std::exp(-distance)) : distance;
     thisTransform->set_localScale(originalScale * scaled);

@@ -17,7 +17,7 @@ TEST_F(AimingAidsTest, TheReticleSitsOnWhatIsAheadButNoNearerThanAHundred) {
     GameObject* head = gazer->gameObject();
     auto* retObj = GameObject::Create("Reticle");
     retObj->transform()->SetParent(ship->transform(), false);
-    retObj->transform()->set_localScale(Vector3(0.01f, 0.01f, 0.01f));
+    retObj->transform()->set_localScale(Vector3{0.01f, 0.01f, 0.01f});
     retObj->SetActive(false);
     auto* ret = retObj->AddComponent<reticle>();
     ret->CameraFacing = head;
@@ -29,7 +29,7 @@ TEST_F(AimingAidsTest, TheReticleSitsOnWhatIsAheadButNoNearerThanAHundred) {
     auto* rock = GameObject::Create("Rock");
     rock->AddComponent<SphereCollider>()->set_radius(10);
     for (float z : {400.0f, 50.0f}) {
-        rock->transform()->set_position(Vector3(0, 0, z));
+        rock->transform()->set_position(Vector3{0, 0, z});
         Frames(2, 1.0f / 16);  // the physics scene sees the move
         EXPECT_NEAR(retObj->transform()->position().z, std::max(z - 10, 100.0f), 0.05f) << z;
     }

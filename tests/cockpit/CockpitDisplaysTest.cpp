@@ -162,7 +162,7 @@ TEST_F(CockpitDisplaysTest, GaugesShowArmourSpeedAmmunitionAndTheTarget) {
     EXPECT_FALSE(speed->text->gameObject()->activeSelf());
 
     // A target: its icon, colour, armour and distance; a warp objective shows no distance.
-    radarTracked* friendShip = Item("friend", panel->transform()->position() + Vector3(0, 0, 321.4f));
+    radarTracked* friendShip = Item("friend", panel->transform()->position() + Vector3{0, 0, 321.4f});
     friendShip->icon = "FriendIcon";
     friendShip->blipColor = Color::green();
     friendShip->GetComponent<Health>()->health = 60;
@@ -171,7 +171,7 @@ TEST_F(CockpitDisplaysTest, GaugesShowArmourSpeedAmmunitionAndTheTarget) {
     EXPECT_EQ(target->dial->color, Color::green());
     EXPECT_FLOAT_EQ(target->dial->fillAmount(), 0.6f);
     EXPECT_EQ(target->text->text(), "321");
-    auto* warp = Item<WarpObjective>("warp", Vector3(0, 0, 5000), false);
+    auto* warp = Item<WarpObjective>("warp", Vector3{0, 0, 5000}, false);
     gazer->set_Target(warp);
     EXPECT_FALSE(target->text->gameObject()->activeSelf());
     EXPECT_EQ(target->dial->fillAmount(), 0);
@@ -243,23 +243,23 @@ TEST_F(CockpitDisplaysTest, TheTargetHudGreysWeaponsThatCannotReach) {
     hud->sec = Child(hudObj, "Sec")->AddComponent<Text>();
     hudObj->SetActive(true);
     Frames(1);
-    const Color grey(0.5f, 0.5f, 0.5f, 1);
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
     EXPECT_EQ(hud->pri->color, grey);
     EXPECT_EQ(hud->targetBar->rectTransform()->sizeDelta().y, 0);
 
-    radarTracked* t = Item("t", Vector3(0, 0, 250));
+    radarTracked* t = Item("t", Vector3{0, 0, 250});
     t->GetComponent<Health>()->health = 50;
     gazer->set_Target(t);
     Frames(1);
     EXPECT_EQ(hud->pri->color, Color::white());
     EXPECT_EQ(hud->sec->color, Color::white());
     EXPECT_FLOAT_EQ(hud->targetBar->rectTransform()->sizeDelta().y, 50);
-    t->transform()->set_position(Vector3(0, 0, 400));  // beyond the cannon, within the launcher
+    t->transform()->set_position(Vector3{0, 0, 400});  // beyond the cannon, within the launcher
     Frames(1);
     EXPECT_EQ(hud->pri->color, grey);
     EXPECT_EQ(hud->sec->color, Color::white());
     secondary->ammo = 0;
-    t->transform()->set_position(Vector3(0, 0, 10));
+    t->transform()->set_position(Vector3{0, 0, 10});
     Frames(1);
     EXPECT_EQ(hud->pri->color, Color::white());
     EXPECT_EQ(hud->sec->color, grey);
@@ -276,14 +276,14 @@ TEST_F(CockpitDisplaysTest, TheTargetMonitorNamesTheTargetAndPollsItsRange) {
     Frames(1);
     EXPECT_FALSE(monitor->armour->gameObject()->activeSelf());
 
-    radarTracked* bot = Item("bot", Vector3(0, 0, 100));
+    radarTracked* bot = Item("bot", Vector3{0, 0, 100});
     bot->gameObject()->AddComponent<Bot>()->id = -3;
     bot->displayName = "ignored";
-    radarTracked* named = Item("named", Vector3(0, 0, 100));
+    radarTracked* named = Item("named", Vector3{0, 0, 100});
     named->displayName = "Relay Station";
-    radarTracked* kind = Item("kind", Vector3(0, 0, 100));
+    radarTracked* kind = Item("kind", Vector3{0, 0, 100});
     kind->GetComponent<Enemy>()->enemyType = EnemyType::Light;
-    radarTracked* unknown = Item("unknown", Vector3(0, 0, 100), false);
+    radarTracked* unknown = Item("unknown", Vector3{0, 0, 100}, false);
     const std::pair<radarTracked*, const char*> names[] = {{bot, "Pilot -3"},
                                                            {named, "RELAY STATION"},
                                                            {kind, "SCOUT"},
@@ -295,12 +295,12 @@ TEST_F(CockpitDisplaysTest, TheTargetMonitorNamesTheTargetAndPollsItsRange) {
         EXPECT_EQ(monitor->target->plainText(), std::string("TARGET:\n") + name);
     }
 
-    kind->transform()->set_position(Vector3(0, 0, 250.6f));
+    kind->transform()->set_position(Vector3{0, 0, 250.6f});
     gazer->set_Target(kind);
     EXPECT_EQ(monitor->range->text(), "251m");
     EXPECT_TRUE(monitor->armour->gameObject()->activeSelf());
     EXPECT_EQ(monitor->armour->Max, 100);
-    kind->transform()->set_position(Vector3(0, 0, 400));
+    kind->transform()->set_position(Vector3{0, 0, 400});
     kind->GetComponent<Health>()->health = 70;
     Seconds(0.1f, 0.05f);
     EXPECT_EQ(monitor->range->text(), "251m");  // polled, not every frame
@@ -308,7 +308,7 @@ TEST_F(CockpitDisplaysTest, TheTargetMonitorNamesTheTargetAndPollsItsRange) {
     EXPECT_EQ(monitor->range->text(), "400m");
     EXPECT_EQ(monitor->armour->Value, 70);
 
-    auto* warp = Item<WarpObjective>("warp", Vector3(0, 0, 5000), false);
+    auto* warp = Item<WarpObjective>("warp", Vector3{0, 0, 5000}, false);
     gazer->set_Target(warp);
     EXPECT_EQ(monitor->range->text(), "");
     EXPECT_FALSE(monitor->armour->gameObject()->activeSelf());

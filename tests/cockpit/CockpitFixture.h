@@ -51,7 +51,7 @@ protected:
 
     static plat::Vector3 At(float degrees, float distance) {
         const float r = degrees * 3.14159265f / 180;
-        return plat::Vector3(std::sin(r), 0, std::cos(r)) * distance;
+        return plat::Vector3{std::sin(r), 0, std::cos(r)} * distance;
     }
     radarTracked* Item(const char* name, Team team, plat::Vector3 where) {
         auto* go = plat::GameObject::Create(name);

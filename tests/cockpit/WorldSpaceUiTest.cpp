@@ -93,7 +93,7 @@ TEST_F(WorldSpaceUiTest, ATipShowsAfterTwoSecondsAndHidesHalfASecondAfterLeaving
     display->display = label;
     EXPECT_FALSE(canvasObj->activeSelf());
     auto* gauge = GameObject::Create("Gauge");
-    gauge->transform()->set_position(Vector3(0, 0, 2));
+    gauge->transform()->set_position(Vector3{0, 0, 2});
     auto* tip = gauge->AddComponent<ToolTip>();
     tip->text = "Armour";
 

@@ -59,7 +59,7 @@ TEST_F(CockpitE2ETest, TheGazeLocksAnEnemyAheadAndTheInstrumentsShowIt) {
     ws->GetSecondary()->guided = true;
 
     const Vector3 eye = gazer->transform()->position();
-    GameObject* fighter = Instantiate("Fighter", eye + Vector3(0, 0, 600), Quaternion::Euler(0, 180, 0));
+    GameObject* fighter = Instantiate("Fighter", eye + Vector3{0, 0, 600}, Quaternion::Euler(0, 180, 0));
     ASSERT_NE(fighter, nullptr);
     auto* tracked = fighter->GetComponent<radarTracked>();
     ASSERT_NE(tracked, nullptr);
