@@ -10,7 +10,9 @@
 #include "cockpit/EventSystemConeUser.h"
 #include "cockpit/EventSystemUser.h"
 #include "cockpit/EventSystemWatcher.h"
+#include "cockpit/GazeAiming.h"
 #include "cockpit/GazePointerVisibility.h"
+#include "cockpit/MonitorFlicker.h"
 #include "cockpit/HudScript.h"
 #include "cockpit/PointerEnterExitNotifier.h"
 #include "cockpit/PointerEnterExitSound.h"
@@ -117,7 +119,9 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     AssignWorldCam::Register(types);
     Bar::Register(types);
     CockpitGlass::Register(types);
+    GazeAiming::Register(types);
     GazePointerVisibility::Register(types);
+    MonitorFlicker::Register(types);
     RadarRotator::Register(types);
     ShowPilot::Register(types);
     reticle::Register(types);

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 #include "CockpitFixture.h"
+#include "cockpit/GazeAiming.h"
 #include "cockpit/GazePointerVisibility.h"
+#include "cockpit/MonitorFlicker.h"
 #include "cockpit/RadarRotator.h"
 #include "cockpit/reticle.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 
 using namespace plat;
@@ -69,6 +76,57 @@ TEST_F(AimingAidsTest, TheRadarTurnsWithTheViewUpToEightyFiveDegrees) {
         EXPECT_NEAR(Vector3::Angle(Vector3::forward(), rad->transform()->forward()), std::min(yaw, 85.0f),
                     0.05f);
     }
+}
+
+TEST_F(AimingAidsTest, TheGunsFollowTheGazeUpToThirtyDegrees) {
+    auto* mount = GameObject::Create("Gun");
+    mount->transform()->SetParent(ship->transform(), false);
+    ws->hardPoint1 = {mount};
+    auto* retObj = GameObject::Create("GunReticle");
+    retObj->transform()->SetParent(ship->transform(), false);
+    auto* ret = retObj->AddComponent<reticle>();
+    // Off on a flat screen: it removes itself.
+    Ref<GazeAiming> off = ship->AddComponent<GazeAiming>();
+    Step();
+    EXPECT_FALSE(off);
+    Config::gazeAiming = true;  // as with a headset
+    ship->SetActive(false);
+    auto* aiming = ship->AddComponent<GazeAiming>();
+    aiming->gaze = gazer->gameObject();
+    aiming->reticule = ret;
+    ship->SetActive(true);
+    Step();
+    EXPECT_FALSE(ret->rotateWithCamera);
+    EXPECT_TRUE(ret->rotateWithGuns);
+    for (float yaw : {20.0f, 45.0f}) {
+        gazer->transform()->set_localRotation(Quaternion::Euler(0, yaw, 0));
+        Step();
+        EXPECT_NEAR(Vector3::Angle(Vector3::forward(), mount->transform()->forward()), std::min(yaw, 30.0f),
+                    0.05f);
+        EXPECT_NEAR(Vector3::Angle(mount->transform()->forward(), retObj->transform()->forward()), 0, 0.05f);
+    }
+}
+
+TEST_F(AimingAidsTest, MonitorScreensFlickerThroughOneSharedMaterial) {
+    auto* a = GameObject::Create("ScreenA")->AddComponent<MeshRenderer>();
+    auto* b = GameObject::Create("ScreenB")->AddComponent<MeshRenderer>();
+    auto* flicker = GameObject::Create("Flicker")->AddComponent<MonitorFlicker>();
+    flicker->monitors = {a, b};
+    flicker->monitorMaterial = std::make_shared<Material>();
+    flicker->offsets = {Vector2{0, 0}, Vector2{0.5f, 0}, Vector2{0, 0.5f}};
+    Step();
+    ASSERT_NE(flicker->modifiedMaterial(), nullptr);
+    EXPECT_EQ(a->sharedMaterial().get(), flicker->modifiedMaterial());
+    EXPECT_EQ(b->sharedMaterial().get(), flicker->modifiedMaterial());
+    EXPECT_NE(flicker->modifiedMaterial(), flicker->monitorMaterial.get());
+    std::set<std::pair<float, float>> seen;
+    for (int i = 0; i < 160; ++i) {  // ten seconds: some twenty steps
+        Step();
+        const Vector2 o = flicker->modifiedMaterial()->mainTextureOffset();
+        seen.insert({o.x, o.y});
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(flicker->monitorMaterial->mainTextureOffset(), (Vector2{0, 0}));
 }
 
 }  // namespace
