@@ -1,5 +1,6 @@
 #include "cockpit/AssignEventSystemRay.h"
 
+#include "platform/engine/World.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -9,13 +10,13 @@ using namespace plat;
 void AssignEventSystemRay::AssignRay() {
     Camera* cam = GetComponent<Camera>();
     if (!cam) return;
-    for (Canvas* c : Canvas::allCanvases()) c->worldCamera = cam;
+    for (Canvas* c : FindObjectsOfType<Canvas>()) c->worldCamera = cam;
 }
 
 void AssignEventSystemRay::UnassignRay() {
     Camera* cam = GetComponent<Camera>();
     if (!cam) return;
-    for (Canvas* c : Canvas::allCanvases())
+    for (Canvas* c : FindObjectsOfType<Canvas>())
         if (c->worldCamera.get() == cam) c->worldCamera = nullptr;
 }
 

@@ -86,7 +86,7 @@ TEST_F(CockpitE2ETest, TheGazeLocksAnEnemyAheadAndTheInstrumentsShowIt) {
     EXPECT_NEAR(blip->blipTranform->localPosition().z, 600, 2);
 
     // The target monitor names it and gives its range.
-    auto* monitor = Under<TargetMonitor>(ship, "Cockpit/TargetMonitor");
+    auto* monitor = Under<TargetMonitor>(ship, "Instruments/TargetMonitor");
     ASSERT_NE(monitor, nullptr);
     EXPECT_EQ(monitor->targetName(), "SCOUT");
     EXPECT_EQ(monitor->target->plainText(), "TARGET:\nSCOUT");
@@ -97,7 +97,7 @@ TEST_F(CockpitE2ETest, TheGazeLocksAnEnemyAheadAndTheInstrumentsShowIt) {
 
     // The gauges: the target dial full (the fighter is unhurt) with the fighter's colour and
     // its distance; the text HUD reads the lock.
-    auto* dials = Under<Dials>(ship, "Cockpit/Gauges");
+    auto* dials = Under<Dials>(ship, "Instruments/Gauges");
     ASSERT_NE(dials, nullptr);
     ASSERT_TRUE(dials->ready());
     ASSERT_TRUE(dials->target);
