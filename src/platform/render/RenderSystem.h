@@ -8,6 +8,7 @@
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/WorldSystem.h"
+#include "platform/math/Color.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 
@@ -42,6 +43,12 @@ public:
 
     void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
 
+    // Immediate drawing from a camera's post-render handler: a quad over the whole view in one
+    // colour (fades). Drawn over everything else of this frame, in the order asked; headless the
+    // list is kept for the frame and then dropped.
+    void DrawScreenQuad(Color colour);
+    const std::vector<Color>& screenQuads() const { return screenQuads_; }
+
     void Present() override;
 
 private:
@@ -60,6 +67,7 @@ private:
     class World* world_ = nullptr;
     Subscription sceneToken_;
     std::unique_ptr<RenderBackend> backend_;
+    std::vector<Color> screenQuads_;
 };
 
 }  // namespace plat
