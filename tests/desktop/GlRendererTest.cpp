@@ -12,12 +12,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/TrailRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -194,7 +194,8 @@ TEST_F(GlRendererTest, RealMeshesAreLitByTheirNormalsAndBatchedByMeshAndTexture)
     // Missing mesh names fall back to their bounds box.
     MeshRenderer* later = Box("Later", {4, 3, 10}, 1, {0, 0, 1, 1}, {0, 0, 1, 1});
     later->set_mesh("NotMadeYet");
-    for (int i = 0; i < 20; ++i) Box("Rock", {float(i) - 10, -3, 20}, 0.5f, {0.5f, 0.5f, 0.5f, 1})->set_mesh("Cube");
+    for (int i = 0; i < 20; ++i)
+        Box("Rock", {float(i) - 10, -3, 20}, 0.5f, {0.5f, 0.5f, 0.5f, 1})->set_mesh("Cube");
     Frames(2);
     Capture();
     const Vector3 c = cam->WorldToScreenPoint({0, 0, 10});
@@ -234,7 +235,8 @@ TEST_F(GlRendererTest, LinesParticlesAndTheFadeQuadOverEverything) {
     ps->emissionRate = 50;
     Frames(30, 1.0f / 30);
     Capture();
-    const Vector3 left = cam->WorldToScreenPoint({-2.8f, 1, 10}), right = cam->WorldToScreenPoint({2.8f, 1, 10});
+    const Vector3 left = cam->WorldToScreenPoint({-2.8f, 1, 10}),
+                  right = cam->WorldToScreenPoint({2.8f, 1, 10});
     const Rgb l = At(left.x, left.y), r = At(right.x, right.y);
     EXPECT_GT(l.r, 200);  // start colour at the start, end colour at the end
     EXPECT_LT(l.b, 40);
@@ -258,8 +260,9 @@ TEST_F(GlRendererTest, LinesParticlesAndTheFadeQuadOverEverything) {
     auto* canvas = hud->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::ScreenSpaceOverlay;
     Widget<Image>(canvas, {0, 0}, {kW, kH})->color = {1, 1, 1, 1};
-    auto sub = cam->onPostRender.Add(
-        [this](Camera*) { world().System<RenderSystem>().DrawScreenQuad({0, 0, 0, 0.5f}); });
+    auto sub = cam->onPostRender.Add([this](Camera*) {
+        world().System<RenderSystem>().DrawScreenQuad({0, 0, 0, 0.5f});
+    });
     Frames(1);
     stbi_image_free(pixels_);
     pixels_ = nullptr;

@@ -21,7 +21,7 @@ struct Builder {
         v.push_back({p, Vector3::zero(), {u, w}});
         return std::uint32_t(v.size() - 1);
     }
-    // Counter-clockwise seen from where the face's normal points (as the built-in shapes).
+    // Wound as the built-in shapes: cross(b - a, c - a) points out of the face.
     void Tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) { idx.insert(idx.end(), {a, b, c}); }
     // Smooth normals, summed over every vertex at the same place so seams do not show.
     void SmoothNormals() {
@@ -77,16 +77,15 @@ Builder Loft(float z0, float z1, int rings, int segments, W w, H h, Y y) {
     for (std::uint32_t r = 0; r + 1 < std::uint32_t(rings); ++r) {
         for (std::uint32_t s = 0; s < seg; ++s) {
             const std::uint32_t a = r * seg + s, c = r * seg + (s + 1) % seg, d = a + seg, e = c + seg;
-            // Seen from outside, going up the rings is to the left of going round them.
-            b.Tri(a, d, c);
-            b.Tri(c, d, e);
+            b.Tri(a, c, d);
+            b.Tri(c, e, d);
         }
     }
     const std::uint32_t tail = b.Add({0, y(0), z0}), nose = b.Add({0, y(1), z1});
     const std::uint32_t lastRing = std::uint32_t(rings - 1) * seg;
     for (std::uint32_t s = 0; s < seg; ++s) {
-        b.Tri(tail, s, (s + 1) % seg);
-        b.Tri(nose, lastRing + (s + 1) % seg, lastRing + s);
+        b.Tri(tail, (s + 1) % seg, s);
+        b.Tri(nose, lastRing + s, lastRing + (s + 1) % seg);
     }
     return b;
 }
@@ -158,12 +157,15 @@ std::shared_ptr<Mesh> Shapes::Asteroid(const std::string& name, unsigned seed, f
         float height, width;
     };
     std::vector<Bump> bumps;
-    for (int i = 0; i < 24; ++i) {
+    // A few broad swells for the shape, many narrow ones for the rock's surface.
+    for (int i = 0; i < 12; ++i)
         bumps.push_back(
-            {Vector3{u(rng), u(rng), u(rng)}.normalized(), u(rng) * roughness, 2 + 6 * (u(rng) + 1)});
-    }
+            {Vector3{u(rng), u(rng), u(rng)}.normalized(), u(rng) * roughness, 2 + 3 * (u(rng) + 1)});
+    for (int i = 0; i < 60; ++i)
+        bumps.push_back({Vector3{u(rng), u(rng), u(rng)}.normalized(), u(rng) * roughness * 0.25f,
+                         20 + 20 * (u(rng) + 1)});
     const Vector3 stretch{1 + 0.2f * u(rng), 1 + 0.2f * u(rng), 1 + 0.2f * u(rng)};
-    const int rings = 18, segments = 28;
+    const int rings = 14, segments = 20;
     Builder b;
     for (int r = 0; r <= rings; ++r) {
         const float lat = -kPi / 2 + kPi * float(r) / float(rings);
@@ -180,8 +182,8 @@ std::shared_ptr<Mesh> Shapes::Asteroid(const std::string& name, unsigned seed, f
     for (std::uint32_t r = 0; r < std::uint32_t(rings); ++r) {
         for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) {
             const std::uint32_t a = r * row + s, c = a + 1, d = a + row, e = d + 1;
-            b.Tri(a, c, d);
-            b.Tri(c, e, d);
+            b.Tri(a, d, c);
+            b.Tri(c, d, e);
         }
     }
     b.SmoothNormals();

@@ -65,6 +65,30 @@ void ToFloats(const Matrix4x4& m, float out[16]) {
     std::memcpy(out, m.e, sizeof m.e);
 }
 
+// The view's six planes, inside where a * x + b * y + c * z + d >= 0.
+struct Frustum {
+    float p[6][4];
+    explicit Frustum(const Matrix4x4& m) {
+        for (int i = 0; i < 6; ++i) {
+            const int row = i / 2;
+            const float sign = i % 2 ? -1.0f : 1.0f;
+            float len = 0;
+            for (int c = 0; c < 4; ++c) {
+                p[i][c] = m(3, c) + sign * m(row, c);
+                if (c < 3) len += p[i][c] * p[i][c];
+            }
+            len = std::sqrt(len);
+            for (int c = 0; c < 4 && len > 0; ++c) p[i][c] /= len;
+        }
+    }
+    bool Sees(Vector3 centre, float radius) const {
+        for (const auto& q : p) {
+            if (q[0] * centre.x + q[1] * centre.y + q[2] * centre.z + q[3] < -radius) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 GlMeshPass::GlMeshPass() {
@@ -144,11 +168,18 @@ void GlMeshPass::PointInstances(std::size_t first) {
 int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4x4& viewProj,
                      int& instances) {
     keyed_.clear();
+    const Frustum frustum(viewProj);
     for (Renderer* r : frame.renderers()) {
         if (!r->isActiveAndEnabled() || r->kind() != typeid(MeshRenderer)) continue;
         GameObject* go = r->gameObject();
         if (!(cam.cullingMask & (1 << go->layer()))) continue;
         const auto* mr = static_cast<const MeshRenderer*>(r);
+        // Whatever lies wholly outside the view is not sent at all.
+        const Bounds local = mr->mesh() ? mr->mesh()->bounds() : r->localBounds;
+        const Vector3 scale = r->transform()->lossyScale();
+        const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        const float radius = std::max(local.extents.magnitude() * grow, 0.5f * grow);
+        if (!frustum.Sees(r->transform()->TransformPoint(local.center), radius)) continue;
         Keyed k;
         Matrix4x4 model = r->transform()->localToWorldMatrix();
         if (const auto& mesh = mr->mesh()) {

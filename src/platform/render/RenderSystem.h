@@ -42,6 +42,8 @@ public:
     int masterTextureLimit = 0;
 
     void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+    // Takes the backend out, so the world runs headless until it is set again.
+    std::unique_ptr<RenderBackend> ReleaseBackend() { return std::move(backend_); }
 
     // Immediate drawing from a camera's post-render handler: a quad over the whole view in one
     // colour (fades). Drawn over everything else of this frame, in the order asked; headless the

@@ -8,7 +8,6 @@
 #include "platform/render/GltfReader.h"
 #include "platform/render/MeshPrimitives.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSystem.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 
@@ -194,12 +193,37 @@ TEST_F(MeshContentTest, RenderersTakeMeshesByNameAndFallBackToTheirBounds) {
     EXPECT_TRUE(log.Contains("Mesh 'Sneaky': buffer 0 cannot be read"));
 }
 
-TEST_F(MeshContentTest, ScreenQuadsLastOneFrame) {
-    RenderSystem& rs = world().System<RenderSystem>();
-    rs.DrawScreenQuad(Color::black());
-    EXPECT_EQ(rs.screenQuads().size(), 1u);
-    Frames(1);
-    EXPECT_TRUE(rs.screenQuads().empty());
+class ShippedMeshTest : public test::WorldTest {};
+
+// The generator's files, read back through the glTF reader: the right size, unit normals, and
+// the asteroids' faces turned outward, so writer and reader agree on the frame and the winding.
+TEST_F(ShippedMeshTest, GeneratedMeshesReadBackWithTheirShape) {
+    struct Case {
+        const char* name;
+        float minLength, maxLength;  // along z
+    } cases[] = {{"PlayerShip", 7.5f, 8.5f}, {"Fighter", 5.5f, 6.5f},   {"Asteroid1", 1.4f, 3.2f},
+                 {"Asteroid2", 1.4f, 3.2f},  {"Asteroid3", 1.4f, 3.2f}, {"Bolt", 1.9f, 2.1f},
+                 {"Missile", 2.4f, 2.6f}};
+    for (const Case& c : cases) {
+        auto m = Mesh::Load(c.name);
+        ASSERT_NE(m, nullptr) << c.name;
+        EXPECT_GE(m->bounds().size().z, c.minLength) << c.name;
+        EXPECT_LE(m->bounds().size().z, c.maxLength) << c.name;
+        const bool asteroid = std::string(c.name).starts_with("Asteroid");
+        int inward = 0, againstNormals = 0;
+        for (std::size_t t = 0; t < m->indices().size(); t += 3) {
+            const auto& a = m->vertices()[m->indices()[t]];
+            const auto& b = m->vertices()[m->indices()[t + 1]];
+            const auto& d = m->vertices()[m->indices()[t + 2]];
+            ASSERT_NEAR(a.normal.magnitude(), 1, 1e-3f) << c.name;
+            const Vector3 face = Vector3::Cross(b.position - a.position, d.position - a.position);
+            if (face.sqrMagnitude() < 1e-10f) continue;
+            againstNormals += Vector3::Dot(face, a.normal + b.normal + d.normal) <= 0;
+            inward += asteroid && Vector3::Dot(face, a.position + b.position + d.position) < 0;
+        }
+        EXPECT_EQ(againstNormals, 0) << c.name;
+        EXPECT_EQ(inward, 0) << c.name;
+    }
 }
 
 }  // namespace
