@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "ai/AI_Target.h"
 #include "cockpit/RecenterView.h"
 #include "cockpit/ScreenFader.h"
 #include "cockpit/TargetByGazing.h"
@@ -41,6 +42,15 @@
 #include "flight/Projectile.h"
 #include "flight/WarpDrive.h"
 #include "flight/WeaponSystem.h"
+#include "flight/BeamProjectile.h"
+#include "flight/MissileLockWarning.h"
+#include "flight/ProjectileUpdater.h"
+#include "flight/SpaceMine.h"
+#include "flight/StaggeredWeapon.h"
+#include "flight/StraightProjectile.h"
+#include "multiplayer/Bot.h"
+#include "multiplayer/MultiplayerEventLog.h"
+#include "multiplayer/MultiplayerScoring.h"
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
 #include "platform/animation/AnimationTypes.h"
@@ -100,4 +110,15 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Viewpoint::Manager::Register(types);
     WarpDrive::Register(types);
     WeaponSystem::Register(types);
+    AI_Target::Register(types);
+    BeamProjectile::Register(types);
+    Bot::Register(types);
+    MissileLockWarning::Register(types);
+    MultiplayerEventLog::Register(types);
+    MultiplayerScoring::Register(types);
+    ProjectileUpdater::Register(types);
+    SpaceMine::Register(types);
+    StaggeredWeapon::Register(types);
+    StraightProjectile::Register(types);
+    Weapon::Register(types);
 }

@@ -44,3 +44,7 @@ void Missions::ReturnToMenu() {
 void Missions::OnPlayerKilled() {
     plat::Log::Error("Missions.OnPlayerKilled: the mission flow is not built yet");
 }
+
+void Missions::OnFriendDamaged(Enemy*) {}
+void Missions::OnEnemyKilled(Enemy*, Team) {}
+void Missions::OnOutOfAmmo(Weapon*) {}

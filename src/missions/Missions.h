@@ -4,11 +4,13 @@
 // with the mission flow.
 #include <string>
 
+#include "flight/Team.h"
 #include "platform/engine/PerWorld.h"
 
 class Enemy;
 class LocationTrigger;
 class Mission;
+class Weapon;
 
 class Missions {
 public:
@@ -26,6 +28,13 @@ public:
 
     // The player's ship died. Not forwarded to a stage yet: logged as an error.
     void OnPlayerKilled();
+
+    // Combat events. Virtual so that a test can stand in for the registry. Not forwarded to a
+    // stage yet.
+    virtual ~Missions() = default;
+    virtual void OnFriendDamaged(Enemy* e);                // the player's shot hit a friend
+    virtual void OnEnemyKilled(Enemy* e, Team byTeam);     // a friend or enemy died; side of most damage
+    virtual void OnOutOfAmmo(Weapon* w);                   // a shot spent a weapon's last round
 
     // Not available yet: logged as an error, nothing happens.
     static void StartMission(const std::string& title);

@@ -18,6 +18,14 @@ const std::vector<MultiplayerCalls::Call>& MultiplayerCalls::All() {
         {"Spectate", {}, RpcTarget::AllBuffered, Sender::Master},
         {"SubmitVote", {NetType::Int, NetType::String}, RpcTarget::MasterClient, Sender::Voter},
         {"UpdateVotes", {NetType::String, NetType::Int}, RpcTarget::Others, Sender::Master},
+        // Combat: the receivers check the sender against the entity's owner or the hit's authority.
+        {"ApplyRemoteDamage", {NetType::Int, NetType::Int}, RpcTarget::Others, Sender::Anyone},
+        {"RemoteFire",
+         {NetType::Bool, NetType::Vector3, NetType::Quaternion, NetType::Vector3, NetType::Float, NetType::Vector3,
+          NetType::Int},
+         RpcTarget::Others, Sender::Anyone},
+        {"RemoteAddOneMissile", {}, RpcTarget::Player, Sender::Anyone},
+        {"OnTargetted", {}, RpcTarget::Player, Sender::Anyone},
     };
     return calls;
 }
@@ -53,6 +61,21 @@ bool MultiplayerCalls::Send(plat::NetView* view, std::string_view name, const pl
         return false;
     }
     view->RPC(name, c->target, args);
+    return true;
+}
+
+bool MultiplayerCalls::SendTo(plat::NetView* view, std::string_view name, int actor, const plat::NetArray& args) {
+    if (!view) {
+        plat::Log::Error(plat::Format("Remote call \"{0}\" not sent: the object has no network view", name));
+        return false;
+    }
+    const Call* c = Find(name);
+    if (!c || c->target != RpcTarget::Player || !Fits(*c, args)) {
+        plat::Log::Error(plat::Format("Remote call \"{0}\" not sent to actor {1}: {2}", name, actor,
+                                      c ? "not a call to one player, or wrong arguments" : "unknown call"));
+        return false;
+    }
+    view->RPC(name, actor, args);
     return true;
 }
 

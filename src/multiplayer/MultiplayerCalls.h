@@ -25,6 +25,8 @@ public:
     // Sends the call to its target; false (logged) when there is no view, the call is not one
     // of ours or the arguments do not fit it.
     static bool Send(plat::NetView* view, std::string_view name, const plat::NetArray& args);
+    // The same for a call whose target is one player.
+    static bool SendTo(plat::NetView* view, std::string_view name, int actor, const plat::NetArray& args);
     // Whether the stamped sender may have sent this call: master-only calls from the master, a
     // vote only for the voter itself, a death report only from the victim or the master.
     // Refusals are logged.

@@ -44,6 +44,7 @@ protected:
     Weapon* MakeShip(int ammo, int maxAmmo, int health) {
         plat::GameObject* ship = plat::GameObject::Create("Player Ship");
         auto* ws = ship->AddComponent<WeaponSystem>();
+        ws->set_enabled(false);  // the launcher below is placed by hand, not fitted at start
         plat::GameObject* launcher = plat::GameObject::Create("Launcher");
         launcher->transform()->SetParent(ship->transform());
         auto* w = launcher->AddComponent<Weapon>();

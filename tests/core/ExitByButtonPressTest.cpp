@@ -84,9 +84,10 @@ TEST_F(ExitByButtonPressTest, InAMatchTheExitKillsTheOwnShipOrLeaves) {
     pilot->AddComponent<Enemy>()->netId = 7;
     plat::GameObject* ship = plat::GameObject::Create("Ship");
     ship->transform()->SetParent(pilot->transform());
-    ship->AddComponent<Health>();
+    auto* health = ship->AddComponent<Health>();
     ship->AddComponent<ExitByButtonPress>()->ReturnToMenu();
-    EXPECT_TRUE(log.Contains("Health.OnDamage(99999, 0, 7)"));
+    EXPECT_EQ(health->health, 100 - 99999);
+    EXPECT_EQ(health->damagePerTeam[size_t(Team::Player)], 99999);
 
     plat::GameObject::Create("Spectator")->AddComponent<ExitByButtonPress>()->ReturnToMenu();
     EXPECT_TRUE(log.Contains("MultiplayerUtils.ReturnToMenu"));

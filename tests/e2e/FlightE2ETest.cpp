@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "flight/Engine.h"
+#include "flight/Health.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/input/InputState.h"
@@ -115,7 +116,7 @@ TEST_F(FlightE2ETest, FlyTurnCruiseAndRamAnAsteroid) {
     ASSERT_EQ(engine->State(), EngineState::Stalled) << "never reached the asteroid";
     const float hitDistance = (ship->transform()->position() - rock->transform()->position()).magnitude();
     EXPECT_LT(hitDistance, 40 + 4 + 5);  // at its surface
-    EXPECT_TRUE(log.Contains("Health.OnDamage("));
+    EXPECT_LT(ship->GetComponent<Health>()->health, 100);  // the ram damaged the ship
     EXPECT_EQ(ship->GetComponent<PlayerMovement>()->desired_speed, 0);  // the throttle is cut
     EXPECT_GT(ship->GetComponent<Rigidbody>()->angularVelocity().magnitude(), 0);
     Stick(0, 0, 0);

@@ -230,7 +230,9 @@ TEST_F(EngineCollisionTest, HeavyHitStallsDamagesSpinsAndRestartsAfterTwoSeconds
     Hit({0, 0, -200});  // 2000: log10 3.3 -> damage 16 or 19
     EXPECT_EQ(engine->State(), EngineState::Stalled);
     EXPECT_EQ(LastSound(), "stall");
-    EXPECT_TRUE(log.Contains("Health.OnDamage(16, 3, 0)") || log.Contains("Health.OnDamage(19, 3, 0)"));
+    EXPECT_TRUE(health->health == 100 - 16 || health->health == 100 - 19) << health->health;
+    EXPECT_EQ(health->MostAppliedDamage(), Team::Neutral);  // the rock's side
+    EXPECT_EQ(health->damagePerTeam[size_t(Team::Neutral)], 100 - health->health);
     EXPECT_EQ(body->velocity(), (Vector3{0, 0, -100}));
     EXPECT_EQ(body->angularVelocity(), firstSpin);
     Seconds(1.9f, kDt);
@@ -243,13 +245,15 @@ TEST_F(EngineCollisionTest, HeavyHitStallsDamagesSpinsAndRestartsAfterTwoSeconds
 
 TEST_F(EngineCollisionTest, DamageDrawIsFiveOrSixNeverSeven) {
     engine->minImpactDamageToInflict = 1;
+    health->health = 100000;  // alive through every hit
     int fives = 0, sixes = 0;
     for (int i = 0; i < 60; ++i) {
-        log.Clear();
+        const int before = health->health;
         Hit({0, 0, -1000});  // impulse 10^4: damage 4 x 5 or 4 x 6
-        fives += log.Count("Health.OnDamage(20,");
-        sixes += log.Count("Health.OnDamage(24,");
-        EXPECT_EQ(log.Count("Health.OnDamage(28,"), 0);
+        const int d = before - health->health;
+        fives += d == 20 ? 1 : 0;
+        sixes += d == 24 ? 1 : 0;
+        EXPECT_NE(d, 28);
     }
     EXPECT_EQ(fives + sixes, 60);
     EXPECT_GT(fives, 0);

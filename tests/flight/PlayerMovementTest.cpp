@@ -14,6 +14,17 @@ namespace {
 
 using test::PlayerShipTest;
 
+// Counts the weapon system's fire calls instead of firing.
+class CountingWeapon : public Weapon {
+public:
+    int fired = 0;
+    bool haptics = false;
+    void Fire(bool aTriggerHaptics) override {
+        ++fired;
+        haptics = aTriggerHaptics;
+    }
+};
+
 TEST_F(PlayerShipTest, AxisShapingAppliesSensitivityDeadZoneRampAndSign) {
     struct Row {
         float raw, mul;
@@ -185,18 +196,21 @@ TEST_F(PlayerShipTest, GunsFireUnlessDeadJumpingOrCruising) {
         EXPECT_EQ(guns->CanFire(), r.fires);
     }
     // Primary every frame it is held, secondary once per press.
+    auto* gun = GameObject::Create("Gun")->AddComponent<CountingWeapon>();
+    auto* launcher = GameObject::Create("Launcher")->AddComponent<CountingWeapon>();
+    weapons->hardPoint1weapons = {gun};
+    weapons->hardPoint2weapons = {launcher};
     hyper->state = EngineState::Offline;
     engine->set_State(EngineState::Charging);
     Button(kPrimary, true);
     Button(kSecondary, true);
-    log.Clear();
     Frames(3);
-    EXPECT_EQ(log.Count("WeaponSystem.FirePrimary(True)"), 3);
-    EXPECT_EQ(log.Count("WeaponSystem.FireSecondary(True)"), 1);
+    EXPECT_EQ(gun->fired, 3);
+    EXPECT_TRUE(gun->haptics);
+    EXPECT_EQ(launcher->fired, 1);
     engine->set_State(EngineState::Cruise);
-    log.Clear();
     Frames(2);
-    EXPECT_EQ(log.Count("WeaponSystem.FirePrimary"), 0);
+    EXPECT_EQ(gun->fired, 3);
 }
 
 TEST_F(PlayerShipTest, KilledFadesToBlackAndLeavesForTheMenuAfterFourSeconds) {

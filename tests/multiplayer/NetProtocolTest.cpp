@@ -158,14 +158,16 @@ protected:
 
 }  // namespace
 
-TEST_F(MatchCallsTest, TheEightCallsTheirTargetsAndTheirSenders) {
+TEST_F(MatchCallsTest, TheCallsTheirTargetsAndTheirSenders) {
     using plat::RpcTarget;
     const std::pair<const char*, RpcTarget> targets[] = {
         {"AddKill", RpcTarget::MasterClient},      {"UpdateScore", RpcTarget::Others},
         {"UpdateTeamScore", RpcTarget::Others},    {"PublishScores", RpcTarget::MasterClient},
         {"ReceiveEvent", RpcTarget::AllViaServer}, {"Spectate", RpcTarget::AllBuffered},
-        {"SubmitVote", RpcTarget::MasterClient},   {"UpdateVotes", RpcTarget::Others}};
-    EXPECT_EQ(MultiplayerCalls::All().size(), 8u);
+        {"SubmitVote", RpcTarget::MasterClient},   {"UpdateVotes", RpcTarget::Others},
+        {"ApplyRemoteDamage", RpcTarget::Others},  {"RemoteFire", RpcTarget::Others},
+        {"RemoteAddOneMissile", RpcTarget::Player}, {"OnTargetted", RpcTarget::Player}};
+    EXPECT_EQ(MultiplayerCalls::All().size(), 12u);
     for (auto [name, target] : targets) {
         ASSERT_NE(MultiplayerCalls::Find(name), nullptr) << name;
         EXPECT_EQ(MultiplayerCalls::Find(name)->target, target) << name;

@@ -530,6 +530,33 @@ NetView* NetClient::FindView(int viewId) {
     return it == v.end() ? nullptr : it->second;
 }
 
+int NetClient::AllocateViewId() {
+    NetClient& c = Get();
+    if (!c.s_->inRoom) return 0;
+    return c.NextViewId(false);
+}
+
+bool NetClient::ClaimViewId(NetView* view, int viewId, int ownerActor) {
+    const bool inRange = ownerActor > 0 && viewId / RoomServer::kViewsPerActor == ownerActor &&
+                         viewId % RoomServer::kViewsPerActor != 0;
+    NetView* holder = FindView(viewId);
+    if (!inRange || (holder && holder != view)) {
+        Log::Warning(Format("NetClient: view id {0} refused for actor {1}: {2}", viewId, ownerActor,
+                            inRange ? "another object holds it" : "not of that actor's range"));
+        return false;
+    }
+    UnregisterView(view);
+    view->viewId = viewId;
+    view->owner_ = ownerActor;
+    RegisterView(view);
+    return true;
+}
+
+void NetClient::ReleaseViewId(NetView* view) {
+    UnregisterView(view);
+    view->viewId = 0;
+}
+
 void NetClient::RegisterView(NetView* view) {
     if (view->viewId <= 0) return;
     auto& views = Get().s_->views;

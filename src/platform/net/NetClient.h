@@ -107,6 +107,14 @@ public:
     // Buffered calls of one view (owner or master), or all this client buffered (nullptr).
     static bool RemoveBufferedCalls(NetView* view);
     static NetView* FindView(int viewId);
+    // A free view id of this client's own range for an object it made itself (a pooled
+    // projectile that needs its own identity); 0 when there is none.
+    static int AllocateViewId();
+    // Gives a local view an id that another peer allocated, owned by that peer. Refused (false,
+    // logged) when the id is not of the owner's range or another object holds it.
+    static bool ClaimViewId(NetView* view, int viewId, int ownerActor);
+    // Takes a view's id away: it leaves the room's list and reads 0.
+    static void ReleaseViewId(NetView* view);
 
     // Scene sync: the master's loads are followed by every member, also by those joining later.
     static bool automaticallySyncScene();

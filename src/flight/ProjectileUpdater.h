@@ -1,0 +1,30 @@
+#pragma once
+// Moves every live projectile in one pass per frame. Projectiles added or removed during the
+// pass are applied after it, so the pass never sees its list change.
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/PerWorld.h"
+
+class Projectile;
+
+class ProjectileUpdater : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(ProjectileUpdater)
+
+    static inline plat::PerWorld<ProjectileUpdater*> instance{nullptr};
+
+    void Add(Projectile* p);
+    // Removing one that is not listed changes nothing.
+    void Remove(Projectile* p);
+    size_t Count() const { return projectiles.size(); }
+    bool Contains(const Projectile* p) const;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    std::vector<Projectile*> projectiles, toAdd, toRemove;
+    bool doingUpdate = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The match's scoring, authoritative on the master client. Only what damage and death call so
+// far: the teams, the mode and friendly-fire flags, and the kill report with its sender check.
+#include <map>
+
+#include "multiplayer/Multiplayer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PerWorld.h"
+
+class MultiplayerScoring : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(MultiplayerScoring)
+
+    struct Score {
+        int kills = 0;
+        int deaths = 0;
+    };
+
+    static inline plat::PerWorld<MultiplayerScoring*> instance{nullptr};
+
+    Multiplayer::GameModes mode = Multiplayer::GameModes::Deathmatch;
+    bool friendlyFire = false;
+    std::map<int, Multiplayer::Team> playerTeam;  // known teams by pilot id
+    std::map<int, Score> playerScores;
+
+    Multiplayer::Team GetTeam(int playerID) const;
+    bool IsTeamBased() const { return mode == Multiplayer::GameModes::TeamDeathmatch; }
+    bool FriendlyFire() const { return friendlyFire; }
+
+    // On the master: the victim's death and the killer's kill. Remote calls are taken only
+    // from the victim itself or the master. Broadcasting the scores comes with match scoring.
+    void AddKill(int victim, int killer);
+
+    void Awake() override;
+    void OnDestroy() override;
+};
