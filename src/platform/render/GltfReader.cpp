@@ -1,5 +1,7 @@
 #include "platform/render/GltfReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -189,8 +191,9 @@ std::shared_ptr<const Mesh> GltfReader::Read(std::string name, std::string_view 
 
 std::shared_ptr<const Mesh> GltfReader::ReadMesh(std::string name, std::string_view text,
                                                  const BufferLoader& load, std::string& why) {
-    const Json j = Json::parse(text, nullptr, false);
-    if (!j.is_object()) {
+    Json j;
+    std::string error;
+    if (!ParseJson(text, j, error) || !j.is_object()) {
         why = "not JSON";
         return nullptr;
     }

@@ -1,7 +1,9 @@
 #include "platform/render/MeshRenderer.h"
-#include "platform/engine/data/TypeRegistry.h"
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 
