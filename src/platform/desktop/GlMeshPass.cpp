@@ -175,7 +175,7 @@ int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4
         if (!(cam.cullingMask & (1 << go->layer()))) continue;
         const auto* mr = static_cast<const MeshRenderer*>(r);
         // Whatever lies wholly outside the view is not sent at all.
-        const Bounds local = mr->mesh() ? mr->mesh()->bounds() : r->localBounds;
+        const Bounds& local = r->localBounds;
         const Vector3 scale = r->transform()->lossyScale();
         const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         const float radius = std::max(local.extents.magnitude() * grow, 0.5f * grow);
@@ -185,10 +185,11 @@ int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4
         if (const auto& mesh = mr->mesh()) {
             k.mesh = mesh.get();
             if (meshes_.find(k.mesh) == meshes_.end()) Upload(mesh);
+            model = model * MeshRenderer::MeshToBounds(mesh->bounds(), local);
         } else {
-            Vector3 size = r->localBounds.size();
+            Vector3 size = local.size();
             if (size.x == 0 && size.y == 0 && size.z == 0) size = Vector3::one();
-            model = model * Matrix4x4::TRS(r->localBounds.center, Quaternion::identity(), size);
+            model = model * Matrix4x4::TRS(local.center, Quaternion::identity(), size);
             k.mesh = cube_.get();
         }
         ToFloats(model, k.instance.model);

@@ -1,5 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
@@ -19,6 +20,14 @@ void MeshRenderer::set_mesh(std::shared_ptr<const Mesh> mesh) {
     meshName_ = mesh_ ? mesh_->name() : std::string();
     const Vector3 size = localBounds.size();
     if (mesh_ && size.x == 0 && size.y == 0 && size.z == 0) localBounds = mesh_->bounds();
+}
+
+Matrix4x4 MeshRenderer::MeshToBounds(const Bounds& mesh, const Bounds& bounds) {
+    const Vector3 m = mesh.size(), b = bounds.size();
+    const float longest = std::max({m.x, m.y, m.z});
+    const float target = std::max({b.x, b.y, b.z});
+    const float s = longest > 0 && target > 0 ? target / longest : 1.0f;
+    return Matrix4x4::TRS(bounds.center - mesh.center * s, Quaternion::identity(), {s, s, s});
 }
 
 void MeshRenderer::Register(TypeRegistry& types) {

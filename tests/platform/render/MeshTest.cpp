@@ -180,7 +180,16 @@ TEST_F(MeshContentTest, RenderersTakeMeshesByNameAndFallBackToTheirBounds) {
     EXPECT_EQ(rock->localBounds.size().x, 1);    // from the mesh
     auto* ball = GameObject::Find("Ball")->GetComponent<MeshRenderer>();
     EXPECT_EQ(ball->mesh()->name(), "Sphere");
-    EXPECT_EQ(ball->localBounds.size().x, 3);  // set bounds are kept
+    EXPECT_EQ(ball->localBounds.size().x, 3);  // set bounds are kept, and the mesh drawn to fill them
+    const Matrix4x4 fit = MeshRenderer::MeshToBounds(ball->mesh()->bounds(), ball->localBounds);
+    EXPECT_NEAR(fit.MultiplyPoint({0.5f, 0, 0}).x, 1.5f, 1e-5f);
+    // Evenly, by the longest side, centred: a 1 x 2 x 4 mesh around (0, 1, 0) into a 2-unit box at
+    // (5, 0, 0) is halved and moved.
+    const Matrix4x4 odd = MeshRenderer::MeshToBounds(Bounds({0, 1, 0}, {1, 2, 4}), Bounds({5, 0, 0}, {2, 2, 2}));
+    const Vector3 top = odd.MultiplyPoint({0.5f, 2, 2});
+    EXPECT_NEAR(top.x, 5.25f, 1e-5f);
+    EXPECT_NEAR(top.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(top.z, 1, 1e-5f);
     auto* later = GameObject::Find("Later")->GetComponent<MeshRenderer>();
     EXPECT_EQ(later->mesh(), nullptr);
     EXPECT_EQ(later->meshName(), "NotMadeYet");
