@@ -93,12 +93,15 @@ void BM_RenderDeepSpace(benchmark::State& state) {
         return;
     }
     Populate(int(state.range(0)), int(state.range(1)));
-    for (int i = 0; i < 10; ++i) world.Step(1.0f / 72);  // first uploads and warm-up
+    for (int i = 0; i < 3; ++i) world.Step(1.0f / 72);  // meshes and textures uploaded
+    // The game fills its pools over its first seconds; measured frames come after that, run
+    // headless so the warm-up is quick.
+    std::unique_ptr<plat::RenderBackend> parked = render.ReleaseBackend();
+    for (int i = 0; i < 72 * 10; ++i) world.Step(1.0f / 72);
 
     const int rounds = 15, perRound = 20;
     std::vector<double> windowed, headless, ratios;
     long long allocs = 0, headlessAllocs = 0, renderedFrames = 0;
-    std::unique_ptr<plat::RenderBackend> parked;
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r) {
             // A: rendered frames.
