@@ -1,6 +1,11 @@
 #include "core/GameTypes.h"
 
 #include "ai/AI_Target.h"
+#include "cockpit/AssignEventSystemRay.h"
+#include "cockpit/CamSelector.h"
+#include "cockpit/FarObjectRender.h"
+#include "cockpit/GazeRotationPersist.h"
+#include "cockpit/MeshOcclusionCheck.h"
 #include "cockpit/RecenterView.h"
 #include "cockpit/ScreenFader.h"
 #include "cockpit/TargetByGazing.h"
@@ -29,20 +34,26 @@
 #include "core/UpdateVersionText.h"
 #include "core/UserNotification.h"
 #include "core/VisitStorePage.h"
+#include "flight/DetachChildrenOnDestroy.h"
 #include "flight/Enemy.h"
 #include "flight/Engine.h"
 #include "flight/EnginePitchControl.h"
 #include "flight/Hanger.h"
+#include "flight/HangerDoors.h"
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
+#include "flight/ImpactManager.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerGunControl.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/Projectile.h"
+#include "flight/RandomBlinker.h"
 #include "flight/WarpDrive.h"
 #include "flight/WeaponSystem.h"
 #include "flight/BeamProjectile.h"
+#include "flight/FirePeriodically.h"
+#include "flight/Spread.h"
 #include "flight/MissileLockWarning.h"
 #include "flight/ProjectileUpdater.h"
 #include "flight/SpaceMine.h"
@@ -53,6 +64,19 @@
 #include "multiplayer/MultiplayerScoring.h"
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
+#include "multiplayer/MultiplayerSceneManager.h"
+#include "missions/ChatterConsole.h"
+#include "missions/ChatterManager.h"
+#include "missions/FakeMissionStart.h"
+#include "missions/MissionSceneManager.h"
+#include "missions/MissionWin.h"
+#include "missions/NavCompController.h"
+#include "missions/NavPoint.h"
+#include "missions/ObjectiveMonitor.h"
+#include "missions/PlayerSeesMe.h"
+#include "missions/ScoreLine.h"
+#include "missions/ShipFacingMe.h"
+#include "missions/WarpRadarBlip.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/net/NetTypes.h"
@@ -110,8 +134,19 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Viewpoint::Manager::Register(types);
     WarpDrive::Register(types);
     WeaponSystem::Register(types);
+    AssignEventSystemRay::Register(types);
+    CamSelector::Register(types);
+    DetachChildrenOnDestroy::Register(types);
+    FarObjectRender::Register(types);
+    GazeRotationPersist::Register(types);
+    ImpactManager::Register(types);
+    MeshOcclusionCheck::Register(types);
+    MultiplayerSceneManager::Register(types);
+    RandomBlinker::Register(types);
     AI_Target::Register(types);
     BeamProjectile::Register(types);
+    FirePeriodically::Register(types);
+    Spread::Register(types);
     Bot::Register(types);
     MissileLockWarning::Register(types);
     MultiplayerEventLog::Register(types);
@@ -121,4 +156,17 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     StaggeredWeapon::Register(types);
     StraightProjectile::Register(types);
     Weapon::Register(types);
+    HangerDoors::Register(types);
+    ChatterConsole::Register(types);
+    ChatterManager::Register(types);
+    FakeMissionStart::Register(types);
+    MissionSceneManager::Register(types);
+    MissionWin::Register(types);
+    NavCompController::Register(types);
+    NavPoint::Register(types);
+    ObjectiveMonitor::Register(types);
+    PlayerSeesMe::Register(types);
+    ScoreLine::Register(types);
+    ShipFacingMe::Register(types);
+    WarpRadarBlip::Register(types);
 }

@@ -14,7 +14,7 @@ void IntroMenu::Awake() {
 
 void IntroMenu::OnTutorial() {
     if (plat::Button* b = tutorialButton.get()) b->interactable = false;
-    Missions::StartMission("Tutorial");
+    if (Missions* m = Missions::instance) m->StartMission("Tutorial");
 }
 
 void IntroMenu::Register(plat::TypeRegistry& types) {

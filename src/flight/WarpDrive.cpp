@@ -6,3 +6,8 @@ void WarpDrive::Register(plat::TypeRegistry& types) {
     plat::Register<WarpDrive>(types,
                               [](plat::TypeBuilder<WarpDrive>& t) { t.Field("state", &WarpDrive::state); });
 }
+
+void WarpDrive::SetDestination(plat::Vector3 dest) {
+    destination = dest.normalized();
+    destinationCheck = true;
+}

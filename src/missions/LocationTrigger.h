@@ -5,5 +5,6 @@
 class LocationTrigger : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(LocationTrigger)
-    int id = 0;  // trigger id for the scripts
+    int id = 0;        // trigger id for the scripts
+    bool once = true;  // for the scripts to read; the trigger reports every entry
 };

@@ -1,26 +1,85 @@
 #include "missions/Missions.h"
 
-#include <memory>
-
 #include "core/Config.h"
+#include "core/IsSceneLoading.h"
 #include "core/PlayerSaveState.h"
+#include "flight/PlayerMovement.h"
+#include "flight/PlayerSingleton.h"
 #include "missions/Mission.h"
+#include "missions/MissionSceneManager.h"
+#include "missions/MissionWin.h"
+#include "missions/NavCompController.h"
+#include "missions/UnbuiltMission.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/PerWorld.h"
+#include "platform/engine/scene/AsyncOperation.h"
+#include "platform/engine/scene/SceneManager.h"
 
 namespace {
+
 // The registry lives as long as its world, across every scene.
 const plat::PerWorld<std::unique_ptr<Missions>> registry;
+
+PlayerMovement* PlayerShipMovement() {
+    plat::GameObject* ship = PlayerSingleton::player.get().get();
+    return ship ? ship->GetComponentInChildren<PlayerMovement>(true) : nullptr;
+}
+
+NavCompController* PlayerNavComp() {
+    plat::GameObject* ship = PlayerSingleton::player.get().get();
+    return ship ? ship->GetComponentInChildren<NavCompController>(true) : nullptr;
+}
+
 }  // namespace
+
+Missions::Missions() = default;
+Missions::~Missions() = default;
 
 void Missions::Init() {
     if (instance) return;
     Config::Init();
     registry.get() = std::make_unique<Missions>();
     instance = registry.get().get();
+    instance->Load();
+}
+
+void Missions::Load() {
     Config::onDifficultyChanged->AddPermanent([] {
         if (instance) instance->ClearCurrentMission();
     });
+    struct Entry {
+        const char* title;
+        int campaignNum;
+        const char* chatterKey;
+    };
+    // Survival, practice and the tutorial first (campaign number 0), then the campaign in order.
+    // Their scripts come later; until then each says so when started.
+    static constexpr Entry kMissions[] = {
+        {"Survival", 0, ""},
+        {"Practice", 0, ""},
+        {"Tutorial", 0, ""},
+        {"Arriving at Brinthorn", 1, "arriving"},
+        {"System Patrol", 2, "systempatrol"},
+        {"Lone Fighter", 3, "lonefighter"},
+        {"Scout Asteroid Field", 4, "scoutasteroidfield"},
+        {"Harvesting", 5, "harvesting"},
+        {"Take Them Out", 6, "takethemout"},
+        {"Lost Patrol", 7, "lostpatrol"},
+        {"Mining Operations", 8, "mining"},
+        {"Escort Duty", 9, "escortduty"},
+        {"Shield Breaker", 10, "shieldbreaker"},
+        {"Supply Lines", 11, "supplylines"},
+        {"Clearing The Way", 12, "clearingtheway"},
+        {"Incoming!", 13, "incoming"},
+        {"Final Assault", 14, "finalassault"},
+    };
+    for (const Entry& e : kMissions)
+        Register(UnbuiltMission::CreateMission(e.title, e.chatterKey), e.campaignNum);
+}
+
+void Missions::Register(std::unique_ptr<Mission> m, int campaignNum) {
+    m->set_CampaignNum(campaignNum);
+    missions.push_back(std::move(m));
 }
 
 void Missions::EnteredMenu() {
@@ -28,23 +87,257 @@ void Missions::EnteredMenu() {
     PlayerSaveState::persist = false;
 }
 
-void Missions::OnLocationTrigger(Enemy* e, LocationTrigger* lt) {
-    if (!currentMission) return;
-    if (MissionStage* stage = currentMission->currentStage()) stage->onLocationTrigger.Raise(e, lt);
+bool Missions::ShowToolTips() {
+    return instance && instance->currentMission && instance->currentMission->showTooltips;
 }
 
-void Missions::StartMission(const std::string& title) {
-    plat::Log::ErrorFormat("Missions.StartMission(\"{0}\"): the mission flow is not built yet", title);
+MissionStage* Missions::CurrentStage() const {
+    return currentMission ? currentMission->currentStage() : nullptr;
+}
+
+int Missions::CurrentStageId() const {
+    MissionStage* s = CurrentStage();
+    return s ? s->id : 0;
+}
+
+Mission* Missions::Find(const std::string& title) const {
+    for (const auto& m : missions) {
+        if (m->title == title) return m.get();
+    }
+    return nullptr;
+}
+
+bool Missions::loadingScene() const {
+    return loadop && !loadop->isDone;
+}
+
+Missions::Load_t Missions::LoadStageScene(MissionStage& stage) {
+    IsSceneLoading::OnLoading();
+    loadop = plat::SceneManager::LoadSceneAsync(stage.sceneName);
+    if (loadop->failed) loadop.reset();  // the loader has said why
+    return loadop;
+}
+
+Missions::Load_t Missions::StartMission(const std::string& title) {
+    Mission* m = Find(title);
+    if (!m) return nullptr;
+    if (title == "Tutorial") plat::AnalyticsSink::TutorialStart();
+    return StartMission(m);
+}
+
+Missions::Load_t Missions::StartMission(int aCampaignNum) {
+    for (const auto& m : missions) {
+        if (m->campaignNum == aCampaignNum) return StartMission(m.get());
+    }
+    return nullptr;
+}
+
+Missions::Load_t Missions::StartMission(Mission* m) {
+    if (loadingScene()) return loadop;
+    if (!m) return nullptr;
+    // The stages are built first so that a mission without any is refused before it becomes
+    // current: its script has already said why.
+    m->ResetMission(false);
+    MissionStage* first = m->currentStage();
+    if (!first) return nullptr;
+    PlayerSaveState::ResetToDefaults();
+    PlayerSaveState::persist = true;
+    currentMission = m;
+    plat::AnalyticsSink::LevelStart(m->title, m->campaignNum);
+    return LoadStageScene(*first);
+}
+
+Missions::Load_t Missions::ContinueMission() {
+    if (!currentMission || loadingScene()) return nullptr;
+    PlayerSaveState::persist = true;
+    PlayerSaveState::RestoreToLastSaved();
+    const int stageID = currentMission->stageID;
+    currentMission->ResetMission(true);
+    currentMission->stageID = stageID;
+    MissionStage* stage = currentMission->currentStage();
+    if (!stage) return nullptr;
+    return LoadStageScene(*stage);
+}
+
+Missions::Load_t Missions::NextStage() {
+    PlayerSaveState::Save();
+    Mission* m = currentMission;
+    MissionStage* stage = CurrentStage();
+    if (!m || !stage) return nullptr;
+    if (m->title == "Tutorial") plat::AnalyticsSink::TutorialStep(stage->id);
+    if (stage->isFinalStage) {
+        CompleteMission();
+        return loadop;
+    }
+    stage->FailIncompleteObjectives();
+    MissionSceneManager* manager = stage->sceneManager;
+    ++m->stageID;
+    MissionStage* next = m->currentStage();
+    if (!next) {
+        plat::Log::ErrorFormat("Mission '{0}' has no stage {1} after stage {2}", m->title, m->stageID,
+                               stage->id);
+        return nullptr;
+    }
+    if (next->sceneName.empty()) {
+        // No scene will wake to clear the guard, so this stage must, or its dock and warp
+        // events would be ignored. Its scene's pending timed events belonged to the old stage.
+        loadingNewScene = false;
+        next->sceneManager = manager;
+        if (manager) manager->ClearTimedEvents();
+        next->onAwake.Raise();
+        next->onStart.Raise(next);
+        return loadop;
+    }
+    return LoadStageScene(*next);
+}
+
+Missions::Load_t Missions::CompleteMission() {
+    Mission* m = currentMission;
+    if (!m) return nullptr;
+    m->isComplete = true;
+    // Practice and survival share number 0 with the tutorial, but only the tutorial leads into
+    // the campaign.
+    const bool countsForCampaign = m->campaignNum >= 1 || m->title == "Tutorial";
+    if (countsForCampaign && m->campaignNum == Config::highestMission &&
+        Config::highestMission < int(missions.size()) && m->campaignNum <= MAX_ALLOWED_MISSION - 1)
+        Config::SaveHighestMission(m->campaignNum + 1);
+    if (m->campaignNum <= 0) {
+        if (NavCompController* nav = PlayerNavComp()) nav->OnMissionComplete(false);
+    } else if (PlayerMovement* pm = PlayerShipMovement(); pm && pm->winDialog.get()) {
+        pm->winDialog->Begin();
+    } else {
+        plat::Log::Warning("Missions.CompleteMission: no win dialog on the player ship");
+    }
+    plat::AnalyticsSink::LevelComplete(m->title, m->campaignNum);
+    return loadop;
+}
+
+void Missions::OnWinSequenceDone() {
+    if (!currentMission) return;
+    if (NavCompController* nav = PlayerNavComp())
+        nav->OnMissionComplete(currentMission->campaignNum < MAX_ALLOWED_MISSION);
+}
+
+void Missions::OnNextMission() {
+    if (!currentMission || currentMission->campaignNum == 0) return;
+    const int next = currentMission->campaignNum + 1;
+    if (next > MAX_ALLOWED_MISSION) return;
+    for (const auto& m : missions) {
+        if (m->campaignNum == next) {
+            StartMission(m.get());
+            return;
+        }
+    }
+    ReturnToMenu();
+}
+
+void Missions::FailMission(const std::string& reason) {
+    if (currentMission)
+        plat::AnalyticsSink::LevelFail(currentMission->title, currentMission->campaignNum,
+                                       {{"reason", reason}, {"stage", CurrentStageId()}});
+    if (PlayerMovement* pm = PlayerShipMovement()) pm->OnMissionFailed(reason);
 }
 
 void Missions::ReturnToMenu() {
-    plat::Log::Error("Missions.ReturnToMenu: the mission flow is not built yet");
+    Config::isInMenu = true;
+    PlayerSaveState::persist = false;
+    IsSceneLoading::OnLoading();
+    plat::Log::Info("Missions.ReturnToMenu: back to the menu through Intro");
+    plat::SceneManager::LoadSceneAsync("Intro");
+    Missions* r = instance;
+    if (!r) return;
+    // The menu load replaces whatever the flow was loading: a load left pending here would
+    // otherwise be handed back by every later start.
+    r->loadop.reset();
+    r->loadingNewScene = false;
+    if (Mission* m = r->currentMission) {
+        if (m->title == "Tutorial") plat::AnalyticsSink::TutorialSkip({}, {{"stage", r->CurrentStageId()}});
+        plat::AnalyticsSink::LevelQuit(m->title, m->campaignNum);
+    }
+}
+
+void Missions::FakeStartMission(const std::string& title) {
+    Mission* m = Find(title);
+    if (!m) {
+        plat::Log::ErrorFormat("Can't find mission '{0}' so can't fake-start it", title);
+        return;
+    }
+    PlayerSaveState::ResetToDefaults();
+    PlayerSaveState::persist = true;
+    currentMission = m;
+    m->ResetMission(false);
+}
+
+void Missions::OnDock() {
+    if (loadingNewScene) return;
+    MissionStage* s = CurrentStage();
+    if (!s) return;
+    loadingNewScene = true;
+    s->onDock.Raise(s);
+    NextStage();
+}
+
+void Missions::OnWarp() {
+    if (loadingNewScene) return;
+    MissionStage* s = CurrentStage();
+    if (!s) return;
+    loadingNewScene = true;
+    s->onWarp.Raise(s);
+    NextStage();
+}
+
+void Missions::OnHyper(HyperDrive* drive) {
+    if (MissionStage* s = CurrentStage()) s->onHyper.Raise(drive);
 }
 
 void Missions::OnPlayerKilled() {
-    plat::Log::Error("Missions.OnPlayerKilled: the mission flow is not built yet");
+    MissionStage* s = CurrentStage();
+    if (!s) return;
+    plat::AnalyticsSink::LevelFail(currentMission->title, currentMission->campaignNum,
+                                   {{"reason", std::string("died")}, {"stage", s->id}});
+    s->onPlayerKilled.Raise(s);
 }
 
-void Missions::OnFriendDamaged(Enemy*) {}
-void Missions::OnEnemyKilled(Enemy*, Team) {}
-void Missions::OnOutOfAmmo(Weapon*) {}
+void Missions::OnEnemyKilled(Enemy* enemy, Team byTeam) {
+    if (MissionStage* s = CurrentStage()) s->onEnemyKilled.Raise(enemy, byTeam);
+}
+
+void Missions::OnFriendDamaged(Enemy* enemy) {
+    if (MissionStage* s = CurrentStage()) s->onFriendDamaged.Raise(enemy);
+}
+
+void Missions::OnNavCompClosed() {
+    if (MissionStage* s = CurrentStage()) s->onNavCompClosed.Raise(s);
+}
+
+void Missions::OnNavCompOpened() {
+    if (MissionStage* s = CurrentStage()) s->onNavCompOpened.Raise();
+}
+
+void Missions::OnLocationTrigger(Enemy* e, LocationTrigger* lt) {
+    if (MissionStage* s = CurrentStage()) s->onLocationTrigger.Raise(e, lt);
+}
+
+void Missions::OnPlayerSees(int id) {
+    if (MissionStage* s = CurrentStage()) s->onPlayerSees.Raise(s, id);
+}
+
+void Missions::OnShipFacing(ShipFacingMe* target) {
+    if (MissionStage* s = CurrentStage()) s->onShipFacing.Raise(target);
+}
+
+void Missions::OnTargetSelected(radarTracked* target) {
+    if (MissionStage* s = CurrentStage()) s->onTargetSelected.Raise(target);
+}
+
+void Missions::OnChatterFinished(Chatter* chatter) {
+    if (MissionStage* s = CurrentStage()) s->onChatterFinished.Raise(chatter);
+}
+
+void Missions::OnOutOfAmmo(Weapon* w) {
+    if (MissionStage* s = CurrentStage()) s->onOutOfAmmo.Raise(w);
+}
+
+void Missions::OnTimedEvent(int id) {
+    if (MissionStage* s = CurrentStage()) s->onTimedEvent.Raise(s, id);
+}

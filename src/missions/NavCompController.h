@@ -1,8 +1,12 @@
 #pragma once
-// The nav computer's tabs. Only the tab ids so far; the member name is the tab's label.
+// The nav computer in the player's cockpit. So far its tab ids (the member name is the tab's
+// label) and what the mission flow tells it when a mission ends; the tabs come later.
+#include "platform/engine/core/Component.h"
 
-class NavCompController {
+class NavCompController : public plat::Behaviour {
 public:
+    KORVANE_COMPONENT(NavCompController)
+
     enum class ActiveTab {
         Log = 0,
         Objectives = 1,
@@ -14,4 +18,9 @@ public:
         System = 7,
         Map = 8
     };
+
+    bool missionComplete = false;   // the Log tab shows the debrief and the way out
+    bool offerNextMission = false;  // ... and the next campaign mission
+
+    void OnMissionComplete(bool offerNext);
 };

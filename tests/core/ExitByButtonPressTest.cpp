@@ -32,6 +32,9 @@ TEST_F(ExitByButtonPressTest, HoldingMenuForASecondReturnsOnce) {
     auto* exit = ship->AddComponent<ExitByButtonPress>();
     plat::GameObject* timer = plat::GameObject::Create("Timer");
     exit->menuTimer = timer->AddComponent<plat::Image>();
+    // Both outlive the menu load that the return starts.
+    plat::DontDestroyOnLoad(ship);
+    plat::DontDestroyOnLoad(timer);
 
     HoldMenu(true);
     Seconds(0.9f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "flight/Enemy.h"
 #include "missions/LocationTrigger.h"
@@ -144,7 +145,7 @@ TEST_F(EnemyTest, RadiusZeroComesFromTheObjectsOwnColliderAndRendererBounds) {
 TEST_F(EnemyTest, EnteringALocationTriggerReachesTheCurrentStage) {
     Missions registry;
     Mission mission;
-    mission.AddNextStage(MissionStage{});
+    mission.AddNextStage(std::make_unique<MissionStage>());
     std::vector<std::pair<Enemy*, LocationTrigger*>> seen;
     auto listening = mission.currentStage()->onLocationTrigger.Add([&](Enemy* e, LocationTrigger* lt) {
         seen.push_back({e, lt});

@@ -54,6 +54,8 @@ protected:
         auto* cam = plat::GameObject::Create("Camera");
         cam->transform()->SetParent(ship->transform(), false);
         fader = cam->AddComponent<ScreenFader>();
+        // The ship outlives the menu load that leaving a mission starts.
+        plat::DontDestroyOnLoad(ship);
         NextFrame();  // the ship starts
     }
     ~PlayerShipTest() override { plat::InputState::ReleaseAll(); }

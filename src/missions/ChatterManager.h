@@ -1,0 +1,69 @@
+#pragma once
+// One per mission scene: loads the radio lines of the current mission, the tutorial and the
+// general set from "Chatter/<prefix>" when the scene opens, keeps a time-ordered queue of the
+// lines scripts ask for, plays the due one and reports each line's end to the mission.
+//
+// A chatter file is a JSON array with one line object per text line:
+//   [
+//   {"key": "briefing1", "character": "Commander", "text": "...", "audio": "clipname"},
+//   ]
+// "audio" is optional (the key when missing). A line that does not read is logged with the file
+// and line number and skipped.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/MultiMap.h"
+#include "missions/Chatter.h"
+#include "platform/engine/PerWorld.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
+
+class ChatterManager : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(ChatterManager)
+
+    enum class Category { Mission = 0, General = 1, Enemy = 2, Tutorial = 3 };
+    using Set = MultiMap<std::string, std::shared_ptr<Chatter>>;
+    struct PlayWhenLoaded {
+        Category c;
+        std::string key;
+        std::string character;
+        float delay;
+    };
+
+    static inline plat::PerWorld<plat::Ref<ChatterManager>> instance{};
+
+    plat::Event<Chatter*> onChatterPlay;  // a line starts
+    plat::Event<Chatter*> onChatterDone;  // a line has finished
+    std::string chatterKey;               // the mission prefix that was loaded
+    Set missionChatters, generalChatters, tutorialChatters, enemyChatters;
+    std::vector<PlayWhenLoaded> playWhenLoaded;
+    bool loaded = false;
+    std::vector<std::string> names;  // speakers, and their portraits at the same index
+    std::vector<std::string> faces;
+    std::map<std::string, std::string> cachedFaces;
+    std::map<double, std::shared_ptr<Chatter>> queuedChatters;  // by due game time
+    double firstQueuedChatterTime = -1;
+    double currentChatterEndTime = 0;
+    std::shared_ptr<Chatter> currentChatter;
+
+    // Queues a line of `key` by `character` ("" for any) to start `delay` seconds from now.
+    void PlayChatter(Category c, const std::string& key, const std::string& character, float delay);
+    bool HaveChatter(Category c, const std::string& key);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    static const char* Name(Category c);
+
+private:
+    Set& SetOf(Category c);
+    void Queue(std::shared_ptr<Chatter> line, float delay);
+    plat::Routine LoadAll();
+    plat::Routine LoadSet(Set& set, std::string prefix);
+    bool duplicate = false;
+};

@@ -1,0 +1,202 @@
+// The mission scene manager: dressing the game's own transit and station scenes for a stage,
+// the transit scene loading the next stage behind a white fade, the mission clock, the test
+// start, and a second manager in a scene.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "cockpit/ScreenFader.h"
+#include "flight/Engine.h"
+#include "flight/HyperDrive.h"
+#include "flight/PlayerEnvironment.h"
+#include "flight/PlayerSingleton.h"
+#include "flight/WarpDrive.h"
+#include "missions/MissionSceneManager.h"
+#include "missions/MissionTestSupport.h"
+#include "platform/engine/scene/AsyncOperation.h"
+#include "platform/xr/Headset.h"
+#include "support/TempContent.h"
+
+namespace {
+
+class MissionSceneSetUpTest : public test::MissionsTest {
+protected:
+    MissionSceneSetUpTest() {
+        plat::Headset::Get().SimulateHeadset(false);
+        NextFrame();
+    }
+    static plat::GameObject* Ship() { return PlayerSingleton::player.get().get(); }
+    static MissionStage* Stage(Mission* m, const char* scene, PlayerStartLocation start,
+                               PlayerStartLocation env) {
+        MissionStage* s = AddStage(m, scene);
+        s->start = start;
+        s->environment = env;
+        return s;
+    }
+};
+
+using L = PlayerStartLocation;
+
+TEST_F(MissionSceneSetUpTest, AWarpStageHoldsTheShipThenLoadsTheArrivalBehindAWhiteFade) {
+    Mission* m = AddMission("Jump", 0, [](Mission* mm) {
+        Stage(mm, "In Warp", L::Warp, L::Warp);
+        Stage(mm, "Base", L::Warp, L::Space);
+    });
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("In Warp"));
+    const double started = plat::Time::time;
+    NextFrame();  // the scene starts
+    plat::GameObject* ship = Ship();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetComponent<WarpDrive>()->state, EngineState::Active);
+    EXPECT_EQ(ship->GetComponent<HyperDrive>()->state, EngineState::Ready);
+    EXPECT_EQ(ship->GetComponent<Engine>()->State(), EngineState::Offline);
+    EXPECT_EQ(ship->GetComponent<PlayerEnvironment>()->Environment(), L::Warp);
+    ScreenFader* fader = ship->GetComponentInChildren<ScreenFader>(true);
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->fadeColor, plat::Color::white());
+
+    // 1.5 s in, the next stage's scene loads with its activation held until it is 90% built.
+    while (!registry().loadop) NextFrame();
+    EXPECT_NEAR(plat::Time::time - started, 1.5, 0.05);
+    std::shared_ptr<plat::AsyncOperation> op = registry().loadop;
+    while (op->progress < 0.9f) NextFrame();
+    NextFrame();
+    EXPECT_FALSE(op->allowSceneActivation);
+    EXPECT_EQ(ActiveScene(), "In Warp");
+    Seconds(0.25f);
+    EXPECT_TRUE(fader->isFading);
+    EXPECT_NEAR(fader->fadeMaterial.color().a, 0.25f / 0.45f, 0.1f);
+    EXPECT_EQ(ActiveScene(), "In Warp");
+    ASSERT_TRUE(WaitForScene("Base", 60));
+    EXPECT_NEAR(plat::Time::time - started, 2.1, 0.3);
+
+    // Out of the warp: on the warp arrival point, drive ready, engine on at full speed.
+    NextFrame();
+    ship = Ship();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->transform()->position(), (plat::Vector3{0, 0, -3000}));
+    EXPECT_EQ(ship->GetComponent<WarpDrive>()->state, EngineState::Ready);
+    Engine* engine = ship->GetComponent<Engine>();
+    EXPECT_EQ(engine->State(), EngineState::Active);
+    EXPECT_NEAR(engine->speed, engine->maxForwardSpeed, 1);
+    EXPECT_EQ(ship->GetComponent<PlayerEnvironment>()->Environment(), L::Space);
+}
+
+TEST_F(MissionSceneSetUpTest, ADockStartPutsTheShipInTheHangarAtRest) {
+    int starts = 0;
+    Mission* m = AddMission("Dock", 0, [&](Mission* mm) {
+        Stage(mm, "Base", L::Dock, L::Space)->onStart.AddPermanent([&](MissionStage*) { ++starts; });
+    });
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Base"));
+    Frames(2);
+    plat::GameObject* ship = Ship();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->transform()->position(), (plat::Vector3{0, 0, -40}));
+    Engine* engine = ship->GetComponent<Engine>();
+    EXPECT_EQ(engine->State(), EngineState::Active);
+    EXPECT_LT(engine->speed, 1);
+    EXPECT_EQ(ship->GetComponent<HyperDrive>()->state, EngineState::Ready);
+    EXPECT_EQ(starts, 1);
+}
+
+// Small scenes of their own, and the clock.
+class MissionClockTest : public test::MissionsTest {
+protected:
+    MissionClockTest() {
+        content.Write("scenes/B.json",
+                      R"({"objects": [{"name": "M", "components": [{"type": "MissionSceneManager"}]}]})");
+        content.Write("scenes/Twice.json", R"({"objects": [
+            {"name": "M1", "components": [{"type": "MissionSceneManager"}]},
+            {"name": "M2", "components": [{"type": "MissionSceneManager"}]}]})");
+        content.Write(
+            "scenes/Fake.json",
+            R"({"objects": [{"name": "F", "components": [{"type": "FakeMissionStart", "missionName": "Faked"}]}]})");
+    }
+    test::TempContent content;
+};
+
+TEST_F(MissionClockTest, TimedEventsFireOnceInTheFirstFrameAfterTheirTimeAndRecurringOnesPerCycle) {
+    std::vector<std::pair<int, double>> fired;
+    Mission* m = AddMission("Clock", 0, [&](Mission* mm) {
+        AddStage(mm, "B")->onTimedEvent.AddPermanent(
+            [&](MissionStage*, int id) { fired.emplace_back(id, plat::Time::time); });
+        AddStage(mm, "")->onTimedEvent.AddPermanent(
+            [&](MissionStage*, int id) { fired.emplace_back(-id, 0); });
+    });
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("B"));
+    MissionSceneManager* clock = MissionSceneManager::instance.get().get();
+    ASSERT_NE(clock, nullptr);
+    const double t0 = plat::Time::time;
+    const float dt = 1.0f / 72;
+    clock->AddTimedEvent(10, 1);
+    clock->AddTimedEvent(10.5f, 2);
+    clock->AddTimedEvent(1, 3, 2, 3);
+    Seconds(12);
+    std::vector<int> ids;
+    for (auto [id, t] : fired) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<int>{3, 3, 3, 3, 1, 2}));
+    const double due[] = {1, 3, 5, 7, 10, 10.5};
+    for (size_t i = 0; i < fired.size() && i < 6; ++i) {
+        EXPECT_GT(fired[i].second - t0, due[i]) << i;
+        EXPECT_LE(fired[i].second - t0, due[i] + dt + 1e-6) << i;
+    }
+    EXPECT_EQ(clock->PendingTimedEvents(), 0);
+
+    // A stage that starts in place does not inherit the old stage's pending events.
+    clock->AddTimedEvent(1, 4);
+    registry().NextStage();
+    Seconds(2);
+    EXPECT_EQ(fired.size(), 6u);
+    EXPECT_EQ(m->currentStage()->sceneManager, clock);
+}
+
+TEST_F(MissionClockTest, AFakeStartMakesTheMissionCurrentAndPlaysStageOneAfterASecond) {
+    Mission* m = AddMission("Faked", 0, [](Mission* mm) {
+        AddStage(mm, "Unused");
+        AddStage(mm, "B");
+    });
+    plat::SceneManager::LoadSceneAsync("Fake");
+    Frames(3);
+    EXPECT_EQ(registry().currentMission, m);
+    EXPECT_EQ(m->stageID, 0);
+    EXPECT_EQ(ActiveScene(), "Fake");
+    Seconds(0.9f);
+    EXPECT_EQ(m->stageID, 0);
+    ASSERT_TRUE(WaitForScene("B", 60));
+    EXPECT_EQ(m->stageID, 1);
+}
+
+TEST_F(MissionClockTest, ASecondManagerInTheSceneLeavesTheFirstInCharge) {
+    int awakes = 0;
+    Mission* m = AddMission("Twice", 0, [&](Mission* mm) {
+        AddStage(mm, "Twice")->onAwake.AddPermanent([&] { ++awakes; });
+        AddStage(mm, "B");
+    });
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Twice"));
+    Frames(2);
+    EXPECT_EQ(awakes, 1);
+    ASSERT_NE(MissionSceneManager::instance.get().get(), nullptr);
+    EXPECT_EQ(MissionSceneManager::instance.get()->gameObject()->name(), "M1");
+    EXPECT_EQ(plat::GameObject::Find("M2"), nullptr);
+    EXPECT_EQ(m->currentStage()->sceneManager, MissionSceneManager::instance.get().get());
+}
+
+TEST_F(MissionClockTest, AStartKindWithoutSpawnPointsStillRunsTheStartHandlers) {
+    int starts = 0;
+    Mission* m = AddMission("Nebula", 0, [&](Mission* mm) {
+        MissionStage* s = AddStage(mm, "B");
+        s->start = PlayerStartLocation::Nebula;
+        s->onStart.AddPermanent([&](MissionStage*) { ++starts; });
+    });
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("B"));
+    Frames(2);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(log.Count("has no spawn points"), 1);
+}
+
+}  // namespace
