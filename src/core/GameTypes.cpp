@@ -52,6 +52,9 @@
 #include "flight/WarpDrive.h"
 #include "flight/WeaponSystem.h"
 #include "flight/BeamProjectile.h"
+#include "flight/BendyMissile.h"
+#include "flight/BulletScript.h"
+#include "flight/ProjectileSwitcher.h"
 #include "flight/FirePeriodically.h"
 #include "flight/Spread.h"
 #include "flight/MissileLockWarning.h"
@@ -145,6 +148,9 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RandomBlinker::Register(types);
     AI_Target::Register(types);
     BeamProjectile::Register(types);
+    BendyMissile::Register(types);
+    BulletScript::Register(types);
+    ProjectileSwitcher::Register(types);
     FirePeriodically::Register(types);
     Spread::Register(types);
     Bot::Register(types);
