@@ -5,6 +5,7 @@
 #include "cockpit/Dial.h"
 #include "cockpit/Dials.h"
 #include "cockpit/HudScript.h"
+#include "cockpit/MonitorHudHelper.h"
 #include "cockpit/ShipMonitor.h"
 #include "cockpit/TargetByGazing.h"
 #include "cockpit/TargetHud.h"
@@ -13,8 +14,12 @@
 #include "flight/Enemy.h"
 #include "flight/Weapon.h"
 #include "flight/radarTracked.h"
+#include "platform/xr/Headset.h"
+#include "missions/NavCompControl.h"
 #include "missions/RoundSystem.h"
 #include "multiplayer/Bot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RawImage.h"
@@ -354,6 +359,48 @@ TEST_F(CockpitDisplaysTest, TheShipMonitorBlinksAStallAndShowsTheDock) {
     env->set_Environment(PlayerStartLocation::Space);
     Frames(1);
     EXPECT_EQ(monitor->engineOrEnvironemtState->text(), "CRUISE");
+}
+
+TEST_F(CockpitDisplaysTest, OnAFlatScreenTheMonitorCanvasIsAnOverlayThatGivesWayToTheNavComputer) {
+    auto monitorCanvas = [&](const char* name, MonitorHudHelper*& helper) {
+        GameObject* mon = Child(ship, name);
+        mon->SetActive(false);
+        Canvas* canvas = mon->AddComponent<Canvas>();
+        helper = mon->AddComponent<MonitorHudHelper>();
+        helper->hud = Child(mon, "Hud");
+        mon->SetActive(true);
+        return canvas;
+    };
+    auto* nav = Child(ship, "NavComp")->AddComponent<NavCompControl>();
+    MonitorHudHelper* helper;
+    Canvas* canvas = monitorCanvas("Monitors", helper);
+    helper->navComp = nav;
+    Frames(1);
+    EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceOverlay);
+    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->uiScaleMode, ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler->referenceResolution, (Vector2{1920, 1080}));
+    EXPECT_EQ(scaler->matchWidthOrHeight, 0.5f);
+    GameObject* hud = helper->hud.get();
+    EXPECT_TRUE(hud->activeSelf());
+    nav->navCompActive = true;
+    Frames(1);
+    EXPECT_FALSE(hud->activeSelf());
+    nav->navCompActive = false;
+    Frames(1);
+    EXPECT_TRUE(hud->activeSelf());
+
+    // With a headset the canvas stays in the cockpit and the helper goes.
+    Headset::Get().SimulateHeadset(true);
+    NextFrame();
+    MonitorHudHelper* vrHelper;
+    Canvas* vrCanvas = monitorCanvas("VrMonitors", vrHelper);
+    Ref<MonitorHudHelper> gone = vrHelper;
+    Frames(2);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(vrCanvas->renderMode, RenderMode::WorldSpace);
+    EXPECT_EQ(vrCanvas->GetComponent<CanvasScaler>(), nullptr);
 }
 
 }  // namespace
