@@ -32,7 +32,10 @@ void PointerEnterExitSound::OnPointerClick() {
 
 void PointerEnterExitSound::Feedback(AudioSource* sound, const std::shared_ptr<Haptics::SimpleHapticEffect>& pulse) {
     if (sound) sound->Play();
-    if (haptics && pulse) haptics->AddHapticPulse(Haptics::Source::ActiveInteractionHand, pulse);
+    if (!pulse) return;
+    // The player ship may be built after the scene's UI objects.
+    if (!haptics) haptics = FindObjectOfType<Haptics>();
+    if (haptics) haptics->AddHapticPulse(Haptics::Source::ActiveInteractionHand, pulse);
 }
 
 void PointerEnterExitSound::OnUiSelected() {

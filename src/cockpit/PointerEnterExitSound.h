@@ -19,7 +19,7 @@ public:
 
     plat::Ref<plat::AudioSource> selected, deselected, clicked;
     std::shared_ptr<Haptics::SimpleHapticEffect> hapticForSelected, hapticForDeselected, hapticForClicked;
-    plat::Ref<Haptics> haptics;  // the scene's, found at creation
+    plat::Ref<Haptics> haptics;  // the scene's, found at creation or at the first pulse
 
     // Nothing without an instance.
     static void OnPointerEnter();

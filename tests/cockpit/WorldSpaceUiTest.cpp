@@ -134,9 +134,9 @@ TEST_F(WorldSpaceUiTest, ATipShowsAfterTwoSecondsAndHidesHalfASecondAfterLeaving
 }
 
 TEST_F(WorldSpaceUiTest, HoverFeedbackOnlyForInteractableElementsClicksForAll) {
-    auto* haptics = GameObject::Create("Ship")->AddComponent<Haptics>();
     auto* sounds = GameObject::Create("UiSounds");
     auto* feedback = sounds->AddComponent<PointerEnterExitSound>();
+    auto* haptics = GameObject::Create("Ship")->AddComponent<Haptics>();  // after the UI, as in a scene
     auto pulse = [](float time) {
         auto e = std::make_shared<Haptics::SimpleHapticEffect>();
         e->time = time;
