@@ -1,8 +1,7 @@
 #include "cockpit/Haptics.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "cockpit/ShipControl.h"
 #include "core/Config.h"
@@ -57,7 +56,8 @@ void Haptics::AddHapticPulse(Source source, std::shared_ptr<const HapticEffectBa
 void Haptics::Update() {
     const double now = Time::time;
     for (ControllerPulses& c : activeEffects)
-        std::erase_if(c.effects, [now](const ActiveHapticEffect& a) { return a.starttime + a.effect->time < now; });
+        std::erase_if(c.effects,
+                      [now](const ActiveHapticEffect& a) { return a.starttime + a.effect->time < now; });
 }
 
 void Haptics::Register(TypeRegistry& types) {

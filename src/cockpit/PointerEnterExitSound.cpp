@@ -30,7 +30,8 @@ void PointerEnterExitSound::OnPointerClick() {
     if (instance) instance->OnUiClicked();
 }
 
-void PointerEnterExitSound::Feedback(AudioSource* sound, const std::shared_ptr<Haptics::SimpleHapticEffect>& pulse) {
+void PointerEnterExitSound::Feedback(AudioSource* sound,
+                                     const std::shared_ptr<Haptics::SimpleHapticEffect>& pulse) {
     if (sound) sound->Play();
     if (!pulse) return;
     // The player ship may be built after the scene's UI objects.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../flight/PlayerShipFixture.h"
 #include "cockpit/Bar.h"
+#include "cockpit/CruiseModeButton.h"
 #include "cockpit/Dial.h"
 #include "cockpit/Dials.h"
 #include "cockpit/HudScript.h"
@@ -14,7 +17,6 @@
 #include "flight/Enemy.h"
 #include "flight/Weapon.h"
 #include "flight/radarTracked.h"
-#include "platform/xr/Headset.h"
 #include "missions/NavCompControl.h"
 #include "missions/RoundSystem.h"
 #include "multiplayer/Bot.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/xr/Headset.h"
 
 using namespace plat;
 
@@ -214,8 +217,10 @@ TEST_F(CockpitDisplaysTest, TheTextHudReadsOutTheShipAndGivesWayToOverrides) {
     EXPECT_EQ(label->text().substr(0, 7), "Cruise\n");
 
     // Paused: the frame time is 0 and the rate keeps its last value.
+    Frames(1, 0.025f);
+    ASSERT_NE(label->text().find("\nFPS: 40"), std::string::npos) << label->text();
     Frames(1, 0);
-    EXPECT_NE(label->text().find("FPS: "), std::string::npos);
+    EXPECT_NE(label->text().find("\nFPS: 40"), std::string::npos) << label->text();
 
     auto* round = GameObject::Create("RoundSystem")->AddComponent<RoundSystem>();
     round->remainingEnemies = 4;
@@ -401,6 +406,54 @@ TEST_F(CockpitDisplaysTest, OnAFlatScreenTheMonitorCanvasIsAnOverlayThatGivesWay
     EXPECT_FALSE(gone);
     EXPECT_EQ(vrCanvas->renderMode, RenderMode::WorldSpace);
     EXPECT_EQ(vrCanvas->GetComponent<CanvasScaler>(), nullptr);
+}
+
+TEST_F(CockpitDisplaysTest, TheCruiseButtonShowsWhetherCruiseIsAtHandAndDipsWhenPressed) {
+    GameObject* obj = Child(ship, "CruiseButton");
+    obj->SetActive(false);
+    auto* button = obj->AddComponent<CruiseModeButton>();
+    GameObject* canvas = Child(obj, "Canvas");
+    button->buttonCanvas = canvas;
+    Image* background = Child(canvas, "Button")->AddComponent<Image>();
+    button->buttonBackground = background;
+    obj->SetActive(true);
+    pm->set_enabled(false);  // the engine keeps the values set here
+    engine->set_enabled(false);
+    const float full = engine->maxForwardSpeed;
+    struct Case {
+        EngineState state;
+        float speed, maxSpeed;
+        Color colour;
+    };
+    const Case cases[] = {
+        {EngineState::Active, 0.5f * full, full, button->tooSlow},
+        {EngineState::Active, full, full, button->ready},
+        {EngineState::Active, 10, 0, button->tooSlow},  // no forward speed: never ready, no division
+        {EngineState::Charging, full, full, button->charging},
+        {EngineState::Cruise, full, full, button->active},
+        {EngineState::Stalled, full, full, button->tooSlow},
+    };
+    for (const Case& c : cases) {
+        engine->set_State(c.state);
+        engine->speed = c.speed;
+        engine->maxForwardSpeed = c.maxSpeed;
+        Frames(1);
+        EXPECT_EQ(background->color, c.colour) << int(c.state) << " at " << c.speed;
+    }
+
+    // A press at full speed starts the charge; the button dips 1.6 mm and comes back.
+    engine->set_State(EngineState::Active);
+    engine->speed = full;
+    engine->maxForwardSpeed = full;
+    button->OnButtonPressed();
+    EXPECT_EQ(engine->State(), EngineState::Charging);
+    float deepest = 0;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1, 0.01f);
+        deepest = std::max(deepest, canvas->transform()->localPosition().z);
+    }
+    EXPECT_NEAR(deepest, 0.0016f, 1e-6f);
+    EXPECT_NEAR(canvas->transform()->localPosition().z, 0, 1e-6f);
 }
 
 }  // namespace

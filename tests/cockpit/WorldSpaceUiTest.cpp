@@ -191,6 +191,8 @@ TEST_F(WorldSpaceUiTest, TheWorldCameraGoesToFreeRootCanvasesAndSaysWhat) {
     auto* underCam = GameObject::Create("UnderCam");
     underCam->transform()->SetParent(other->transform(), false);
     auto* camChild = underCam->AddComponent<Canvas>();
+    auto* taken = GameObject::Create("Taken")->AddComponent<Canvas>();
+    taken->worldCamera = other;
 
     auto* worldCamObj = GameObject::Create("WorldCam");
     auto* worldCam = worldCamObj->AddComponent<Camera>();
@@ -205,18 +207,26 @@ TEST_F(WorldSpaceUiTest, TheWorldCameraGoesToFreeRootCanvasesAndSaysWhat) {
     EXPECT_TRUE(log.Contains(
         "Canvas '/OtherCam/UnderCam' is a child of camera '/OtherCam' but its world camera is 'null'"));
     EXPECT_TRUE(log.Contains("When assigning '/WorldCam', set self on canvas '/Free'"));
+    EXPECT_EQ(taken->worldCamera.get(), worldCam);
+    EXPECT_TRUE(log.Contains(
+        "When making '/WorldCam' the world camera, found canvas '/Taken' had different camera '/OtherCam' "
+        "assigned"));
     EXPECT_TRUE(
-        log.Contains("Assigned '/WorldCam' as world cam to 1 of 4 canvases (us 1, nonRoot 1 camChild 1)"));
+        log.Contains("Assigned '/WorldCam' as world cam to 2 of 5 canvases (us 1, nonRoot 1 camChild 1)"));
 
     mine->worldCamera = other;
+    free->worldCamera = nullptr;
     worldCamObj->SetActive(false);
     EXPECT_FALSE(assign->IsAssigned());
-    EXPECT_EQ(free->worldCamera.get(), nullptr);
-    EXPECT_TRUE(log.Contains("When unassigning '/WorldCam', cleared self from canvas '/Free'"));
+    EXPECT_EQ(taken->worldCamera.get(), nullptr);
+    EXPECT_EQ(camChild->worldCamera.get(), nullptr);
+    EXPECT_TRUE(log.Contains("When unassigning '/WorldCam', cleared self from canvas '/Taken'"));
     EXPECT_TRUE(log.Contains(
         "When unassigning '/WorldCam', found canvas '/Mine' had different camera '/OtherCam' assigned"));
     EXPECT_TRUE(
-        log.Contains("Unassigning '/WorldCam' as world cam from 1 of 4 canvases (nonRoot 1 camChild 1)"));
+        log.Contains("When unassigning '/WorldCam', found canvas '/Free' had no world camera assigned"));
+    EXPECT_TRUE(
+        log.Contains("Unassigning '/WorldCam' as world cam from 1 of 5 canvases (nonRoot 1 camChild 1)"));
 }
 
 TEST_F(WorldSpaceUiTest, OverlayUiDrawsOverTheSceneThroughOneCopyPerMaterial) {
