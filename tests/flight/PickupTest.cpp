@@ -4,6 +4,7 @@
 #include "CombatFixture.h"
 #include "core/PlayerSaveState.h"
 #include "flight/HealthPickup.h"
+#include "flight/ItemSpawner.h"
 #include "flight/MissilePickup.h"
 #include "flight/SpawnPickup.h"
 #include "flight/WeaponSystem.h"
@@ -176,6 +177,43 @@ TEST_F(PickupTest, ASpawnerNotForThisModeRemovesItself) {
     Frames(2);
     EXPECT_FALSE(off);
     EXPECT_TRUE(on);
+}
+
+TEST_F(PickupTest, AnItemSpawnerFillsEachPointAtOnceOrOnePerFrame) {
+    for (bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate);
+        std::vector<GameObject*> points;
+        GameObject* go = GameObject::Create("Items");
+        go->SetActive(false);
+        auto* spawner = go->AddComponent<ItemSpawner>();
+        spawner->templ = TemplateRef{"HealthPickup"};
+        spawner->immediate = immediate;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* p = GameObject::Create("Point");
+            p->transform()->SetPositionAndRotation({float(i) * 50, 0, 0}, Quaternion::Euler(0, 90, 0));
+            spawner->spawnPoints.push_back(p);
+            points.push_back(p);
+        }
+        go->SetActive(true);
+        auto placed = [&] {
+            int n = 0;
+            for (GameObject* p : points) n += p->transform()->childCount();
+            return n;
+        };
+        EXPECT_EQ(placed(), immediate ? 3 : 0);
+        Frames(1);
+        EXPECT_EQ(placed(), immediate ? 3 : 1);
+        Frames(3);
+        ASSERT_EQ(placed(), 3);
+        for (GameObject* p : points) {
+            Transform* item = p->transform()->GetChild(0);
+            EXPECT_EQ(item->position(), p->transform()->position());
+            EXPECT_NEAR(Quaternion::Angle(item->rotation(), p->transform()->rotation()), 0, 1e-3f);
+            Destroy(p);
+        }
+        Destroy(go);
+        NextFrame();
+    }
 }
 
 }  // namespace
