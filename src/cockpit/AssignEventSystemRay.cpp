@@ -7,10 +7,6 @@
 
 using namespace plat;
 
-void AssignEventSystemRay::Register(plat::TypeRegistry& types) {
-    plat::Register<AssignEventSystemRay>(types);
-}
-
 void AssignEventSystemRay::AssignRay() {
     Camera* cam = GetComponent<Camera>();
     if (!cam) return;
@@ -22,4 +18,8 @@ void AssignEventSystemRay::UnassignRay() {
     if (!cam) return;
     for (Canvas* c : FindObjectsOfType<Canvas>())
         if (c->worldCamera.get() == cam) c->worldCamera = nullptr;
+}
+
+void AssignEventSystemRay::Register(plat::TypeRegistry& types) {
+    plat::Register<AssignEventSystemRay>(types);
 }

@@ -1,15 +1,17 @@
 #pragma once
-// Gives the scene's canvases the camera through which pointer rays are cast: the camera on this
-// object. Only the two calls the viewpoint switch makes so far, for the holder it leaves and the
-// one it enters; the rest comes with the world-space UI support.
-#include "platform/engine/core/Component.h"
+// Gives every canvas of the scene this object's camera as the camera pointer rays go through,
+// while enabled; the viewpoint switch calls it for the holders it leaves and enters.
+#include "platform/engine/Engine.h"
 
 class AssignEventSystemRay : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(AssignEventSystemRay)
 
-    // Every canvas of the scene gets this object's camera as its world camera.
     void AssignRay();
-    // Every canvas whose world camera is this object's camera gets none.
     void UnassignRay();
+
+    void Start() override { AssignRay(); }
+    void OnEnable() override { AssignRay(); }
+    void OnDisable() override { UnassignRay(); }
+    void OnDestroy() override { UnassignRay(); }
 };

@@ -1,5 +1,21 @@
 #include "core/GameTypes.h"
 
+#include "cockpit/AssignEventSystemRay.h"
+#include "cockpit/AssignWorldCam.h"
+#include "cockpit/Bar.h"
+#include "cockpit/CockpitGlass.h"
+#include "cockpit/CruiseModeButton.h"
+#include "cockpit/Dial.h"
+#include "cockpit/Dials.h"
+#include "cockpit/EventSystemConeUser.h"
+#include "cockpit/EventSystemUser.h"
+#include "cockpit/EventSystemWatcher.h"
+#include "cockpit/GazeAiming.h"
+#include "cockpit/GazePointerVisibility.h"
+#include "cockpit/MonitorFlicker.h"
+#include "cockpit/HudScript.h"
+#include "cockpit/PointerEnterExitNotifier.h"
+#include "cockpit/PointerEnterExitSound.h"
 #include "ai/AI_Target.h"
 #include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/CamSelector.h"
@@ -8,11 +24,19 @@
 #include "cockpit/MeshOcclusionCheck.h"
 #include "cockpit/RecenterView.h"
 #include "cockpit/ScreenFader.h"
+#include "cockpit/ShipMonitor.h"
 #include "cockpit/TargetByGazing.h"
+#include "cockpit/TargetHud.h"
+#include "cockpit/TargetMonitor.h"
+#include "cockpit/ToolTip.h"
+#include "cockpit/ToolTipDisplay.h"
 #include "cockpit/ViewpointAdjuster.h"
 #include "cockpit/ViewpointHolder.h"
 #include "cockpit/ViewpointManager.h"
+#include "cockpit/RadarRotator.h"
+#include "cockpit/ShowPilot.h"
 #include "cockpit/radar.h"
+#include "cockpit/reticle.h"
 #include "core/CachedRandom.h"
 #include "core/DisableIfLegacyPhone.h"
 #include "core/EnableDisableVR.h"
@@ -52,6 +76,9 @@
 #include "flight/WarpDrive.h"
 #include "flight/WeaponSystem.h"
 #include "flight/BeamProjectile.h"
+#include "flight/BendyMissile.h"
+#include "flight/BulletScript.h"
+#include "flight/ProjectileSwitcher.h"
 #include "flight/FirePeriodically.h"
 #include "flight/Spread.h"
 #include "flight/MissileLockWarning.h"
@@ -64,6 +91,8 @@
 #include "multiplayer/MultiplayerScoring.h"
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
+#include "missions/RoundSystem.h"
+#include "multiplayer/OtherPlayer.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "missions/ChatterConsole.h"
 #include "missions/ChatterManager.h"
@@ -113,6 +142,32 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RoundRobin::Register(types);
     ShowStoreLink::Register(types);
     TargetByGazing::Register(types);
+    AssignEventSystemRay::Register(types);
+    AssignWorldCam::Register(types);
+    Bar::Register(types);
+    CockpitGlass::Register(types);
+    GazeAiming::Register(types);
+    GazePointerVisibility::Register(types);
+    MonitorFlicker::Register(types);
+    RadarRotator::Register(types);
+    ShowPilot::Register(types);
+    reticle::Register(types);
+    CruiseModeButton::Register(types);
+    Dial::Register(types);
+    Dials::Register(types);
+    HudScript::Register(types);
+    OtherPlayer::Register(types);
+    RoundSystem::Register(types);
+    ShipMonitor::Register(types);
+    TargetHud::Register(types);
+    TargetMonitor::Register(types);
+    EventSystemConeUser::Register(types);
+    EventSystemUser::Register(types);
+    EventSystemWatcher::Register(types);
+    PointerEnterExitNotifier::Register(types);
+    PointerEnterExitSound::Register(types);
+    ToolTip::Register(types);
+    ToolTipDisplay::Register(types);
     UpdateVersionText::Register(types);
     UserNotification::Register(types);
     VisitStorePage::Register(types);
@@ -134,7 +189,6 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Viewpoint::Manager::Register(types);
     WarpDrive::Register(types);
     WeaponSystem::Register(types);
-    AssignEventSystemRay::Register(types);
     CamSelector::Register(types);
     DetachChildrenOnDestroy::Register(types);
     FarObjectRender::Register(types);
@@ -145,6 +199,9 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RandomBlinker::Register(types);
     AI_Target::Register(types);
     BeamProjectile::Register(types);
+    BendyMissile::Register(types);
+    BulletScript::Register(types);
+    ProjectileSwitcher::Register(types);
     FirePeriodically::Register(types);
     Spread::Register(types);
     Bot::Register(types);

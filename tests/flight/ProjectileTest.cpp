@@ -6,8 +6,12 @@
 #include "CombatFixture.h"
 #include "ai/AI_Target.h"
 #include "flight/BeamProjectile.h"
+#include "flight/BendyMissile.h"
+#include "flight/BulletScript.h"
+#include "flight/ProjectileSwitcher.h"
 #include "flight/SpaceMine.h"
 #include "flight/StraightProjectile.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace plat;
@@ -175,6 +179,67 @@ TEST_F(ProjectileTest, AMineBlowsUpNearItsTargetAndOtherwiseDriftsToAStop) {
         plat::Destroy(target->gameObject());
         plat::Destroy(mine->gameObject());
         Frames(1);
+    }
+}
+
+TEST_F(ProjectileTest, APhysicsRoundDamagesWhatItTouchesAndGoesBackHalfASecondLater) {
+    Health* hull = Hull("Hull", Team::Enemy, {0, 0, 50});
+    Frames(1);
+    GameObject* go = Pool::Instance->ProjectilePool().Spawn(TemplateRef{"Bullet"}, false)->gameObject();
+    plat::Destroy(go->GetComponent<StraightProjectile>());  // the same body as a physics round
+    Frames(1);
+    auto* round = go->AddComponent<BulletScript>();
+    round->team = Team::Player;
+    round->owner = hull;  // no owner test for physics rounds
+    round->OnSpawned();
+    EXPECT_FALSE(ProjectileUpdater::instance->Contains(round));  // physics moves it
+    Collision c;
+    c.collider = hull->GetComponent<Collider>();
+    c.gameObject = hull->gameObject();
+    round->OnCollisionEnter(c);
+    EXPECT_GE(hull->health, 100 - 7);
+    EXPECT_LE(hull->health, 100 - 2);
+    EXPECT_EQ(hull->damagePerTeam[size_t(Team::Player)], 100 - hull->health);
+    Seconds(0.4f);
+    EXPECT_TRUE(go->activeSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(go->activeSelf());  // parked in the pool
+}
+
+TEST_F(ProjectileTest, ABendyMissileCorkscrewsOneTurnEveryFourFrames) {
+    auto* p = Shoot<Projectile>(Team::Enemy, {0, 0, 0}, nullptr, 100);
+    p->gameObject()->AddComponent<BendyMissile>();  // 90 degrees a frame about an axis 15 up
+    Frames(1);
+    const Vector3 f0 = p->transform()->forward();
+    Frames(1);
+    EXPECT_GT(Vector3::Angle(f0, p->transform()->forward()), 5);
+    Frames(3);
+    EXPECT_LT(Vector3::Angle(f0, p->transform()->forward()), 0.1f);  // a whole turn
+    EXPECT_GT(p->transform()->position().z, 0);                      // and on along its mean course
+}
+
+TEST_F(ProjectileTest, TheSwitcherShowsTheLookOfTheEffectQuality) {
+    struct Row {
+        int quality;
+        bool withMedium;
+        int shown;  // 0 low, 1 medium, 2 high
+    };
+    for (const Row& r : {Row{0, true, 0}, Row{1, true, 1}, Row{1, false, 2}, Row{2, true, 2}}) {
+        SCOPED_TRACE(testing::Message() << r.quality << r.withMedium);
+        Config::effectQuality = r.quality;
+        GameObject* go = GameObject::Create("Shot");
+        go->SetActive(false);
+        auto* s = go->AddComponent<ProjectileSwitcher>();
+        GameObject* looks[3] = {GameObject::Create("Low"), GameObject::Create("Medium"),
+                                GameObject::Create("High")};
+        s->lowQuality = looks[0];
+        if (r.withMedium) s->mediumQuality = looks[1];
+        s->highQuality = looks[2];
+        go->SetActive(true);
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && !r.withMedium) continue;
+            EXPECT_EQ(looks[i]->activeSelf(), i == r.shown) << i;
+        }
     }
 }
 
