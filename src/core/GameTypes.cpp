@@ -26,6 +26,7 @@
 #include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/CamSelector.h"
 #include "cockpit/FarObjectRender.h"
+#include "cockpit/FlashScreen.h"
 #include "cockpit/GazeRotationPersist.h"
 #include "cockpit/MeshOcclusionCheck.h"
 #include "cockpit/RecenterView.h"
@@ -73,6 +74,7 @@
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
 #include "flight/ImpactManager.h"
+#include "flight/InvertParentScale.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerGunControl.h"
 #include "flight/PlayerMovement.h"
@@ -205,12 +207,14 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Hanger::Register(types);
     Health::Register(types);
     HyperDrive::Register(types);
+    InvertParentScale::Register(types);
     PlayerEnvironment::Register(types);
     PlayerGunControl::Register(types);
     PlayerMovement::Register(types);
     PlayerSingleton::Register(types);
     RecenterView::Register(types);
     ScreenFader::Register(types);
+    FlashScreen::Register(types);
     ViewpointAdjuster::Register(types);
     Viewpoint::Holder::Register(types);
     Viewpoint::Manager::Register(types);
