@@ -35,3 +35,14 @@ function(korvane_tests name dir)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# korvane_test_types(TARGET HEADER FUNCTION): the test program registers the component types of
+# FUNCTION (declared in HEADER) before its first test, through the one shared source.
+function(korvane_test_types target header func)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/RegisteredTypes.cpp")
+  target_compile_definitions(${target} PRIVATE KORVANE_TEST_TYPES_HEADER="${header}"
+                                               KORVANE_TEST_REGISTER=${func})
+endfunction()

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/scene/Resources.h"
+#include <nlohmann/json.hpp>
 
 namespace {
 

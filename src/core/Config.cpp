@@ -22,6 +22,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/xr/Headset.h"
+#include <nlohmann/json.hpp>
 
 using plat::Log;
 using plat::PrefStore;

@@ -21,6 +21,7 @@
 #include "platform/net/NetView.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include <nlohmann/json.hpp>
 
 using namespace plat;
 

@@ -9,6 +9,7 @@
 #include "platform/engine/scene/SceneBuilder.h"
 #include "platform/engine/scene/Templates.h"
 #include "support/TestWorld.h"
+#include <nlohmann/json.hpp>
 
 using namespace plat;
 

@@ -12,6 +12,7 @@
 #include "platform/engine/data/Json.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

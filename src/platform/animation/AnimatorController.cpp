@@ -14,6 +14,7 @@
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/scene/Content.h"
 #include "platform/engine/World.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

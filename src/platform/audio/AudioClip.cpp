@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -50,6 +52,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     }
     cache.emplace(*file, clip);
     return clip;
+}
+
+bool FieldCodec<std::shared_ptr<AudioClip>>::Read(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+        v = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return false;
+    v = AudioClip::Load(j.get<std::string>());
+    if (!v) ctx.Error("unknown audio clip '" + j.get<std::string>() + "'");
+    return true;
 }
 
 }  // namespace plat

@@ -37,16 +37,7 @@ private:
 // Scene fields name a clip by resource path; null means none.
 template <>
 struct FieldCodec<std::shared_ptr<AudioClip>> {
-    static bool Read(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v = nullptr;
-            return true;
-        }
-        if (!j.is_string()) return false;
-        v = AudioClip::Load(j.get<std::string>());
-        if (!v) ctx.Error("unknown audio clip '" + j.get<std::string>() + "'");
-        return true;
-    }
+    static bool Read(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx);
     static const char* Expected() { return "an audio clip path"; }
 };
 

@@ -14,9 +14,6 @@ namespace plat {
 namespace {
 // Worlds alive on this thread, oldest first; the newest becomes current when the current one goes.
 thread_local std::vector<World*> t_live;
-
-constexpr Component::Hook kHookBits[3] = {Component::kUpdate, Component::kLateUpdate,
-                                          Component::kFixedUpdate};
 }  // namespace
 
 void detail::NoCurrentWorld(const char* what) {
@@ -31,8 +28,6 @@ void World::MakeCurrent() {
 World::World() {
     t_live.push_back(this);
     MakeCurrent();
-    scenes_.push_back(std::make_unique<Scene>("Untitled"));
-    activeScene_ = scenes_.back().get();
 }
 
 World::~World() {
@@ -40,7 +35,7 @@ World::~World() {
         WorldScope scope(*this);
         // Objects go first, with their hooks, while the facilities they talk to still exist.
         std::vector<GameObject*> roots;
-        for (auto& go : objects_) {
+        for (auto& go : store_.objects()) {
             if (!go->transform()->parent()) roots.push_back(go.get());
         }
         for (GameObject* r : roots) DestroyNow(r);
@@ -89,14 +84,14 @@ void World::Step(float dt) {
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Poll();
     // New components start before the frame's fixed steps, so they miss none; those made during
     // the fixed steps start before their first Update.
-    RunStarts();
+    loop_.RunStarts();
     RunFixedSteps();
-    RunStarts();
-    RunList(0);
+    loop_.RunStarts();
+    loop_.RunList(FrameLoop::kUpdate);
     routines_.Tick(RoutineScheduler::Phase::Update);
-    RunInvokes();
+    invokes_.Run(clock_.time);
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Animate(clock_.deltaTime);
-    RunList(1);
+    loop_.RunList(FrameLoop::kLateUpdate);
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Present();
     routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
     FlushDestroys();
@@ -114,100 +109,10 @@ void World::StepFrames(int frames, float dt) {
 }
 
 void World::RunFixedSteps() {
-    const float fdt = clock_.fixedDeltaTime > 0 ? clock_.fixedDeltaTime : 0.02f;
-    fixedAccumulator_ += clock_.deltaTime;
-    const float frameDt = clock_.deltaTime;
-    // The small slack keeps 0.02 s worth of uneven frames from losing a step to rounding.
-    while (fixedAccumulator_ + 1e-7 >= fdt) {
-        fixedAccumulator_ -= fdt;
-        clock_.fixedTime += fdt;
-        clock_.inFixedTimeStep = true;
-        clock_.deltaTime = fdt;
-        RunList(2);
+    loop_.RunFixedSteps(clock_, [this](float fdt) {
         for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(fdt);
         routines_.Tick(RoutineScheduler::Phase::FixedStep);
-        clock_.inFixedTimeStep = false;
-        clock_.deltaTime = frameDt;
-    }
-    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
-}
-
-void World::RunStarts() {
-    startsNow_.swap(pendingStart_);
-    for (size_t i = 0; i < startsNow_.size(); ++i) {
-        Component* c = startsNow_[i].get();
-        if (!c) continue;
-        c->startQueued_ = false;
-        if (c->started_ || !c->isActiveAndEnabled() || !c->enabledDelivered_) continue;
-        c->started_ = true;
-        Guard(c, "Start", [c] { c->Start(); });
-        if (c->enabledDelivered_ && !c->destroyQueued_) {
-            for (int k = 0; k < 3; ++k) {
-                if (!(c->unusedHooks_ & kHookBits[k]) && c->listIndex_[k] < 0) {
-                    c->listIndex_[k] = int(lists_[k].size());
-                    lists_[k].push_back(c);
-                }
-            }
-        }
-    }
-    startsNow_.clear();
-}
-
-void World::RunList(int k) {
-    auto& list = lists_[k];
-    const unsigned bit = kHookBits[k];
-    const long long pass = ++listPass_[k];
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        // A component disabled and enabled again during this pass rejoins at the end: once a pass.
-        if (!c || c->ranPass_[k] == pass) continue;
-        c->ranPass_[k] = pass;
-        switch (k) {
-            case 0:
-                Guard(c, "Update", [c] { c->Update(); });
-                break;
-            case 1:
-                Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-                break;
-            default:
-                Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-                break;
-        }
-        // The base hook marks itself unused: such components leave the list for good.
-        if ((c = list[i]) && (c->unusedHooks_ & bit)) {
-            list[i] = nullptr;
-            c->listIndex_[k] = -1;
-            listsDirty_[k] = true;
-        }
-    }
-    CompactLists();
-}
-
-void World::CompactLists() {
-    for (int k = 0; k < 3; ++k) {
-        if (!listsDirty_[k]) continue;
-        auto& list = lists_[k];
-        size_t w = 0;
-        for (size_t r = 0; r < list.size(); ++r) {
-            if (Component* c = list[r]) {
-                c->listIndex_[k] = int(w);
-                list[w++] = c;
-            }
-        }
-        list.resize(w);
-        listsDirty_[k] = false;
-    }
-}
-
-void World::RemoveFromLists(Component* c) {
-    for (int k = 0; k < 3; ++k) {
-        int i = c->listIndex_[k];
-        if (i >= 0 && size_t(i) < lists_[k].size() && lists_[k][size_t(i)] == c) {
-            lists_[k][size_t(i)] = nullptr;
-            listsDirty_[k] = true;
-        }
-        c->listIndex_[k] = -1;
-    }
+    });
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -233,25 +138,13 @@ void World::OnComponentEnabled(Component* c) {
     c->enabledDelivered_ = true;
     Guard(c, "OnEnable", [c] { c->OnEnable(); });
     if (!c->enabledDelivered_) return;  // disabled itself
-    if (!c->started_) {
-        if (!c->startQueued_) {
-            c->startQueued_ = true;
-            pendingStart_.push_back(Ref<Component>(c));
-        }
-        return;
-    }
-    for (int k = 0; k < 3; ++k) {
-        if (!(c->unusedHooks_ & kHookBits[k]) && c->listIndex_[k] < 0) {
-            c->listIndex_[k] = int(lists_[k].size());
-            lists_[k].push_back(c);
-        }
-    }
+    loop_.Enabled(c);
 }
 
 void World::OnComponentDisabled(Component* c) {
     if (!c->enabledDelivered_) return;
     c->enabledDelivered_ = false;
-    RemoveFromLists(c);
+    loop_.Remove(c);
     Guard(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
@@ -306,14 +199,13 @@ void World::Adopt(std::unique_ptr<GameObject> obj, Scene* scene) {
     };
     std::vector<GameObject*> tree;
     Walk::Collect(obj.get(), tree);
-    Scene* s = scene ? scene : activeScene_;
+    Scene* s = scene ? scene : scenes_.active();
     // The root arrives owned; descendants are released by whoever built the tree.
     obj.release();
     for (GameObject* go : tree) {
         go->world_ = this;
         go->scene_ = s;
-        go->worldIndex_ = objects_.size();
-        objects_.emplace_back(go);
+        store_.Add(go);
     }
 }
 
@@ -340,7 +232,7 @@ void World::Commit(GameObject* root) {
 void World::Destroy(Object* obj, float delay) {
     if (!obj) return;
     if (delay > 0) {
-        delayedDestroys_.push_back(DelayedDestroy{Ref<Object>(obj), clock_.time + delay});
+        store_.DestroyLater(obj, clock_.time + delay);
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
@@ -353,7 +245,7 @@ void World::Destroy(Object* obj, float delay) {
             return;
         }
     }
-    destroyQueue_.push_back(Ref<Object>(obj));
+    store_.QueueDestroy(obj);
 }
 
 void World::DestroyImmediate(Object* obj) {
@@ -366,30 +258,16 @@ void World::DestroyImmediate(Object* obj) {
 }
 
 void World::FlushDestroys() {
-    // Compacted in place: no erase from the middle, no allocation.
-    size_t keep = 0;
-    for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
-        Object* o = delayedDestroys_[i].target.get();
-        if (!o) continue;
-        if (clock_.time >= delayedDestroys_[i].due) {
-            Destroy(o, 0);  // queues only: nothing here runs a hook
-        } else {
-            delayedDestroys_[keep++] = delayedDestroys_[i];
-        }
-    }
-    delayedDestroys_.resize(keep);
+    store_.TakeDue(clock_.time, [this](Object* o) { Destroy(o, 0); });  // queues only: no hook runs
     // Destroy hooks may destroy more; those go in the same flush.
-    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
-        Object* o = destroyQueue_[i].get();
-        if (!o) continue;
+    store_.Drain([this](Object* o) {
         if (auto* go = dynamic_cast<GameObject*>(o)) {
             DestroyNow(go);
         } else if (auto* c = dynamic_cast<Component*>(o)) {
             DestroyComponentNow(c);
         }
-    }
-    destroyQueue_.clear();
-    CompactLists();
+    });
+    loop_.Compact();
 }
 
 void World::RunDestroyHooks(GameObject* go) {
@@ -400,7 +278,7 @@ void World::RunDestroyHooks(GameObject* go) {
         c->destroyQueued_ = true;
         routines_.StopOwner(c);
         CancelInvoke(c, std::string_view());
-        RemoveFromLists(c);
+        loop_.Remove(c);
     }
     const ChildSnapshot children(go->transform()->children());
     for (Transform* t : children) RunDestroyHooks(t->gameObject());
@@ -422,19 +300,8 @@ void World::DestroyNow(GameObject* go) {
 void World::FreeObject(GameObject* go) {
     const ChildSnapshot children(go->transform()->children());
     for (Transform* t : children) FreeObject(t->gameObject());
-    for (auto& c : go->components()) RemoveFromLists(c.get());
-    size_t i = go->worldIndex_;
-    if (i < objects_.size() && objects_[i].get() == go) {
-        std::unique_ptr<GameObject> owned = std::move(objects_[i]);
-        if (i + 1 != objects_.size()) {
-            objects_[i] = std::move(objects_.back());
-            objects_[i]->worldIndex_ = i;
-        }
-        objects_.pop_back();
-        owned.reset();
-    } else {
-        delete go;  // never adopted
-    }
+    for (auto& c : go->components()) loop_.Remove(c.get());
+    store_.Free(go);
 }
 
 void World::FreeWithoutHooks(GameObject* go) {
@@ -445,7 +312,7 @@ void World::FreeWithoutHooks(GameObject* go) {
                 c->destroyQueued_ = true;
                 w.routines_.StopOwner(c.get());
                 w.invokes_.Cancel(c.get(), {});
-                w.RemoveFromLists(c.get());
+                w.loop_.Remove(c.get());
             }
             for (Transform* t : g->transform()->children()) Quiet(w, t->gameObject());
         }
@@ -462,21 +329,16 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awakened_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     routines_.StopOwner(c);
     CancelInvoke(c, std::string_view());
-    RemoveFromLists(c);
+    loop_.Remove(c);
     go->RemoveComponent(c);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
-    go->transform()->root()->gameObject()->SetSceneOfTree(&kept_);
+    go->transform()->root()->gameObject()->SetSceneOfTree(scenes_.kept());
 }
 
 // ---------------------------------------------------------------- scenes
-
-Scene* World::CreateScene(std::string name) {
-    scenes_.push_back(std::make_unique<Scene>(std::move(name)));
-    return scenes_.back().get();
-}
 
 void World::DestroyUnkept() {
     // Every object that is not kept across loads goes with the scene, including those that a
@@ -484,8 +346,8 @@ void World::DestroyUnkept() {
     std::vector<Ref<GameObject>> doomed;
     for (int pass = 0;; ++pass) {
         doomed.clear();
-        for (auto& go : objects_) {
-            if (go->scene() != &kept_ && !go->transform()->parent()) doomed.emplace_back(go.get());
+        for (auto& go : store_.objects()) {
+            if (go->scene() != scenes_.kept() && !go->transform()->parent()) doomed.emplace_back(go.get());
         }
         if (doomed.empty()) return;
         if (pass == kUnloadPasses) {
@@ -504,21 +366,19 @@ void World::DestroyUnkept() {
 
 void World::ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<GameObject>> roots) {
     DestroyUnkept();
-    for (auto& s : scenes_) {
+    for (auto& s : scenes_.loaded()) {
         s->loaded_ = false;
         sceneUnloaded.Raise(s.get());
     }
     DestroyUnkept();  // what the unload handlers made
-    scenes_.clear();
-    scenes_.push_back(std::move(scene));
-    activeScene_ = scenes_.back().get();
+    Scene* active = scenes_.Replace(std::move(scene));
     std::vector<GameObject*> raw;
     for (auto& r : roots) {
         raw.push_back(r.get());
-        Adopt(std::move(r), activeScene_);
+        Adopt(std::move(r), active);
     }
     for (GameObject* go : raw) Commit(go);
-    sceneLoaded.Raise(activeScene_);
+    sceneLoaded.Raise(active);
 }
 
 // ---------------------------------------------------------------- delayed calls
@@ -536,15 +396,12 @@ bool World::IsInvoking(const Component* owner, std::string_view method) const {
     return invokes_.IsPending(owner, method);
 }
 
-void World::RunInvokes() {
-    invokes_.Run(clock_.time);
-}
-
 // ---------------------------------------------------------------- application events
 
 void World::SendApplicationPause(bool paused) {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
+    const auto& objects = store_.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* go = objects[i].get();
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
@@ -555,8 +412,9 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::SendApplicationFocus(bool focused) {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
+    const auto& objects = store_.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* go = objects[i].get();
         if (!go->committed_ || !go->activeInHierarchy()) continue;
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
@@ -567,8 +425,9 @@ void World::SendApplicationFocus(bool focused) {
 }
 
 void World::SendApplicationQuit() {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* go = objects_[i].get();
+    const auto& objects = store_.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* go = objects[i].get();
         for (size_t j = 0; j < go->components().size(); ++j) {
             Component* c = go->components()[j].get();
             if (c->awakened_) Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });

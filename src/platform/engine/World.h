@@ -1,5 +1,7 @@
 #pragma once
-// One running game: its objects, scenes, clock, routines, delayed calls and facilities.
+// One running game: its objects, scenes, clock, routines, delayed calls and facilities. The
+// parts keep their own data (ObjectStore, SceneSet, FrameLoop, DelayedCalls, RoutineScheduler);
+// World runs the frame over them and the lifecycle rules that span them.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,12 +11,15 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/DelayedCalls.h"
-#include "platform/engine/core/Event.h"
-#include "platform/engine/core/GameObject.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/ObjectStore.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/scene/Scene.h"
+#include "platform/engine/SceneSet.h"
 #include "platform/engine/WorldSystem.h"
+#include "platform/engine/core/Event.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/scene/Scene.h"
 
 namespace plat {
 
@@ -64,14 +69,14 @@ public:
     void Destroy(Object* obj, float delay = 0);
     void DestroyImmediate(Object* obj);
     void DontDestroyOnLoad(GameObject* obj);
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return store_.objects(); }
+    size_t objectCount() const { return store_.size(); }
 
     // Scenes.
-    Scene* activeScene() const { return activeScene_; }
-    Scene* keptScene() { return &kept_; }
-    Scene* CreateScene(std::string name);
-    void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+    Scene* activeScene() const { return scenes_.active(); }
+    Scene* keptScene() { return scenes_.kept(); }
+    Scene* CreateScene(std::string name) { return scenes_.Create(std::move(name)); }
+    void SetActiveScene(Scene* scene) { scenes_.set_active(scene); }
     // Replaces the active scene by a built one: unloads what is not kept, commits the new objects.
     void ActivateScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<GameObject>> roots);
     Event<Scene*> sceneLoaded;
@@ -103,42 +108,23 @@ public:
 private:
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
     void RunFixedSteps();
-    void RunStarts();
-    void RunList(int list);
-    void RunInvokes();
     void FlushDestroys();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void RunDestroyHooks(GameObject* go);
-    void RemoveFromLists(Component* c);
-    void CompactLists();
     void FreeObject(GameObject* go);
     void DestroyUnkept();
     void FreeWithoutHooks(GameObject* go);
     static constexpr int kUnloadPasses = 16;
 
-    struct DelayedDestroy {
-        Ref<Object> target;
-        double due;
-    };
-
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    Scene kept_{"DontDestroyOnLoad"};
-    Scene* activeScene_ = nullptr;
-    std::vector<Component*> lists_[3];  // Update, LateUpdate, FixedUpdate
-    bool listsDirty_[3] = {false, false, false};
-    long long listPass_[3] = {0, 0, 0};
-    std::vector<Ref<Component>> pendingStart_;
-    std::vector<Ref<Component>> startsNow_;
+    ObjectStore store_;
+    SceneSet scenes_;
+    FrameLoop loop_;
     DelayedCalls invokes_;
-    std::vector<Ref<Object>> destroyQueue_;
-    std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
     RoutineScheduler routines_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
-    double fixedAccumulator_ = 0;
     Clock clock_;
     SlotTable slots_;
 };

@@ -3,6 +3,7 @@
 #include "platform/engine/scene/Content.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/Log.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/scene/Resources.h"
 #include "platform/physics/detail/SetterField.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

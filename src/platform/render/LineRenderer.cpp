@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 void LineRenderer::set_positionCount(int count) {

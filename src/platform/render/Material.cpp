@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 
 #include "platform/engine/scene/Content.h"
@@ -182,6 +184,17 @@ std::shared_ptr<Material> Material::Load(std::string_view path) {
 std::shared_ptr<Material> Material::Find(std::string_view nameOrPath) {
     if (nameOrPath.find('/') != std::string_view::npos) return Load(nameOrPath);
     return Load("Materials/" + std::string(nameOrPath));
+}
+
+bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<Material>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+        v = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return false;
+    v = Material::Find(j.get<std::string>());
+    if (!v) ctx.Error("unknown material '" + j.get<std::string>() + "'");
+    return true;
 }
 
 }  // namespace plat

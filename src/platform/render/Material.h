@@ -90,16 +90,7 @@ private:
 // Scene fields name materials by name or resource path; null means none.
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
-    static bool Read(const Json& j, std::shared_ptr<Material>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v = nullptr;
-            return true;
-        }
-        if (!j.is_string()) return false;
-        v = Material::Find(j.get<std::string>());
-        if (!v) ctx.Error("unknown material '" + j.get<std::string>() + "'");
-        return true;
-    }
+    static bool Read(const Json& j, std::shared_ptr<Material>& v, LoadContext& ctx);
     static const char* Expected() { return "a material name"; }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/engine/scene/LoadContext.h"
 #include "platform/engine/World.h"
 #include "platform/render/RenderSystem.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/render/RenderSystem.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 

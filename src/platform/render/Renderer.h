@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
-#include "platform/engine/data/TypeRegistry.h"
+#include "platform/engine/data/Json.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/Material.h"
 
 namespace plat {
+
+class LoadContext;
+template <class T>
+class TypeBuilder;
 
 class Renderer : public Behaviour {
 public:

@@ -1,4 +1,5 @@
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 

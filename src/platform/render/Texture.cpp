@@ -1,5 +1,7 @@
 #include "platform/render/Texture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -50,6 +52,17 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     t->file_ = *file;
     cache.emplace(*file, t);
     return t;
+}
+
+bool FieldCodec<std::shared_ptr<Texture>>::Read(const Json& j, std::shared_ptr<Texture>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+        v = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return false;
+    v = Texture::Load(j.get<std::string>());
+    if (!v) ctx.Error("unknown texture '" + j.get<std::string>() + "'");
+    return true;
 }
 
 }  // namespace plat

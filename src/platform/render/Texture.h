@@ -33,16 +33,7 @@ private:
 
 template <>
 struct FieldCodec<std::shared_ptr<Texture>> {
-    static bool Read(const Json& j, std::shared_ptr<Texture>& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v = nullptr;
-            return true;
-        }
-        if (!j.is_string()) return false;
-        v = Texture::Load(j.get<std::string>());
-        if (!v) ctx.Error("unknown texture '" + j.get<std::string>() + "'");
-        return true;
-    }
+    static bool Read(const Json& j, std::shared_ptr<Texture>& v, LoadContext& ctx);
     static const char* Expected() { return "a texture path"; }
 };
 

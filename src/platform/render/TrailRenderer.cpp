@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 TrailRenderer::TrailRenderer() {

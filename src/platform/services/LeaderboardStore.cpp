@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/engine/data/Json.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

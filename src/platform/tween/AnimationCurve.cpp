@@ -1,5 +1,7 @@
 #include "platform/tween/AnimationCurve.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -124,6 +126,20 @@ std::optional<AnimationCurve> AnimationCurve::Load(std::string_view path) {
         return std::nullopt;
     }
     return c;
+}
+
+bool FieldCodec<AnimationCurve>::Read(const Json& j, AnimationCurve& v, LoadContext& ctx) {
+    if (j.is_string()) {
+        auto c = AnimationCurve::Load(j.get<std::string>());
+        if (!c)
+            ctx.Error("unknown or bad curve '" + j.get<std::string>() + "'");
+        else
+            v = std::move(*c);
+        return true;
+    }
+    std::string error;
+    if (!AnimationCurve::FromJson(j, v, error)) ctx.Error("curve: " + error);
+    return true;
 }
 
 }  // namespace plat

@@ -43,19 +43,7 @@ private:
 // A curve field is the curve itself or the path of a curve resource.
 template <>
 struct FieldCodec<AnimationCurve> {
-    static bool Read(const Json& j, AnimationCurve& v, LoadContext& ctx) {
-        if (j.is_string()) {
-            auto c = AnimationCurve::Load(j.get<std::string>());
-            if (!c)
-                ctx.Error("unknown or bad curve '" + j.get<std::string>() + "'");
-            else
-                v = std::move(*c);
-            return true;
-        }
-        std::string error;
-        if (!AnimationCurve::FromJson(j, v, error)) ctx.Error("curve: " + error);
-        return true;
-    }
+    static bool Read(const Json& j, AnimationCurve& v, LoadContext& ctx);
     static const char* Expected() { return "a curve or a curve path"; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/data/MethodTable.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 

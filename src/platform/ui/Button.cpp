@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 void Button::DescribeFields(TypeBuilder<Button>& t) {

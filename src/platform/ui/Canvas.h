@@ -4,11 +4,13 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/data/EnumNames.h"
-#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/Camera.h"
 
 namespace plat {
+
+template <class T>
+class TypeBuilder;
 
 class RectTransform;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 float CanvasScaler::ScaleFor(Vector2 screen) const {

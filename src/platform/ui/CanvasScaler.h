@@ -2,7 +2,6 @@
 // How big canvas units are on a screen-overlay canvas.
 #include "platform/engine/core/Component.h"
 #include "platform/engine/data/EnumNames.h"
-#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Vector2.h"
 
 namespace plat {

@@ -5,6 +5,7 @@
 #include "platform/ui/PointerInputModule.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 namespace {

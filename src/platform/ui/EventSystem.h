@@ -2,7 +2,6 @@
 // The world's UI event system: runs its pointer input module each frame and keeps the selected
 // widget (the one typing goes to). Switching it or its module off stops all pointer events.
 #include "platform/engine/core/Component.h"
-#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 

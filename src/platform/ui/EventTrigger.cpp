@@ -1,4 +1,5 @@
 #include "platform/ui/EventTrigger.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 namespace {

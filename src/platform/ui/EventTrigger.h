@@ -5,11 +5,13 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
-#include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/BoundCall.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace plat {
+
+template <class T>
+class TypeBuilder;
 
 class EventTrigger : public Behaviour, public PointerHandler {
 public:

@@ -2,10 +2,12 @@
 // Something drawn on a canvas: a colour, and whether it takes pointer rays (and so blocks
 // whatever lies behind it).
 #include "platform/engine/core/Component.h"
-#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Color.h"
 
 namespace plat {
+
+template <class T>
+class TypeBuilder;
 
 class RectTransform;
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/engine/data/TypeRegistry.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 void Image::DescribeFields(TypeBuilder<Image>& t) {

@@ -1,6 +1,7 @@
 #include "platform/ui/InputField.h"
 
 #include "platform/ui/EventSystem.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 void LayoutGroup::DescribeFields(TypeBuilder<LayoutGroup>& t) {

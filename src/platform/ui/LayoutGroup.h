@@ -3,10 +3,12 @@
 // size. Children added or removed are placed again by the end of the frame.
 #include "platform/engine/core/Component.h"
 #include "platform/engine/data/EnumNames.h"
-#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Vector4.h"
 
 namespace plat {
+
+template <class T>
+class TypeBuilder;
 
 enum class LayoutDirection { Vertical, Horizontal };
 KORVANE_ENUM_NAMES(LayoutDirection, "Vertical", "Horizontal")

@@ -3,6 +3,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/RowLayout.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 void ListView::DescribeFields(TypeBuilder<ListView>& t) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiRaycaster.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 namespace {

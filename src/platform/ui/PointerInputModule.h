@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
-#include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/PointerSource.h"
 

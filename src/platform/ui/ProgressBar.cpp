@@ -3,6 +3,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 float ProgressBar::fraction() const {

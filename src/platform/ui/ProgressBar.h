@@ -1,7 +1,6 @@
 #pragma once
 // A determinate progress bar: a whole-number value out of a whole-number maximum.
 #include "platform/engine/core/Component.h"
-#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 

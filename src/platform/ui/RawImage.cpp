@@ -1,4 +1,5 @@
 #include "platform/ui/RawImage.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 void RawImage::DescribeFields(TypeBuilder<RawImage>& t) {

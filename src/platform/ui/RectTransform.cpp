@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 void RectTransform::DescribeFields(TypeBuilder<RectTransform>& t) {

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
-#include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/Rect.h"
 
 namespace plat {
+
+template <class T>
+class TypeBuilder;
 
 class Canvas;
 class Graphic;

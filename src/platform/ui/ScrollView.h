@@ -3,9 +3,11 @@
 // the content moves up and down under it. The content is expected to hang from the view's top
 // edge (anchors and pivot at the top).
 #include "platform/engine/core/Component.h"
-#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
+
+template <class T>
+class TypeBuilder;
 
 class RectTransform;
 

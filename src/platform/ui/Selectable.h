@@ -2,10 +2,12 @@
 // The base of widgets the player operates: interactable or not, hovered, pressed. A widget that
 // is not interactable still hears the pointer come and go, but does not act on presses.
 #include "platform/engine/core/Component.h"
-#include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace plat {
+
+template <class T>
+class TypeBuilder;
 
 class RectTransform;
 

@@ -4,6 +4,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 void Slider::DescribeFields(TypeBuilder<Slider>& t) {

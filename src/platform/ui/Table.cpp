@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 namespace {

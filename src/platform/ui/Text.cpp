@@ -1,4 +1,5 @@
 #include "platform/ui/Text.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 void Text::DescribeFields(TypeBuilder<Text>& t) {

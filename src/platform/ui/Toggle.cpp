@@ -1,6 +1,7 @@
 #include "platform/ui/Toggle.h"
 
 #include "platform/ui/ToggleGroup.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 void Toggle::DescribeFields(TypeBuilder<Toggle>& t) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Toggle.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 ToggleGroup::~ToggleGroup() {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/engine/core/Component.h"
-#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 

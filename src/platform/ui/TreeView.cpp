@@ -2,6 +2,7 @@
 
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RowLayout.h"
+#include "platform/engine/data/TypeRegistry.h"
 
 namespace plat {
 namespace {

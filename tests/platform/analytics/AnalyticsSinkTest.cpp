@@ -10,6 +10,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/data/Json.h"
 #include "support/TestWorld.h"
+#include <nlohmann/json.hpp>
 
 using namespace plat;
 

@@ -12,6 +12,7 @@
 #include "support/TempContent.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "support/TestWorld.h"
+#include <nlohmann/json.hpp>
 
 using namespace plat;
 

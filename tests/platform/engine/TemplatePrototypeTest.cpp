@@ -8,6 +8,7 @@
 #include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
+#include <nlohmann/json.hpp>
 
 using namespace plat;
 

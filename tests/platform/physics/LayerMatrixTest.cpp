@@ -2,6 +2,7 @@
 
 #include "platform/physics/CollisionMatrix.h"
 #include "platform/physics/PhysicsFixture.h"
+#include <nlohmann/json.hpp>
 
 using namespace phystest;
 

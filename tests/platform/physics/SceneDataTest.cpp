@@ -3,6 +3,7 @@
 #include "platform/engine/scene/SceneBuilder.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "support/TempContent.h"
+#include <nlohmann/json.hpp>
 
 using namespace phystest;
 

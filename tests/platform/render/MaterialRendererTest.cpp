@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
+#include <nlohmann/json.hpp>
 
 using namespace plat;
 

@@ -10,6 +10,7 @@
 #include "platform/tween/Tween.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
+#include <nlohmann/json.hpp>
 
 using namespace plat;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollView.h"

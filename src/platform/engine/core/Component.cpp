@@ -125,4 +125,26 @@ bool Component::IsInvoking() const {
     return IsInvoking(std::string_view());
 }
 
+Component* Component::FindOnObject(Match match) const {
+    return gameObject_->FindComponent(match);
+}
+
+Component* Component::FindInChildren(Match match, bool includeInactive) const {
+    return gameObject_->FindInChildren(match, includeInactive);
+}
+
+Component* Component::FindInParent(Match match, bool includeInactive) const {
+    return gameObject_->FindInParent(match, includeInactive);
+}
+
+void Component::CollectOnObject(Match match, std::vector<Component*>& out) const {
+    for (auto& c : gameObject_->components_) {
+        if (!c->destroyQueued_ && match(c.get())) out.push_back(c.get());
+    }
+}
+
+void Component::CollectInChildren(Match match, bool includeInactive, std::vector<Component*>& out) const {
+    gameObject_->CollectInChildren(match, includeInactive, out);
+}
+
 }  // namespace plat

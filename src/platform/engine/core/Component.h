@@ -101,6 +101,8 @@ public:
 
     enum Hook : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
 
+    using Match = bool (*)(const Component*);
+
 protected:
     // For components that belong to their object for its whole life (transforms).
     void SetCannotBeDisabled() { canDisable_ = false; }
@@ -110,6 +112,13 @@ private:
     friend class World;
     friend class GameObject;
     friend class DelayedCalls;
+    friend class FrameLoop;
+    // The lookups on the owning object, out of line so this header needs no GameObject.
+    Component* FindOnObject(Match match) const;
+    Component* FindInChildren(Match match, bool includeInactive) const;
+    Component* FindInParent(Match match, bool includeInactive) const;
+    void CollectOnObject(Match match, std::vector<Component*>& out) const;
+    void CollectInChildren(Match match, bool includeInactive, std::vector<Component*>& out) const;
     unsigned unusedHooks_ = 0;
     int listIndex_[3] = {-1, -1, -1};
     long long ranPass_[3] = {-1, -1, -1};  // the list pass this component last ran in
@@ -128,6 +137,80 @@ private:
 // Kept apart for readability of game code: behaviours are the components with game logic.
 class Behaviour : public Component {};
 
+namespace detail {
+// Whether a component is a T: its concrete type compared first, then what was learnt about that
+// concrete type before (per thread, a handful of entries per T), so lookups rarely cast.
+template <class T>
+struct IsA {
+    struct Memo {
+        static constexpr int kSize = 32;
+        const std::type_info* kinds[kSize];
+        bool is[kSize];
+        int n = 0;
+    };
+    static bool Test(const Component* c) {
+        const std::type_info& k = c->kind();
+        if (&k == &typeid(T)) return true;
+        if constexpr (std::is_final_v<T>) {
+            return false;
+        } else {
+            thread_local Memo memo;
+            for (int i = 0; i < memo.n; ++i) {
+                if (memo.kinds[i] == &k) return memo.is[i];
+            }
+            const bool is = dynamic_cast<const T*>(c) != nullptr;
+            if (memo.n < Memo::kSize) {
+                memo.kinds[memo.n] = &k;
+                memo.is[memo.n++] = is;
+            }
+            return is;
+        }
+    }
+    // Known to be a T: components convert directly, interfaces beside Component by a cast.
+    static T* Cast(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(c);
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+    static std::vector<T*> CastAll(const std::vector<Component*>& found) {
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(Cast(c));
+        return out;
+    }
+};
+}  // namespace detail
+
+template <class T>
+T* Component::GetComponent() const {
+    Component* c = FindOnObject(&detail::IsA<T>::Test);
+    return c ? detail::IsA<T>::Cast(c) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    Component* c = FindInChildren(&detail::IsA<T>::Test, includeInactive);
+    return c ? detail::IsA<T>::Cast(c) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    Component* c = FindInParent(&detail::IsA<T>::Test, includeInactive);
+    return c ? detail::IsA<T>::Cast(c) : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    std::vector<Component*> found;
+    CollectOnObject(&detail::IsA<T>::Test, found);
+    return detail::IsA<T>::CastAll(found);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Component*> found;
+    CollectInChildren(&detail::IsA<T>::Test, includeInactive, found);
+    return detail::IsA<T>::CastAll(found);
+}
+
 }  // namespace plat
 
 // Names a component type, once, for the type registry and logs; put in the public part of the
@@ -140,5 +223,3 @@ class Behaviour : public Component {};
         return StaticTypeName();                    \
     }                                               \
     static void Register(::plat::TypeRegistry& types);
-
-#include "platform/engine/core/GameObject.h"

@@ -9,6 +9,7 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/engine/data/Value.h"
 
 namespace plat {
@@ -84,11 +85,13 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class Component;
+    friend class ObjectStore;
     void SetActiveInHierarchy(bool active);
     void RemoveComponent(Component* c);
     void SetSceneOfTree(Scene* scene);
 
-    using Match = bool (*)(const Component*);
+    using Match = Component::Match;
     Component* FindComponent(Match match) const;
     Component* FindInChildren(Match match, bool includeInactive) const;
     Component* FindInParent(Match match, bool includeInactive) const;
@@ -107,50 +110,6 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
-
-}  // namespace plat
-
-namespace plat {
-
-namespace detail {
-// Whether a component is a T: its concrete type compared first, then what was learnt about that
-// concrete type before (per thread, a handful of entries per T), so lookups rarely cast.
-template <class T>
-struct IsA {
-    struct Memo {
-        static constexpr int kSize = 32;
-        const std::type_info* kinds[kSize];
-        bool is[kSize];
-        int n = 0;
-    };
-    static bool Test(const Component* c) {
-        const std::type_info& k = c->kind();
-        if (&k == &typeid(T)) return true;
-        if constexpr (std::is_final_v<T>) {
-            return false;
-        } else {
-            thread_local Memo memo;
-            for (int i = 0; i < memo.n; ++i) {
-                if (memo.kinds[i] == &k) return memo.is[i];
-            }
-            const bool is = dynamic_cast<const T*>(c) != nullptr;
-            if (memo.n < Memo::kSize) {
-                memo.kinds[memo.n] = &k;
-                memo.is[memo.n++] = is;
-            }
-            return is;
-        }
-    }
-    // Known to be a T: components convert directly, interfaces beside Component by a cast.
-    static T* Cast(Component* c) {
-        if constexpr (std::is_base_of_v<Component, T>) {
-            return static_cast<T*>(c);
-        } else {
-            return dynamic_cast<T*>(c);
-        }
-    }
-};
-}  // namespace detail
 
 template <class T>
 T* GameObject::GetComponent() const {
@@ -183,10 +142,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Component*> found;
     CollectInChildren(&detail::IsA<T>::Test, includeInactive, found);
-    std::vector<T*> out;
-    out.reserve(found.size());
-    for (Component* c : found) out.push_back(detail::IsA<T>::Cast(c));
-    return out;
+    return detail::IsA<T>::CastAll(found);
 }
 
 template <class T>
@@ -195,27 +151,4 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
     return c ? detail::IsA<T>::Cast(c) : nullptr;
 }
 
-template <class T>
-T* Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
-}
-template <class T>
-T* Component::GetComponentInChildren(bool inc) const {
-    return gameObject_->GetComponentInChildren<T>(inc);
-}
-template <class T>
-T* Component::GetComponentInParent(bool inc) const {
-    return gameObject_->GetComponentInParent<T>(inc);
-}
-template <class T>
-std::vector<T*> Component::GetComponents() const {
-    return gameObject_->GetComponents<T>();
-}
-template <class T>
-std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
-    return gameObject_->GetComponentsInChildren<T>(inc);
-}
-
 }  // namespace plat
-
-#include "platform/engine/core/Transform.h"

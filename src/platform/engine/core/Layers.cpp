@@ -5,6 +5,7 @@
 #include "platform/engine/scene/Content.h"
 #include "platform/engine/data/Json.h"
 #include "platform/engine/Log.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

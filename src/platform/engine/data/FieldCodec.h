@@ -1,18 +1,23 @@
 #pragma once
 // How one field's JSON value becomes a C++ value. Each Read returns false on a value of the wrong
-// shape; references are resolved after the whole tree is built.
+// shape; references are resolved after the whole tree is built. The JSON work happens in
+// FieldCodec.cpp, so this header needs only the JSON type's declaration; the templates keep just
+// the C++ side (ranges, element types, deferred references).
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "platform/engine/data/EnumNames.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Object.h"
+#include "platform/engine/data/EnumNames.h"
 #include "platform/engine/data/Json.h"
 #include "platform/engine/scene/LoadContext.h"
-#include "platform/engine/core/Object.h"
 #include "platform/engine/scene/TemplateRef.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
@@ -24,16 +29,34 @@ namespace plat {
 
 bool TemplateExists(std::string_view name);
 
+namespace detail {
+
+// A JSON number as it was written: unsigned, signed or with a fraction; kNone for anything else.
+struct JsonNumber {
+    enum Kind { kNone, kUnsigned, kSigned, kFloat } kind = kNone;
+    unsigned long long u = 0;
+    long long n = 0;
+    double d = 0;
+};
+JsonNumber ReadNumber(const Json& j);
+// Any JSON number as a double; false for anything else.
+bool ReadDouble(const Json& j, double& out);
+// An index or a name among names; false when it names none of them.
+bool ReadEnumIndex(const Json& j, std::span<const std::string_view> names, size_t& index);
+// The size of an array; false when j is not one.
+bool ArraySize(const Json& j, size_t& size);
+const Json& ArrayElement(const Json& j, size_t i);
+// A string, or null (isNull set); false for anything else.
+bool ReadStringOrNull(const Json& j, std::string& out, bool& isNull);
+
+}  // namespace detail
+
 template <class T, class Enable = void>
 struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {
-    static bool Read(const Json& j, bool& v, LoadContext&) {
-        if (!j.is_boolean()) return false;
-        v = j.get<bool>();
-        return true;
-    }
+    static bool Read(const Json& j, bool& v, LoadContext&);
     static const char* Expected() { return "a boolean"; }
 };
 
@@ -41,26 +64,27 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const Json& j, T& v, LoadContext&) {
-        if (j.is_number_unsigned()) {
-            auto u = j.get<unsigned long long>();
-            if (!std::in_range<T>(u)) return false;
-            v = T(u);
-            return true;
-        }
-        if (j.is_number_integer()) {
-            auto n = j.get<long long>();
-            if (!std::in_range<T>(n)) return false;
-            v = T(n);
-            return true;
-        }
-        if (j.is_number_float()) {
-            // Whole numbers written as floats ("3.0"), within the field's range before converting.
-            double d = j.get<double>();
-            const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
-            const double low = std::is_signed_v<T> ? -limit : 0.0;
-            if (!std::isfinite(d) || d != std::trunc(d) || d < low || d >= limit) return false;
-            v = T(d);
-            return true;
+        const detail::JsonNumber num = detail::ReadNumber(j);
+        switch (num.kind) {
+            case detail::JsonNumber::kUnsigned:
+                if (!std::in_range<T>(num.u)) return false;
+                v = T(num.u);
+                return true;
+            case detail::JsonNumber::kSigned:
+                if (!std::in_range<T>(num.n)) return false;
+                v = T(num.n);
+                return true;
+            case detail::JsonNumber::kFloat: {
+                // Whole numbers written as floats ("3.0"), within the field's range before converting.
+                const double d = num.d;
+                const double limit = std::ldexp(1.0, std::numeric_limits<T>::digits);
+                const double low = std::is_signed_v<T> ? -limit : 0.0;
+                if (!std::isfinite(d) || d != std::trunc(d) || d < low || d >= limit) return false;
+                v = T(d);
+                return true;
+            }
+            case detail::JsonNumber::kNone:
+                break;
         }
         return false;
     }
@@ -73,8 +97,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(const Json& j, T& v, LoadContext&) {
-        if (!j.is_number()) return false;
-        double d = j.get<double>();
+        double d = 0;
+        if (!detail::ReadDouble(j, d)) return false;
         if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<T>::max())) return false;
         v = T(d);
         return true;
@@ -88,23 +112,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static_assert(
         requires { EnumNamesOf(T{}); }, "declare KORVANE_ENUM_NAMES beside the enumeration");
     static bool Read(const Json& j, T& v, LoadContext&) {
-        const auto names = EnumNamesOf(T{});
-        if (j.is_number_integer()) {
-            auto n = j.get<long long>();
-            if (n < 0 || size_t(n) >= names.size()) return false;
-            v = T(n);
-            return true;
-        }
-        if (j.is_string()) {
-            const auto& text = j.get_ref<const std::string&>();
-            for (size_t i = 0; i < names.size(); ++i) {
-                if (names[i] == text) {
-                    v = T(i);
-                    return true;
-                }
-            }
-        }
-        return false;
+        size_t index = 0;
+        if (!detail::ReadEnumIndex(j, EnumNamesOf(T{}), index)) return false;
+        v = T(index);
+        return true;
     }
     static std::string Expected() {
         std::string out = "one of";
@@ -115,20 +126,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <>
 struct FieldCodec<std::string> {
-    static bool Read(const Json& j, std::string& v, LoadContext&) {
-        if (!j.is_string()) return false;
-        v = j.get<std::string>();
-        return true;
-    }
+    static bool Read(const Json& j, std::string& v, LoadContext&);
     static const char* Expected() { return "a string"; }
 };
 
 template <>
 struct FieldCodec<Json> {
-    static bool Read(const Json& j, Json& v, LoadContext&) {
-        v = j;
-        return true;
-    }
+    static bool Read(const Json& j, Json& v, LoadContext&);
     static const char* Expected() { return "JSON"; }
 };
 
@@ -136,34 +140,19 @@ bool ReadFloats(const Json& j, float* out, size_t n);
 
 template <>
 struct FieldCodec<Vector2> {
-    static bool Read(const Json& j, Vector2& v, LoadContext&) {
-        float f[2];
-        if (!ReadFloats(j, f, 2)) return false;
-        v = Vector2{f[0], f[1]};
-        return true;
-    }
+    static bool Read(const Json& j, Vector2& v, LoadContext&);
     static const char* Expected() { return "[x, y]"; }
 };
 
 template <>
 struct FieldCodec<Vector3> {
-    static bool Read(const Json& j, Vector3& v, LoadContext&) {
-        float f[3];
-        if (!ReadFloats(j, f, 3)) return false;
-        v = Vector3{f[0], f[1], f[2]};
-        return true;
-    }
+    static bool Read(const Json& j, Vector3& v, LoadContext&);
     static const char* Expected() { return "[x, y, z]"; }
 };
 
 template <>
 struct FieldCodec<Vector4> {
-    static bool Read(const Json& j, Vector4& v, LoadContext&) {
-        float f[4];
-        if (!ReadFloats(j, f, 4)) return false;
-        v = Vector4{f[0], f[1], f[2], f[3]};
-        return true;
-    }
+    static bool Read(const Json& j, Vector4& v, LoadContext&);
     static const char* Expected() { return "[x, y, z, w]"; }
 };
 
@@ -183,27 +172,19 @@ struct FieldCodec<Color> {
 
 template <>
 struct FieldCodec<TemplateRef> {
-    static bool Read(const Json& j, TemplateRef& v, LoadContext& ctx) {
-        if (j.is_null()) {
-            v = TemplateRef{};
-            return true;
-        }
-        if (!j.is_string()) return false;
-        v = TemplateRef{j.get<std::string>()};
-        if (!v.name.empty() && !TemplateExists(v.name)) ctx.Error("unknown template '" + v.name + "'");
-        return true;
-    }
+    static bool Read(const Json& j, TemplateRef& v, LoadContext& ctx);
     static const char* Expected() { return "a template name"; }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
-        if (!j.is_array()) return false;
+        size_t n = 0;
+        if (!detail::ArraySize(j, n)) return false;
         v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<T>::Read(j[i], v[i], ctx)) return false;
+        v.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            if (!FieldCodec<T>::Read(detail::ArrayElement(j, i), v[i], ctx)) return false;
         }
         return true;
     }
@@ -215,12 +196,13 @@ struct FieldCodec<std::vector<T>> {
 template <class T>
 struct FieldCodec<Ref<T>> {
     static bool Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
-        if (j.is_null()) {
+        std::string path;
+        bool isNull = false;
+        if (!detail::ReadStringOrNull(j, path, isNull)) return false;
+        if (isNull) {
             v = nullptr;
             return true;
         }
-        if (!j.is_string()) return false;
-        std::string path = j.get<std::string>();
         GameObject* scope = ctx.scope();
         GameObject* from = ctx.current();
         std::string where = ctx.objectPath();

@@ -1,6 +1,7 @@
 #include "platform/engine/data/FieldRecords.h"
 
 #include "platform/engine/core/Component.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 

@@ -1,5 +1,7 @@
 #include "platform/engine/data/Json.h"
 
+#include <nlohmann/json.hpp>
+
 namespace plat {
 namespace {
 

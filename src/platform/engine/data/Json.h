@@ -1,6 +1,7 @@
 #pragma once
-// The JSON reader the engine and the game share.
-#include <nlohmann/json.hpp>
+// The JSON reader the engine and the game share. Headers name the type only; a source file that
+// reads or writes values includes <nlohmann/json.hpp> itself.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

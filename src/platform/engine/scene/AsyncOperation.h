@@ -24,11 +24,12 @@ public:
     // --- used by the loader ---
     int stage = 0;
     bool atEndOfFrame = false;  // LoadScene: built and activated at the end of the frame it was asked in
-    Json doc;
+    std::unique_ptr<Json> doc;  // the parsed file, while its objects are built
     std::unique_ptr<LoadContext> ctx;
     size_t built = 0;  // top-level objects built so far
     std::vector<std::unique_ptr<GameObject>> roots;
-    Json settings;
+    std::unique_ptr<Json> settings;  // the scene's settings block, handed to the scene on activation
+    AsyncOperation();
     ~AsyncOperation();
 };
 

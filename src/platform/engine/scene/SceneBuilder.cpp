@@ -10,6 +10,7 @@
 #include "platform/engine/scene/TreeCopy.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/scene/Content.h"
 #include "platform/engine/Log.h"
@@ -11,6 +12,8 @@
 #include "platform/engine/World.h"
 
 namespace plat {
+
+AsyncOperation::AsyncOperation() = default;
 
 AsyncOperation::~AsyncOperation() {
     SceneBuilder::DeleteTrees(roots);
@@ -30,7 +33,7 @@ public:
     void Fail(AsyncOperation& op, const std::string& why) {
         Log::ErrorFormat("Scene '{0}' couldn't be loaded:\n{1}", op.sceneName, why);
         SceneBuilder::DeleteTrees(op.roots);
-        op.doc = Json();
+        op.doc.reset();
         op.ctx.reset();
         op.failed = true;
         op.isDone = true;
@@ -48,10 +51,12 @@ public:
             return false;
         }
         std::string why;
-        if (!ParseJson(text, op.doc, why)) {
+        op.doc = std::make_unique<Json>();
+        op.settings = std::make_unique<Json>();
+        if (!ParseJson(text, *op.doc, why)) {
             op.ctx->Error("not valid JSON: " + why);
         } else {
-            SceneBuilder::BeginScene(op.doc, *op.ctx, &op.settings);
+            SceneBuilder::BeginScene(*op.doc, *op.ctx, op.settings.get());
         }
         if (!op.ctx->ok()) {
             Fail(op, op.ctx->AllErrors());
@@ -64,10 +69,11 @@ public:
     // Builds until the deadline (at least one object). True once the whole scene is built and
     // its references resolved; the operation is failed on an error.
     bool Build(AsyncOperation& op, Clock::time_point deadline) {
-        const size_t total = op.doc["objects"].size();
+        Json& doc = *op.doc;
+        const size_t total = doc["objects"].size();
         do {
             if (op.built == total) break;
-            SceneBuilder::BuildRoot(op.doc, op.built++, *op.ctx, op.roots);
+            SceneBuilder::BuildRoot(doc, op.built++, *op.ctx, op.roots);
             if (!op.ctx->ok()) break;
         } while (Clock::now() < deadline);
         if (op.ctx->ok() && op.built < total) {
@@ -78,7 +84,7 @@ public:
             Fail(op, op.ctx->AllErrors());
             return false;
         }
-        op.doc = Json();
+        op.doc.reset();
         op.ctx.reset();
         op.progress = 0.9f;
         op.stage = 2;
@@ -116,7 +122,7 @@ public:
         World& w = World::Current();
         auto scene = std::make_unique<Scene>(op->sceneName);
         settings.clear();
-        settings[scene.get()] = std::move(op->settings);
+        settings[scene.get()] = op->settings ? std::move(*op->settings) : Json();
         w.ActivateScene(std::move(scene), std::move(op->roots));
         op->roots.clear();
         op->progress = 1;

@@ -8,6 +8,7 @@
 #include "platform/engine/scene/LoadContext.h"
 #include "platform/engine/scene/SceneBuilder.h"
 #include "platform/engine/scene/Templates.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {

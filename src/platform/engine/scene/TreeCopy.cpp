@@ -9,6 +9,7 @@
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
+#include <nlohmann/json.hpp>
 
 namespace plat {
 namespace {
