@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/GameTypes.h"

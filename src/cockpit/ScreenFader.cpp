@@ -5,7 +5,9 @@
 #include "flight/PlayerSingleton.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/data/TypeRegistry.h"
+#include "platform/engine/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 using namespace plat;
 
@@ -108,9 +110,9 @@ void ScreenFader::Unregister() {
 
 void ScreenFader::PostRender() {
     if (isFading) {
-        // The headless renderer has no overlay pass; what would be drawn is kept for the frame.
         lastDrawn = fadeMaterial.color();
         ++drawnFrames;
+        if (plat::World* w = gameObject()->world()) w->System<plat::RenderSystem>().DrawScreenQuad(lastDrawn);
     }
     if (notifying) return;
     notifying = true;

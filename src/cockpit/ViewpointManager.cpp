@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/ViewpointHolder.h"
+#include "flight/DetachChildrenOnDestroy.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -75,6 +77,7 @@ void Manager::Set(Location loc) {
         } else if (h->location == loc && h->registered) {
             candidate = h;  // a later match replaces an earlier one
         } else if (vp->activeSelf()) {
+            if (auto* ray = h->GetComponentInChildren<AssignEventSystemRay>(true)) ray->UnassignRay();
             vp->SetActive(false);
         }
         if (h == currentHolder.get()) currentHolder = nullptr;
@@ -83,7 +86,13 @@ void Manager::Set(Location loc) {
         current = loc;
         currentHolder = candidate;
         candidate->viewpoint->SetActive(true);
-        if (Transform* g = gazePointer.get()) g->SetParent(candidate->viewpoint->transform(), false);
+        if (Transform* g = gazePointer.get()) {
+            g->SetParent(candidate->viewpoint->transform(), false);
+            // Destroying the holder then frees the pointer instead of taking it along.
+            if (auto* detach = candidate->GetComponent<DetachChildrenOnDestroy>())
+                detach->MarkForDetach(g->gameObject());
+        }
+        if (auto* ray = candidate->GetComponentInChildren<AssignEventSystemRay>(true)) ray->AssignRay();
         OnHolderChanged.Raise(candidate);
     }
     if (current != loc) {

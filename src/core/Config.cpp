@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "core/Analytics.h"
@@ -33,22 +34,80 @@ PrefStore& Prefs() {
     return PrefStore::Current();
 }
 
-void LoadBool(std::string_view key, bool& field) {
-    StoredSetting::Bool(key, field);
+// The plain settings, one row each: the stored key, the field (whose declaration in Config.h
+// holds the default) and the rule for a stored value. A float is clamped into [lo, hi] after
+// loading; an integer outside [lo, hi] is refused and the field keeps its value (StoredSetting
+// warns). Setters store what they are given: the ranges are for values read back.
+struct FloatSetting {
+    std::string_view key;
+    const plat::PerWorld<float>& field;
+    float lo = -std::numeric_limits<float>::infinity();
+    float hi = std::numeric_limits<float>::infinity();
+};
+struct IntSetting {
+    std::string_view key;
+    const plat::PerWorld<int>& field;
+    std::int64_t lo = INT_MIN;
+    std::int64_t hi = INT_MAX;
+};
+struct BoolSetting {
+    std::string_view key;
+    const plat::PerWorld<bool>& field;
+};
+
+const FloatSetting kMenuMusic{"menuMusic", Config::menuMusic, Config::MUSIC_MIN, Config::MUSIC_MAX};
+const FloatSetting kInGameMusic{"inGameMusic", Config::inGameMusic, Config::MUSIC_MIN, Config::MUSIC_MAX};
+const FloatSetting kVoiceVolume{"voiceVolume", Config::voiceVolume};
+const FloatSetting kDeadZone{"deadZone", Config::deadZone};
+const FloatSetting kTimeAccel{"timeAccel", Config::timeAccel};
+const FloatSetting kScale{"scale", Config::scale};
+const FloatSetting kFov{"fov", Config::fov, 60.0f, 120.0f};
+const FloatSetting kHeight{"height", Config::height};
+const FloatSetting kCursorSensitivity{"cursorSensitivity", Config::cursorSensitivity};
+const IntSetting kAccelerationIndex{"accelerationIndex", Config::accelerationIndex};
+// Only 0-4 is ever written; anything else is damage, and the row table has five rows.
+const IntSetting kDifficultyIndex{"difficultyIndex", Config::difficultyIndex, 0, Config::kDifficultyCount - 1};
+// The resolution scale is 0.8 + 0.1 x index, for the indices 0 to 4.
+const IntSetting kResolutionIndex{"resIndex", Config::resolutionIndex, 0, Config::maxResolutionIndex};
+// Muzzle flashes: 0 none, 1 own side only, 2 all.
+const IntSetting kEffectQuality{"effectQuality", Config::effectQuality, 0, 2};
+const IntSetting kGoodMaterials{"goodMaterials", Config::goodMaterials, 0, 2};
+const BoolSetting kVoiceChat{"voiceChat", Config::voiceChat};
+const BoolSetting kVoicePushToTalk{"voicePushToTalk", Config::voicePushToTalk};
+const BoolSetting kGazeAiming{"gazeAiming", Config::gazeAiming};
+const BoolSetting kMaxResInMenu{"maxResInMenu", Config::maxResInMenu};
+const BoolSetting kDust{"dust", Config::dust};
+const BoolSetting kChromatic{"chromatic", Config::chromatic};
+const BoolSetting kPilot{"pilot", Config::pilot};
+const BoolSetting kCockpitGlass{"cockpitGlass", Config::cockpitGlass};
+// Developer switches: toggled and stored, never read back at start.
+const BoolSetting kFps{"FPS", Config::fps};
+const BoolSetting kLog{"Log", Config::log};
+
+void Load(const FloatSetting& s) {
+    StoredSetting::Float(s.key, *s.field);
+    s.field = std::clamp(*s.field, s.lo, s.hi);
 }
-void LoadInt(std::string_view key, int& field, std::int64_t lo = INT_MIN, std::int64_t hi = INT_MAX) {
-    StoredSetting::Int(key, field, lo, hi);
+void Load(const IntSetting& s) {
+    StoredSetting::Int(s.key, *s.field, s.lo, s.hi);
 }
-void LoadFloat(std::string_view key, float& field) {
-    StoredSetting::Float(key, field);
-}
-void SaveBool(std::string_view key, bool value) {
-    Prefs().SetInt(key, value ? 1 : 0);
+void Load(const BoolSetting& s) {
+    StoredSetting::Bool(s.key, *s.field);
 }
 
-void Toggle(std::string_view key, bool& field) {
-    field = !field;
-    SaveBool(key, field);
+// A value that is not finite is refused (StoredSetting warns) and nothing changes.
+void Store(const FloatSetting& s, float value) {
+    if (!StoredSetting::Writable(s.key, value)) return;
+    s.field = value;
+    Prefs().SetFloat(s.key, value);
+}
+void Store(const IntSetting& s, int value) {
+    s.field = value;
+    Prefs().SetInt(s.key, value);
+}
+void Toggle(const BoolSetting& s) {
+    s.field = !*s.field;
+    Prefs().SetInt(s.key, *s.field ? 1 : 0);
 }
 
 bool ValidDifficulty(int index) {
@@ -105,13 +164,11 @@ void RequestPlayerName() {
 
 void LoadSettings() {
     if (Prefs().HasKey("Music")) Config::menuMusic = Prefs().GetInt64("Music", 0) == 1 ? 0.5f : 0.0f;
-    LoadFloat("menuMusic", Config::menuMusic);
-    Config::menuMusic = std::clamp(*Config::menuMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
-    LoadFloat("inGameMusic", Config::inGameMusic);
-    Config::inGameMusic = std::clamp(*Config::inGameMusic, Config::MUSIC_MIN, Config::MUSIC_MAX);
-    LoadFloat("voiceVolume", Config::voiceVolume);
-    LoadBool("voiceChat", Config::voiceChat);
-    LoadBool("voicePushToTalk", Config::voicePushToTalk);
+    Load(kMenuMusic);
+    Load(kInGameMusic);
+    Load(kVoiceVolume);
+    Load(kVoiceChat);
+    Load(kVoicePushToTalk);
     // The legacy key held a step (0, 1, 2), now a sample count; it goes through the same check
     // as the current key, so a damaged value never reaches the renderer as a sample count.
     // CheckAA maps every value it does not know to 2, so does one too large for an int.
@@ -122,9 +179,9 @@ void LoadSettings() {
     }
     if (Prefs().HasKey("AA3")) Config::aa = checkAA(Prefs().GetInt64("AA3", Config::aa));
     plat::QualitySettings::set_antiAliasing(Config::aa);
-    LoadFloat("deadZone", Config::deadZone);
-    LoadInt("accelerationIndex", Config::accelerationIndex);
-    LoadFloat("timeAccel", Config::timeAccel);
+    Load(kDeadZone);
+    Load(kAccelerationIndex);
+    Load(kTimeAccel);
     if (Prefs().HasKey("sensitivity")) {
         float s = Config::sensitivity;
         if (StoredSetting::Float("sensitivity", s)) {
@@ -136,22 +193,19 @@ void LoadSettings() {
             }
         }
     }
-    // Only 0-4 is ever written; anything else is damage, and the row table has five rows.
-    LoadInt("difficultyIndex", Config::difficultyIndex, 0, Config::kDifficultyCount - 1);
-    LoadBool("gazeAiming", Config::gazeAiming);
+    Load(kDifficultyIndex);
+    Load(kGazeAiming);
     StoredSetting::Enum("menuInteractionPreference", *Config::menuInteractionPreference, 0, 3);
     StoredSetting::Enum("cockpitInteractionPreference", *Config::cockpitInteractionPreference, 0, 3);
     Config::maxResInMenu = false;
-    LoadBool("maxResInMenu", Config::maxResInMenu);
-    // The resolution scale is 0.8 + 0.1 x index, for the indices 0 to 4.
-    LoadInt("resIndex", Config::resolutionIndex, 0, Config::maxResolutionIndex);
+    Load(kMaxResInMenu);
+    Load(kResolutionIndex);
     Config::UpdateResolution();
-    LoadBool("dust", Config::dust);
-    LoadBool("chromatic", Config::chromatic);
-    // Muzzle flashes: 0 none, 1 own side only, 2 all.
-    LoadInt("effectQuality", Config::effectQuality, 0, 2);
-    if (Prefs().HasKey("goodMaterials")) {
-        LoadInt("goodMaterials", Config::goodMaterials, 0, 2);
+    Load(kDust);
+    Load(kChromatic);
+    Load(kEffectQuality);
+    if (Prefs().HasKey(kGoodMaterials.key)) {
+        Load(kGoodMaterials);
         Config::UpdateMaxTextureSize();
     }
     if (Prefs().HasKey("refreshRate")) {
@@ -165,13 +219,12 @@ void LoadSettings() {
             plat::Headset::Get().SetDisplayFrequency(Config::refreshRate);
         }
     }
-    LoadBool("pilot", Config::pilot);
-    LoadBool("cockpitGlass", Config::cockpitGlass);
-    LoadFloat("scale", Config::scale);
-    LoadFloat("fov", Config::fov);
-    Config::fov = std::clamp(*Config::fov, 60.0f, 120.0f);
-    LoadFloat("height", Config::height);
-    LoadFloat("cursorSensitivity", Config::cursorSensitivity);
+    Load(kPilot);
+    Load(kCockpitGlass);
+    Load(kScale);
+    Load(kFov);
+    Load(kHeight);
+    Load(kCursorSensitivity);
     if (Prefs().HasKey("region")) {
         Config::region = Prefs().GetString("region", Config::region);
         if (Config::region->empty()) Config::region = "US";
@@ -234,28 +287,22 @@ void Config::Init() {
 }
 
 void Config::SetMenuMusic(float value) {
-    if (!StoredSetting::Writable("menuMusic", value)) return;
-    menuMusic = value;
-    Prefs().SetFloat("menuMusic", value);
+    Store(kMenuMusic, value);
 }
 
 void Config::SetInGameMusic(float value) {
-    if (!StoredSetting::Writable("inGameMusic", value)) return;
-    inGameMusic = value;
-    Prefs().SetFloat("inGameMusic", value);
+    Store(kInGameMusic, value);
 }
 
 void Config::SetVoiceVolume(float value) {
-    if (!StoredSetting::Writable("voiceVolume", value)) return;
-    voiceVolume = value;
-    Prefs().SetFloat("voiceVolume", value);
+    Store(kVoiceVolume, value);
 }
 
 void Config::ToggleVoiceChat() {
-    Toggle("voiceChat", voiceChat);
+    Toggle(kVoiceChat);
 }
 void Config::ToggleVoicePushToTalk() {
-    Toggle("voicePushToTalk", voicePushToTalk);
+    Toggle(kVoicePushToTalk);
 }
 
 void Config::SetAA(int step) {
@@ -266,20 +313,15 @@ void Config::SetAA(int step) {
 }
 
 void Config::SetDeadZone(float value) {
-    if (!StoredSetting::Writable("deadZone", value)) return;
-    deadZone = value;
-    Prefs().SetFloat("deadZone", value);
+    Store(kDeadZone, value);
 }
 
 void Config::SetAccelIndex(int index) {
-    accelerationIndex = index;
-    Prefs().SetInt("accelerationIndex", index);
+    Store(kAccelerationIndex, index);
 }
 
 void Config::SetTimeAccel(float value) {
-    if (!StoredSetting::Writable("timeAccel", value)) return;
-    timeAccel = value;
-    Prefs().SetFloat("timeAccel", value);
+    Store(kTimeAccel, value);
 }
 
 void Config::SetSensitivity(float value) {
@@ -295,13 +337,12 @@ void Config::SetDifficulty(int index) {
         return;
     }
     int previous = difficultyIndex;
-    difficultyIndex = index;
-    Prefs().SetInt("difficultyIndex", index);
+    Store(kDifficultyIndex, index);
     if (previous != index) onDifficultyChanged->Raise();
 }
 
 void Config::ToggleGazeAiming() {
-    Toggle("gazeAiming", gazeAiming);
+    Toggle(kGazeAiming);
 }
 
 void Config::SetMenuInteractionPreference(InteractionPreference pref) {
@@ -315,31 +356,28 @@ void Config::SetCockpitInteractionPreference(InteractionPreference pref) {
 }
 
 void Config::ToggleMaxRes() {
-    Toggle("maxResInMenu", maxResInMenu);
+    Toggle(kMaxResInMenu);
     UpdateResolution();
 }
 
 void Config::SetResolution(int index) {
-    resolutionIndex = index;
-    Prefs().SetInt("resIndex", index);
+    Store(kResolutionIndex, index);
     UpdateResolution();
 }
 
 void Config::ToggleDust() {
-    Toggle("dust", dust);
+    Toggle(kDust);
 }
 void Config::ToggleChromatic() {
-    Toggle("chromatic", chromatic);
+    Toggle(kChromatic);
 }
 
 void Config::SetEffects(int value) {
-    effectQuality = value;
-    Prefs().SetInt("effectQuality", value);
+    Store(kEffectQuality, value);
 }
 
 void Config::SetMaterials(int value) {
-    goodMaterials = value;
-    Prefs().SetInt("goodMaterials", value);
+    Store(kGoodMaterials, value);
     UpdateMaxTextureSize();
 }
 
@@ -351,28 +389,22 @@ void Config::SetRefreshRate(float value) {
 }
 
 void Config::TogglePilot() {
-    Toggle("pilot", pilot);
+    Toggle(kPilot);
 }
 void Config::ToggleCockpitGlass() {
-    Toggle("cockpitGlass", cockpitGlass);
+    Toggle(kCockpitGlass);
 }
 
 void Config::SetScale(float value) {
-    if (!StoredSetting::Writable("scale", value)) return;
-    scale = value;
-    Prefs().SetFloat("scale", value);
+    Store(kScale, value);
 }
 
 void Config::SetFov(float value) {
-    if (!StoredSetting::Writable("fov", value)) return;
-    fov = value;
-    Prefs().SetFloat("fov", value);
+    Store(kFov, value);
 }
 
 void Config::SetHeight(float value) {
-    if (!StoredSetting::Writable("height", value)) return;
-    height = value;
-    Prefs().SetFloat("height", value);
+    Store(kHeight, value);
 }
 
 void Config::SetRegion(const std::string& value) {
@@ -381,10 +413,10 @@ void Config::SetRegion(const std::string& value) {
 }
 
 void Config::ToggleFps() {
-    Toggle("FPS", fps);
+    Toggle(kFps);
 }
 void Config::ToggleLog() {
-    Toggle("Log", log);
+    Toggle(kLog);
 }
 
 const DifficultyLevel& Config::GetDifficultyLevel() {

@@ -67,7 +67,7 @@ public:
     static inline plat::PerWorld<bool> fps{false};
     static inline plat::PerWorld<bool> log{false};
 
-    // --- settings (stored under the key named in each setter) ---
+    // --- settings (stored under the keys of the settings table in Config.cpp) ---
     static inline plat::PerWorld<float> menuMusic{MUSIC_DEFAULT};
     static inline plat::PerWorld<float> inGameMusic{MUSIC_DEFAULT};
     static inline plat::PerWorld<float> voiceVolume{1.0f};

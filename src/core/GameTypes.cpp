@@ -1,13 +1,42 @@
 #include "core/GameTypes.h"
 
+#include "cockpit/AssignEventSystemRay.h"
+#include "cockpit/AssignWorldCam.h"
+#include "cockpit/Bar.h"
+#include "cockpit/CockpitGlass.h"
+#include "cockpit/CruiseModeButton.h"
+#include "cockpit/Dial.h"
+#include "cockpit/Dials.h"
+#include "cockpit/EventSystemConeUser.h"
+#include "cockpit/EventSystemUser.h"
+#include "cockpit/EventSystemWatcher.h"
+#include "cockpit/GazeAiming.h"
+#include "cockpit/GazePointerVisibility.h"
+#include "cockpit/MonitorFlicker.h"
+#include "cockpit/HudScript.h"
+#include "cockpit/PointerEnterExitNotifier.h"
+#include "cockpit/PointerEnterExitSound.h"
 #include "ai/AI_Target.h"
+#include "cockpit/AssignEventSystemRay.h"
+#include "cockpit/CamSelector.h"
+#include "cockpit/FarObjectRender.h"
+#include "cockpit/GazeRotationPersist.h"
+#include "cockpit/MeshOcclusionCheck.h"
 #include "cockpit/RecenterView.h"
 #include "cockpit/ScreenFader.h"
+#include "cockpit/ShipMonitor.h"
 #include "cockpit/TargetByGazing.h"
+#include "cockpit/TargetHud.h"
+#include "cockpit/TargetMonitor.h"
+#include "cockpit/ToolTip.h"
+#include "cockpit/ToolTipDisplay.h"
 #include "cockpit/ViewpointAdjuster.h"
 #include "cockpit/ViewpointHolder.h"
 #include "cockpit/ViewpointManager.h"
+#include "cockpit/RadarRotator.h"
+#include "cockpit/ShowPilot.h"
 #include "cockpit/radar.h"
+#include "cockpit/reticle.h"
 #include "core/CachedRandom.h"
 #include "core/DisableIfLegacyPhone.h"
 #include "core/EnableDisableVR.h"
@@ -29,6 +58,7 @@
 #include "core/UpdateVersionText.h"
 #include "core/UserNotification.h"
 #include "core/VisitStorePage.h"
+#include "flight/DetachChildrenOnDestroy.h"
 #include "flight/Enemy.h"
 #include "flight/Engine.h"
 #include "flight/EnginePitchControl.h"
@@ -36,14 +66,21 @@
 #include "flight/HangerDoors.h"
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
+#include "flight/ImpactManager.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerGunControl.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/Projectile.h"
+#include "flight/RandomBlinker.h"
 #include "flight/WarpDrive.h"
 #include "flight/WeaponSystem.h"
 #include "flight/BeamProjectile.h"
+#include "flight/BendyMissile.h"
+#include "flight/BulletScript.h"
+#include "flight/ProjectileSwitcher.h"
+#include "flight/FirePeriodically.h"
+#include "flight/Spread.h"
 #include "flight/MissileLockWarning.h"
 #include "flight/ProjectileUpdater.h"
 #include "flight/SpaceMine.h"
@@ -54,6 +91,9 @@
 #include "multiplayer/MultiplayerScoring.h"
 #include "flight/radarTracked.h"
 #include "missions/LocationTrigger.h"
+#include "missions/RoundSystem.h"
+#include "multiplayer/OtherPlayer.h"
+#include "multiplayer/MultiplayerSceneManager.h"
 #include "missions/ChatterConsole.h"
 #include "missions/ChatterManager.h"
 #include "missions/FakeMissionStart.h"
@@ -102,6 +142,32 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RoundRobin::Register(types);
     ShowStoreLink::Register(types);
     TargetByGazing::Register(types);
+    AssignEventSystemRay::Register(types);
+    AssignWorldCam::Register(types);
+    Bar::Register(types);
+    CockpitGlass::Register(types);
+    GazeAiming::Register(types);
+    GazePointerVisibility::Register(types);
+    MonitorFlicker::Register(types);
+    RadarRotator::Register(types);
+    ShowPilot::Register(types);
+    reticle::Register(types);
+    CruiseModeButton::Register(types);
+    Dial::Register(types);
+    Dials::Register(types);
+    HudScript::Register(types);
+    OtherPlayer::Register(types);
+    RoundSystem::Register(types);
+    ShipMonitor::Register(types);
+    TargetHud::Register(types);
+    TargetMonitor::Register(types);
+    EventSystemConeUser::Register(types);
+    EventSystemUser::Register(types);
+    EventSystemWatcher::Register(types);
+    PointerEnterExitNotifier::Register(types);
+    PointerEnterExitSound::Register(types);
+    ToolTip::Register(types);
+    ToolTipDisplay::Register(types);
     UpdateVersionText::Register(types);
     UserNotification::Register(types);
     VisitStorePage::Register(types);
@@ -123,8 +189,21 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Viewpoint::Manager::Register(types);
     WarpDrive::Register(types);
     WeaponSystem::Register(types);
+    CamSelector::Register(types);
+    DetachChildrenOnDestroy::Register(types);
+    FarObjectRender::Register(types);
+    GazeRotationPersist::Register(types);
+    ImpactManager::Register(types);
+    MeshOcclusionCheck::Register(types);
+    MultiplayerSceneManager::Register(types);
+    RandomBlinker::Register(types);
     AI_Target::Register(types);
     BeamProjectile::Register(types);
+    BendyMissile::Register(types);
+    BulletScript::Register(types);
+    ProjectileSwitcher::Register(types);
+    FirePeriodically::Register(types);
+    Spread::Register(types);
     Bot::Register(types);
     MissileLockWarning::Register(types);
     MultiplayerEventLog::Register(types);

@@ -8,6 +8,7 @@
 #include "flight/Enemy.h"
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
+#include "flight/ImpactManager.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerMovement.h"
 #include "flight/WarpDrive.h"
@@ -311,6 +312,10 @@ void Engine::OnCollisionEnter(const Collision& collision) {
         EngineStall();
         rb->set_velocity(collision.relativeVelocity * 0.5f);
         if (CachedRandom* r = CachedRandom::instance) rb->set_angularVelocity(r->inSpheres.GetNext());
+        if (ImpactManager* im = ImpactManager::instance; im && collision.contactCount() > 0) {
+            const ContactPoint c = collision.GetContact(0);
+            im->OnImpact(surface, other ? other->transform() : nullptr, c.point, c.normal);
+        }
     }
     if (PlayerMovement* p = pm.get()) p->desired_speed = 0;
 }

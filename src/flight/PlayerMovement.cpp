@@ -14,7 +14,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 #include "platform/engine/data/TypeRegistry.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Text.h"
 
 using namespace plat;
@@ -65,6 +67,8 @@ float PlayerMovement::ApplyTimedAccel(float value, float& startTime) {
 
 void PlayerMovement::Start() {
     Config::Init();
+    // The docking sequence tweens the ship: have the world's tweens running before it does.
+    World::Current().System<TweenSystem>();
     staticAxisRamps = axisRamps;
     engine = GetComponent<Engine>();
     if (!engine) set_enabled(false);
@@ -135,8 +139,12 @@ void PlayerMovement::OnPlayerKilled() {
     if (auto* source = GetComponent<AudioSource>(); source && gameOverSound)
         source->PlayOneShot(gameOverSound);
     if (auto* fader = GetComponentInChildren<ScreenFader>(true)) fader->StartFadeToColour(Color::black(), 3);
-    // In a match the match flow takes the pilot to spectating; alone, back to the menu.
-    if (!MultiplayerSceneManager::inMultiplayer) Invoke("ExitToMenu", 4);
+    // In a match the pilot goes on watching; alone, back to the menu.
+    if (!MultiplayerSceneManager::inMultiplayer) {
+        Invoke("ExitToMenu", 4);
+    } else if (MultiplayerSceneManager* match = MultiplayerSceneManager::instance) {
+        match->Invoke("Spectate", 4);
+    }
 }
 
 void PlayerMovement::OnMissionFailed(const std::string& reason) {

@@ -1,6 +1,7 @@
 #include "flight/PlayerSingleton.h"
 
 #include "core/Config.h"
+#include "flight/RandomBlinker.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -25,12 +26,14 @@ void PlayerSingleton::Awake() {
     if (player.get()) Log::Warning("Player singleton was not null");
     player = Ref<GameObject>(gameObject());
     playerTransform = Ref<Transform>(transform());
+    radarBlinker = Ref<RandomBlinker>(GetComponentInChildren<RandomBlinker>(true));
 }
 
 void PlayerSingleton::OnDestroy() {
     if (player.get().get() != gameObject()) return;
     player = Ref<GameObject>();
     playerTransform = Ref<Transform>();
+    radarBlinker = Ref<RandomBlinker>();
 }
 
 void PlayerSingleton::OnTutorial() {

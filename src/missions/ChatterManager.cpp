@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/MyUtils.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"

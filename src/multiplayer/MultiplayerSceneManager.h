@@ -1,8 +1,20 @@
 #pragma once
+// The match scene manager: one per match scene. So far the process-wide "a match is running"
+// flag, the running manager and the call the player's death makes; the match flow comes later.
 #include "platform/engine/PerWorld.h"
-// The match scene manager. Only the process-wide "a match is running" flag so far.
+#include "platform/engine/core/Component.h"
 
-class MultiplayerSceneManager {
+class MultiplayerSceneManager : public plat::Behaviour {
 public:
+    KORVANE_COMPONENT(MultiplayerSceneManager)
+
     static inline plat::PerWorld<bool> inMultiplayer{false};
+    // The running match manager; none outside a match scene.
+    static inline plat::PerWorld<MultiplayerSceneManager*> instance{nullptr};
+
+    // Puts the local player into the spectator view. Not available yet: logged as an error.
+    void Spectate();
+
+    void Awake() override;
+    void OnDestroy() override;
 };

@@ -21,6 +21,7 @@ public:
     Multiplayer::GameModes mode = Multiplayer::GameModes::Deathmatch;
     bool friendlyFire = false;
     std::map<int, Multiplayer::Team> playerTeam;  // known teams by pilot id
+    Multiplayer::Team myTeam = Multiplayer::Team::None;  // this peer's pilot's team
     std::map<int, Score> playerScores;
 
     Multiplayer::Team GetTeam(int playerID) const;

@@ -5,3 +5,7 @@
 void MultiplayerUtils::ReturnToMenu() {
     plat::Log::Error("MultiplayerUtils.ReturnToMenu: leaving a match is not built yet");
 }
+
+std::string MultiplayerUtils::GetPlayerName(int playerID) {
+    return "Pilot " + std::to_string(playerID);
+}

@@ -1,8 +1,12 @@
 #pragma once
-// Match helpers. Only the declaration of leaving a match so far.
+#include <string>
+// Match helpers. Only leaving a match and pilot names so far.
 
 class MultiplayerUtils {
 public:
     // Not available yet: logged as an error, nothing happens.
     static void ReturnToMenu();
+    // The pilot's shown name. Room nicknames and bot names come with the match flow; until then
+    // every pilot is "Pilot " + id. Names from peers are markup-unsafe: escape before showing.
+    static std::string GetPlayerName(int playerID);
 };

@@ -3,6 +3,7 @@
 #include "cockpit/ScreenFader.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -39,6 +40,7 @@ TEST_F(ScreenFaderTest, FadeFromStartsJustUnderFullAndClearsAfterItsTime) {
     const long long drawn = fader->drawnFrames;
     Frames(5, kDt);
     EXPECT_EQ(fader->drawnFrames, drawn);  // nothing drawn once clear
+    EXPECT_TRUE(world().System<RenderSystem>().screenQuads().empty());
 }
 
 TEST_F(ScreenFaderTest, FadeToStaysCoveringUntilAFadeFrom) {
@@ -52,6 +54,10 @@ TEST_F(ScreenFaderTest, FadeToStaysCoveringUntilAFadeFrom) {
     Frames(5, kDt);
     EXPECT_EQ(fader->drawnFrames, drawn + 5);
     EXPECT_EQ(fader->lastDrawn, Color::black());
+    // What the renderer is asked to draw over the view: the cover, once a frame.
+    const auto& quads = world().System<RenderSystem>().screenQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0], Color::black());
     fader->StartFadeFromColour(0.5f);
     Seconds(0.6f, kDt);
     EXPECT_FALSE(fader->isFading);

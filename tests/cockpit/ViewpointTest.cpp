@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/ViewpointAdjuster.h"
 #include "cockpit/ViewpointHolder.h"
 #include "cockpit/ViewpointManager.h"
 #include "core/Config.h"
+#include "flight/DetachChildrenOnDestroy.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/xr/Headset.h"
 #include "support/StartupFixture.h"
 
@@ -86,6 +89,84 @@ TEST_F(ViewpointTest, HolderWithoutAViewpointIsReportedAndSkipped) {
     m->Set(Location::Pilot);
     EXPECT_TRUE(log.Contains("No viewpoint on holder for Pilot on Broken"));
     EXPECT_TRUE(log.Contains("Could not move viewpoint to Pilot"));
+}
+
+TEST_F(ViewpointTest, SwitchMovesTheUiRayAndTheGazePointerWhichOutlivesItsHolder) {
+    // Each holder as the rigs carry them: a camera with the UI ray on its anchor, and the
+    // detacher on the holder's object.
+    auto rigged = [this](const char* name, Location where, Vector3 at) {
+        Viewpoint::Holder* h = AddHolder(name, where);
+        h->transform()->set_position(at);
+        h->viewpoint->AddComponent<Camera>();
+        h->viewpoint->AddComponent<AssignEventSystemRay>();
+        h->gameObject()->AddComponent<DetachChildrenOnDestroy>();
+        return h;
+    };
+    auto* pilot = rigged("Pilot", Location::Pilot, {0, 0, 0});
+    auto* spectator = rigged("Spectator", Location::Spectator, {0, 100, -300});
+    auto* canvas = GameObject::Create("Panel")->AddComponent<Canvas>();
+    auto* pointer = GameObject::Create("GazePointer");
+    const Ref<GameObject> pointerRef(pointer);
+    pointer->transform()->set_localPosition({0, 0, 2});
+    auto* m = AddManager();
+    m->gazePointer = pointer->transform();
+    NextFrame();
+    Camera* pilotCam = pilot->viewpoint->GetComponent<Camera>();
+    Camera* spectatorCam = spectator->viewpoint->GetComponent<Camera>();
+
+    m->Set(Location::Pilot);
+    EXPECT_EQ(canvas->worldCamera.get(), pilotCam);
+    EXPECT_EQ(pointer->transform()->parent(), pilot->viewpoint->transform());
+    EXPECT_EQ(pointer->transform()->localPosition(), (Vector3{0, 0, 2}));  // local values kept
+
+    m->Set(Location::Spectator);
+    EXPECT_EQ(canvas->worldCamera.get(), spectatorCam);
+    EXPECT_FALSE(pilot->viewpoint->activeSelf());
+    EXPECT_EQ(pointer->transform()->parent(), spectator->viewpoint->transform());
+    EXPECT_EQ(pointer->transform()->position(), (Vector3{0, 100, -298}));
+
+    // Leaving a viewpoint takes its camera off the canvases even when no other takes over.
+    m->Set(Location::Pilot);
+    m->Set(Location::None);
+    EXPECT_EQ(canvas->worldCamera.get(), nullptr);
+    EXPECT_EQ(pointer->transform()->parent(), nullptr);  // freed where it was
+    EXPECT_EQ(pointer->transform()->position(), (Vector3{0, 0, 2}));
+
+    m->Set(Location::Spectator);
+    Destroy(spectator->gameObject());
+    Frames(1);
+    ASSERT_TRUE(pointerRef);
+    EXPECT_EQ(pointer->transform()->parent(), nullptr);
+    EXPECT_EQ(pointer->transform()->position(), (Vector3{0, 100, -298}));
+
+    // A holder that marked the pointer once leaves it alone after it moved on.
+    m->Set(Location::Pilot);
+    auto* second = rigged("Spectator2", Location::Spectator, {0, 50, 0});
+    m->Set(Location::Spectator);
+    EXPECT_EQ(pointer->transform()->parent(), second->viewpoint->transform());
+    m->Set(Location::Pilot);
+    Destroy(second->gameObject());
+    Frames(1);
+    EXPECT_EQ(pointer->transform()->parent(), pilot->viewpoint->transform());
+}
+
+TEST_F(ViewpointTest, DetacherFreesMarkedChildrenOrAllOfThem) {
+    for (bool all : {false, true}) {
+        auto* parent = GameObject::Create("Parent");
+        auto* detach = parent->AddComponent<DetachChildrenOnDestroy>();
+        detach->detachAll = all;
+        auto* marked = GameObject::Create("Marked");
+        auto* other = GameObject::Create("Other");
+        for (GameObject* c : {marked, other}) c->transform()->SetParent(parent->transform(), false);
+        detach->MarkForDetach(marked);
+        detach->MarkForDetach(marked);
+        const Ref<GameObject> markedRef(marked), otherRef(other);
+        Destroy(parent);
+        Frames(1);
+        ASSERT_TRUE(markedRef) << all;
+        EXPECT_EQ(markedRef->transform()->parent(), nullptr);
+        EXPECT_EQ(bool(otherRef), all);
+    }
 }
 
 TEST_F(ViewpointTest, AdjusterAppliesScaleHeightAndFlatScreenFov) {

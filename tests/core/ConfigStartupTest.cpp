@@ -294,6 +294,56 @@ TEST_F(ConfigStartupTest, SecondInitDoesNothing) {
     EXPECT_EQ(log.Count("Deleting preferences"), 1);
 }
 
+// Each setter stores under the key the next start reads: what was set comes back.
+TEST_F(ConfigStartupTest, EverySettingSetComesBackAtTheNextStart) {
+    struct Row {
+        const char* key;
+        std::function<void()> set;
+        std::function<float()> value;  // the field, as a number
+        float want;
+    };
+    auto f = [](const plat::PerWorld<float>& v) { return [&v] { return *v; }; };
+    auto i = [](const plat::PerWorld<int>& v) { return [&v] { return float(*v); }; };
+    auto b = [](const plat::PerWorld<bool>& v) { return [&v] { return *v ? 1.0f : 0.0f; }; };
+    const Row rows[] = {
+        {"menuMusic", [] { Config::SetMenuMusic(0.3f); }, f(Config::menuMusic), 0.3f},
+        {"inGameMusic", [] { Config::SetInGameMusic(0.4f); }, f(Config::inGameMusic), 0.4f},
+        {"voiceVolume", [] { Config::SetVoiceVolume(0.5f); }, f(Config::voiceVolume), 0.5f},
+        {"deadZone", [] { Config::SetDeadZone(0.25f); }, f(Config::deadZone), 0.25f},
+        {"timeAccel", [] { Config::SetTimeAccel(0.3f); }, f(Config::timeAccel), 0.3f},
+        {"scale", [] { Config::SetScale(1.5f); }, f(Config::scale), 1.5f},
+        {"fov", [] { Config::SetFov(100); }, f(Config::fov), 100},
+        {"height", [] { Config::SetHeight(0.25f); }, f(Config::height), 0.25f},
+        {"accelerationIndex", [] { Config::SetAccelIndex(3); }, i(Config::accelerationIndex), 3},
+        {"difficultyIndex", [] { Config::SetDifficulty(4); }, i(Config::difficultyIndex), 4},
+        {"resIndex", [] { Config::SetResolution(3); }, i(Config::resolutionIndex), 3},
+        {"effectQuality", [] { Config::SetEffects(0); }, i(Config::effectQuality), 0},
+        {"goodMaterials", [] { Config::SetMaterials(2); }, i(Config::goodMaterials), 2},
+        {"voiceChat", [] { Config::ToggleVoiceChat(); }, b(Config::voiceChat), 0},
+        {"voicePushToTalk", [] { Config::ToggleVoicePushToTalk(); }, b(Config::voicePushToTalk), 0},
+        {"gazeAiming", [] { Config::ToggleGazeAiming(); }, b(Config::gazeAiming), 0},
+        {"maxResInMenu", [] { Config::ToggleMaxRes(); }, b(Config::maxResInMenu), 1},
+        {"dust", [] { Config::ToggleDust(); }, b(Config::dust), 0},
+        {"chromatic", [] { Config::ToggleChromatic(); }, b(Config::chromatic), 1},
+        {"pilot", [] { Config::TogglePilot(); }, b(Config::pilot), 1},
+        {"cockpitGlass", [] { Config::ToggleCockpitGlass(); }, b(Config::cockpitGlass), 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        prefs().DeleteAll();
+        NewWorld(true);
+        plat::Headset::Get().SimulateHeadset(true);
+        Config::Init();
+        r.set();
+        EXPECT_FLOAT_EQ(r.value(), r.want);
+        EXPECT_TRUE(prefs().HasKey(r.key));
+        NewWorld(true);
+        plat::Headset::Get().SimulateHeadset(true);
+        Config::Init();
+        EXPECT_FLOAT_EQ(r.value(), r.want);
+    }
+}
+
 // Values no setter writes, as damage or another program leaves them: each is held to its
 // setting's rule or ignored, never cut to 32 bits or passed on as NaN.
 TEST_F(ConfigStartupTest, StoredValuesOutsideTheirRulesAreIgnored) {

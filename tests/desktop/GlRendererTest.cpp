@@ -8,12 +8,16 @@
 
 #include "alloc/AllocationCounter.h"
 #include "platform/desktop/DesktopSystem.h"
+#include "platform/desktop/GlRenderer.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -177,6 +181,97 @@ TEST_F(GlRendererTest, CameraWithoutSkyClearKeepsWhatTheLowerDepthCameraDrew) {
     EXPECT_EQ(s.b, 255);
 }
 
+TEST_F(GlRendererTest, RealMeshesAreLitByTheirNormalsAndBatchedByMeshAndTexture) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    RenderSettings::set_skybox(sky);
+    RenderSettings::set_ambientLight({0.1f, 0.1f, 0.1f, 1});
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    // A white sphere: the sun comes from above, so its top is bright and its underside dim,
+    // which only normals can do (the box fallback is flat on each face).
+    MeshRenderer* ball = Box("Ball", {0, 0, 10}, 4, {1, 1, 1, 1});
+    ball->set_mesh("Sphere");
+    // Missing mesh names fall back to their bounds box.
+    MeshRenderer* later = Box("Later", {4, 3, 10}, 1, {0, 0, 1, 1}, {0, 0, 1, 1});
+    later->set_mesh("NotMadeYet");
+    for (int i = 0; i < 20; ++i)
+        Box("Rock", {float(i) - 10, -3, 20}, 0.5f, {0.5f, 0.5f, 0.5f, 1})->set_mesh("Cube");
+    Frames(2);
+    Capture();
+    const Vector3 c = cam->WorldToScreenPoint({0, 0, 10});
+    const Vector3 top = cam->WorldToScreenPoint({0, 1.7f, 9});
+    const Vector3 bottom = cam->WorldToScreenPoint({0, -1.7f, 9});
+    const Rgb t = At(top.x, top.y), m = At(c.x, c.y), b = At(bottom.x, bottom.y);
+    EXPECT_GT(t.r, m.r);
+    EXPECT_GT(m.r, b.r + 20);
+    EXPECT_EQ(t.r, t.b);  // white stays white
+    EXPECT_LT(b.r, 60);   // ambient only
+    const Vector3 l = cam->WorldToScreenPoint({4, 3, 10});
+    EXPECT_GT(At(l.x, l.y).b, 200);
+    // Sphere, cube and fallback cube: the cubes and the fallback share one mesh.
+    const GlRenderer* gl = world().FindSystem<DesktopSystem>()->renderer();
+    ASSERT_NE(gl, nullptr);
+    EXPECT_EQ(gl->meshInstances(), 22);
+    EXPECT_EQ(gl->drawCalls(), 2);
+}
+
+TEST_F(GlRendererTest, LinesParticlesAndTheFadeQuadOverEverything) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    RenderSettings::set_skybox(sky);
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* beam = GameObject::Create("Beam")->AddComponent<LineRenderer>();
+    beam->SetPositions({{-3, 1, 10}, {3, 1, 10}});
+    beam->startWidth = beam->endWidth = 0.3f;
+    beam->startColor = {1, 0, 0, 1};
+    beam->endColor = {0, 0, 1, 1};
+    GameObject* sparks = GameObject::Create("Sparks");
+    sparks->transform()->set_position({0, -2, 10});
+    sparks->transform()->set_rotation(Quaternion::Euler(-90, 0, 0));  // spraying upwards
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->startColor = {0, 1, 0, 1};
+    ps->startSpeed = 1;
+    ps->startSize = 0.3f;
+    ps->emissionRate = 50;
+    Frames(30, 1.0f / 30);
+    Capture();
+    const Vector3 left = cam->WorldToScreenPoint({-2.8f, 1, 10}),
+                  right = cam->WorldToScreenPoint({2.8f, 1, 10});
+    const Rgb l = At(left.x, left.y), r = At(right.x, right.y);
+    EXPECT_GT(l.r, 200);  // start colour at the start, end colour at the end
+    EXPECT_LT(l.b, 40);
+    EXPECT_GT(r.b, 200);
+    EXPECT_LT(r.r, 40);
+    const Vector3 above = cam->WorldToScreenPoint({0, 1, 10}) + Vector3{0, 20, 0};
+    EXPECT_EQ(At(above.x, above.y).r, 0);  // the ribbon is only as wide as asked
+    // Particles: green sprites above the emitter, within the cone, none below it.
+    int green = 0, below = 0;
+    const Vector3 e = cam->WorldToScreenPoint({0, -2, 10});
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            if (At(float(x), float(y)).g > 100) (float(y) >= e.y - 5 ? green : below)++;
+        }
+    }
+    EXPECT_GT(green, 100);
+    EXPECT_EQ(below, 0);
+
+    // A screen quad asked for in a post-render handler covers the view and the overlay UI.
+    GameObject* hud = GameObject::Create("Hud");
+    auto* canvas = hud->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    Widget<Image>(canvas, {0, 0}, {kW, kH})->color = {1, 1, 1, 1};
+    auto sub = cam->onPostRender.Add([this](Camera*) {
+        world().System<RenderSystem>().DrawScreenQuad({0, 0, 0, 0.5f});
+    });
+    Frames(1);
+    stbi_image_free(pixels_);
+    pixels_ = nullptr;
+    Capture();
+    const Rgb f = At(5, 5);
+    EXPECT_NEAR(f.r, 128, 2);
+    EXPECT_NEAR(f.g, 128, 2);
+}
+
 TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
     GameObject::Create("Camera")->AddComponent<Camera>();
     for (int i = 0; i < 300; ++i)
@@ -186,6 +281,10 @@ TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
     canvas->renderMode = RenderMode::ScreenSpaceOverlay;
     Widget<Image>(canvas, {10, 10}, {40, 20});
     Widget<Text>(canvas, {100, 200}, {200, 30})->set_text("SPEED 120");
+    Box("Ball", {0, 0, 20}, 3, {1, 1, 1, 1})->set_mesh("Sphere");
+    GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    GameObject::Create("Beam")->AddComponent<LineRenderer>();
+    GameObject::Create("Trail")->AddComponent<TrailRenderer>();
     Frames(3);
     RenderSystem& render = world().System<RenderSystem>();
     const long long before = alloc::Now();

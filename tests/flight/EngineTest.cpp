@@ -7,6 +7,7 @@
 #include "flight/Engine.h"
 #include "flight/EnginePitchControl.h"
 #include "flight/Health.h"
+#include "flight/ImpactManager.h"
 #include "flight/PlayerEnvironment.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -282,6 +283,29 @@ TEST_F(EngineCollisionTest, DeadOrDockedShipNeverRestarts) {
     Hit({0, 0, -200});
     Seconds(2.5f, kDt);
     EXPECT_EQ(engine->State(), EngineState::Stalled);
+}
+
+TEST_F(EngineCollisionTest, DamagingHitAsksForAnImpactEffectAtTheFirstContact) {
+    Hit({0, 0, -200});  // no impact manager: nobody to ask
+    EXPECT_FALSE(log.Contains("ImpactManager.OnImpact"));
+    GameObject::Create("Impacts")->AddComponent<ImpactManager>();
+    Seconds(2.1f, kDt);
+    Hit({0, 0, -200});  // no contact points: nothing to place an effect at
+    EXPECT_FALSE(log.Contains("ImpactManager.OnImpact"));
+    Seconds(2.1f, kDt);
+
+    const ContactPoint contacts[2] = {{{1, 2, 3}, {0, 0, 1}}, {{9, 9, 9}, {1, 0, 0}}};
+    Collision c;
+    c.gameObject = rock;
+    c.transform = rock->transform();
+    c.contacts = contacts;
+    c.relativeVelocity = {0, 0, -50};  // below the stall impulse
+    engine->OnCollisionEnter(c);
+    EXPECT_FALSE(log.Contains("ImpactManager.OnImpact"));
+    engine->surface = Surface::PlayerShip;
+    c.relativeVelocity = {0, 0, -200};
+    engine->OnCollisionEnter(c);
+    EXPECT_EQ(log.Count("ImpactManager.OnImpact(PlayerShip, Rock, (1.00, 2.00, 3.00), (0.00, 0.00, 1.00))"), 1);
 }
 
 TEST_F(EngineCollisionTest, PickupsAndBodilessShipsIgnoreCollisions) {

@@ -4,6 +4,7 @@
 
 #include "PlayerShipFixture.h"
 #include "flight/Hanger.h"
+#include "flight/RandomBlinker.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Text.h"
@@ -231,10 +232,16 @@ TEST_F(PlayerShipTest, KilledFadesToBlackAndLeavesForTheMenuAfterFourSeconds) {
     EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 1);
 }
 
-TEST_F(PlayerShipTest, KilledInAMatchLeavesSpectatingToTheMatch) {
+TEST_F(PlayerShipTest, KilledInAMatchSpectatesAfterFourSeconds) {
     MultiplayerSceneManager::inMultiplayer = true;
+    auto* match = GameObject::Create("Match")->AddComponent<MultiplayerSceneManager>();
     pm->OnPlayerKilled();
-    Seconds(5, 0.05f);
+    EXPECT_TRUE(match->IsInvoking("Spectate"));
+    Seconds(3.9f, 0.01f);
+    EXPECT_FALSE(log.Contains("MultiplayerSceneManager.Spectate"));
+    Seconds(0.2f, 0.01f);
+    EXPECT_EQ(log.Count("MultiplayerSceneManager.Spectate on 'Match'"), 1);
+    Seconds(1, 0.05f);
     EXPECT_EQ(fader->fadeMaterial.color().a, 1);
     EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 0);
 }
@@ -319,6 +326,23 @@ TEST_F(PlayerShipTest, SingletonPointsAtTheShipUntilItGoes) {
     Destroy(ship);
     Frames(1);
     EXPECT_EQ(PlayerSingleton::player.get().get(), nullptr);
+}
+
+TEST_F(PlayerShipTest, RadarBlinkerIsTheFirstBlinkerUnderTheShip) {
+    EXPECT_EQ(PlayerSingleton::radarBlinker.get().get(), nullptr);  // this ship has none
+    auto* ship2 = GameObject::Create("Ship2");
+    auto* panel = GameObject::Create("Radar");
+    panel->transform()->SetParent(ship2->transform(), false);
+    auto* light = GameObject::Create("Warning");
+    light->transform()->SetParent(panel->transform(), false);
+    light->SetActive(false);  // the light is off between blinks
+    auto* blinker = light->AddComponent<RandomBlinker>();
+    GameObject::Create("Elsewhere")->AddComponent<RandomBlinker>();
+    ship2->AddComponent<PlayerSingleton>();
+    EXPECT_EQ(PlayerSingleton::radarBlinker.get().get(), blinker);
+    Destroy(ship2);
+    Frames(1);
+    EXPECT_EQ(PlayerSingleton::radarBlinker.get().get(), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/audio/WavDecoder.h"
 #include "platform/audio/WavHeader.h"
 #include "platform/engine/scene/Content.h"
 #include "platform/engine/Log.h"
@@ -26,6 +27,17 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSecon
     return std::make_shared<AudioClip>(std::move(name), lengthSeconds, frequency, channels);
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples,
+                                                  int frequency, int channels) {
+    channels = channels > 0 ? channels : 1;
+    frequency = frequency > 0 ? frequency : 44100;
+    const size_t frames = samples.size() / size_t(channels);
+    samples.resize(frames * size_t(channels));
+    auto clip = Create(std::move(name), float(double(frames) / frequency), frequency, channels);
+    clip->data_ = std::move(samples);
+    return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
     auto file = Resources::Find(path, {".wav", ".json"});
@@ -35,11 +47,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     std::shared_ptr<AudioClip> clip;
     if (file->ends_with(".wav")) {
         WavHeader wav;
-        if (!WavHeader::ReadFile(*file, wav)) {
+        std::ifstream in(*file, std::ios::binary);
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in ? std::streamoff(in.tellg()) : std::streamoff(-1);
+        in.seekg(0);
+        if (size < 0 || !WavHeader::Read(in, std::uint64_t(size), wav)) {
             Log::ErrorFormat("Audio clip '{0}' is not a readable WAV file", path);
             return nullptr;
         }
-        clip = Create(name, wav.length, wav.frequency, wav.channels);
+        std::vector<float> samples;
+        if (wav.decodable() && WavDecoder::Decode(in, wav, samples)) {
+            clip = FromSamples(name, std::move(samples), wav.frequency, wav.channels);
+        } else {
+            // Still a clip of the right length: the game's timing does not depend on hearing it.
+            Log::WarningFormat("Audio clip '{0}': samples not decodable, it plays silent", path);
+            clip = Create(name, wav.length, wav.frequency, wav.channels);
+        }
     } else {
         std::string text;
         Json j = Content::ReadFile(*file, text) ? Json::parse(text, nullptr, false) : Json();

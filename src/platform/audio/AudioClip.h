@@ -1,9 +1,11 @@
 #pragma once
-// A sound: a name and a length. Headless, the length is all that matters: a playing source ends
-// once that much clip time has passed.
+// A sound: a name, a length and, when it came from a WAV file or was made from samples, its
+// samples. Headless, the length is all that matters: a playing source ends once that much clip
+// time has passed. A clip without samples plays as silence.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/data/FieldCodec.h"
 
@@ -18,12 +20,17 @@ public:
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
     int samples() const { return int(double(length_) * frequency_); }
+    // Interleaved by channel, -1..1; empty for a clip that has only a length.
+    const std::vector<float>& data() const { return data_; }
 
     // A clip of a stated length (negative or non-finite lengths give 0).
     static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds, int frequency = 44100,
                                              int channels = 1);
+    // A clip of these interleaved samples; its length follows from their count.
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int frequency,
+                                                  int channels);
     // A clip below content/resources by path without extension: a .wav, whose header gives the
-    // length, or a .json {"length": seconds}. Shared per file. nullptr when there is none; a file
+    // length and samples, or a .json {"length": seconds}. Shared per file. nullptr when there is none; a file
     // that cannot be read as a clip is also logged.
     static std::shared_ptr<AudioClip> Load(std::string_view path);
 
@@ -32,6 +39,7 @@ private:
     float length_;
     int frequency_;
     int channels_;
+    std::vector<float> data_;
 };
 
 // Scene fields name a clip by resource path; null means none.

@@ -19,6 +19,7 @@ float ClipLength(const std::shared_ptr<AudioClip>& c) {
 
 AudioSource::AudioSource() {
     oneShots_.reserve(4);
+    heard_.reserve(5);
 }
 
 AudioSource::~AudioSource() {
@@ -59,6 +60,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 }
 
 void AudioSource::Stop() {
+    heard_.clear();
     playing_ = false;
     paused_ = false;
     time_ = 0;
@@ -90,11 +92,15 @@ bool AudioSource::frozen() const {
 }
 
 void AudioSource::Advance(float dt, bool worldHeld) {
+    heard_.clear();
+    heardDt_ = 0;
     if (!(dt > 0) || (!playing_ && oneShots_.empty()) || paused_ || (worldHeld && !ignoreListenerPause))
         return;
     const double step = double(dt) * std::fabs(double(std::isfinite(pitch) ? pitch : 0.0f));
+    heardDt_ = dt;
     if (playing_) {
         const double length = ClipLength(clip);
+        heard_.push_back(Heard{clip, time_, step, 1, loop});
         time_ += step;
         if (time_ >= length) {
             if (loop && length > 0) {
@@ -105,7 +111,10 @@ void AudioSource::Advance(float dt, bool worldHeld) {
             }
         }
     }
-    for (auto& v : oneShots_) v.time += step;
+    for (auto& v : oneShots_) {
+        heard_.push_back(Heard{v.clip, v.time, step, v.volumeScale, false});
+        v.time += step;
+    }
     std::erase_if(oneShots_, [](const Voice& v) { return v.time >= v.clip->length(); });
 }
 

@@ -57,6 +57,19 @@ public:
     // the listener or the game is paused.
     void Advance(float dt, bool worldHeld);
 
+    // What the last Advance moved through, for the mixer: each voice's clip from `from` for
+    // `step` clip seconds (over `dt` real seconds), wrapping when it loops. A voice that ended in
+    // the step is here with its last piece.
+    struct Heard {
+        std::shared_ptr<AudioClip> clip;
+        double from = 0;
+        double step = 0;
+        float volumeScale = 1;
+        bool loop = false;
+    };
+    const std::vector<Heard>& heard() const { return heard_; }
+    float heardDt() const { return heardDt_; }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -66,6 +79,8 @@ private:
     bool paused_ = false;
     bool registered_ = false;
     std::vector<Voice> oneShots_;
+    std::vector<Heard> heard_;
+    float heardDt_ = 0;
 };
 
 }  // namespace plat

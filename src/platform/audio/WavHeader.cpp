@@ -32,17 +32,24 @@ bool WavHeader::Read(std::istream& in, std::uint64_t fileSize, WavHeader& out) {
         const std::string id(h, h + 4);
         pos += 8;
         if (id == "fmt ") {
-            unsigned char f[16];
-            if (size < 16 || !in.read(reinterpret_cast<char*>(f), 16)) return false;
+            unsigned char f[40] = {};
+            if (size < 16 || !in.read(reinterpret_cast<char*>(f), std::streamsize(std::min<uint64_t>(size, 40))))
+                return false;
+            out.encoding = U16(f);
             out.channels = U16(f + 2);
             out.frequency = int(U32(f + 4) & 0x7fffffffu);
             byteRate = U32(f + 8);
+            out.bitsPerSample = U16(f + 14);
+            // An extensible header names the real encoding in the first two bytes of its GUID.
+            if (out.encoding == 0xFFFE && size >= 40) out.encoding = U16(f + 24);
             haveFormat = out.channels > 0 && out.frequency > 0 && byteRate > 0;
             in.seekg(std::streamoff(pos + size + (size & 1)));
         } else if (id == "data") {
             if (!haveFormat) return false;
             const uint64_t bytes = std::min<uint64_t>(size, fileSize - pos);
             out.length = float(double(bytes) / double(byteRate));
+            out.dataOffset = pos;
+            out.dataBytes = bytes;
             return true;
         } else {
             in.seekg(std::streamoff(pos + size + (size & 1)));
@@ -50,6 +57,11 @@ bool WavHeader::Read(std::istream& in, std::uint64_t fileSize, WavHeader& out) {
         pos += size + (size & 1);
     }
     return false;
+}
+
+bool WavHeader::decodable() const {
+    if (encoding == 1) return bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 || bitsPerSample == 32;
+    return encoding == 3 && bitsPerSample == 32;
 }
 
 bool WavHeader::ReadFile(const std::string& path, WavHeader& out) {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/SdlAudioOutput.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -27,6 +28,9 @@ bool DesktopSystem::Open(World& world, const DesktopWindow::Options& options, st
     self.renderer_ = renderer.get();
     self.input_ = std::make_unique<SdlInput>();
     world.System<RenderSystem>().SetBackend(std::move(renderer));
+    // No sound device is no reason to stay headless: the game plays on silent.
+    std::string noSound;
+    if (!SdlAudioOutput::Open(world, noSound)) Log::Info(noSound + "; playing without sound");
     return true;
 }
 

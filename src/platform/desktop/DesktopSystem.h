@@ -19,8 +19,9 @@ public:
     DesktopSystem();
     ~DesktopSystem() override;
 
-    // Opens the window for the world and plugs in its renderer; false with why when there is no
-    // display or no GL context, and the world stays headless.
+    // Opens the window for the world and plugs in its renderer and, when there is a sound device,
+    // its sound output; false with why when there is no display or no GL context, and the world
+    // stays headless.
     static bool Open(World& world, const DesktopWindow::Options& options, std::string& why);
 
     int Order() const override { return -200; }  // before the input system takes the injected state
@@ -29,6 +30,7 @@ public:
     // The last rendered frame as PNG; false with why when nothing was drawn or the file failed.
     bool SaveScreenshot(const std::string& path, std::string& why) const;
     DesktopWindow* window() const { return window_.get(); }
+    const GlRenderer* renderer() const { return renderer_; }
 
 private:
     void SaveScreenshotToDataFolder();

@@ -11,11 +11,16 @@
 #include <typeinfo>
 
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/EffectGeometry.h"
+#include "platform/desktop/GlMeshPass.h"
+#include "platform/desktop/GlShader.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -23,36 +28,6 @@
 
 namespace plat {
 namespace {
-
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmission;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-void main() {
-    gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
-    vNormal = mat3(iModel) * aNormal;
-    vColor = iColor;
-    vEmission = iEmission.rgb;
-})";
-
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec4 fragColor;
-void main() {
-    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    fragColor = vec4(vColor.rgb * (uAmbient + uLightColor * d) + vEmission, vColor.a);
-})";
 
 const char* kFlatVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -69,268 +44,12 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; })";
 
-// A unit cube around the origin: position and normal per vertex.
-const float kCube[] = {
-    // -z
-    -.5f,
-    -.5f,
-    -.5f,
-    0,
-    0,
-    -1,
-    .5f,
-    .5f,
-    -.5f,
-    0,
-    0,
-    -1,
-    .5f,
-    -.5f,
-    -.5f,
-    0,
-    0,
-    -1,
-    -.5f,
-    -.5f,
-    -.5f,
-    0,
-    0,
-    -1,
-    -.5f,
-    .5f,
-    -.5f,
-    0,
-    0,
-    -1,
-    .5f,
-    .5f,
-    -.5f,
-    0,
-    0,
-    -1,
-    // +z
-    -.5f,
-    -.5f,
-    .5f,
-    0,
-    0,
-    1,
-    .5f,
-    -.5f,
-    .5f,
-    0,
-    0,
-    1,
-    .5f,
-    .5f,
-    .5f,
-    0,
-    0,
-    1,
-    -.5f,
-    -.5f,
-    .5f,
-    0,
-    0,
-    1,
-    .5f,
-    .5f,
-    .5f,
-    0,
-    0,
-    1,
-    -.5f,
-    .5f,
-    .5f,
-    0,
-    0,
-    1,
-    // -x
-    -.5f,
-    -.5f,
-    -.5f,
-    -1,
-    0,
-    0,
-    -.5f,
-    -.5f,
-    .5f,
-    -1,
-    0,
-    0,
-    -.5f,
-    .5f,
-    .5f,
-    -1,
-    0,
-    0,
-    -.5f,
-    -.5f,
-    -.5f,
-    -1,
-    0,
-    0,
-    -.5f,
-    .5f,
-    .5f,
-    -1,
-    0,
-    0,
-    -.5f,
-    .5f,
-    -.5f,
-    -1,
-    0,
-    0,
-    // +x
-    .5f,
-    -.5f,
-    -.5f,
-    1,
-    0,
-    0,
-    .5f,
-    .5f,
-    .5f,
-    1,
-    0,
-    0,
-    .5f,
-    -.5f,
-    .5f,
-    1,
-    0,
-    0,
-    .5f,
-    -.5f,
-    -.5f,
-    1,
-    0,
-    0,
-    .5f,
-    .5f,
-    -.5f,
-    1,
-    0,
-    0,
-    .5f,
-    .5f,
-    .5f,
-    1,
-    0,
-    0,
-    // -y
-    -.5f,
-    -.5f,
-    -.5f,
-    0,
-    -1,
-    0,
-    .5f,
-    -.5f,
-    -.5f,
-    0,
-    -1,
-    0,
-    .5f,
-    -.5f,
-    .5f,
-    0,
-    -1,
-    0,
-    -.5f,
-    -.5f,
-    -.5f,
-    0,
-    -1,
-    0,
-    .5f,
-    -.5f,
-    .5f,
-    0,
-    -1,
-    0,
-    -.5f,
-    -.5f,
-    .5f,
-    0,
-    -1,
-    0,
-    // +y
-    -.5f,
-    .5f,
-    -.5f,
-    0,
-    1,
-    0,
-    -.5f,
-    .5f,
-    .5f,
-    0,
-    1,
-    0,
-    .5f,
-    .5f,
-    .5f,
-    0,
-    1,
-    0,
-    -.5f,
-    .5f,
-    -.5f,
-    0,
-    1,
-    0,
-    .5f,
-    .5f,
-    .5f,
-    0,
-    1,
-    0,
-    .5f,
-    .5f,
-    -.5f,
-    0,
-    1,
-    0,
-};
-
-unsigned Compile(GLenum type, const char* src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-    }
-    return s;
-}
-
-unsigned Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok && error.empty()) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("program: ") + log;
-    }
-    return p;
-}
-
 void ToFloats(const Matrix4x4& m, float out[16]) {
     std::memcpy(out, m.e, sizeof m.e);
 }
+
+// The whole view in clip space, corner by corner.
+const float kQuad[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
 
 void SetMatrix(int location, const Matrix4x4& m) {
     float f[16];
@@ -369,41 +88,10 @@ Matrix4x4 Ortho(float w, float h) {
 
 GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::move(window)) {
     window_->MakeCurrent();
-    meshProgram_ = Link(kMeshVs, kMeshFs, error_);
-    flatProgram_ = Link(kFlatVs, kFlatFs, error_);
-    meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
-    meshLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
-    meshLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-    meshAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
+    meshes_ = std::make_unique<GlMeshPass>();
+    meshes_->ok(error_);
+    flatProgram_ = GlShader::Link(kFlatVs, kFlatFs, error_);
     flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
-
-    glGenVertexArrays(1, &cubeVao_);
-    glBindVertexArray(cubeVao_);
-    glGenBuffers(1, &cubeVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, cubeVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof kCube, kCube, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glGenBuffers(1, &instanceVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(GLuint(2 + i));
-        glVertexAttribPointer(
-            GLuint(2 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-            reinterpret_cast<void*>(offsetof(Instance, model) + size_t(i) * 4 * sizeof(float)));
-        glVertexAttribDivisor(GLuint(2 + i), 1);
-    }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(offsetof(Instance, color)));
-    glVertexAttribDivisor(6, 1);
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(offsetof(Instance, emission)));
-    glVertexAttribDivisor(7, 1);
 
     glGenVertexArrays(1, &flatVao_);
     glBindVertexArray(flatVao_);
@@ -421,7 +109,6 @@ GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::mov
     glGenRenderbuffers(1, &depthRb_);
     ResizeTarget(window_->pixelWidth(), window_->pixelHeight());
 
-    instances_.reserve(1024);
     flat_.reserve(4096);
     textScratch_.resize(64 * 1024);
 }
@@ -431,12 +118,9 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &fbo_);
     glDeleteRenderbuffers(1, &colorRb_);
     glDeleteRenderbuffers(1, &depthRb_);
-    glDeleteBuffers(1, &cubeVbo_);
-    glDeleteBuffers(1, &instanceVbo_);
+    meshes_.reset();
     glDeleteBuffers(1, &flatVbo_);
-    glDeleteVertexArrays(1, &cubeVao_);
     glDeleteVertexArrays(1, &flatVao_);
-    glDeleteProgram(meshProgram_);
     glDeleteProgram(flatProgram_);
 }
 
@@ -465,8 +149,7 @@ void GlRenderer::ResizeTarget(int w, int h) {
 
 void GlRenderer::Render(const RenderSystem& frame) {
     window_->MakeCurrent();
-    const int w = window_->pixelWidth(), h = window_->pixelHeight();
-    ResizeTarget(w, h);
+    ResizeTarget(window_->pixelWidth(), window_->pixelHeight());
     drawCalls_ = 0;
     meshInstances_ = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -496,6 +179,20 @@ void GlRenderer::Render(const RenderSystem& frame) {
     flat_.clear();
     for (Canvas* c : overlays_) CollectCanvas(*c);
     FlushFlat(Ortho(float(targetW_), float(targetH_)), false);
+}
+
+void GlRenderer::Finish(const RenderSystem& frame) {
+    window_->MakeCurrent();
+    const int w = window_->pixelWidth(), h = window_->pixelHeight();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, targetW_, targetH_);
+    // Fades cover everything, the overlay UI included.
+    flat_.clear();
+    for (const Color& k : frame.screenQuads()) {
+        for (const float* p : {kQuad[0], kQuad[1], kQuad[2], kQuad[0], kQuad[2], kQuad[3]})
+            flat_.push_back({p[0], p[1], 0, k.r, k.g, k.b, k.a});
+    }
+    FlushFlat(Matrix4x4::identity(), false);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -509,8 +206,8 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
     // The camera's pixels follow the window, so its screen-point questions match what is drawn.
     cam.pixelWidth = w;
     cam.pixelHeight = h;
-    const RenderSettings::Values& settings = const_cast<RenderSystem&>(frame).settings();
     if (cam.clearToSkybox) {
+        const RenderSettings::Values& settings = const_cast<RenderSystem&>(frame).settings();
         Color sky = SkyColor(settings);
         glClearColor(sky.r, sky.g, sky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -519,53 +216,28 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
     }
     const Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
 
-    instances_.clear();
+    int instances = 0;
+    drawCalls_ += meshes_->Draw(frame, cam, viewProj, instances);
+    meshInstances_ += instances;
+
+    // Lines, trails and particles blend over the meshes without hiding each other.
+    flat_.clear();
+    const Vector3 eye = cam.transform()->position();
+    const Vector3 up = cam.transform()->up();
     for (Renderer* r : frame.renderers()) {
-        if (!r->isActiveAndEnabled() || r->kind() != typeid(MeshRenderer)) continue;
-        GameObject* go = r->gameObject();
-        if (!(cam.cullingMask & (1 << go->layer()))) continue;
-        Vector3 size = r->localBounds.size();
-        if (size.x == 0 && size.y == 0 && size.z == 0) size = Vector3::one();
-        const Matrix4x4 model = r->transform()->localToWorldMatrix() *
-                                Matrix4x4::TRS(r->localBounds.center, Quaternion::identity(), size);
-        Instance in;
-        ToFloats(model, in.model);
-        Color c = Color::white(), e = Color::black();
-        if (const Material* m = r->sharedMaterial().get()) {
-            if (m->HasProperty("_Color")) c = m->GetColor("_Color");
-            if (m->HasProperty("_EmissionColor")) e = m->GetColor("_EmissionColor");
-        }
-        std::memcpy(in.color, &c, sizeof in.color);
-        in.emission[0] = e.r;
-        in.emission[1] = e.g;
-        in.emission[2] = e.b;
-        in.emission[3] = 0;
-        instances_.push_back(in);
+        if (!r->isActiveAndEnabled() || !(cam.cullingMask & (1 << r->gameObject()->layer()))) continue;
+        if (r->kind() == typeid(LineRenderer))
+            EffectGeometry::AddLine(static_cast<const LineRenderer&>(*r), eye, flat_);
+        else if (r->kind() == typeid(TrailRenderer))
+            EffectGeometry::AddTrail(static_cast<const TrailRenderer&>(*r), eye, flat_);
     }
-    meshInstances_ += int(instances_.size());
-    if (!instances_.empty()) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glUseProgram(meshProgram_);
-        SetMatrix(meshViewProj_, viewProj);
-        const float lx = -0.3f, ly = -0.8f, lz = 0.5f, ln = std::sqrt(lx * lx + ly * ly + lz * lz);
-        glUniform3f(meshLightDir_, lx / ln, ly / ln, lz / ln);
-        glUniform3f(meshLightColor_, 0.8f, 0.8f, 0.8f);
-        const Color amb = settings.ambientLight;
-        const float ai = settings.ambientIntensity;
-        glUniform3f(meshAmbient_, amb.r * ai, amb.g * ai, amb.b * ai);
-        glBindVertexArray(cubeVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const size_t bytes = instances_.size() * sizeof(Instance);
-        if (instances_.size() > instanceCapacity_) {
-            instanceCapacity_ = instances_.capacity();
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Instance)), nullptr,
-                         GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 36, GLsizei(instances_.size()));
-        ++drawCalls_;
+    for (ParticleSystem* p : frame.particleSystems()) {
+        if (p->isActiveAndEnabled() && (cam.cullingMask & (1 << p->gameObject()->layer())))
+            EffectGeometry::AddParticles(*p, eye, up, flat_);
     }
+    glDepthMask(GL_FALSE);
+    FlushFlat(viewProj, true);
+    glDepthMask(GL_TRUE);
 
     flat_.clear();
     for (Canvas* c : Canvas::allCanvases()) {

@@ -1,14 +1,16 @@
 #pragma once
 // Draws the world's render data with OpenGL 3.3: each enabled camera in depth order (clear to the
-// sky colour or keep, then every enabled mesh renderer as its bounds box lit by one sun and the
-// scene's ambient light, then the world-space canvases it looks at), and the overlay canvases
-// last. All mesh renderers go out in one instanced draw; buffers are kept between frames, so a
-// steady frame allocates nothing. Frames are drawn off screen first so the last one can be saved.
+// sky colour or keep, then its meshes (GlMeshPass), then lines, trails and particles as
+// camera-facing geometry, then the world-space canvases it looks at), the overlay canvases after
+// every camera, and the screen quads of the post-render handlers (fades) last. Buffers are kept
+// between frames, so a steady frame allocates nothing. Frames are drawn off screen first so the
+// last one can be saved.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/FlatVertex.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/RenderBackend.h"
@@ -16,6 +18,7 @@
 namespace plat {
 
 class Camera;
+class GlMeshPass;
 class Canvas;
 class DesktopWindow;
 class Graphic;
@@ -31,6 +34,7 @@ public:
     // False with why when the shaders did not build.
     bool ok(std::string& why) const;
     void Render(const RenderSystem& frame) override;
+    void Finish(const RenderSystem& frame) override;
     bool SaveScreenshot(const std::string& path, std::string& why) const;
 
     // Last frame's figures, for benchmarks and tests.
@@ -39,16 +43,6 @@ public:
     int framesDrawn() const { return framesDrawn_; }
 
 private:
-    struct Instance {
-        float model[16];
-        float color[4];
-        float emission[4];
-    };
-    struct FlatVertex {
-        float x, y, z;
-        float r, g, b, a;
-    };
-
     void ResizeTarget(int w, int h);
     void DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h);
     void CollectCanvas(Canvas& canvas);
@@ -59,17 +53,14 @@ private:
 
     std::shared_ptr<DesktopWindow> window_;
     std::string error_;
-    unsigned meshProgram_ = 0, flatProgram_ = 0;
-    int meshViewProj_ = -1, meshLightDir_ = -1, meshLightColor_ = -1, meshAmbient_ = -1;
+    std::unique_ptr<GlMeshPass> meshes_;
+    unsigned flatProgram_ = 0;
     int flatViewProj_ = -1;
-    unsigned cubeVao_ = 0, cubeVbo_ = 0, instanceVbo_ = 0;
-    size_t instanceCapacity_ = 0;
     unsigned flatVao_ = 0, flatVbo_ = 0;
     size_t flatCapacity_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0;
 
-    std::vector<Instance> instances_;
     std::vector<FlatVertex> flat_;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> overlays_;

@@ -62,6 +62,7 @@ void ParticleSystem::PlayOne() {
     playing_ = true;
     elapsed_ = 0;
     aliveUntil_ = 0;
+    clearedAt_ = 0;
 }
 
 void ParticleSystem::StopOne() {
@@ -69,10 +70,18 @@ void ParticleSystem::StopOne() {
     playing_ = false;
     const double emitEnd = loop ? elapsed_ : std::min(elapsed_, double(duration));
     aliveUntil_ = emitEnd + double(std::max(0.0f, startLifetime));
+    stoppedAt_ = emitEnd;
 }
 
 void ParticleSystem::ClearOne() {
     aliveUntil_ = std::min(aliveUntil_, elapsed_);
+    clearedAt_ = elapsed_;
+}
+
+double ParticleSystem::emittedUntil() const {
+    if (!playing_) return stoppedAt_;
+    if (!emissionEnabled) return -1;
+    return loop ? elapsed_ : std::min(elapsed_, double(duration));
 }
 
 bool ParticleSystem::isEmitting() const {
@@ -97,6 +106,7 @@ void ParticleSystem::Simulate(float dt) {
         if (elapsed_ >= end) {
             playing_ = false;
             aliveUntil_ = end;
+            stoppedAt_ = double(std::max(0.0f, duration));
         }
     }
 }

@@ -43,6 +43,12 @@ public:
     // Moves the clock on by dt game seconds (the render system calls it each frame).
     void Simulate(float dt);
 
+    // For a renderer that draws the particles: seconds since Play, and the window of emission
+    // times whose particles can still show (from the last Clear to the end of emission or now).
+    double elapsed() const { return elapsed_; }
+    double emittedFrom() const { return clearedAt_; }
+    double emittedUntil() const;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -54,6 +60,8 @@ private:
     bool playing_ = false;
     double elapsed_ = 0;     // since Play
     double aliveUntil_ = 0;  // once stopped: when the last particle dies
+    double stoppedAt_ = 0;   // once stopped: when emission ended
+    double clearedAt_ = 0;
     bool registered_ = false;
 };
 

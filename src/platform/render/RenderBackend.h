@@ -9,6 +9,9 @@ public:
     virtual ~RenderBackend() = default;
     // Once per frame after LateUpdate, with everything the world has to show.
     virtual void Render(const RenderSystem& frame) = 0;
+    // After the cameras' post-render handlers: the screen quads they asked for go over the frame,
+    // and the frame is shown.
+    virtual void Finish(const RenderSystem& frame) = 0;
 };
 
 }  // namespace plat

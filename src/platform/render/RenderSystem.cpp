@@ -73,7 +73,12 @@ RenderSettings::Values& RenderSystem::settings() {
     return settings_;
 }
 
+void RenderSystem::DrawScreenQuad(Color colour) {
+    screenQuads_.push_back(colour);
+}
+
 void RenderSystem::Present() {
+    screenQuads_.clear();
     // Headless clocks run on game time: a paused game freezes its effects too.
     const float dt = Time::deltaTime;
     for (ParticleSystem* p : particles_) p->Simulate(dt);
@@ -87,6 +92,7 @@ void RenderSystem::Present() {
         Camera* c = ref.get();
         if (c && c->isActiveAndEnabled()) c->onPostRender.Raise(c);
     }
+    if (backend_) backend_->Finish(*this);
 }
 
 }  // namespace plat

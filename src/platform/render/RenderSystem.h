@@ -8,6 +8,7 @@
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/WorldSystem.h"
+#include "platform/math/Color.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
 
@@ -41,6 +42,14 @@ public:
     int masterTextureLimit = 0;
 
     void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+    // Takes the backend out, so the world runs headless until it is set again.
+    std::unique_ptr<RenderBackend> ReleaseBackend() { return std::move(backend_); }
+
+    // Immediate drawing from a camera's post-render handler: a quad over the whole view in one
+    // colour (fades). Drawn over everything else of this frame, in the order asked; headless the
+    // list is kept for the frame and then dropped.
+    void DrawScreenQuad(Color colour);
+    const std::vector<Color>& screenQuads() const { return screenQuads_; }
 
     void Present() override;
 
@@ -60,6 +69,7 @@ private:
     class World* world_ = nullptr;
     Subscription sceneToken_;
     std::unique_ptr<RenderBackend> backend_;
+    std::vector<Color> screenQuads_;
 };
 
 }  // namespace plat

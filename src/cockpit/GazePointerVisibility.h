@@ -1,0 +1,31 @@
+#pragma once
+// Shows the gaze pointer (its circle, line and reticle) while a target is being picked, except
+// with the virtual stick, which picks all the time.
+#include "platform/engine/Engine.h"
+
+namespace plat {
+class Image;
+class LineRenderer;
+}  // namespace plat
+class TargetByGazing;
+class reticle;
+
+class GazePointerVisibility : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(GazePointerVisibility)
+
+    plat::Ref<plat::Image> circle;
+    plat::Ref<plat::LineRenderer> line;
+
+    bool visible() const { return visible_; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    plat::Ref<reticle> ret;
+    plat::Ref<TargetByGazing> targetting;
+    plat::Subscription onSelecting;
+    bool visible_ = false;
+    bool somethingChanged = true;
+};

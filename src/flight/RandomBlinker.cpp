@@ -1,0 +1,7 @@
+#include "flight/RandomBlinker.h"
+
+#include "platform/engine/data/TypeRegistry.h"
+
+void RandomBlinker::Register(plat::TypeRegistry& types) {
+    plat::Register<RandomBlinker>(types);
+}
