@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "RockMesh.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
@@ -59,36 +60,6 @@ struct RaySet {
     std::vector<Vector3> origins, directions;
 };
 
-// A lumpy rock: a sphere of rings with a seeded wobble, about 700 triangles.
-std::shared_ptr<const CollisionMesh> RockMesh(std::mt19937& rng) {
-    std::uniform_real_distribution<float> wobble(0.85f, 1.15f);
-    const int rings = 16, segments = 24;
-    std::vector<Vector3> v;
-    std::vector<int> t;
-    v.push_back({0, 1, 0});
-    for (int r = 1; r < rings; ++r) {
-        const float phi = Mathf::PI * float(r) / float(rings);
-        for (int s = 0; s < segments; ++s) {
-            const float theta = 2 * Mathf::PI * float(s) / float(segments);
-            v.push_back(
-                Vector3{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)} *
-                wobble(rng));
-        }
-    }
-    v.push_back({0, -1, 0});
-    const int bottom = int(v.size()) - 1;
-    auto at = [&](int r, int s) { return 1 + (r - 1) * segments + (s % segments); };
-    for (int s = 0; s < segments; ++s) {
-        t.insert(t.end(), {0, at(1, s + 1), at(1, s)});
-        t.insert(t.end(), {bottom, at(rings - 1, s), at(rings - 1, s + 1)});
-        for (int r = 1; r + 1 < rings; ++r) {
-            t.insert(t.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1)});
-            t.insert(t.end(), {at(r, s), at(r + 1, s + 1), at(r + 1, s)});
-        }
-    }
-    return std::make_shared<CollisionMesh>(std::move(v), std::move(t));
-}
-
 class RayScene {
 public:
     RayScene() {
@@ -123,7 +94,7 @@ public:
             }
             targets.push_back(ship->transform()->position());
         }
-        auto rock = RockMesh(rng);
+        auto rock = bench::RockMesh(rng);
         for (int i = 0; i < kAsteroids; ++i) {
             GameObject* a = GameObject::Create("asteroid");
             a->set_layer(bigMass);

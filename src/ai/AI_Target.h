@@ -1,7 +1,12 @@
 #pragma once
-// An AI ship's or turret's current target. Only the target, its radius and the projectile speed
-// that weapon fitting sets so far; the aim point and its prediction come with AI targeting.
+// An AI ship's or turret's current target and, every frame, the point to aim at: the target's
+// position moved toward the intercept point of a shot by the ship's own prediction factor.
+// Steering, firing, turrets and mounts aim at that point; mission scripts set targets here.
+#include <array>
+
 #include "platform/engine/Engine.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/RaycastHit.h"
 
 class Enemy;
 
@@ -10,7 +15,7 @@ public:
     KORVANE_COMPONENT(AI_Target)
 
     float projectileSpeed = 1;  // the fitted primary's, for the intercept prediction
-    float prediction = 0;
+    float prediction = 0;       // 0 the target itself, 1 the intercept point, between: a blend
     plat::Vector3 predictedPosition;
     float radius = 0;  // the target's: its Enemy radius, else half its collider's bounds
 
@@ -20,9 +25,23 @@ public:
     plat::Transform* TargetTransform() const { return targetTransform.get(); }
     Enemy* Entity() const { return entity.get(); }
 
+    // From the target's centre to its surface along the line from this point.
+    float DistanceToTargetSurface(const plat::Vector3& from);
+
+    // First-order intercept of a shot at pSpeed fired from sPos at a target moving from
+    // tLastPos to tPos in dt seconds; the target itself when there is none.
+    static plat::Vector3 Predict(const plat::Vector3& sPos, const plat::Vector3& tPos,
+                                 const plat::Vector3& tLastPos, float dt, float pSpeed);
+
+    void Start() override;
+    void Update() override;
+
 private:
     void Refresh();
     plat::Ref<plat::GameObject> target;
     plat::Ref<plat::Transform> targetTransform;
     plat::Ref<Enemy> entity;
+    plat::Transform* thisTransform = nullptr;
+    plat::Vector3 targetLastPosition;
+    std::array<plat::RaycastHit, 16> rayHits{};
 };

@@ -17,6 +17,7 @@
 #include "cockpit/PointerEnterExitNotifier.h"
 #include "cockpit/PointerEnterExitSound.h"
 #include "ai/AI_Target.h"
+#include "ai/AiTypes.h"
 #include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/CamSelector.h"
 #include "cockpit/FarObjectRender.h"
@@ -120,6 +121,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     plat::RegisterPhysicsTypes(types);
     plat::RegisterRenderTypes(types);
     plat::RegisterUiTypes(types);
+    RegisterAiTypes(types);
     CachedRandom::Register(types);
     DisableIfLegacyPhone::Register(types);
     EnableDisableVR::Register(types);

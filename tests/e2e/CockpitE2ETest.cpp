@@ -6,6 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "ai/AI_Firing.h"
+#include "ai/AI_PickTarget.h"
+#include "ai/AI_Steering.h"
 #include "cockpit/Dial.h"
 #include "cockpit/Dials.h"
 #include "cockpit/HudScript.h"
@@ -61,6 +64,10 @@ TEST_F(CockpitE2ETest, TheGazeLocksAnEnemyAheadAndTheInstrumentsShowIt) {
     const Vector3 eye = gazer->transform()->position();
     GameObject* fighter = Instantiate("Fighter", eye + Vector3{0, 0, 600}, Quaternion::Euler(0, 180, 0));
     ASSERT_NE(fighter, nullptr);
+    // It holds still, so the ranges below stay where it was put.
+    fighter->GetComponent<AI_Steering>()->set_enabled(false);
+    fighter->GetComponent<AI_Firing>()->set_enabled(false);
+    fighter->GetComponent<AI_PickTarget>()->set_enabled(false);
     auto* tracked = fighter->GetComponent<radarTracked>();
     ASSERT_NE(tracked, nullptr);
 

@@ -1,0 +1,15 @@
+#include "ai/AI_BoostAway.h"
+
+#include "ai/AI_Steering.h"
+#include "flight/Engine.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/core/GameObject.h"
+
+void AI_BoostAway::OnStateEnter(plat::Animator& animator, const plat::AnimatorStateInfo&, int) {
+    if (auto* steering = animator.gameObject()->GetComponent<AI_Steering>())
+        steering->flyToTargetLocation = false;
+}
+
+void AI_BoostAway::OnStateUpdate(plat::Animator& animator, const plat::AnimatorStateInfo&, int) {
+    if (auto* engine = animator.gameObject()->GetComponent<Engine>()) engine->SetRequested(0, 0, 0, 0, 0, 1);
+}

@@ -1,0 +1,62 @@
+#include "ai/AiTypes.h"
+
+#include <memory>
+
+#include "ai/AI_BarrelRoll.h"
+#include "ai/AI_BoostAway.h"
+#include "ai/AI_Choose.h"
+#include "ai/AI_Evade.h"
+#include "ai/AI_Firing.h"
+#include "ai/AI_FlyToDistanceFromTarget.h"
+#include "ai/AI_FlyToRandomPoint.h"
+#include "ai/AI_FollowPath.h"
+#include "ai/AI_Jink.h"
+#include "ai/AI_Mining.h"
+#include "ai/AI_MountAiming.h"
+#include "ai/AI_Path.h"
+#include "ai/AI_PickTarget.h"
+#include "ai/AI_Pursue.h"
+#include "ai/AI_Randomiser.h"
+#include "ai/AI_RollBellyTowardsNearest.h"
+#include "ai/AI_RoundRobin.h"
+#include "ai/AI_Steering.h"
+#include "ai/AI_Target.h"
+#include "ai/AI_TurnTo.h"
+#include "ai/AI_Turret.h"
+#include "ai/BulkAiActions.h"
+#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/engine/data/TypeRegistry.h"
+
+namespace {
+template <class T>
+void Behaviour(const char* name) {
+    if (!plat::StateBehaviourRegistry::Has(name))
+        plat::StateBehaviourRegistry::Add(
+            name, [] { return std::unique_ptr<plat::StateMachineBehaviour>(new T()); });
+}
+}  // namespace
+
+void RegisterAiTypes(plat::TypeRegistry& types) {
+    AI_Firing::Register(types);
+    AI_FollowPath::Register(types);
+    AI_Mining::Register(types);
+    AI_MountAiming::Register(types);
+    AI_Path::Register(types);
+    AI_PickTarget::Register(types);
+    AI_Randomiser::Register(types);
+    AI_RollBellyTowardsNearest::Register(types);
+    AI_RoundRobin::Register(types);
+    AI_Steering::Register(types);
+    AI_Target::Register(types);
+    AI_Turret::Register(types);
+    AI_TurnTo::Register(types);
+    BulkAiActions::Register(types);
+    Behaviour<AI_BarrelRoll>("AI_BarrelRoll");
+    Behaviour<AI_BoostAway>("AI_BoostAway");
+    Behaviour<AI_Choose>("AI_Choose");
+    Behaviour<AI_Evade>("AI_Evade");
+    Behaviour<AI_FlyToDistanceFromTarget>("AI_FlyToDistanceFromTarget");
+    Behaviour<AI_FlyToRandomPoint>("AI_FlyToRandomPoint");
+    Behaviour<AI_Jink>("AI_Jink");
+    Behaviour<AI_Pursue>("AI_Pursue");
+}

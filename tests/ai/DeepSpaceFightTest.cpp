@@ -1,0 +1,134 @@
+// Three enemy fighters against two allied ones in the flight test scene for two minutes of game
+// time, nobody at the controls. The player's ship stays parked at its spawn point and is kept
+// at full health by the test (a switch the game does not have), so the fight is the AI's alone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ai/AI_Firing.h"
+#include "ai/AI_RoundRobin.h"
+#include "flight/Enemy.h"
+#include "flight/Health.h"
+#include "flight/PlayerSingleton.h"
+#include "platform/engine/scene/Templates.h"
+#include "platform/math/Random.h"
+#include "platform/physics/SphereCollider.h"
+#include "support/TestWorld.h"
+
+using namespace plat;
+
+namespace {
+
+struct Fighter {
+    std::string name;
+    Team team;
+    Ref<GameObject> ship;
+    Ref<Health> health;
+    Ref<AI_Firing> firing;
+    int shots = 0;
+    bool dead = false;
+    double diedAt = 0;
+};
+
+struct Rock {
+    std::string name;
+    Vector3 centre;
+    float radius;
+};
+
+class DeepSpaceFightTest : public test::WorldTest {};
+
+TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
+    // One seeded fight; KORVANE_FIGHT_SEED replays another.
+    const char* seed = std::getenv("KORVANE_FIGHT_SEED");
+    Random::InitState(seed ? std::strtoull(seed, nullptr, 10) : 4);
+    ASSERT_TRUE(LoadScene("Deep Space", 200));
+    Frames(2);
+    ASSERT_NE(AI_RoundRobin::instance.get(), nullptr);
+    GameObject* player = PlayerSingleton::player.get().get();
+    ASSERT_NE(player, nullptr);
+    Health* playerHealth = player->GetComponent<Health>();
+
+    std::vector<Rock> rocks;
+    for (Transform* t : GameObject::Find("Asteroids")->transform()->children())
+        rocks.push_back(
+            {t->gameObject()->name(), t->position(), t->GetComponent<SphereCollider>()->radius()});
+
+    // Two groups 1300 units apart with the far asteroid (radius 200) square between them, about
+    // 2500 units from the parked player: closing on each other they must get round it.
+    std::vector<Fighter> fighters;
+    auto spawn = [&](const char* tmpl, const std::string& name, Team team, Vector3 at, float heading) {
+        GameObject* s = Instantiate(tmpl, at, Quaternion::Euler(0, heading, 0));
+        ASSERT_NE(s, nullptr) << tmpl;
+        s->set_name(name);
+        fighters.push_back({name, team, Ref<GameObject>(s), Ref<Health>(s->GetComponent<Health>()),
+                            Ref<AI_Firing>(s->GetComponent<AI_Firing>())});
+    };
+    for (int i = 0; i < 3; ++i)
+        spawn("Fighter", "Enemy " + std::to_string(i + 1), Team::Enemy,
+              {-960.0f + 60 * i, -200.0f + 20 * i, 3650}, 180);
+    for (int i = 0; i < 2; ++i)
+        spawn("AllyFighter", "Ally " + std::to_string(i + 1), Team::Friend, {-930.0f + 60 * i, -200, 2350},
+              0);
+
+    int rockContacts = 0, rockPenetrations = 0, shipContacts = 0;
+    std::vector<std::vector<bool>> touching(fighters.size(), std::vector<bool>(rocks.size(), false));
+    std::vector<std::vector<bool>> close(fighters.size(), std::vector<bool>(fighters.size(), false));
+    int enemiesLeft = 3, alliesLeft = 2;
+    const int frames = 120 * 72;
+    for (int f = 0; f < frames && enemiesLeft > 0 && alliesLeft > 0; ++f) {
+        playerHealth->health = playerHealth->fullHealth;  // the test's invulnerability
+        Frames(1);
+        for (size_t i = 0; i < fighters.size(); ++i) {
+            Fighter& a = fighters[i];
+            if (a.dead) continue;
+            if (a.firing) a.shots = a.firing->ShotsFired();
+            if (!a.ship || !a.health || !a.health->isAlive()) {
+                a.dead = true;
+                a.diedAt = Time::time;
+                (a.team == Team::Enemy ? enemiesLeft : alliesLeft)--;
+                continue;
+            }
+            const Vector3 p = a.ship->transform()->position();
+            for (size_t r = 0; r < rocks.size(); ++r) {
+                const float d = (p - rocks[r].centre).magnitude();
+                if (d < rocks[r].radius) ++rockPenetrations;
+                const bool touch = d < rocks[r].radius + 3 + 0.5f;
+                if (touch && !touching[i][r]) ++rockContacts;
+                touching[i][r] = touch;
+            }
+            for (size_t j = i + 1; j < fighters.size(); ++j) {
+                if (fighters[j].dead || !fighters[j].ship) continue;
+                const bool c = (p - fighters[j].ship->transform()->position()).magnitude() < 6.5f;
+                if (c && !close[i][j]) ++shipContacts;
+                close[i][j] = c;
+            }
+        }
+    }
+
+    int enemyKills = 0, allyKills = 0;  // kills made by each side
+    for (const Fighter& a : fighters) {
+        if (a.dead) {
+            (a.team == Team::Enemy ? allyKills : enemyKills)++;
+            std::printf("[ fight    ] %s killed at %.1f s after %d shots\n", a.name.c_str(), a.diedAt,
+                        a.shots);
+        } else {
+            std::printf("[ fight    ] %s alive, health %d, %d shots\n", a.name.c_str(), a.health->health,
+                        a.firing->ShotsFired());
+        }
+    }
+    std::printf(
+        "[ fight    ] %.1f s of game time; kills by allies %d, by enemies %d; asteroid contacts %d, "
+        "frames inside an asteroid %d, ship-to-ship contacts %d\n",
+        double(Time::time), allyKills, enemyKills, rockContacts, rockPenetrations, shipContacts);
+    EXPECT_GE(allyKills, 1);
+    EXPECT_GE(enemyKills, 1);
+    EXPECT_EQ(rockPenetrations, 0);
+    EXPECT_EQ(rockContacts, 0);  // they fly round it, not into it
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Exception), 0);
+}
+
+}  // namespace
