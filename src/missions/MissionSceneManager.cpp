@@ -83,8 +83,14 @@ void MissionSceneManager::Start() {
 void MissionSceneManager::SetUpStage(MissionStage& stage) {
     Mission& m = *stage.mission;
     if (!stage.customSkyBoxName.empty()) {
-        if (auto sky = plat::Material::Load("SkyBoxes/" + stage.customSkyBoxName))
-            plat::RenderSettings::set_skybox(sky);
+        // A scene's sky is its render settings' skybox; a scene drawn without one keeps none.
+        if (auto sky = plat::Material::Load("SkyBoxes/" + stage.customSkyBoxName)) {
+            if (plat::RenderSettings::skybox())
+                plat::RenderSettings::set_skybox(sky);
+            else
+                plat::Log::WarningFormat("Mission {0} stage {1} tried to set custom skybox {2} but no spacebox in scene",
+                                         m.title, m.stageID, stage.customSkyBoxName);
+        }
     }
     playerspawn_hyper = plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Hyper");
     playerspawn_warp = plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Warp");

@@ -14,6 +14,7 @@
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionTestSupport.h"
 #include "platform/engine/scene/AsyncOperation.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/xr/Headset.h"
 #include "support/TempContent.h"
 
@@ -183,6 +184,35 @@ TEST_F(MissionClockTest, ASecondManagerInTheSceneLeavesTheFirstInCharge) {
     EXPECT_EQ(MissionSceneManager::instance.get()->gameObject()->name(), "M1");
     EXPECT_EQ(plat::GameObject::Find("M2"), nullptr);
     EXPECT_EQ(m->currentStage()->sceneManager, MissionSceneManager::instance.get().get());
+}
+
+TEST_F(MissionClockTest, AStageSkyReplacesTheScenesSkyOrSaysTheSceneHasNone) {
+    for (const char* sky : {"Dusk", "Night"})
+        content.Write(std::string("resources/SkyBoxes/") + sky + ".json", R"({"shader": "Skybox/Procedural"})");
+    content.Write("scenes/Sky.json", R"({"settings": {"render": {"skybox": "SkyBoxes/Night"}},
+        "objects": [{"name": "M", "components": [{"type": "MissionSceneManager"}]}]})");
+    Mission* m = AddMission("Skies", 0, [](Mission* mm) {
+        AddStage(mm, "Sky")->customSkyBoxName = "Dusk";
+        AddStage(mm, "Sky")->customSkyBoxName = "No Such Sky";
+        AddStage(mm, "B")->customSkyBoxName = "Dusk";
+    });
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Sky"));
+    NextFrame();
+    ASSERT_NE(plat::RenderSettings::skybox(), nullptr);
+    EXPECT_EQ(plat::RenderSettings::skybox()->name, "Dusk");
+
+    registry().NextStage();
+    ASSERT_TRUE(WaitForScene("Sky"));
+    NextFrame();
+    ASSERT_NE(plat::RenderSettings::skybox(), nullptr);
+    EXPECT_EQ(plat::RenderSettings::skybox()->name, "Night") << "a missing sky changes nothing";
+
+    registry().NextStage();
+    ASSERT_TRUE(WaitForScene("B"));
+    NextFrame();
+    EXPECT_EQ(plat::RenderSettings::skybox(), nullptr);
+    EXPECT_EQ(log.Count("Mission Skies stage 2 tried to set custom skybox Dusk but no spacebox in scene"), 1);
 }
 
 TEST_F(MissionClockTest, AStartKindWithoutSpawnPointsStillRunsTheStartHandlers) {
