@@ -5,7 +5,7 @@ class BriefingSlideBase {
 public:
     virtual ~BriefingSlideBase() = default;
 
-    int chatterNumber = 0;        // the briefing line that shows it; 0 = when the briefing starts
-    float delay = 0;              // seconds after that line starts
-    bool playClickSound = true;   // the projector's click when it is shown
+    int chatterNumber = 0;       // the briefing line that shows it; 0 = when the briefing starts
+    float delay = 0;             // seconds after that line starts
+    bool playClickSound = true;  // the projector's click when it is shown
 };

@@ -88,8 +88,9 @@ void MissionSceneManager::SetUpStage(MissionStage& stage) {
             if (plat::RenderSettings::skybox())
                 plat::RenderSettings::set_skybox(sky);
             else
-                plat::Log::WarningFormat("Mission {0} stage {1} tried to set custom skybox {2} but no spacebox in scene",
-                                         m.title, m.stageID, stage.customSkyBoxName);
+                plat::Log::WarningFormat(
+                    "Mission {0} stage {1} tried to set custom skybox {2} but no spacebox in scene", m.title,
+                    m.stageID, stage.customSkyBoxName);
         }
     }
     playerspawn_hyper = plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Hyper");

@@ -39,7 +39,7 @@ public:
     std::string customSkyBoxName;
     SolarSystemLocation::Reference location;
     std::vector<std::unique_ptr<BriefingSlideBase>> briefingSlides;  // in the order added
-    std::map<int, std::unique_ptr<Objective>> objectives;  // keyed 0, 1, 2 ... in the order added
+    std::map<int, std::unique_ptr<Objective>> objectives;            // keyed 0, 1, 2 ... in the order added
 
     plat::Event<> onAwake;
     plat::Event<MissionStage*> onStart;

@@ -176,7 +176,8 @@ TEST_F(MissionModelTest, StagesTakeTheNextIdAndResetRebuildsThem) {
     EXPECT_EQ(briefing->briefingSlides[0].get(), opening);
     EXPECT_EQ(briefing->briefingSlides[1].get(), picture);
     EXPECT_EQ(briefing->briefingSlides[2].get(), map);
-    const std::tuple<BriefingSlideBase*, int, bool> slides[] = {{opening, 0, false}, {picture, 2, true}, {map, 1, true}};
+    const std::tuple<BriefingSlideBase*, int, bool> slides[] = {
+        {opening, 0, false}, {picture, 2, true}, {map, 1, true}};
     for (auto [slide, number, click] : slides) {
         EXPECT_EQ(slide->chatterNumber, number);
         EXPECT_EQ(slide->playClickSound, click);

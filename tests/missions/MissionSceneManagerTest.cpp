@@ -188,7 +188,8 @@ TEST_F(MissionClockTest, ASecondManagerInTheSceneLeavesTheFirstInCharge) {
 
 TEST_F(MissionClockTest, AStageSkyReplacesTheScenesSkyOrSaysTheSceneHasNone) {
     for (const char* sky : {"Dusk", "Night"})
-        content.Write(std::string("resources/SkyBoxes/") + sky + ".json", R"({"shader": "Skybox/Procedural"})");
+        content.Write(std::string("resources/SkyBoxes/") + sky + ".json",
+                      R"({"shader": "Skybox/Procedural"})");
     content.Write("scenes/Sky.json", R"({"settings": {"render": {"skybox": "SkyBoxes/Night"}},
         "objects": [{"name": "M", "components": [{"type": "MissionSceneManager"}]}]})");
     Mission* m = AddMission("Skies", 0, [](Mission* mm) {
