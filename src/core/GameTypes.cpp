@@ -97,6 +97,7 @@
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "missions/ChatterConsole.h"
 #include "missions/ChatterManager.h"
+#include "missions/CurrentLocation.h"
 #include "missions/FakeMissionStart.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
@@ -218,6 +219,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     HangerDoors::Register(types);
     ChatterConsole::Register(types);
     ChatterManager::Register(types);
+    CurrentLocation::Register(types);
     FakeMissionStart::Register(types);
     MissionSceneManager::Register(types);
     MissionWin::Register(types);

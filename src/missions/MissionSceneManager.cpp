@@ -13,6 +13,7 @@
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/WarpDrive.h"
+#include "missions/CurrentLocation.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/engine/Log.h"
@@ -93,6 +94,7 @@ void MissionSceneManager::SetUpStage(MissionStage& stage) {
                     m.stageID, stage.customSkyBoxName);
         }
     }
+    if (CurrentLocation* here = plat::FindObjectOfType<CurrentLocation>()) PlaceOnMap(stage, *here);
     playerspawn_hyper = plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Hyper");
     playerspawn_warp = plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Warp");
     playerspawn_dock = plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Dock");
@@ -144,6 +146,33 @@ void MissionSceneManager::SetUpStage(MissionStage& stage) {
     }
     // Arriving from a transit into normal space: the ship comes out at full speed.
     if (engine && IsTransit(stage.start) && stage.start != stage.environment) engine->MaxSpeed();
+}
+
+void MissionSceneManager::PlaceOnMap(const MissionStage& stage, CurrentLocation& here) {
+    const SolarSystemLocation::Reference& ref = stage.location;
+    std::shared_ptr<SolarSystemMap> map = here.system;
+    if (!ref.mapName.empty()) {
+        map = SolarSystemMap::Load(ref.mapName);
+        if (map)
+            here.system = map;
+        else
+            plat::Log::ErrorFormat("Could not find map {0}", ref.mapName);
+    }
+    if (!map) {
+        if (!ref.hardCodedLocationName.empty())
+            plat::Log::ErrorFormat("Could not set hard coded location {0} as no map",
+                                   ref.hardCodedLocationName);
+        return;
+    }
+    if (ref.hardCodedLocationName.empty()) {
+        if (ref.locationCoordinates.x != 0 || ref.locationCoordinates.y != 0)
+            here.location = ref.locationCoordinates;
+        return;
+    }
+    if (const SolarSystemLocation* found = map->FindLocation(ref.hardCodedLocationName))
+        here.hardCodedLocation = std::shared_ptr<const SolarSystemLocation>(map, found);
+    else
+        plat::Log::ErrorFormat("Could not find hard coded location {0}", ref.hardCodedLocationName);
 }
 
 plat::Routine MissionSceneManager::Transit() {

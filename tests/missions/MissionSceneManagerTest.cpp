@@ -11,8 +11,10 @@
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/WarpDrive.h"
+#include "missions/CurrentLocation.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionTestSupport.h"
+#include "platform/engine/World.h"
 #include "platform/engine/scene/AsyncOperation.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/xr/Headset.h"
@@ -214,6 +216,58 @@ TEST_F(MissionClockTest, AStageSkyReplacesTheScenesSkyOrSaysTheSceneHasNone) {
     NextFrame();
     EXPECT_EQ(plat::RenderSettings::skybox(), nullptr);
     EXPECT_EQ(log.Count("Mission Skies stage 2 tried to set custom skybox Dusk but no spacebox in scene"), 1);
+}
+
+TEST_F(MissionClockTest, AStagePlacesTheSceneOnItsMapByNameOrCoordinates) {
+    content.Write("resources/Maps/Home.json", R"({"systemName": "Home", "locations": [
+        {"enemyType": "Base", "displayName": "Brinthorn", "position": [0.5, -0.5]}]})");
+    content.Write("resources/Maps/Away.json", R"({"systemName": "Away", "locations": [
+        {"enemyType": "Freighter", "displayName": "Depot", "position": [0.1, 0.1]},
+        {"enemyType": "Base", "position": [-0.4, 0.6]}]})");
+    content.Write("scenes/Here.json", R"({"objects": [{"name": "M", "components": [
+        {"type": "MissionSceneManager"}, {"type": "CurrentLocation", "map": "Home"}]}]})");
+    using Ref = SolarSystemLocation::Reference;
+    const Ref refs[] = {
+        {"", "Brinthorn", {}, false},        {"Away", "Base", {}, false}, {"", "", {0.3f, 0.2f}, false},
+        {"Missing", "Brinthorn", {}, false}, {"", "Nowhere", {}, false},
+    };
+    Mission* m = AddMission("Maps", 0, [&](Mission* mm) {
+        for (const Ref& r : refs) AddStage(mm, "Here")->location = r;
+    });
+    auto here = [] { return plat::FindObjectOfType<CurrentLocation>(); };
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Here"));
+    NextFrame();
+    ASSERT_NE(here()->hardCodedLocation, nullptr);
+    EXPECT_EQ(here()->hardCodedLocation->GetDisplayName(), "Brinthorn");
+    EXPECT_EQ(here()->system->systemName, "Home");
+
+    auto next = [&] {
+        registry().NextStage();
+        ASSERT_TRUE(WaitForScene("Here"));
+        NextFrame();
+    };
+    next();  // a place without a display name is found by its kind on the stage's own map
+    ASSERT_NE(here()->hardCodedLocation, nullptr);
+    EXPECT_EQ(here()->hardCodedLocation->GetDisplayName(), "Base");
+    EXPECT_EQ(here()->hardCodedLocation->position.y, 0.6f);
+    EXPECT_EQ(here()->system->systemName, "Away");
+
+    next();
+    EXPECT_EQ(here()->hardCodedLocation, nullptr);
+    EXPECT_EQ(here()->location.x, 0.3f);
+    EXPECT_EQ(here()->location.y, 0.2f);
+
+    next();
+    EXPECT_EQ(log.Count("Could not find map Missing"), 1);
+    EXPECT_EQ(log.Count("Could not set hard coded location Brinthorn as no map"), 1);
+    EXPECT_EQ(here()->system->systemName, "Home") << "the scene keeps its own map";
+    EXPECT_EQ(here()->hardCodedLocation, nullptr);
+
+    next();
+    EXPECT_EQ(log.Count("Map Home failed to location Nowhere"), 1);
+    EXPECT_EQ(log.Count("Could not find hard coded location Nowhere"), 1);
+    EXPECT_EQ(here()->hardCodedLocation, nullptr);
 }
 
 TEST_F(MissionClockTest, AStartKindWithoutSpawnPointsStillRunsTheStartHandlers) {
