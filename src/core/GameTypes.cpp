@@ -38,6 +38,7 @@
 #include "cockpit/ShowPilot.h"
 #include "cockpit/radar.h"
 #include "cockpit/reticle.h"
+#include "core/AutoCpuGpuSpeed.h"
 #include "core/CachedRandom.h"
 #include "core/DisableIfLegacyPhone.h"
 #include "core/EnableDisableVR.h"
@@ -56,6 +57,7 @@
 #include "core/RenderNotifier.h"
 #include "core/RoundRobin.h"
 #include "core/ShowStoreLink.h"
+#include "core/SituationalMusic.h"
 #include "core/UpdateVersionText.h"
 #include "core/UserNotification.h"
 #include "core/VisitStorePage.h"
@@ -123,6 +125,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     plat::RegisterRenderTypes(types);
     plat::RegisterUiTypes(types);
     RegisterAiTypes(types);
+    AutoCpuGpuSpeed::Register(types);
     CachedRandom::Register(types);
     DisableIfLegacyPhone::Register(types);
     EnableDisableVR::Register(types);
@@ -144,6 +147,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RenderNotifier::Register(types);
     RoundRobin::Register(types);
     ShowStoreLink::Register(types);
+    SituationalMusic::Register(types);
     TargetByGazing::Register(types);
     AssignEventSystemRay::Register(types);
     AssignWorldCam::Register(types);

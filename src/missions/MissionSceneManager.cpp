@@ -6,8 +6,10 @@
 #include "cockpit/ScreenFader.h"
 #include "cockpit/ViewpointManager.h"
 #include "core/Analytics.h"
+#include "core/AutoCpuGpuSpeed.h"
 #include "core/Config.h"
 #include "core/MyUtils.h"
+#include "core/SituationalMusic.h"
 #include "flight/Engine.h"
 #include "flight/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"
@@ -75,10 +77,15 @@ void MissionSceneManager::Awake() {
 void MissionSceneManager::Start() {
     if (duplicate) return;
     MissionStage* stage = CurrentStage();
-    if (!stage) return;
-    SetUpStage(*stage);
-    stage->onStart.Raise(stage);
-    if (IsTransit(stage->environment)) StartCoroutine(Transit());
+    // Only the transit scenes hold the headset at its lowest speed.
+    const bool normalSpace = !stage || !IsTransit(stage->environment);
+    if (stage) {
+        SetUpStage(*stage);
+        stage->onStart.Raise(stage);
+        if (IsTransit(stage->environment)) StartCoroutine(Transit());
+    }
+    if (auto* governor = plat::FindObjectOfType<AutoCpuGpuSpeed>())
+        governor->set_HighPerformance(normalSpace);
 }
 
 void MissionSceneManager::SetUpStage(MissionStage& stage) {
@@ -121,8 +128,7 @@ void MissionSceneManager::SetUpStage(MissionStage& stage) {
                                    stage.id, int(stage.start));
             break;
     }
-    // Transit and tutorial stages start with the engine off. (The situational music and the
-    // performance governor, which also follow normal space, are not in the game yet.)
+    // Transit and tutorial stages start with the engine off; the music plays outside transit.
     const EngineState engineState =
         IsTransit(stage.environment) || stage.environment == PlayerStartLocation::Tutorial
             ? EngineState::Offline
@@ -146,6 +152,10 @@ void MissionSceneManager::SetUpStage(MissionStage& stage) {
     }
     // Arriving from a transit into normal space: the ship comes out at full speed.
     if (engine && IsTransit(stage.start) && stage.start != stage.environment) engine->MaxSpeed();
+    // The music has an object of its own; switching the ship's own object would hide the ship.
+    if (auto* music = ship->GetComponentInChildren<SituationalMusic>(true);
+        music && music->gameObject() != ship)
+        music->gameObject()->SetActive(!IsTransit(stage.environment));
 }
 
 void MissionSceneManager::PlaceOnMap(const MissionStage& stage, CurrentLocation& here) {

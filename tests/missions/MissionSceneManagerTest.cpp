@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cockpit/ScreenFader.h"
+#include "core/AutoCpuGpuSpeed.h"
+#include "core/SituationalMusic.h"
 #include "flight/Engine.h"
 #include "flight/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"
@@ -268,6 +270,41 @@ TEST_F(MissionClockTest, AStagePlacesTheSceneOnItsMapByNameOrCoordinates) {
     EXPECT_EQ(log.Count("Map Home failed to location Nowhere"), 1);
     EXPECT_EQ(log.Count("Could not find hard coded location Nowhere"), 1);
     EXPECT_EQ(here()->hardCodedLocation, nullptr);
+}
+
+TEST_F(MissionClockTest, TransitScenesSilenceTheMusicAndHoldTheHeadsetAtItsLowestSpeed) {
+    content.Write("scenes/Gov.json", R"({"objects": [
+        {"name": "M", "components": [{"type": "MissionSceneManager"}, {"type": "AutoCpuGpuSpeed"}]},
+        {"name": "Ship", "components": [{"type": "PlayerSingleton"}],
+         "children": [{"name": "Music", "components": [{"type": "SituationalMusic"}]}]}]})");
+    Mission* m = AddMission("Speeds", 0, [](Mission* mm) {
+        AddStage(mm, "Gov")->environment = PlayerStartLocation::Warp;
+        AddStage(mm, "Gov")->environment = PlayerStartLocation::Dock;
+    });
+    auto governor = [] { return plat::FindObjectOfType<AutoCpuGpuSpeed>(); };
+    auto music = [] { return plat::FindObjectOfType<SituationalMusic>(true)->gameObject(); };
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Gov"));
+    NextFrame();
+    EXPECT_FALSE(governor()->HighPerformance());
+    EXPECT_EQ(governor()->maxLevel, 0);
+    EXPECT_FALSE(music()->activeSelf());
+    EXPECT_TRUE(plat::GameObject::Find("Ship")->activeSelf());
+
+    // The transit scene moves on by itself.
+    for (int i = 0; i < 400 && m->stageID == 0; ++i) NextFrame();
+    ASSERT_TRUE(WaitForScene("Gov"));
+    NextFrame();
+    EXPECT_EQ(m->stageID, 1);
+    EXPECT_TRUE(governor()->HighPerformance());
+    EXPECT_EQ(governor()->maxLevel, 6);
+    EXPECT_TRUE(music()->activeSelf());
+
+    // A scene opened with no mission playing runs at full range.
+    registry().currentMission = nullptr;
+    plat::SceneManager::LoadSceneAsync("Gov");
+    for (int i = 0; i < 10; ++i) NextFrame();
+    EXPECT_TRUE(governor()->HighPerformance());
 }
 
 TEST_F(MissionClockTest, AStartKindWithoutSpawnPointsStillRunsTheStartHandlers) {
