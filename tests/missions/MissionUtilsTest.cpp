@@ -17,6 +17,7 @@
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionTestSupport.h"
 #include "missions/MissionUtils.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
 #include "platform/xr/Headset.h"
 
@@ -178,6 +179,9 @@ TEST_F(MissionUtilsTest, DockingWithoutAPlayerShipRaisesItsErrorAndTheFrameGoesO
     auto* manager = plat::GameObject::Create("Mission")->AddComponent<MissionSceneManager>();
     Frames(2);
     EXPECT_EQ(log.Count("No player singleton on mission tDockless ID0 cID0 sBase"), 1);
+    int reports = 0;
+    for (const auto& e : plat::AnalyticsSink::Recorded()) reports += e.name == "NoPlayerInSceneManager";
+    EXPECT_EQ(reports, 1) << "the scene set-up reports the missing ship";
     EXPECT_EQ(laterStarts, 0) << "the error ends the stage's start handlers";
     manager->AddTimedEvent(0.1f, 1);
     Seconds(0.5f);
