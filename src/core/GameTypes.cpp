@@ -44,6 +44,7 @@
 #include "cockpit/ShowPilot.h"
 #include "cockpit/radar.h"
 #include "cockpit/reticle.h"
+#include "core/AutoCpuGpuSpeed.h"
 #include "core/CachedRandom.h"
 #include "core/DisableIfLegacyPhone.h"
 #include "core/EnableDisableVR.h"
@@ -62,6 +63,7 @@
 #include "core/RenderNotifier.h"
 #include "core/RoundRobin.h"
 #include "core/ShowStoreLink.h"
+#include "core/SituationalMusic.h"
 #include "core/UpdateVersionText.h"
 #include "core/UserNotification.h"
 #include "core/VisitStorePage.h"
@@ -119,6 +121,7 @@
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "missions/ChatterConsole.h"
 #include "missions/ChatterManager.h"
+#include "missions/CurrentLocation.h"
 #include "missions/FakeMissionStart.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
@@ -144,6 +147,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     plat::RegisterRenderTypes(types);
     plat::RegisterUiTypes(types);
     RegisterAiTypes(types);
+    AutoCpuGpuSpeed::Register(types);
     CachedRandom::Register(types);
     DisableIfLegacyPhone::Register(types);
     EnableDisableVR::Register(types);
@@ -165,6 +169,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RenderNotifier::Register(types);
     RoundRobin::Register(types);
     ShowStoreLink::Register(types);
+    SituationalMusic::Register(types);
     TargetByGazing::Register(types);
     AssignEventSystemRay::Register(types);
     AssignWorldCam::Register(types);
@@ -247,6 +252,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     HangerDoors::Register(types);
     ChatterConsole::Register(types);
     ChatterManager::Register(types);
+    CurrentLocation::Register(types);
     FakeMissionStart::Register(types);
     MissionSceneManager::Register(types);
     MissionWin::Register(types);

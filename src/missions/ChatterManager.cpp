@@ -5,8 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "core/MyUtils.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
