@@ -12,6 +12,11 @@
 #include "cockpit/EventSystemWatcher.h"
 #include "cockpit/GazeAiming.h"
 #include "cockpit/GazePointerVisibility.h"
+#include "cockpit/Haptics.h"
+#include "cockpit/DisableOtherWhenEnabled.h"
+#include "cockpit/RadarFlicker.h"
+#include "cockpit/WorldSpaceOverlayUI.h"
+#include "cockpit/MonitorHudHelper.h"
 #include "cockpit/MonitorFlicker.h"
 #include "cockpit/HudScript.h"
 #include "cockpit/PointerEnterExitNotifier.h"
@@ -170,6 +175,11 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     PointerEnterExitSound::Register(types);
     ToolTip::Register(types);
     ToolTipDisplay::Register(types);
+    Haptics::Register(types);
+    DisableOtherWhenEnabled::Register(types);
+    RadarFlicker::Register(types);
+    WorldSpaceOverlayUI::Register(types);
+    MonitorHudHelper::Register(types);
     UpdateVersionText::Register(types);
     UserNotification::Register(types);
     VisitStorePage::Register(types);
