@@ -23,7 +23,6 @@
 #include "cockpit/PointerEnterExitSound.h"
 #include "ai/AI_Target.h"
 #include "ai/AiTypes.h"
-#include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/CamSelector.h"
 #include "cockpit/FarObjectRender.h"
 #include "cockpit/FlashScreen.h"
