@@ -1,7 +1,18 @@
 #pragma once
-// The cockpit nav computer's arm. Only its positions so far.
+// The cockpit nav computer's arm. So far its position, which the warp drive reads: the warp
+// checks pause while the arm is closed. Opening, closing and the events come with the arm.
+#include "platform/engine/core/Component.h"
+#include "platform/engine/data/EnumNames.h"
 
-class NavCompControl {
+class NavCompControl : public plat::Behaviour {
 public:
+    KORVANE_COMPONENT(NavCompControl)
     enum class Position { Open = 0, Opening = 1, Closed = 2, Closing = 3 };
+
+    Position State() const { return state; }
+    void set_State(Position p) { state = p; }
+
+private:
+    Position state = Position::Open;
 };
+KORVANE_ENUM_NAMES(NavCompControl::Position, "Open", "Opening", "Closed", "Closing")
