@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/Templates.h"
+#include "platform/math/Random.h"
 #include "platform/render/LightningBolt.h"
 
 using namespace plat;
@@ -20,7 +21,7 @@ void HyperGateLightning::Register(TypeRegistry& types) {
 void HyperGateLightning::Start() {
     myWorldPosition = transform()->position();
     sound = GetComponent<AudioSource>();
-    randomGenerator.Seed(reinterpret_cast<uintptr_t>(this));
+    randomGenerator.Seed(Random::generator().NextU64());  // each emitter its own sequence
     for (HyperGateLightningTarget* t : transform()->root()->gameObject()->GetComponentsInChildren<HyperGateLightningTarget>(true))
         targets.emplace_back(t);
     lightningEffects.reserve(targets.size());

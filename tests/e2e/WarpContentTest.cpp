@@ -47,7 +47,20 @@ TEST_F(WarpContentTest, DeepSpaceBringsFightersInAmongTheRocks) {
         EXPECT_LE((p - centre).magnitude(), 800.01f);
         EXPECT_FALSE(Physics::CheckSphere(p, e->radius, LayerMask::GetMask({"BigMass"}), QueryTriggerInteraction::Ignore));
     }
-    Frames(2);
+
+    // The frigate of every fifth survival fight, whose own bay launches fighters.
+    Enemy* frigate = spawner->SpawnOne(EnemyType::Frigate, EnemySpawner::SpawnPosition::inSphere, 3000,
+                                       EnemySpawner::SpawnRotation::random, 0, false);
+    ASSERT_NE(frigate, nullptr);
+    EXPECT_EQ(frigate->enemyType, EnemyType::Frigate);
+    Frames(1);
+    auto* bay = frigate->GetComponentInChildren<EnemySpawner>();
+    ASSERT_NE(bay, nullptr);
+    Enemy* launched = bay->SpawnOne(EnemyType::Light, EnemySpawner::SpawnPosition::onSphere, 300,
+                                    EnemySpawner::SpawnRotation::random, 0, false);
+    ASSERT_NE(launched, nullptr);
+    EXPECT_NEAR((launched->transform()->position() - bay->transform()->position()).magnitude(), 300, 0.1f);
+    Seconds(2);
     EXPECT_EQ(log.CountAtLeast(LogLevel::Exception), 0);
 }
 
