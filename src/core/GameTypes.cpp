@@ -12,6 +12,11 @@
 #include "cockpit/EventSystemWatcher.h"
 #include "cockpit/GazeAiming.h"
 #include "cockpit/GazePointerVisibility.h"
+#include "cockpit/Haptics.h"
+#include "cockpit/DisableOtherWhenEnabled.h"
+#include "cockpit/RadarFlicker.h"
+#include "cockpit/WorldSpaceOverlayUI.h"
+#include "cockpit/MonitorHudHelper.h"
 #include "cockpit/MonitorFlicker.h"
 #include "cockpit/HudScript.h"
 #include "cockpit/PointerEnterExitNotifier.h"
@@ -21,6 +26,7 @@
 #include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/CamSelector.h"
 #include "cockpit/FarObjectRender.h"
+#include "cockpit/FlashScreen.h"
 #include "cockpit/GazeRotationPersist.h"
 #include "cockpit/MeshOcclusionCheck.h"
 #include "cockpit/RecenterView.h"
@@ -73,6 +79,7 @@
 #include "flight/HyperGateLightningTarget.h"
 #include "flight/RotateAboutAxis.h"
 #include "flight/ImpactManager.h"
+#include "flight/InvertParentScale.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerGunControl.h"
 #include "flight/PlayerMovement.h"
@@ -96,6 +103,21 @@
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "flight/radarTracked.h"
+#include "flight/AreaDamage.h"
+#include "flight/ChargingEffect.h"
+#include "flight/Despawner.h"
+#include "flight/Explosion.h"
+#include "flight/HealthPickup.h"
+#include "flight/HomingMissile.h"
+#include "flight/Impactable.h"
+#include "flight/IonShield.h"
+#include "flight/IonTorpedo.h"
+#include "flight/ItemSpawner.h"
+#include "flight/MissilePickup.h"
+#include "flight/PersistDamageEffects.h"
+#include "flight/Pickup.h"
+#include "flight/ShieldAnimation.h"
+#include "flight/SpawnPickup.h"
 #include "missions/LocationTrigger.h"
 #include "missions/RoundSystem.h"
 #include "multiplayer/OtherPlayer.h"
@@ -176,6 +198,11 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     PointerEnterExitSound::Register(types);
     ToolTip::Register(types);
     ToolTipDisplay::Register(types);
+    Haptics::Register(types);
+    DisableOtherWhenEnabled::Register(types);
+    RadarFlicker::Register(types);
+    WorldSpaceOverlayUI::Register(types);
+    MonitorHudHelper::Register(types);
     UpdateVersionText::Register(types);
     UserNotification::Register(types);
     VisitStorePage::Register(types);
@@ -191,12 +218,14 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     HyperGateLightning::Register(types);
     HyperGateLightningTarget::Register(types);
     RotateAboutAxis::Register(types);
+    InvertParentScale::Register(types);
     PlayerEnvironment::Register(types);
     PlayerGunControl::Register(types);
     PlayerMovement::Register(types);
     PlayerSingleton::Register(types);
     RecenterView::Register(types);
     ScreenFader::Register(types);
+    FlashScreen::Register(types);
     ViewpointAdjuster::Register(types);
     Viewpoint::Holder::Register(types);
     Viewpoint::Manager::Register(types);
@@ -240,4 +269,19 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     ScoreLine::Register(types);
     ShipFacingMe::Register(types);
     WarpRadarBlip::Register(types);
+    AreaDamage::Register(types);
+    ChargingEffect::Register(types);
+    Despawner::Register(types);
+    Explosion::Register(types);
+    HealthPickup::Register(types);
+    HomingMissile::Register(types);
+    Impactable::Register(types);
+    IonShield::Register(types);
+    IonTorpedo::Register(types);
+    ItemSpawner::Register(types);
+    MissilePickup::Register(types);
+    PersistDamageEffects::Register(types);
+    Pickup::Register(types);
+    ShieldAnimation::Register(types);
+    SpawnPickup::Register(types);
 }

@@ -18,6 +18,7 @@
 #include "platform/engine/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -179,6 +180,7 @@ void GlRenderer::Render(const RenderSystem& frame) {
     flat_.clear();
     for (Canvas* c : overlays_) CollectCanvas(*c);
     FlushFlat(Ortho(float(targetW_), float(targetH_)), false);
+    FlushOver(Ortho(float(targetW_), float(targetH_)));
 }
 
 void GlRenderer::Finish(const RenderSystem& frame) {
@@ -246,7 +248,24 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
             CollectCanvas(*c);
     }
     FlushFlat(viewProj, true);
+    FlushOver(viewProj);
 }
+
+void GlRenderer::FlushOver(const Matrix4x4& viewProj) {
+    if (over_.empty()) return;
+    flat_.swap(over_);  // both keep their storage
+    FlushFlat(viewProj, false);
+}
+
+namespace {
+// A material whose UI depth test always passes (or is off) puts its graphic over the scene.
+bool DrawsOver(const Graphic& g) {
+    const Material* m = g.material.get();
+    if (!m || !m->HasProperty(Graphic::kDepthTestProperty)) return false;
+    const auto test = DepthCompare(int(m->GetFloat(Graphic::kDepthTestProperty)));
+    return test == DepthCompare::Always || test == DepthCompare::Disabled;
+}
+}  // namespace
 
 void GlRenderer::CollectCanvas(Canvas& canvas) {
     CollectGraphics(*canvas.transform());
@@ -259,17 +278,18 @@ void GlRenderer::CollectGraphics(Transform& t) {
     // Children are drawn over their parents, so a label shows on its button.
     for (Graphic* g : graphics_) {
         if (!g->isActiveAndEnabled() || !g->rectTransform()) continue;
+        std::vector<FlatVertex>& out = DrawsOver(*g) ? over_ : flat_;
         if (g->kind() == typeid(Text))
-            AddText(*g);
+            AddText(*g, out);
         else
-            AddQuad(*g);
+            AddQuad(*g, out);
     }
     for (Transform* child : t.children()) {
         if (child) CollectGraphics(*child);
     }
 }
 
-void GlRenderer::AddQuad(const Graphic& g) {
+void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {
     const RectTransform* rt = g.rectTransform();
     const Rect r = rt->rect();
     float fill = 1;
@@ -280,10 +300,10 @@ void GlRenderer::AddQuad(const Graphic& g) {
     const Vector3 c = rt->LocalToWorld({r.xMin() + r.width * fill, r.y + r.height});
     const Vector3 d = rt->LocalToWorld({r.xMin() + r.width * fill, r.y});
     const Color k = g.color;
-    for (const Vector3& p : {a, b, c, a, c, d}) flat_.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
+    for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
 }
 
-void GlRenderer::AddText(const Graphic& g) {
+void GlRenderer::AddText(const Graphic& g, std::vector<FlatVertex>& out) {
     const Text& text = static_cast<const Text&>(g);
     const std::string& plain = text.plainText();
     if (plain.empty() || g.color.a <= 0) return;
@@ -312,7 +332,7 @@ void GlRenderer::AddText(const Graphic& g) {
         Vector3 p[4];
         for (int i = 0; i < 4; ++i)
             p[i] = rt->LocalToWorld({x0 + v[q * 4 + i].x * scale, y0 - v[q * 4 + i].y * scale});
-        for (int i : {0, 1, 2, 0, 2, 3}) flat_.push_back({p[i].x, p[i].y, p[i].z, k.r, k.g, k.b, k.a});
+        for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i].x, p[i].y, p[i].z, k.r, k.g, k.b, k.a});
     }
 }
 
