@@ -127,6 +127,9 @@ Routine WarpDrive::WarpOutSequence(WarpOutAction action) {
 }
 
 void WarpDrive::OnDisable() {
+    // A ship switched off gets no exits; back on, it is told again of the zones it is in. Only
+    // the drive switched off keeps its zones: its ship is still in them.
+    if (gameObject()->activeInHierarchy()) return;
     denialZones.clear();
     denialCheck = 0;
 }

@@ -158,6 +158,11 @@ TEST_F(WarpDriveTest, DenialZonesCountWhileTheShipIsInside) {
     a->SetActive(true);
     Frames(3);
     ASSERT_EQ(warp->denialCheck, 1);
+    // The drive alone switched off and on: its ship never left the zone.
+    warp->set_enabled(false);
+    warp->set_enabled(true);
+    Frames(2);
+    EXPECT_EQ(warp->denialCheck, 1);
     ship->SetActive(false);
     ship->transform()->set_position({0, 0, -5000});
     Frames(2);
