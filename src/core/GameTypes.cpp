@@ -74,6 +74,11 @@
 #include "flight/HangerDoors.h"
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
+#include "flight/HyperFunnel.h"
+#include "flight/HyperGateController.h"
+#include "flight/HyperGateLightning.h"
+#include "flight/HyperGateLightningTarget.h"
+#include "flight/RotateAboutAxis.h"
 #include "flight/ImpactManager.h"
 #include "flight/InvertParentScale.h"
 #include "flight/PlayerEnvironment.h"
@@ -124,6 +129,7 @@
 #include "missions/FakeMissionStart.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
+#include "missions/NavCompControl.h"
 #include "missions/NavCompController.h"
 #include "missions/NavPoint.h"
 #include "missions/ObjectiveMonitor.h"
@@ -211,6 +217,11 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Hanger::Register(types);
     Health::Register(types);
     HyperDrive::Register(types);
+    HyperFunnel::Register(types);
+    HyperGateController::Register(types);
+    HyperGateLightning::Register(types);
+    HyperGateLightningTarget::Register(types);
+    RotateAboutAxis::Register(types);
     InvertParentScale::Register(types);
     PlayerEnvironment::Register(types);
     PlayerGunControl::Register(types);
@@ -255,6 +266,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     FakeMissionStart::Register(types);
     MissionSceneManager::Register(types);
     MissionWin::Register(types);
+    NavCompControl::Register(types);
     NavCompController::Register(types);
     NavPoint::Register(types);
     ObjectiveMonitor::Register(types);
