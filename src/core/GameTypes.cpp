@@ -52,6 +52,10 @@
 #include "core/HideDemoVersionText.h"
 #include "core/Intro.h"
 #include "core/IntroMenu.h"
+#include "core/MenuSelector.h"
+#include "core/TouchController.h"
+#include "cockpit/GamepadConfig.h"
+#include "multiplayer/ConnectionManager.h"
 #include "core/IsSceneLoading.h"
 #include "core/LoadMenuScene.h"
 #include "core/LoadNextScene.h"
@@ -162,6 +166,10 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     HideDemoVersionText::Register(types);
     Intro::Register(types);
     IntroMenu::Register(types);
+    MenuSelector::Register(types);
+    TouchController::Register(types);
+    GamepadConfig::Register(types);
+    ConnectionManager::Register(types);
     IsSceneLoading::Register(types);
     LoadMenuScene::Register(types);
     LoadNextScene::Register(types);
