@@ -1,7 +1,6 @@
 #include "platform/desktop/GlRenderer.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_easy_font.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -12,8 +11,11 @@
 
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/EffectGeometry.h"
+#include "platform/desktop/GlFont.h"
 #include "platform/desktop/GlMeshPass.h"
 #include "platform/desktop/GlShader.h"
+#include "platform/desktop/GlText.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -32,17 +34,22 @@ namespace {
 const char* kFlatVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProj;
 out vec4 vColor;
+out vec2 vUv;
 void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
     vColor = aColor;
+    vUv = aUv;
 })";
 
 const char* kFlatFs = R"(#version 330 core
 in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uAtlas;
 out vec4 fragColor;
-void main() { fragColor = vColor; })";
+void main() { fragColor = vColor * texture(uAtlas, vUv); })";
 
 void ToFloats(const Matrix4x4& m, float out[16]) {
     std::memcpy(out, m.e, sizeof m.e);
@@ -92,6 +99,10 @@ GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::mov
     meshes_->ok(error_);
     flatProgram_ = GlShader::Link(kFlatVs, kFlatFs, error_);
     flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
+    flatAtlas_ = glGetUniformLocation(flatProgram_, "uAtlas");
+    font_ = GlFont::LoadDefault();
+    if (std::string why; !font_->ok(why)) Log::WarningFormat("No text drawn: {0}", why);
+    text_ = std::make_unique<GlText>(*font_);
 
     glGenVertexArrays(1, &flatVao_);
     glBindVertexArray(flatVao_);
@@ -102,6 +113,9 @@ GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::mov
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
                           reinterpret_cast<void*>(offsetof(FlatVertex, r)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<void*>(offsetof(FlatVertex, u)));
     glBindVertexArray(0);
 
     glGenFramebuffers(1, &fbo_);
@@ -110,7 +124,6 @@ GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::mov
     ResizeTarget(window_->pixelWidth(), window_->pixelHeight());
 
     flat_.reserve(4096);
-    textScratch_.resize(64 * 1024);
 }
 
 GlRenderer::~GlRenderer() {
@@ -119,6 +132,8 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(1, &colorRb_);
     glDeleteRenderbuffers(1, &depthRb_);
     meshes_.reset();
+    text_.reset();
+    font_.reset();
     glDeleteBuffers(1, &flatVbo_);
     glDeleteVertexArrays(1, &flatVao_);
     glDeleteProgram(flatProgram_);
@@ -249,6 +264,7 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
 }
 
 void GlRenderer::CollectCanvas(Canvas& canvas) {
+    collectingOverlay_ = canvas.renderMode == RenderMode::ScreenSpaceOverlay;
     CollectGraphics(*canvas.transform());
 }
 
@@ -284,36 +300,12 @@ void GlRenderer::AddQuad(const Graphic& g) {
 }
 
 void GlRenderer::AddText(const Graphic& g) {
-    const Text& text = static_cast<const Text&>(g);
-    const std::string& plain = text.plainText();
-    if (plain.empty() || g.color.a <= 0) return;
-    textBuffer_.assign(plain);
-    char* s = textBuffer_.data();
-    unsigned char rgba[4] = {255, 255, 255, 255};
-    const int quads = stb_easy_font_print(0, 0, s, rgba, textScratch_.data(), int(textScratch_.size()));
-    // The built-in font is 12 units a line; canvas text is sized in canvas units.
-    const float scale = text.fontSize / 12.0f;
-    const float tw = float(stb_easy_font_width(s)) * scale;
-    const float th = float(stb_easy_font_height(s)) * scale;
-    const Rect r = text.rectTransform()->rect();
-    const int anchor = int(text.alignment);
-    const int col = anchor % 3, row = anchor / 3;
-    const float x0 = col == 0 ? r.xMin() : col == 1 ? r.x + (r.width - tw) * 0.5f : r.xMax() - tw;
-    const float top = r.y + r.height;
-    const float y0 = row == 0 ? top : row == 1 ? r.y + (r.height + th) * 0.5f : r.y + th;
-    const Color k = g.color;
-    struct EasyVertex {
-        float x, y, z;
-        unsigned char c[4];
-    };
-    const auto* v = reinterpret_cast<const EasyVertex*>(textScratch_.data());
-    const RectTransform* rt = text.rectTransform();
-    for (int q = 0; q < quads; ++q) {
-        Vector3 p[4];
-        for (int i = 0; i < 4; ++i)
-            p[i] = rt->LocalToWorld({x0 + v[q * 4 + i].x * scale, y0 - v[q * 4 + i].y * scale});
-        for (int i : {0, 1, 2, 0, 2, 3}) flat_.push_back({p[i].x, p[i].y, p[i].z, k.r, k.g, k.b, k.a});
-    }
+    const RectTransform* rt = g.rectTransform();
+    // Overlay canvases are laid out in pixels times their scale; world-space ones are sized so a
+    // canvas unit is about a pixel where they are meant to be read.
+    float ppu = 1;
+    if (collectingOverlay_) ppu = (rt->LocalToWorld({1, 0}) - rt->LocalToWorld({0, 0})).magnitude();
+    text_->Append(static_cast<const Text&>(g), ppu, flat_);
 }
 
 void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {
@@ -326,6 +318,9 @@ void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {
     }
     glUseProgram(flatProgram_);
     SetMatrix(flatViewProj_, viewProj);
+    glUniform1i(flatAtlas_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_->texture());
     glBindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     if (flat_.size() > flatCapacity_) {

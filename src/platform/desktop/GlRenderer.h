@@ -18,7 +18,9 @@
 namespace plat {
 
 class Camera;
+class GlFont;
 class GlMeshPass;
+class GlText;
 class Canvas;
 class DesktopWindow;
 class Graphic;
@@ -55,7 +57,9 @@ private:
     std::string error_;
     std::unique_ptr<GlMeshPass> meshes_;
     unsigned flatProgram_ = 0;
-    int flatViewProj_ = -1;
+    int flatViewProj_ = -1, flatAtlas_ = -1;
+    std::unique_ptr<GlFont> font_;
+    std::unique_ptr<GlText> text_;
     unsigned flatVao_ = 0, flatVbo_ = 0;
     size_t flatCapacity_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
@@ -65,8 +69,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> overlays_;
     std::vector<Graphic*> graphics_;
-    std::vector<char> textScratch_;
-    std::string textBuffer_;
+    bool collectingOverlay_ = false;
     int drawCalls_ = 0;
     int meshInstances_ = 0;
     int framesDrawn_ = 0;
