@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "ai/AI_Firing.h"
+#include "ai/AI_Steering.h"
 #include "core/Config.h"
 #include "core/GameTypes.h"
 #include "platform/desktop/DesktopSystem.h"
@@ -66,6 +68,10 @@ void Populate(int asteroids, int ships) {
             plat::Instantiate("Fighter", {next(-300, 300), next(-150, 150), next(200, 1200)},
                               plat::Quaternion::Euler(0, next(0, 360), 0));
         if (!go) continue;
+        // Parked, as the scene's own fighter: with them flying and firing, the run was seen to
+        // end with nothing drawn at all (not even the cockpit), which measures nothing.
+        if (auto* guns = go->GetComponent<AI_Firing>()) guns->set_enabled(false);
+        if (auto* steer = go->GetComponent<AI_Steering>()) steer->set_enabled(false);
         auto* r = go->GetComponent<plat::MeshRenderer>();
         if (!r) r = go->AddComponent<plat::MeshRenderer>();
         if (!r->mesh()) r->set_mesh("Fighter");
