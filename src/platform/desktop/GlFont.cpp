@@ -100,7 +100,14 @@ bool GlFont::ok(std::string& why) const {
 }
 
 int GlFont::ClampPixels(float pixels) {
-    return std::clamp(int(std::lround(pixels)), kMinPixels, kMaxPixels);
+    // A few sizes only, the next one up from what is seen: text whose seen size drifts (a panel
+    // coming nearer) reuses its glyphs instead of filling the atlas with near-copies.
+    static constexpr int kLadder[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 28,
+                                      32, 36, 40, 48, 56, 64, 80, 96, 112, 128};
+    for (int step : kLadder) {
+        if (float(step) >= pixels - 0.25f) return step;
+    }
+    return kMaxPixels;
 }
 
 float GlFont::LineHeight(int pixels) const {

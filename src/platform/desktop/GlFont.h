@@ -48,6 +48,7 @@ public:
     // Line spacing and the baseline's depth below a line's top, at a pixel size.
     float LineHeight(int pixels) const;
     float Ascender(int pixels) const;
+    // The size glyphs are rasterised at for text seen `pixels` high: one of a fixed ladder.
     static int ClampPixels(float pixels);
 
 private:

@@ -255,11 +255,13 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
     glDepthMask(GL_TRUE);
 
     flat_.clear();
+    textCamera_ = &cam;
     for (Canvas* c : Canvas::allCanvases()) {
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode == RenderMode::WorldSpace &&
             c->eventCamera() == &cam)
             CollectCanvas(*c);
     }
+    textCamera_ = nullptr;
     FlushFlat(viewProj, true);
 }
 
@@ -301,10 +303,17 @@ void GlRenderer::AddQuad(const Graphic& g) {
 
 void GlRenderer::AddText(const Graphic& g) {
     const RectTransform* rt = g.rectTransform();
-    // Overlay canvases are laid out in pixels times their scale; world-space ones are sized so a
-    // canvas unit is about a pixel where they are meant to be read.
+    // Glyphs are rasterised at the size they are seen: overlay canvases are laid out in pixels
+    // times their scale; world-space ones as the camera drawing them projects the label.
     float ppu = 1;
-    if (collectingOverlay_) ppu = (rt->LocalToWorld({1, 0}) - rt->LocalToWorld({0, 0})).magnitude();
+    const Vector2 mid = rt->rect().center();
+    const Vector3 a = rt->LocalToWorld(mid), b = rt->LocalToWorld({mid.x + 1, mid.y});
+    if (collectingOverlay_) {
+        ppu = (b - a).magnitude();
+    } else if (textCamera_) {
+        const Vector3 sa = textCamera_->WorldToScreenPoint(a), sb = textCamera_->WorldToScreenPoint(b);
+        if (sa.z > 0 && sb.z > 0) ppu = std::hypot(sb.x - sa.x, sb.y - sa.y);
+    }
     text_->Append(static_cast<const Text&>(g), ppu, flat_);
 }
 

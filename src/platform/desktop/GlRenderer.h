@@ -70,6 +70,7 @@ private:
     std::vector<Canvas*> overlays_;
     std::vector<Graphic*> graphics_;
     bool collectingOverlay_ = false;
+    Camera* textCamera_ = nullptr;  // the camera whose world-space canvases are being collected
     int drawCalls_ = 0;
     int meshInstances_ = 0;
     int framesDrawn_ = 0;
