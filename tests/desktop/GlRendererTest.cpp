@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "alloc/AllocationCounter.h"
 #include "platform/desktop/DesktopSystem.h"
@@ -444,6 +445,41 @@ TEST_F(GlRendererTest, TransparentMaterialsBlendTheirTextureUnlitOverWhatIsBehin
     Capture();
     EXPECT_GT(At(stripMid.x, stripMid.y).r, 240);
     EXPECT_LT(At(stripMid.x, stripMid.y).b, 30);
+}
+
+TEST_F(GlRendererTest, StarsAreFixedInTheSkyTurningWithTheCameraNotMovingWithIt) {
+    auto sky = std::make_shared<Material>("Skybox/Procedural");
+    sky->SetColor("_Tint", {0, 0, 0.2f, 1});
+    sky->SetFloat("_StarDensity", 0.02f);
+    RenderSettings::set_skybox(sky);
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    std::vector<int> lit[3];
+    auto shoot = [&](int k) {
+        Frames(1);
+        if (pixels_) stbi_image_free(pixels_);
+        pixels_ = nullptr;
+        Capture();
+        for (int i = 0; i < kW * kH; ++i) {
+            if (pixels_[i * 3] > 60) lit[k].push_back(i);
+        }
+    };
+    shoot(0);
+    cam->transform()->set_position({500, -200, 3000});  // far off: the same stars
+    shoot(1);
+    cam->transform()->set_rotation(Quaternion::Euler(0, 40, 0));  // turned: others
+    shoot(2);
+    EXPECT_GT(lit[0].size(), 50u);
+    EXPECT_LT(lit[0].size(), size_t(kW * kH / 20));
+    EXPECT_EQ(lit[1], lit[0]);
+    EXPECT_NE(lit[2], lit[0]);
+    int tint = 0;  // most of the sky is the tint
+    for (int y = 0; y < kH; y += 4) {
+        for (int x = 0; x < kW; x += 4) {
+            const Rgb p = At(float(x), float(y));
+            tint += p.r == 0 && std::abs(p.b - 51) <= 2;
+        }
+    }
+    EXPECT_GT(tint, (kW / 4) * (kH / 4) * 9 / 10);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/desktop/GlFont.h"
 #include "platform/desktop/GlMeshPass.h"
 #include "platform/desktop/GlShader.h"
+#include "platform/desktop/GlSky.h"
 #include "platform/desktop/GlText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -103,6 +104,8 @@ GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::mov
     font_ = GlFont::LoadDefault();
     if (std::string why; !font_->ok(why)) Log::WarningFormat("No text drawn: {0}", why);
     text_ = std::make_unique<GlText>(*font_);
+    sky_ = std::make_unique<GlSky>();
+    sky_->ok(error_);
 
     glGenVertexArrays(1, &flatVao_);
     glBindVertexArray(flatVao_);
@@ -134,6 +137,7 @@ GlRenderer::~GlRenderer() {
     meshes_.reset();
     text_.reset();
     font_.reset();
+    sky_.reset();
     glDeleteBuffers(1, &flatVbo_);
     glDeleteVertexArrays(1, &flatVao_);
     glDeleteProgram(flatProgram_);
@@ -226,6 +230,7 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
         Color sky = SkyColor(settings);
         glClearColor(sky.r, sky.g, sky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (settings.skybox && sky_->Draw(cam, *settings.skybox, sky)) ++drawCalls_;
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the world's render data with OpenGL 3.3: each enabled camera in depth order (clear to the
-// sky colour or keep, then its meshes (GlMeshPass), then lines, trails and particles as
-// camera-facing geometry, then the world-space canvases it looks at), the overlay canvases after
+// sky colour, with GlSky's stars when the skybox asks for them, or keep; then its meshes
+// (GlMeshPass), then lines, trails and particles as camera-facing geometry, then the world-space canvases it looks at), the overlay canvases after
 // every camera, and the screen quads of the post-render handlers (fades) last. Buffers are kept
 // between frames, so a steady frame allocates nothing. Frames are drawn off screen first so the
 // last one can be saved.
@@ -20,6 +20,7 @@ namespace plat {
 class Camera;
 class GlFont;
 class GlMeshPass;
+class GlSky;
 class GlText;
 class Canvas;
 class DesktopWindow;
@@ -60,6 +61,7 @@ private:
     int flatViewProj_ = -1, flatAtlas_ = -1;
     std::unique_ptr<GlFont> font_;
     std::unique_ptr<GlText> text_;
+    std::unique_ptr<GlSky> sky_;
     unsigned flatVao_ = 0, flatVbo_ = 0;
     size_t flatCapacity_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -91,7 +92,9 @@ TEST_F(SceneShotTest, DeepSpaceShowsLitRocksTheCockpitTheHudTextAndFlatBlips) {
     Capture();
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
-    const Rgb sky = At(2, kH - 2);
+    // The sky's own colour (a corner pixel might hold a star).
+    const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+    const Rgb sky{int(tint.r * 255), int(tint.g * 255), int(tint.b * 255)};
 
     // The rock ahead: its middle is not sky, and the sun lights one side of it more than the
     // scene's ambient light alone lights the other.
