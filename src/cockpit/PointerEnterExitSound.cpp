@@ -11,6 +11,7 @@ void PointerEnterExitSound::Awake() {
         return;
     }
     instance = this;
+    haptics = FindObjectOfType<Haptics>();
 }
 
 void PointerEnterExitSound::OnDestroy() {
@@ -29,17 +30,25 @@ void PointerEnterExitSound::OnPointerClick() {
     if (instance) instance->OnUiClicked();
 }
 
-// The controller pulses of these moments come with controller vibration.
+void PointerEnterExitSound::Feedback(AudioSource* sound,
+                                     const std::shared_ptr<Haptics::SimpleHapticEffect>& pulse) {
+    if (sound) sound->Play();
+    if (!pulse) return;
+    // The player ship may be built after the scene's UI objects.
+    if (!haptics) haptics = FindObjectOfType<Haptics>();
+    if (haptics) haptics->AddHapticPulse(Haptics::Source::ActiveInteractionHand, pulse);
+}
+
 void PointerEnterExitSound::OnUiSelected() {
-    if (selected) selected->Play();
+    Feedback(selected.get(), hapticForSelected);
 }
 
 void PointerEnterExitSound::OnUiDeselected() {
-    if (deselected) deselected->Play();
+    Feedback(deselected.get(), hapticForDeselected);
 }
 
 void PointerEnterExitSound::OnUiClicked() {
-    if (clicked) clicked->Play();
+    Feedback(clicked.get(), hapticForClicked);
 }
 
 void PointerEnterExitSound::Register(plat::TypeRegistry& types) {
@@ -47,5 +56,8 @@ void PointerEnterExitSound::Register(plat::TypeRegistry& types) {
         t.Field("selected", &PointerEnterExitSound::selected);
         t.Field("deselected", &PointerEnterExitSound::deselected);
         t.Field("clicked", &PointerEnterExitSound::clicked);
+        t.Field("hapticForSelected", &PointerEnterExitSound::hapticForSelected);
+        t.Field("hapticForDeselected", &PointerEnterExitSound::hapticForDeselected);
+        t.Field("hapticForClicked", &PointerEnterExitSound::hapticForClicked);
     });
 }

@@ -1,5 +1,9 @@
 #pragma once
-// The shared hover and click sounds of the world-space UI; one per scene.
+// The shared hover and click feedback of the world-space UI, a sound and a pulse on the hand that
+// points; one per scene.
+#include <memory>
+
+#include "cockpit/Haptics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PerWorld.h"
 
@@ -14,6 +18,8 @@ public:
     static inline plat::PerWorld<PointerEnterExitSound*> instance{nullptr};
 
     plat::Ref<plat::AudioSource> selected, deselected, clicked;
+    std::shared_ptr<Haptics::SimpleHapticEffect> hapticForSelected, hapticForDeselected, hapticForClicked;
+    plat::Ref<Haptics> haptics;  // the scene's, found at creation or at the first pulse
 
     // Nothing without an instance.
     static void OnPointerEnter();
@@ -26,4 +32,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void Feedback(plat::AudioSource* sound, const std::shared_ptr<Haptics::SimpleHapticEffect>& pulse);
 };

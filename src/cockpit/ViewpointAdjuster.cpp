@@ -2,9 +2,11 @@
 
 #include "cockpit/radar.h"
 #include "core/Config.h"
+#include "flight/InvertParentScale.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/xr/Headset.h"
 
 using namespace plat;
@@ -15,6 +17,7 @@ void ViewpointAdjuster::Register(plat::TypeRegistry& types) {
         t.Field("farCam", &ViewpointAdjuster::farCam);
         t.Field("radar", &ViewpointAdjuster::radar);
         t.Field("adjustFov", &ViewpointAdjuster::adjustFov);
+        t.Field("toolTipDisplay", &ViewpointAdjuster::toolTipDisplay);
     });
 }
 
@@ -36,10 +39,15 @@ void ViewpointAdjuster::Start() {
         for (Camera* c : transform()->root()->gameObject()->GetComponentsInChildren<Camera>(true))
             if (!c->CompareTag("KeepFov")) c->fieldOfView = Config::fov;
     }
+    // After the cameras have taken their new scale.
+    if (InvertParentScale* tips = toolTipDisplay.get()) tips->Invoke("DoUpdate", 0.1f);
     if (!radar) {
         Transform* parent = transform()->parent();
         if (auto* r = parent ? parent->gameObject()->GetComponentInChildren<::radar>(true) : nullptr)
             radar = r->gameObject();
     }
     if (GameObject* r = radar.get()) Raise(r, Config::height);
+    // The game has no skybox component of its own, so a scene skybox is drawn behind the far view.
+    if (GameObject* far = farCam.get(); far && RenderSettings::skybox())
+        if (auto* c = far->GetComponent<Camera>()) c->clearToSkybox = true;
 }

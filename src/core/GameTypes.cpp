@@ -12,15 +12,20 @@
 #include "cockpit/EventSystemWatcher.h"
 #include "cockpit/GazeAiming.h"
 #include "cockpit/GazePointerVisibility.h"
+#include "cockpit/Haptics.h"
+#include "cockpit/DisableOtherWhenEnabled.h"
+#include "cockpit/RadarFlicker.h"
+#include "cockpit/WorldSpaceOverlayUI.h"
+#include "cockpit/MonitorHudHelper.h"
 #include "cockpit/MonitorFlicker.h"
 #include "cockpit/HudScript.h"
 #include "cockpit/PointerEnterExitNotifier.h"
 #include "cockpit/PointerEnterExitSound.h"
 #include "ai/AI_Target.h"
 #include "ai/AiTypes.h"
-#include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/CamSelector.h"
 #include "cockpit/FarObjectRender.h"
+#include "cockpit/FlashScreen.h"
 #include "cockpit/GazeRotationPersist.h"
 #include "cockpit/MeshOcclusionCheck.h"
 #include "cockpit/RecenterView.h"
@@ -38,6 +43,7 @@
 #include "cockpit/ShowPilot.h"
 #include "cockpit/radar.h"
 #include "cockpit/reticle.h"
+#include "core/AutoCpuGpuSpeed.h"
 #include "core/CachedRandom.h"
 #include "core/DisableIfLegacyPhone.h"
 #include "core/EnableDisableVR.h"
@@ -56,6 +62,7 @@
 #include "core/RenderNotifier.h"
 #include "core/RoundRobin.h"
 #include "core/ShowStoreLink.h"
+#include "core/SituationalMusic.h"
 #include "core/UpdateVersionText.h"
 #include "core/UserNotification.h"
 #include "core/VisitStorePage.h"
@@ -67,7 +74,13 @@
 #include "flight/HangerDoors.h"
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
+#include "flight/HyperFunnel.h"
+#include "flight/HyperGateController.h"
+#include "flight/HyperGateLightning.h"
+#include "flight/HyperGateLightningTarget.h"
+#include "flight/RotateAboutAxis.h"
 #include "flight/ImpactManager.h"
+#include "flight/InvertParentScale.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerGunControl.h"
 #include "flight/PlayerMovement.h"
@@ -91,15 +104,32 @@
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "flight/radarTracked.h"
+#include "flight/AreaDamage.h"
+#include "flight/ChargingEffect.h"
+#include "flight/Despawner.h"
+#include "flight/Explosion.h"
+#include "flight/HealthPickup.h"
+#include "flight/HomingMissile.h"
+#include "flight/Impactable.h"
+#include "flight/IonShield.h"
+#include "flight/IonTorpedo.h"
+#include "flight/ItemSpawner.h"
+#include "flight/MissilePickup.h"
+#include "flight/PersistDamageEffects.h"
+#include "flight/Pickup.h"
+#include "flight/ShieldAnimation.h"
+#include "flight/SpawnPickup.h"
 #include "missions/LocationTrigger.h"
 #include "missions/RoundSystem.h"
 #include "multiplayer/OtherPlayer.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "missions/ChatterConsole.h"
 #include "missions/ChatterManager.h"
+#include "missions/CurrentLocation.h"
 #include "missions/FakeMissionStart.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
+#include "missions/NavCompControl.h"
 #include "missions/NavCompController.h"
 #include "missions/NavPoint.h"
 #include "missions/ObjectiveMonitor.h"
@@ -122,6 +152,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     plat::RegisterRenderTypes(types);
     plat::RegisterUiTypes(types);
     RegisterAiTypes(types);
+    AutoCpuGpuSpeed::Register(types);
     CachedRandom::Register(types);
     DisableIfLegacyPhone::Register(types);
     EnableDisableVR::Register(types);
@@ -143,6 +174,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RenderNotifier::Register(types);
     RoundRobin::Register(types);
     ShowStoreLink::Register(types);
+    SituationalMusic::Register(types);
     TargetByGazing::Register(types);
     AssignEventSystemRay::Register(types);
     AssignWorldCam::Register(types);
@@ -170,6 +202,11 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     PointerEnterExitSound::Register(types);
     ToolTip::Register(types);
     ToolTipDisplay::Register(types);
+    Haptics::Register(types);
+    DisableOtherWhenEnabled::Register(types);
+    RadarFlicker::Register(types);
+    WorldSpaceOverlayUI::Register(types);
+    MonitorHudHelper::Register(types);
     UpdateVersionText::Register(types);
     UserNotification::Register(types);
     VisitStorePage::Register(types);
@@ -180,12 +217,19 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Hanger::Register(types);
     Health::Register(types);
     HyperDrive::Register(types);
+    HyperFunnel::Register(types);
+    HyperGateController::Register(types);
+    HyperGateLightning::Register(types);
+    HyperGateLightningTarget::Register(types);
+    RotateAboutAxis::Register(types);
+    InvertParentScale::Register(types);
     PlayerEnvironment::Register(types);
     PlayerGunControl::Register(types);
     PlayerMovement::Register(types);
     PlayerSingleton::Register(types);
     RecenterView::Register(types);
     ScreenFader::Register(types);
+    FlashScreen::Register(types);
     ViewpointAdjuster::Register(types);
     Viewpoint::Holder::Register(types);
     Viewpoint::Manager::Register(types);
@@ -218,9 +262,11 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     HangerDoors::Register(types);
     ChatterConsole::Register(types);
     ChatterManager::Register(types);
+    CurrentLocation::Register(types);
     FakeMissionStart::Register(types);
     MissionSceneManager::Register(types);
     MissionWin::Register(types);
+    NavCompControl::Register(types);
     NavCompController::Register(types);
     NavPoint::Register(types);
     ObjectiveMonitor::Register(types);
@@ -228,4 +274,19 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     ScoreLine::Register(types);
     ShipFacingMe::Register(types);
     WarpRadarBlip::Register(types);
+    AreaDamage::Register(types);
+    ChargingEffect::Register(types);
+    Despawner::Register(types);
+    Explosion::Register(types);
+    HealthPickup::Register(types);
+    HomingMissile::Register(types);
+    Impactable::Register(types);
+    IonShield::Register(types);
+    IonTorpedo::Register(types);
+    ItemSpawner::Register(types);
+    MissilePickup::Register(types);
+    PersistDamageEffects::Register(types);
+    Pickup::Register(types);
+    ShieldAnimation::Register(types);
+    SpawnPickup::Register(types);
 }

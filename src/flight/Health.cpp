@@ -1,12 +1,15 @@
 #include "flight/Health.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Config.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
 #include "core/Pool.h"
+#include "flight/AreaDamage.h"
 #include "flight/Enemy.h"
+#include "flight/PersistDamageEffects.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/Missions.h"
@@ -17,7 +20,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/net/NetView.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace plat;
@@ -33,7 +38,9 @@ void Health::Register(TypeRegistry& types) {
         t.Field("damageEffectPercentages", &Health::damageEffectPercentages);
         t.Field("damageForMajorHapticEffect", &Health::damageForMajorHapticEffect);
         t.Field("lastFFwarningThrottle", &Health::lastFFwarningThrottle);
+        t.Field("pickupSound", &Health::pickupSound);
         t.Bind("ApplyRemoteDamage", &Health::ApplyRemoteDamage);
+        t.Bind("RemoteOnHealthPickedUp", &Health::RemoteOnHealthPickedUp);
         t.Bind("RemovePlayerShip", &Health::RemovePlayerShip);
         t.Bind("HideOtherPlayer", &Health::HideOtherPlayer);
         t.Bind("Kill", &Health::Kill);
@@ -170,6 +177,37 @@ void Health::ApplyRemoteDamage(int newHealth, int byNetId) {
     DeathCheck(old, byNetId);
 }
 
+void Health::OnHealthPickedUp() {
+    if (view && !NetClient::offlineMode()) {
+        MultiplayerCalls::Send(view.get(), "RemoteOnHealthPickedUp", {});
+    } else {
+        RemoteOnHealthPickedUp();
+    }
+}
+
+void Health::RemoteOnHealthPickedUp() {
+    if (view && view->messageInfo().view == view.get() &&
+        !MultiplayerCalls::SenderMayCall("RemoteOnHealthPickedUp", view->messageInfo(), {}))
+        return;
+    if (pickupSound && (!view || view->isMine())) pickupSound->Play();
+    if (!isAlive() || health >= fullHealth) return;
+    health = std::min(fullHealth, health + fullHealth / 2);
+    // Kept for the next stage like any other change of the player's health.
+    if (thisTeam == Team::Player && PlayerSaveState::persist) PlayerSaveState::current->health = health;
+}
+
+void Health::OnTriggerEnter(Collider& other) {
+    if (other.gameObject()->CompareTag("AreaDamage")) {
+        if (auto* area = other.GetComponent<AreaDamage>()) area->StartDamaging(this);
+    }
+}
+
+void Health::OnTriggerExit(Collider& other) {
+    if (other.gameObject()->CompareTag("AreaDamage")) {
+        if (auto* area = other.GetComponent<AreaDamage>()) area->StopDamaging(this);
+    }
+}
+
 void Health::OnNetPlayerConnected(const NetPlayer&) {
     if (view && !NetClient::offlineMode())
         MultiplayerCalls::Send(view.get(), "ApplyRemoteDamage", {health, 0});
@@ -187,8 +225,9 @@ void Health::DamageEffects(float oldFraction, float newFraction) {
             any = true;
         }
     }
-    // Recording the player's active effects between stages comes with the effect behaviours.
-    (void)any;
+    if (any) {
+        if (auto* persist = GetComponent<PersistDamageEffects>()) persist->Persist();
+    }
 }
 
 void Health::DeathCheck(int old, int byNetId) {

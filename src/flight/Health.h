@@ -12,6 +12,8 @@
 #include "platform/engine/scene/TemplateRef.h"
 
 namespace plat {
+class AudioSource;
+class Collider;
 class GameObject;
 class NetView;
 struct NetPlayer;
@@ -37,6 +39,7 @@ public:
     float damageForMajorHapticEffect = 3;
     float lastFFwarning = 0;  // game time of the last friendly-fire report
     float lastFFwarningThrottle = 5;
+    plat::Ref<plat::AudioSource> pickupSound;  // played for a health pickup on the owner's peer
 
     // Shooter ids: 0 the environment, single player or the entity itself; positive a player's
     // actor number; negative a bot.
@@ -54,6 +57,15 @@ public:
     // Remote call "ApplyRemoteDamage": a lower value from the peer that may apply hits to
     // this entity; anything else is ignored.
     void ApplyRemoteDamage(int newHealth, int byNetId);
+
+    // A health pickup, decided by the master: every peer heals the ship by half its full health.
+    void OnHealthPickedUp();
+    // Remote call "RemoteOnHealthPickedUp"; only the master's call counts.
+    void RemoteOnHealthPickedUp();
+
+    // Entering and leaving a damaging zone (a trigger tagged "AreaDamage").
+    void OnTriggerEnter(plat::Collider& other) override;
+    void OnTriggerExit(plat::Collider& other) override;
 
     void Awake() override;
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include "core/Pool.h"
 #include "flight/Health.h"
+#include "flight/ImpactManager.h"
 #include "flight/ProjectileFields.h"
 #include "flight/ProjectileUpdater.h"
 #include "flight/Weapon.h"
@@ -95,5 +96,6 @@ void Projectile::ApplyDamage(int damage, bool tellHealth) {
         Health* h = c->GetComponentInParent<Health>();
         if (h && h != owner.get()) h->OnDamage(damage, team, netId);
     }
-    // Impact effects by the pair of surfaces come with the impact manager.
+    if (ImpactManager* m = ImpactManager::instance)
+        m->OnImpact(surface, c->transform(), hitPoint.point, hitPoint.normal);
 }

@@ -2,9 +2,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "core/MyUtils.h"
 #include "missions/Mission.h"

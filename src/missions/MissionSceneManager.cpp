@@ -6,13 +6,16 @@
 #include "cockpit/ScreenFader.h"
 #include "cockpit/ViewpointManager.h"
 #include "core/Analytics.h"
+#include "core/AutoCpuGpuSpeed.h"
 #include "core/Config.h"
 #include "core/MyUtils.h"
+#include "core/SituationalMusic.h"
 #include "flight/Engine.h"
 #include "flight/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/WarpDrive.h"
+#include "missions/CurrentLocation.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/engine/Log.h"
@@ -74,18 +77,31 @@ void MissionSceneManager::Awake() {
 void MissionSceneManager::Start() {
     if (duplicate) return;
     MissionStage* stage = CurrentStage();
-    if (!stage) return;
-    SetUpStage(*stage);
-    stage->onStart.Raise(stage);
-    if (IsTransit(stage->environment)) StartCoroutine(Transit());
+    // Only the transit scenes hold the headset at its lowest speed.
+    const bool normalSpace = !stage || !IsTransit(stage->environment);
+    if (stage) {
+        SetUpStage(*stage);
+        stage->onStart.Raise(stage);
+        if (IsTransit(stage->environment)) StartCoroutine(Transit());
+    }
+    if (auto* governor = plat::FindObjectOfType<AutoCpuGpuSpeed>())
+        governor->set_HighPerformance(normalSpace);
 }
 
 void MissionSceneManager::SetUpStage(MissionStage& stage) {
     Mission& m = *stage.mission;
     if (!stage.customSkyBoxName.empty()) {
-        if (auto sky = plat::Material::Load("SkyBoxes/" + stage.customSkyBoxName))
-            plat::RenderSettings::set_skybox(sky);
+        // A scene's sky is its render settings' skybox; a scene drawn without one keeps none.
+        if (auto sky = plat::Material::Load("SkyBoxes/" + stage.customSkyBoxName)) {
+            if (plat::RenderSettings::skybox())
+                plat::RenderSettings::set_skybox(sky);
+            else
+                plat::Log::WarningFormat(
+                    "Mission {0} stage {1} tried to set custom skybox {2} but no spacebox in scene", m.title,
+                    m.stageID, stage.customSkyBoxName);
+        }
     }
+    if (CurrentLocation* here = plat::FindObjectOfType<CurrentLocation>()) PlaceOnMap(stage, *here);
     playerspawn_hyper = plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Hyper");
     playerspawn_warp = plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Warp");
     playerspawn_dock = plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Dock");
@@ -112,8 +128,7 @@ void MissionSceneManager::SetUpStage(MissionStage& stage) {
                                    stage.id, int(stage.start));
             break;
     }
-    // Transit and tutorial stages start with the engine off. (The situational music and the
-    // performance governor, which also follow normal space, are not in the game yet.)
+    // Transit and tutorial stages start with the engine off; the music plays outside transit.
     const EngineState engineState =
         IsTransit(stage.environment) || stage.environment == PlayerStartLocation::Tutorial
             ? EngineState::Offline
@@ -137,6 +152,37 @@ void MissionSceneManager::SetUpStage(MissionStage& stage) {
     }
     // Arriving from a transit into normal space: the ship comes out at full speed.
     if (engine && IsTransit(stage.start) && stage.start != stage.environment) engine->MaxSpeed();
+    // The music has an object of its own; switching the ship's own object would hide the ship.
+    if (auto* music = ship->GetComponentInChildren<SituationalMusic>(true);
+        music && music->gameObject() != ship)
+        music->gameObject()->SetActive(!IsTransit(stage.environment));
+}
+
+void MissionSceneManager::PlaceOnMap(const MissionStage& stage, CurrentLocation& here) {
+    const SolarSystemLocation::Reference& ref = stage.location;
+    std::shared_ptr<SolarSystemMap> map = here.system;
+    if (!ref.mapName.empty()) {
+        map = SolarSystemMap::Load(ref.mapName);
+        if (map)
+            here.system = map;
+        else
+            plat::Log::ErrorFormat("Could not find map {0}", ref.mapName);
+    }
+    if (!map) {
+        if (!ref.hardCodedLocationName.empty())
+            plat::Log::ErrorFormat("Could not set hard coded location {0} as no map",
+                                   ref.hardCodedLocationName);
+        return;
+    }
+    if (ref.hardCodedLocationName.empty()) {
+        if (ref.locationCoordinates.x != 0 || ref.locationCoordinates.y != 0)
+            here.location = ref.locationCoordinates;
+        return;
+    }
+    if (const SolarSystemLocation* found = map->FindLocation(ref.hardCodedLocationName))
+        here.hardCodedLocation = std::shared_ptr<const SolarSystemLocation>(map, found);
+    else
+        plat::Log::ErrorFormat("Could not find hard coded location {0}", ref.hardCodedLocationName);
 }
 
 plat::Routine MissionSceneManager::Transit() {

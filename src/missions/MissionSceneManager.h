@@ -11,6 +11,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 
+class CurrentLocation;
 class MissionStage;
 
 class MissionSceneManager : public plat::Behaviour {
@@ -49,6 +50,8 @@ public:
 
 private:
     void SetUpStage(MissionStage& stage);
+    // The stage's map and place replace the scene's own.
+    static void PlaceOnMap(const MissionStage& stage, CurrentLocation& here);
     plat::Routine Transit();
 
     std::vector<TimedEvent> timedEvents;

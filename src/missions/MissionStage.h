@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flight/Team.h"
 #include "missions/Objective.h"
@@ -13,6 +14,9 @@
 
 class AI_FollowPath;
 class AI_TurnTo;
+class BriefingImage;
+class BriefingSlide;
+class BriefingSlideBase;
 class Chatter;
 class Enemy;
 class HyperDrive;
@@ -34,7 +38,8 @@ public:
     std::string sceneName;  // empty: the stage runs in place, in the current scene
     std::string customSkyBoxName;
     SolarSystemLocation::Reference location;
-    std::map<int, std::unique_ptr<Objective>> objectives;  // keyed 0, 1, 2 ... in the order added
+    std::vector<std::unique_ptr<BriefingSlideBase>> briefingSlides;  // in the order added
+    std::map<int, std::unique_ptr<Objective>> objectives;            // keyed 0, 1, 2 ... in the order added
 
     plat::Event<> onAwake;
     plat::Event<MissionStage*> onStart;
@@ -66,4 +71,13 @@ public:
     Objective* AddObjective(std::unique_ptr<Objective> o);
     // Pending and InProgress objectives become Failed, in key order.
     void FailIncompleteObjectives();
+
+    // The map slide shown before the first briefing line, without the click.
+    BriefingSlide* CreateStartingSlide();
+    // A map slide, or a picture slide, brought up by briefing line `aNumber`.
+    BriefingSlide* CreateSlide(int aNumber);
+    BriefingImage* CreateImageSlide(int aNumber);
+
+    MissionStage();
+    ~MissionStage();
 };

@@ -26,6 +26,10 @@ const std::vector<MultiplayerCalls::Call>& MultiplayerCalls::All() {
          RpcTarget::Others, Sender::Anyone},
         {"RemoteAddOneMissile", {}, RpcTarget::Player, Sender::Anyone},
         {"OnTargetted", {}, RpcTarget::Player, Sender::Anyone},
+        // The missile's copies check that its owner sent it.
+        {"RemoveRemoteMissile", {}, RpcTarget::Others, Sender::Anyone},
+        // Only the master decides a pickup; through the server so that every peer heals in order.
+        {"RemoteOnHealthPickedUp", {}, RpcTarget::AllViaServer, Sender::Master},
     };
     return calls;
 }

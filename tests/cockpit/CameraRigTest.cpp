@@ -7,7 +7,11 @@
 #include "cockpit/CamSelector.h"
 #include "cockpit/FarObjectRender.h"
 #include "cockpit/GazeRotationPersist.h"
+#include "cockpit/RecenterView.h"
+#include "core/Config.h"
 #include "core/PlayerSaveState.h"
+#include "platform/input/InputState.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/xr/Headset.h"
 #include "support/StartupFixture.h"
@@ -103,6 +107,22 @@ TEST_F(CameraRigTest, GazeTurnIsSavedWithinAWholeTurnAndAppliedAtTheNextStart) {
     next->AddComponent<GazeRotationPersist>();
     Frames(1);
     EXPECT_NEAR(next->transform()->localEulerAngles().y, 50, 1e-3f);
+}
+
+TEST_F(CameraRigTest, RecenterViewNeverActsSinceNoSchemeBindsRecentre) {
+    // Every button of the pad held and released again: none of them is the recentre control.
+    Headset::Get().SimulateHeadset(true);
+    InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
+    NextFrame();
+    Config::Init();
+    GameObject::Create("Rig")->AddComponent<RecenterView>();
+    for (int held : {1, 0, 1})
+        for (int b = 0; b < 20; ++b) {
+            InputState::SetKey(Config::JoystickButton(0, b), held != 0);
+            Frames(1);
+        }
+    InputState::ReleaseAll();
+    EXPECT_EQ(Headset::Get().recenterCount(), 0);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../flight/PlayerShipFixture.h"
 #include "cockpit/Bar.h"
+#include "cockpit/CruiseModeButton.h"
 #include "cockpit/Dial.h"
 #include "cockpit/Dials.h"
 #include "cockpit/HudScript.h"
+#include "cockpit/MonitorHudHelper.h"
 #include "cockpit/ShipMonitor.h"
 #include "cockpit/TargetByGazing.h"
 #include "cockpit/TargetHud.h"
@@ -13,13 +17,17 @@
 #include "flight/Enemy.h"
 #include "flight/Weapon.h"
 #include "flight/radarTracked.h"
+#include "missions/NavCompControl.h"
 #include "missions/RoundSystem.h"
 #include "multiplayer/Bot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/xr/Headset.h"
 
 using namespace plat;
 
@@ -209,8 +217,10 @@ TEST_F(CockpitDisplaysTest, TheTextHudReadsOutTheShipAndGivesWayToOverrides) {
     EXPECT_EQ(label->text().substr(0, 7), "Cruise\n");
 
     // Paused: the frame time is 0 and the rate keeps its last value.
+    Frames(1, 0.025f);
+    ASSERT_NE(label->text().find("\nFPS: 40"), std::string::npos) << label->text();
     Frames(1, 0);
-    EXPECT_NE(label->text().find("FPS: "), std::string::npos);
+    EXPECT_NE(label->text().find("\nFPS: 40"), std::string::npos) << label->text();
 
     auto* round = GameObject::Create("RoundSystem")->AddComponent<RoundSystem>();
     round->remainingEnemies = 4;
@@ -354,6 +364,96 @@ TEST_F(CockpitDisplaysTest, TheShipMonitorBlinksAStallAndShowsTheDock) {
     env->set_Environment(PlayerStartLocation::Space);
     Frames(1);
     EXPECT_EQ(monitor->engineOrEnvironemtState->text(), "CRUISE");
+}
+
+TEST_F(CockpitDisplaysTest, OnAFlatScreenTheMonitorCanvasIsAnOverlayThatGivesWayToTheNavComputer) {
+    auto monitorCanvas = [&](const char* name, MonitorHudHelper*& helper) {
+        GameObject* mon = Child(ship, name);
+        mon->SetActive(false);
+        Canvas* canvas = mon->AddComponent<Canvas>();
+        helper = mon->AddComponent<MonitorHudHelper>();
+        helper->hud = Child(mon, "Hud");
+        mon->SetActive(true);
+        return canvas;
+    };
+    auto* nav = Child(ship, "NavComp")->AddComponent<NavCompControl>();
+    MonitorHudHelper* helper;
+    Canvas* canvas = monitorCanvas("Monitors", helper);
+    helper->navComp = nav;
+    Frames(1);
+    EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceOverlay);
+    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->uiScaleMode, ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler->referenceResolution, (Vector2{1920, 1080}));
+    EXPECT_EQ(scaler->matchWidthOrHeight, 0.5f);
+    GameObject* hud = helper->hud.get();
+    EXPECT_TRUE(hud->activeSelf());
+    nav->navCompActive = true;
+    Frames(1);
+    EXPECT_FALSE(hud->activeSelf());
+    nav->navCompActive = false;
+    Frames(1);
+    EXPECT_TRUE(hud->activeSelf());
+
+    // With a headset the canvas stays in the cockpit and the helper goes.
+    Headset::Get().SimulateHeadset(true);
+    NextFrame();
+    MonitorHudHelper* vrHelper;
+    Canvas* vrCanvas = monitorCanvas("VrMonitors", vrHelper);
+    Ref<MonitorHudHelper> gone = vrHelper;
+    Frames(2);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(vrCanvas->renderMode, RenderMode::WorldSpace);
+    EXPECT_EQ(vrCanvas->GetComponent<CanvasScaler>(), nullptr);
+}
+
+TEST_F(CockpitDisplaysTest, TheCruiseButtonShowsWhetherCruiseIsAtHandAndDipsWhenPressed) {
+    GameObject* obj = Child(ship, "CruiseButton");
+    obj->SetActive(false);
+    auto* button = obj->AddComponent<CruiseModeButton>();
+    GameObject* canvas = Child(obj, "Canvas");
+    button->buttonCanvas = canvas;
+    Image* background = Child(canvas, "Button")->AddComponent<Image>();
+    button->buttonBackground = background;
+    obj->SetActive(true);
+    pm->set_enabled(false);  // the engine keeps the values set here
+    engine->set_enabled(false);
+    const float full = engine->maxForwardSpeed;
+    struct Case {
+        EngineState state;
+        float speed, maxSpeed;
+        Color colour;
+    };
+    const Case cases[] = {
+        {EngineState::Active, 0.5f * full, full, button->tooSlow},
+        {EngineState::Active, full, full, button->ready},
+        {EngineState::Active, 10, 0, button->tooSlow},  // no forward speed: never ready, no division
+        {EngineState::Charging, full, full, button->charging},
+        {EngineState::Cruise, full, full, button->active},
+        {EngineState::Stalled, full, full, button->tooSlow},
+    };
+    for (const Case& c : cases) {
+        engine->set_State(c.state);
+        engine->speed = c.speed;
+        engine->maxForwardSpeed = c.maxSpeed;
+        Frames(1);
+        EXPECT_EQ(background->color, c.colour) << int(c.state) << " at " << c.speed;
+    }
+
+    // A press at full speed starts the charge; the button dips 1.6 mm and comes back.
+    engine->set_State(EngineState::Active);
+    engine->speed = full;
+    engine->maxForwardSpeed = full;
+    button->OnButtonPressed();
+    EXPECT_EQ(engine->State(), EngineState::Charging);
+    float deepest = 0;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1, 0.01f);
+        deepest = std::max(deepest, canvas->transform()->localPosition().z);
+    }
+    EXPECT_NEAR(deepest, 0.0016f, 1e-6f);
+    EXPECT_NEAR(canvas->transform()->localPosition().z, 0, 1e-6f);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "cockpit/FlashScreen.h"
 #include "cockpit/ScreenFader.h"
+#include "core/PoolObjects.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -92,6 +94,46 @@ TEST_F(ScreenFaderTest, FaderOffTheCameraDrawsThroughTheCameraFader) {
     const long long drawn = flash->drawnFrames;
     Frames(3, kDt);
     EXPECT_EQ(flash->drawnFrames, drawn);  // unregistered at its end: no longer drawn
+}
+
+TEST_F(ScreenFaderTest, PooledFlashWaitsCoversAndClearsEachTimeItIsHandedOut) {
+    auto* go = GameObject::Create("Flash");
+    auto* flash = go->AddComponent<FlashScreen>();
+    flash->fadeColor = Color::white();
+    flash->fadeOutTime = 0.1f;
+    flash->fadeInTime = 0.3f;
+    for (float delay : {0.0f, 0.2f}) {
+        SCOPED_TRACE(delay);
+        flash->startDelay = delay;
+        const long long drawnBefore = flash->drawnFrames;
+        SendPoolMessage(go, "OnSpawned");  // as the pool tells what it hands out
+        if (delay > 0) {
+            Seconds(delay - kDt, kDt);
+            EXPECT_FALSE(flash->isFading);  // still waiting
+            Frames(1, kDt);
+        }
+        Seconds(0.1f, kDt);
+        EXPECT_TRUE(flash->isFading);
+        EXPECT_GT(flash->fadeMaterial.color().a, 0.8f);  // covered over the first 0.1 s
+        Seconds(0.15f, kDt);
+        EXPECT_TRUE(flash->isFading);
+        EXPECT_NEAR(flash->fadeMaterial.color().a, 0.5f, 0.1f);  // halfway back
+        Seconds(0.2f, kDt);
+        EXPECT_FALSE(flash->isFading);  // clear 0.4 s after it began
+        EXPECT_GT(flash->drawnFrames, drawnBefore);  // drawn through the camera fader meanwhile
+        EXPECT_EQ(flash->lastDrawn.r, 1);
+        EXPECT_EQ(fader->drawnFrames, 0);
+        const long long drawn = flash->drawnFrames;
+        Frames(3, kDt);
+        EXPECT_EQ(flash->drawnFrames, drawn);
+    }
+    // Without a fade-out time the flash only fades back from its colour.
+    flash->startDelay = 0;
+    flash->fadeOutTime = 0;
+    SendPoolMessage(go, "OnSpawned");
+    Frames(1, kDt);
+    EXPECT_TRUE(flash->isFading);
+    EXPECT_GT(flash->fadeMaterial.color().a, 0.85f);
 }
 
 }  // namespace

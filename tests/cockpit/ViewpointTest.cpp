@@ -5,8 +5,12 @@
 #include "cockpit/ViewpointHolder.h"
 #include "cockpit/ViewpointManager.h"
 #include "core/Config.h"
+#include "cockpit/radar.h"
 #include "flight/DetachChildrenOnDestroy.h"
+#include "flight/InvertParentScale.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/xr/Headset.h"
 #include "support/StartupFixture.h"
@@ -176,7 +180,15 @@ TEST_F(ViewpointTest, AdjusterAppliesScaleHeightAndFlatScreenFov) {
     Config::scale = 1.2f;
     Config::height = 0.3f;
     Config::fov = 75;
+    auto* ship = GameObject::Create("Ship");
     auto* rig = GameObject::Create("Rig");
+    rig->transform()->SetParent(ship->transform(), false);
+    auto* dashboard = GameObject::Create("Dashboard");
+    dashboard->transform()->SetParent(ship->transform(), false);
+    auto* radarObject = GameObject::Create("Radar");
+    radarObject->transform()->SetParent(dashboard->transform(), false);
+    radarObject->transform()->set_localPosition({0, 0.5f, 0.4f});
+    radarObject->AddComponent<radar>();
     auto* cam = GameObject::Create("Near");
     cam->transform()->SetParent(rig->transform(), false);
     cam->transform()->set_localPosition({0, 1, 0});
@@ -186,15 +198,51 @@ TEST_F(ViewpointTest, AdjusterAppliesScaleHeightAndFlatScreenFov) {
     far->set_tag("KeepFov");
     auto* farCam = far->AddComponent<Camera>();
     farCam->fieldOfView = 40;
+    farCam->clearToSkybox = false;
+    RenderSettings::set_skybox(std::make_shared<Material>("Skybox/Stars"));
+    // The tool tips hang under the near camera, which the player's scale enlarges.
+    auto* tips = GameObject::Create("ToolTips");
+    tips->transform()->SetParent(cam->transform(), false);
+    tips->transform()->set_localPosition({0, -0.2f, 0.6f});
+    auto* invert = tips->AddComponent<InvertParentScale>();
+    invert->parentTransform = cam->transform();
+    rig->SetActive(false);
     auto* adjuster = rig->AddComponent<ViewpointAdjuster>();
     adjuster->cam = cam;
     adjuster->farCam = far;
+    adjuster->toolTipDisplay = invert;
+    rig->SetActive(true);
     NextFrame();
     EXPECT_NEAR(cam->transform()->position().y, 1.3f, 1e-5f);
     EXPECT_NEAR(far->transform()->position().y, 0.3f, 1e-5f);
     EXPECT_NEAR(cam->transform()->localScale().x, 1.2f, 1e-5f);
+    EXPECT_NEAR(far->transform()->localScale().z, 1.2f, 1e-5f);
     EXPECT_EQ(near->fieldOfView, 75);
     EXPECT_EQ(farCam->fieldOfView, 40);
+    EXPECT_EQ(adjuster->radar.get(), radarObject);  // found beside the rig
+    EXPECT_NEAR(radarObject->transform()->position().y, 0.8f, 1e-5f);
+    EXPECT_TRUE(farCam->clearToSkybox);
+    // A tenth of a second later the tool tips are back at unit size, where they hung.
+    EXPECT_NEAR(tips->transform()->lossyScale().x, 1.2f, 1e-5f);
+    Seconds(0.15f);
+    EXPECT_NEAR(tips->transform()->lossyScale().x, 1, 1e-5f);
+    EXPECT_NEAR(tips->transform()->position().z, 0.6f, 1e-5f);
+    EXPECT_NEAR(tips->transform()->position().y, 1.3f - 0.2f, 1e-5f);
+    RenderSettings::set_skybox(nullptr);
+}
+
+TEST_F(ViewpointTest, InvertParentScaleUndoesEachAxisOfItsParent) {
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child");
+    child->transform()->SetParent(parent->transform(), false);
+    child->transform()->set_localPosition({2, 4, 1});
+    auto* invert = child->AddComponent<InvertParentScale>();
+    invert->parentTransform = parent->transform();
+    parent->transform()->set_localScale({2, 4, 0.5f});
+    invert->DoUpdate();
+    EXPECT_EQ(child->transform()->localScale(), (Vector3{0.5f, 0.25f, 2}));
+    EXPECT_EQ(child->transform()->localPosition(), (Vector3{1, 1, 2}));
+    EXPECT_EQ(child->transform()->position(), (Vector3{2, 4, 1}));
 }
 
 }  // namespace

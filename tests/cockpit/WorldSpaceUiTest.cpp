@@ -4,16 +4,20 @@
 #include "cockpit/EventSystemConeUser.h"
 #include "cockpit/EventSystemUser.h"
 #include "cockpit/EventSystemWatcher.h"
+#include "cockpit/Haptics.h"
 #include "cockpit/PointerEnterExitNotifier.h"
 #include "cockpit/PointerEnterExitSound.h"
 #include "cockpit/ToolTip.h"
 #include "cockpit/ToolTipDisplay.h"
+#include "cockpit/WorldSpaceOverlayUI.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PointerInputModule.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
@@ -36,6 +40,14 @@ protected:
         cam->gameObject()->set_tag("MainCamera");
     }
     bool On() const { return events->enabled() && module->enabled(); }
+    template <class T>
+    static T* Drawn(GameObject* parent, const char* name, std::shared_ptr<Material> m) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetParent(parent->transform(), false);
+        T* g = go->AddComponent<T>();
+        g->material = std::move(m);
+        return g;
+    }
     void Look(float yawDegrees) { cam->transform()->set_rotation(Quaternion::Euler(0, yawDegrees, 0)); }
 
     EventSystem* events;
@@ -124,6 +136,15 @@ TEST_F(WorldSpaceUiTest, ATipShowsAfterTwoSecondsAndHidesHalfASecondAfterLeaving
 TEST_F(WorldSpaceUiTest, HoverFeedbackOnlyForInteractableElementsClicksForAll) {
     auto* sounds = GameObject::Create("UiSounds");
     auto* feedback = sounds->AddComponent<PointerEnterExitSound>();
+    auto* haptics = GameObject::Create("Ship")->AddComponent<Haptics>();  // after the UI, as in a scene
+    auto pulse = [](float time) {
+        auto e = std::make_shared<Haptics::SimpleHapticEffect>();
+        e->time = time;
+        return e;
+    };
+    feedback->hapticForSelected = pulse(0);  // no length: no pulse
+    feedback->hapticForClicked = pulse(0.1f);
+    auto rightHand = [&] { return haptics->ActiveEffects(XRController::RTouch); };
     auto source = [&](const char* name) {
         auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
         s->clip = AudioClip::Create(name, 10);
@@ -147,11 +168,17 @@ TEST_F(WorldSpaceUiTest, HoverFeedbackOnlyForInteractableElementsClicksForAll) {
     EXPECT_FALSE(feedback->deselected->isPlaying());
     notifier->OnPointerClick(pointer);
     EXPECT_TRUE(feedback->clicked->isPlaying());
+    ASSERT_EQ(rightHand().size(), 1u);  // the pointing hand gets the click's pulse
+    EXPECT_EQ(rightHand()[0].effect, feedback->hapticForClicked);
     button->interactable = true;
     notifier->OnPointerEnter(pointer);
     notifier->OnPointerExit(pointer);
     EXPECT_TRUE(feedback->selected->isPlaying());
     EXPECT_TRUE(feedback->deselected->isPlaying());
+    EXPECT_EQ(rightHand().size(), 1u);
+    Seconds(0.2f, 0.05f);  // the pulse has run its length
+    EXPECT_TRUE(rightHand().empty());
+    EXPECT_TRUE(haptics->ActiveEffects(XRController::LTouch).empty());
 }
 
 TEST_F(WorldSpaceUiTest, TheWorldCameraGoesToFreeRootCanvasesAndSaysWhat) {
@@ -164,6 +191,8 @@ TEST_F(WorldSpaceUiTest, TheWorldCameraGoesToFreeRootCanvasesAndSaysWhat) {
     auto* underCam = GameObject::Create("UnderCam");
     underCam->transform()->SetParent(other->transform(), false);
     auto* camChild = underCam->AddComponent<Canvas>();
+    auto* taken = GameObject::Create("Taken")->AddComponent<Canvas>();
+    taken->worldCamera = other;
 
     auto* worldCamObj = GameObject::Create("WorldCam");
     auto* worldCam = worldCamObj->AddComponent<Camera>();
@@ -178,18 +207,61 @@ TEST_F(WorldSpaceUiTest, TheWorldCameraGoesToFreeRootCanvasesAndSaysWhat) {
     EXPECT_TRUE(log.Contains(
         "Canvas '/OtherCam/UnderCam' is a child of camera '/OtherCam' but its world camera is 'null'"));
     EXPECT_TRUE(log.Contains("When assigning '/WorldCam', set self on canvas '/Free'"));
+    EXPECT_EQ(taken->worldCamera.get(), worldCam);
+    EXPECT_TRUE(log.Contains(
+        "When making '/WorldCam' the world camera, found canvas '/Taken' had different camera '/OtherCam' "
+        "assigned"));
     EXPECT_TRUE(
-        log.Contains("Assigned '/WorldCam' as world cam to 1 of 4 canvases (us 1, nonRoot 1 camChild 1)"));
+        log.Contains("Assigned '/WorldCam' as world cam to 2 of 5 canvases (us 1, nonRoot 1 camChild 1)"));
 
     mine->worldCamera = other;
+    free->worldCamera = nullptr;
     worldCamObj->SetActive(false);
     EXPECT_FALSE(assign->IsAssigned());
-    EXPECT_EQ(free->worldCamera.get(), nullptr);
-    EXPECT_TRUE(log.Contains("When unassigning '/WorldCam', cleared self from canvas '/Free'"));
+    EXPECT_EQ(taken->worldCamera.get(), nullptr);
+    EXPECT_EQ(camChild->worldCamera.get(), nullptr);
+    EXPECT_TRUE(log.Contains("When unassigning '/WorldCam', cleared self from canvas '/Taken'"));
     EXPECT_TRUE(log.Contains(
         "When unassigning '/WorldCam', found canvas '/Mine' had different camera '/OtherCam' assigned"));
     EXPECT_TRUE(
-        log.Contains("Unassigning '/WorldCam' as world cam from 1 of 4 canvases (nonRoot 1 camChild 1)"));
+        log.Contains("When unassigning '/WorldCam', found canvas '/Free' had no world camera assigned"));
+    EXPECT_TRUE(
+        log.Contains("Unassigning '/WorldCam' as world cam from 1 of 5 canvases (nonRoot 1 camChild 1)"));
+}
+
+TEST_F(WorldSpaceUiTest, OverlayUiDrawsOverTheSceneThroughOneCopyPerMaterial) {
+    auto plain = std::make_shared<Material>("UI");
+    auto glow = std::make_shared<Material>("UI");
+    auto* panel = GameObject::Create("Reticle");
+    Image* ring = Drawn<Image>(panel, "Ring", plain);
+    Image* dot = Drawn<Image>(panel, "Dot", plain);
+    Text* label = Drawn<Text>(panel, "Label", glow);
+    Image* bare = Drawn<Image>(panel, "Bare", nullptr);
+    bare->gameObject()->SetActive(false);  // inactive ones are taken too
+    panel->AddComponent<WorldSpaceOverlayUI>();
+    Frames(1);
+
+    const float always = float(DepthCompare::Always);
+    EXPECT_EQ(ring->material, dot->material);  // one copy per source material
+    EXPECT_NE(ring->material, plain);
+    EXPECT_EQ(ring->material->GetFloat(Graphic::kDepthTestProperty), always);
+    EXPECT_FALSE(plain->HasProperty(Graphic::kDepthTestProperty));  // the source is left alone
+    EXPECT_NE(label->material, ring->material);
+    EXPECT_EQ(label->material->GetFloat(Graphic::kDepthTestProperty), always);
+    EXPECT_EQ(bare->material, nullptr);
+    EXPECT_TRUE(log.Contains("WorldSpaceOverlayUI: skipping target without material Bare.Image"));
+
+    // A list given by the scene is all it touches.
+    auto* other = GameObject::Create("Other");
+    other->SetActive(false);
+    auto* chosen = other->AddComponent<Image>();
+    auto* left = GameObject::Create("Left")->AddComponent<Image>();
+    chosen->material = left->material = plain;
+    other->AddComponent<WorldSpaceOverlayUI>()->uiElementsToApplyTo = {chosen};
+    other->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(chosen->material->GetFloat(Graphic::kDepthTestProperty), always);
+    EXPECT_EQ(left->material, plain);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
@@ -114,6 +115,12 @@ TEST_F(CockpitE2ETest, TheGazeLocksAnEnemyAheadAndTheInstrumentsShowIt) {
     auto* hud = Under<Text>(ship, "FlatScreenHud/Hud");
     ASSERT_NE(hud, nullptr);
     EXPECT_NE(hud->text().find("\nLock: LOCKED 100%"), std::string::npos) << hud->text();
+    // On the flat screen the HUD is a screen overlay; the reticle draws over what it sits on.
+    EXPECT_EQ(Under<Canvas>(ship, "FlatScreenHud")->renderMode, RenderMode::ScreenSpaceOverlay);
+    auto* ring = Under<Image>(ship, "Instruments/Reticle/Ring");
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(ring->material, nullptr);
+    EXPECT_EQ(ring->material->GetFloat(Graphic::kDepthTestProperty), float(DepthCompare::Always));
     EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 0);
 }
 

@@ -7,6 +7,8 @@
 #include "flight/Engine.h"
 #include "flight/EnginePitchControl.h"
 #include "flight/Health.h"
+#include "core/Pool.h"
+#include "flight/Despawner.h"
 #include "flight/ImpactManager.h"
 #include "flight/PlayerEnvironment.h"
 #include "platform/audio/AudioClip.h"
@@ -286,12 +288,21 @@ TEST_F(EngineCollisionTest, DeadOrDockedShipNeverRestarts) {
 }
 
 TEST_F(EngineCollisionTest, DamagingHitAsksForAnImpactEffectAtTheFirstContact) {
+    // The effects shown so far: pooled instances out of the pool.
+    auto shown = [] {
+        int n = 0;
+        for (Despawner* d : FindObjectsOfType<Despawner>()) n += d->gameObject()->name().rfind("ImpactGeneric", 0) == 0;
+        return n;
+    };
     Hit({0, 0, -200});  // no impact manager: nobody to ask
-    EXPECT_FALSE(log.Contains("ImpactManager.OnImpact"));
-    GameObject::Create("Impacts")->AddComponent<ImpactManager>();
+    GameObject* impacts = GameObject::Create("Impacts");
+    impacts->AddComponent<Pool>();
+    impacts->SetActive(false);
+    impacts->AddComponent<ImpactManager>()->genericEffect = TemplateRef{"ImpactGeneric"};
+    impacts->SetActive(true);
     Seconds(2.1f, kDt);
     Hit({0, 0, -200});  // no contact points: nothing to place an effect at
-    EXPECT_FALSE(log.Contains("ImpactManager.OnImpact"));
+    EXPECT_EQ(shown(), 0);
     Seconds(2.1f, kDt);
 
     const ContactPoint contacts[2] = {{{1, 2, 3}, {0, 0, 1}}, {{9, 9, 9}, {1, 0, 0}}};
@@ -301,11 +312,14 @@ TEST_F(EngineCollisionTest, DamagingHitAsksForAnImpactEffectAtTheFirstContact) {
     c.contacts = contacts;
     c.relativeVelocity = {0, 0, -50};  // below the stall impulse
     engine->OnCollisionEnter(c);
-    EXPECT_FALSE(log.Contains("ImpactManager.OnImpact"));
+    EXPECT_EQ(shown(), 0);
     engine->surface = Surface::PlayerShip;
     c.relativeVelocity = {0, 0, -200};
     engine->OnCollisionEnter(c);
-    EXPECT_EQ(log.Count("ImpactManager.OnImpact(PlayerShip, Rock, (1.00, 2.00, 3.00), (0.00, 0.00, 1.00))"), 1);
+    ASSERT_EQ(shown(), 1);
+    for (Despawner* d : FindObjectsOfType<Despawner>()) {
+        EXPECT_EQ(d->transform()->position(), (Vector3{1, 2, 3}));  // at the first contact
+    }
 }
 
 TEST_F(EngineCollisionTest, PickupsAndBodilessShipsIgnoreCollisions) {

@@ -166,6 +166,27 @@ TEST_F(HealthNetTest, ThePilotsOwnPeerReportsItsDeathToTheMasterWhoTakesNoForged
     EXPECT_FALSE(onMaster);
 }
 
+TEST_F(HealthNetTest, ABotShotDownIsScoredOnceByTheMasterRemovedThereAndHiddenElsewhere) {
+    Health* onMaster = Find<Health>(0, bot);
+    Health* onShooter = Find<Health>(1, bot);
+    for (Health* h : {onMaster, onShooter}) h->thisTeam = Team::OtherPlayer;
+    Ref<GameObject> masters = onMaster->gameObject(), shooters = onShooter->gameObject();
+    // Peer 1 shoots it down: peer 1 applies the hit, the master takes the value and scores it.
+    On(1, [&] { onShooter->OnDamage(150, Team::OtherPlayer, a1); });
+    Pump(0.1);
+    EXPECT_FALSE(onMaster->isAlive());
+    EXPECT_EQ(masters->layer(), Layers::NameToLayer("Ghost"));
+    EXPECT_EQ(shooters->layer(), Layers::NameToLayer("Ghost"));
+    auto scores = [&] { return On(0, [] { return MultiplayerScoring::instance->playerScores; }); };
+    EXPECT_EQ(scores()[a1].kills, 1);
+    EXPECT_EQ(scores()[kBotId].deaths, 1);
+    Pump(0.5);
+    EXPECT_FALSE(masters);  // the master removes its bot
+    ASSERT_TRUE(shooters);
+    EXPECT_FALSE(shooters->activeSelf());  // the others hide their copy
+    EXPECT_EQ(scores()[a1].kills, 1);  // scored once, by the master only
+}
+
 TEST_F(HealthNetTest, ANewcomerIsSentTheCurrentHealth) {
     Health* h = Find<Health>(0, ship0);
     On(0, [&] { h->OnDamage(25, Team::Neutral, 0); });

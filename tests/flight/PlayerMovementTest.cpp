@@ -345,4 +345,34 @@ TEST_F(PlayerShipTest, RadarBlinkerIsTheFirstBlinkerUnderTheShip) {
     EXPECT_EQ(PlayerSingleton::radarBlinker.get().get(), nullptr);
 }
 
+TEST_F(PlayerShipTest, TutorialShowsTheTipsAndWithAHeadsetTheHelpAndMotionObjects) {
+    using CT = Config::ControllerType;
+    struct Row {
+        bool vr;
+        CT scheme;
+        bool help, motionObjects;
+    } rows[] = {
+        {false, CT::Gamepad, false, false}, {true, CT::Gamepad, true, false},
+        {true, CT::Virtual, false, false},  {true, CT::Motion, true, true},
+        {false, CT::Motion, false, false},
+    };
+    auto* singleton = ship->GetComponent<PlayerSingleton>();
+    auto* tips = GameObject::Create("ToolTips");
+    auto* help = GameObject::Create("ControlHelp");
+    auto* hands = GameObject::Create("HandHints");
+    singleton->toolTipDisplay = tips;
+    singleton->controlHelp = help;
+    singleton->enableInTutorial = {hands, Ref<GameObject>()};  // a lost entry is skipped
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.vr << " scheme " << int(r.scheme));
+        for (GameObject* go : {tips, help, hands}) go->SetActive(false);
+        Headset::Get().SimulateHeadset(r.vr);
+        Config::motionControllers = r.scheme;
+        singleton->OnTutorial();
+        EXPECT_TRUE(tips->activeSelf());
+        EXPECT_EQ(help->activeSelf(), r.help);
+        EXPECT_EQ(hands->activeSelf(), r.motionObjects);
+    }
+}
+
 }  // namespace

@@ -139,4 +139,36 @@ TEST_F(WeaponNetTest, ALockOnACopyWarnsTheOwner) {
     EXPECT_FALSE(warning->warningDisplay->activeSelf());
 }
 
+TEST_F(WeaponNetTest, AHeldLockWarnsThePilotInAMatchUntilTwoSecondsAfterItEnds) {
+    const int prey = SpawnGunship(1);
+    // Peer 0's own ship as its player flies it: only that ship repeats its lock notices.
+    const int hunter = On(0, [&] {
+        GameObject* go = NetClient::Instantiate("Gunship", {0, 0, -300}, Quaternion::identity(), 0,
+                                                ShipData::PlayerShip(T::AutoCannon, T::KineticLance));
+        go->GetComponent<Enemy>()->team = Team::Player;
+        return go->GetComponent<NetView>()->viewId;
+    });
+    Pump(3.2);  // fitted, and the prey's owner checks its warning
+    auto* ws = Find<WeaponSystem>(0, hunter);
+    GameObject* display = Find<MissileLockWarning>(1, prey)->warningDisplay.get();
+    GameObject* preyHere = On(0, [&] { return NetClient::FindView(prey)->gameObject(); });
+
+    // Out of a match a lock warns nobody.
+    On(0, [&] { ws->target = preyHere; });
+    Pump(1);
+    EXPECT_FALSE(display->activeSelf());
+
+    for (int p = 0; p < 2; ++p) On(p, [] { MultiplayerSceneManager::inMultiplayer = true; });
+    Pump(0.55);  // a notice within a quarter second, and a check a quarter second later
+    EXPECT_TRUE(display->activeSelf());
+    Pump(3);  // held: the notices keep it up
+    EXPECT_TRUE(display->activeSelf());
+    On(0, [&] { ws->target = nullptr; });
+    // The last notice went out at most a quarter second before the lock ended.
+    Pump(1.7);
+    EXPECT_TRUE(display->activeSelf());
+    Pump(0.65);
+    EXPECT_FALSE(display->activeSelf());
+}
+
 }  // namespace

@@ -94,6 +94,21 @@ TEST_F(ChatterTest, LinesLastTheirReadingTimeOrClipAndPlayInTheOrderQueued) {
     EXPECT_FLOAT_EQ(c->missionChatters["fifty"][0]->time, 4.0f);
 }
 
+TEST_F(ChatterTest, LinesQueuedFarIntoARunStillGetDistinctTimesInOrder) {
+    Loaded();
+    ChatterManager* c = Manager();
+    // Beyond 32768 s a float step of a millisecond is lost; the queue must still end and order.
+    plat::Time::time = 40000.0;
+    for (int i = 0; i < 3; ++i) c->PlayChatter(Cat::Mission, "fifty", "", 0);
+    ASSERT_EQ(c->queuedChatters.size(), 3u);
+    double last = 0;
+    for (const auto& [due, line] : c->queuedChatters) {
+        EXPECT_GT(due, last);
+        EXPECT_LT(due - 40000.0, 0.0025);
+        last = due;
+    }
+}
+
 TEST_F(ChatterTest, ARequestBeforeLoadingIsReplayedWithItsDelayFromThen) {
     ASSERT_TRUE(WaitForScene("Radio"));
     ChatterManager* c = Manager();

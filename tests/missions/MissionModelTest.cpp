@@ -6,6 +6,8 @@
 #include "flight/Health.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/WeaponSystem.h"
+#include "missions/BriefingImage.h"
+#include "missions/BriefingSlide.h"
 #include "missions/MissionTestSupport.h"
 #include "missions/Objective.h"
 
@@ -164,6 +166,25 @@ TEST_F(MissionModelTest, StagesTakeTheNextIdAndResetRebuildsThem) {
     EXPECT_TRUE(m->scores.empty());
     m->stageID = 7;
     EXPECT_EQ(m->currentStage(), nullptr);
+
+    // Briefing slides keep their order; only the starting one is silent.
+    MissionStage* briefing = m->stages.at(0).get();
+    BriefingSlide* opening = briefing->CreateStartingSlide();
+    BriefingImage* picture = briefing->CreateImageSlide(2);
+    BriefingSlide* map = briefing->CreateSlide(1);
+    ASSERT_EQ(briefing->briefingSlides.size(), 3u);
+    EXPECT_EQ(briefing->briefingSlides[0].get(), opening);
+    EXPECT_EQ(briefing->briefingSlides[1].get(), picture);
+    EXPECT_EQ(briefing->briefingSlides[2].get(), map);
+    const std::tuple<BriefingSlideBase*, int, bool> slides[] = {
+        {opening, 0, false}, {picture, 2, true}, {map, 1, true}};
+    for (auto [slide, number, click] : slides) {
+        EXPECT_EQ(slide->chatterNumber, number);
+        EXPECT_EQ(slide->playClickSound, click);
+        EXPECT_EQ(slide->delay, 0);
+    }
+    m->ResetMission(false);
+    EXPECT_TRUE(m->stages.at(0)->briefingSlides.empty());
 }
 
 TEST_F(MissionModelTest, StandardScoresForAnUnhurtShipWithItsOrdnanceUntouched) {

@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "cockpit/ScreenFader.h"
+#include "core/AutoCpuGpuSpeed.h"
+#include "core/SituationalMusic.h"
 #include "flight/Engine.h"
 #include "flight/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/WarpDrive.h"
+#include "missions/CurrentLocation.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionTestSupport.h"
+#include "platform/engine/World.h"
 #include "platform/engine/scene/AsyncOperation.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/xr/Headset.h"
 #include "support/TempContent.h"
 
@@ -183,6 +188,123 @@ TEST_F(MissionClockTest, ASecondManagerInTheSceneLeavesTheFirstInCharge) {
     EXPECT_EQ(MissionSceneManager::instance.get()->gameObject()->name(), "M1");
     EXPECT_EQ(plat::GameObject::Find("M2"), nullptr);
     EXPECT_EQ(m->currentStage()->sceneManager, MissionSceneManager::instance.get().get());
+}
+
+TEST_F(MissionClockTest, AStageSkyReplacesTheScenesSkyOrSaysTheSceneHasNone) {
+    for (const char* sky : {"Dusk", "Night"})
+        content.Write(std::string("resources/SkyBoxes/") + sky + ".json",
+                      R"({"shader": "Skybox/Procedural"})");
+    content.Write("scenes/Sky.json", R"({"settings": {"render": {"skybox": "SkyBoxes/Night"}},
+        "objects": [{"name": "M", "components": [{"type": "MissionSceneManager"}]}]})");
+    Mission* m = AddMission("Skies", 0, [](Mission* mm) {
+        AddStage(mm, "Sky")->customSkyBoxName = "Dusk";
+        AddStage(mm, "Sky")->customSkyBoxName = "No Such Sky";
+        AddStage(mm, "B")->customSkyBoxName = "Dusk";
+    });
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Sky"));
+    NextFrame();
+    ASSERT_NE(plat::RenderSettings::skybox(), nullptr);
+    EXPECT_EQ(plat::RenderSettings::skybox()->name, "Dusk");
+
+    registry().NextStage();
+    ASSERT_TRUE(WaitForScene("Sky"));
+    NextFrame();
+    ASSERT_NE(plat::RenderSettings::skybox(), nullptr);
+    EXPECT_EQ(plat::RenderSettings::skybox()->name, "Night") << "a missing sky changes nothing";
+
+    registry().NextStage();
+    ASSERT_TRUE(WaitForScene("B"));
+    NextFrame();
+    EXPECT_EQ(plat::RenderSettings::skybox(), nullptr);
+    EXPECT_EQ(log.Count("Mission Skies stage 2 tried to set custom skybox Dusk but no spacebox in scene"), 1);
+}
+
+TEST_F(MissionClockTest, AStagePlacesTheSceneOnItsMapByNameOrCoordinates) {
+    content.Write("resources/Maps/Home.json", R"({"systemName": "Home", "locations": [
+        {"enemyType": "Base", "displayName": "Brinthorn", "position": [0.5, -0.5]}]})");
+    content.Write("resources/Maps/Away.json", R"({"systemName": "Away", "locations": [
+        {"enemyType": "Freighter", "displayName": "Depot", "position": [0.1, 0.1]},
+        {"enemyType": "Base", "position": [-0.4, 0.6]}]})");
+    content.Write("scenes/Here.json", R"({"objects": [{"name": "M", "components": [
+        {"type": "MissionSceneManager"}, {"type": "CurrentLocation", "map": "Home"}]}]})");
+    using Ref = SolarSystemLocation::Reference;
+    const Ref refs[] = {
+        {"", "Brinthorn", {}, false},        {"Away", "Base", {}, false}, {"", "", {0.3f, 0.2f}, false},
+        {"Missing", "Brinthorn", {}, false}, {"", "Nowhere", {}, false},
+    };
+    Mission* m = AddMission("Maps", 0, [&](Mission* mm) {
+        for (const Ref& r : refs) AddStage(mm, "Here")->location = r;
+    });
+    auto here = [] { return plat::FindObjectOfType<CurrentLocation>(); };
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Here"));
+    NextFrame();
+    ASSERT_NE(here()->hardCodedLocation, nullptr);
+    EXPECT_EQ(here()->hardCodedLocation->GetDisplayName(), "Brinthorn");
+    EXPECT_EQ(here()->system->systemName, "Home");
+
+    auto next = [&] {
+        registry().NextStage();
+        ASSERT_TRUE(WaitForScene("Here"));
+        NextFrame();
+    };
+    next();  // a place without a display name is found by its kind on the stage's own map
+    ASSERT_NE(here()->hardCodedLocation, nullptr);
+    EXPECT_EQ(here()->hardCodedLocation->GetDisplayName(), "Base");
+    EXPECT_EQ(here()->hardCodedLocation->position.y, 0.6f);
+    EXPECT_EQ(here()->system->systemName, "Away");
+
+    next();
+    EXPECT_EQ(here()->hardCodedLocation, nullptr);
+    EXPECT_EQ(here()->location.x, 0.3f);
+    EXPECT_EQ(here()->location.y, 0.2f);
+
+    next();
+    EXPECT_EQ(log.Count("Could not find map Missing"), 1);
+    EXPECT_EQ(log.Count("Could not set hard coded location Brinthorn as no map"), 1);
+    EXPECT_EQ(here()->system->systemName, "Home") << "the scene keeps its own map";
+    EXPECT_EQ(here()->hardCodedLocation, nullptr);
+
+    next();
+    EXPECT_EQ(log.Count("Map Home failed to location Nowhere"), 1);
+    EXPECT_EQ(log.Count("Could not find hard coded location Nowhere"), 1);
+    EXPECT_EQ(here()->hardCodedLocation, nullptr);
+}
+
+TEST_F(MissionClockTest, TransitScenesSilenceTheMusicAndHoldTheHeadsetAtItsLowestSpeed) {
+    content.Write("scenes/Gov.json", R"({"objects": [
+        {"name": "M", "components": [{"type": "MissionSceneManager"}, {"type": "AutoCpuGpuSpeed"}]},
+        {"name": "Ship", "components": [{"type": "PlayerSingleton"}],
+         "children": [{"name": "Music", "components": [{"type": "SituationalMusic"}]}]}]})");
+    Mission* m = AddMission("Speeds", 0, [](Mission* mm) {
+        AddStage(mm, "Gov")->environment = PlayerStartLocation::Warp;
+        AddStage(mm, "Gov")->environment = PlayerStartLocation::Dock;
+    });
+    auto governor = [] { return plat::FindObjectOfType<AutoCpuGpuSpeed>(); };
+    auto music = [] { return plat::FindObjectOfType<SituationalMusic>(true)->gameObject(); };
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Gov"));
+    NextFrame();
+    EXPECT_FALSE(governor()->HighPerformance());
+    EXPECT_EQ(governor()->maxLevel, 0);
+    EXPECT_FALSE(music()->activeSelf());
+    EXPECT_TRUE(plat::GameObject::Find("Ship")->activeSelf());
+
+    // The transit scene moves on by itself.
+    for (int i = 0; i < 400 && m->stageID == 0; ++i) NextFrame();
+    ASSERT_TRUE(WaitForScene("Gov"));
+    NextFrame();
+    EXPECT_EQ(m->stageID, 1);
+    EXPECT_TRUE(governor()->HighPerformance());
+    EXPECT_EQ(governor()->maxLevel, 6);
+    EXPECT_TRUE(music()->activeSelf());
+
+    // A scene opened with no mission playing runs at full range.
+    registry().currentMission = nullptr;
+    plat::SceneManager::LoadSceneAsync("Gov");
+    for (int i = 0; i < 10; ++i) NextFrame();
+    EXPECT_TRUE(governor()->HighPerformance());
 }
 
 TEST_F(MissionClockTest, AStartKindWithoutSpawnPointsStillRunsTheStartHandlers) {

@@ -4,20 +4,25 @@
 
 #include <vector>
 
+#include "flight/Engine.h"
 #include "flight/Hanger.h"
 #include "flight/HangerDoors.h"
+#include "flight/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
+#include "flight/WarpDrive.h"
 #include "flight/radarTracked.h"
 #include "missions/Chatter.h"
 #include "missions/ChatterManager.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionTestSupport.h"
 #include "missions/MissionUtils.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
 #include "platform/xr/Headset.h"
 
 using O = Objective::OState;
+using L = PlayerStartLocation;
 
 namespace {
 
@@ -33,6 +38,63 @@ protected:
         m->ResetMission(false);
     }
 };
+
+TEST_F(MissionUtilsTest, TheStandardStagesPlayInTheGamesBriefingRoomAndHyperTransit) {
+    std::vector<std::string> scenes;
+    auto loads =
+        plat::SceneManager::sceneLoaded().Add([&](plat::Scene* sc) { scenes.push_back(sc->name()); });
+    Mission* m = AddMission("Standard", 0, [](Mission* mm) {
+        MissionUtils::AddBriefingStage(mm);
+        MissionUtils::AddHyperStage(mm);
+        MissionUtils::AddUndockingStage(mm, false, false);
+        MissionUtils::AddWarpStage(mm);
+        MissionUtils::AddDockingStage(mm, false);
+    });
+    Current(m);
+    struct Row {
+        L start, environment;
+        const char* scene;
+        bool final;
+    };
+    const Row rows[] = {{L::Dock, L::Space, "Briefing room", false},
+                        {L::Hyper, L::Hyper, "In Hyper", false},
+                        {L::Dock, L::Space, "Base", false},
+                        {L::Warp, L::Warp, "In Warp", false},
+                        {L::Warp, L::Space, "Base", true}};
+    ASSERT_EQ(m->stages.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        const MissionStage& st = *m->stages.at(i);
+        EXPECT_EQ(st.id, i);
+        EXPECT_EQ(st.start, rows[i].start) << i;
+        EXPECT_EQ(st.environment, rows[i].environment) << i;
+        EXPECT_EQ(st.sceneName, rows[i].scene) << i;
+        EXPECT_EQ(st.isFinalStage, rows[i].final) << i;
+    }
+    EXPECT_EQ(m->stages.at(4)->objectives.size(), 1u);
+
+    registry().currentMission = nullptr;
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Briefing room"));
+    NextFrame();
+    plat::GameObject* ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetComponent<Engine>()->State(), EngineState::Active);
+    EXPECT_EQ(ship->GetComponent<PlayerEnvironment>()->Environment(), L::Space);
+
+    // The hyper transit holds the ship with its hyper drive running, then goes on by itself.
+    registry().NextStage();
+    ASSERT_TRUE(WaitForScene("In Hyper"));
+    NextFrame();
+    ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetComponent<HyperDrive>()->state, EngineState::Active);
+    EXPECT_EQ(ship->GetComponent<WarpDrive>()->state, EngineState::Ready);
+    EXPECT_EQ(ship->GetComponent<Engine>()->State(), EngineState::Offline);
+    for (int i = 0; i < 400 && m->stageID == 1; ++i) NextFrame();
+    ASSERT_TRUE(WaitForScene("Base"));
+    EXPECT_EQ(m->stageID, 2);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Briefing room", "In Hyper", "Base"}));
+}
 
 TEST_F(MissionUtilsTest, AWarpToObjectiveStillPendingCompletesOnTheWarp) {
     Objective *warpTo = nullptr, *other = nullptr;
@@ -117,6 +179,9 @@ TEST_F(MissionUtilsTest, DockingWithoutAPlayerShipRaisesItsErrorAndTheFrameGoesO
     auto* manager = plat::GameObject::Create("Mission")->AddComponent<MissionSceneManager>();
     Frames(2);
     EXPECT_EQ(log.Count("No player singleton on mission tDockless ID0 cID0 sBase"), 1);
+    int reports = 0;
+    for (const auto& e : plat::AnalyticsSink::Recorded()) reports += e.name == "NoPlayerInSceneManager";
+    EXPECT_EQ(reports, 1) << "the scene set-up reports the missing ship";
     EXPECT_EQ(laterStarts, 0) << "the error ends the stage's start handlers";
     manager->AddTimedEvent(0.1f, 1);
     Seconds(0.5f);

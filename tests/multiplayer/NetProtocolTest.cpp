@@ -166,8 +166,9 @@ TEST_F(MatchCallsTest, TheCallsTheirTargetsAndTheirSenders) {
         {"ReceiveEvent", RpcTarget::AllViaServer}, {"Spectate", RpcTarget::AllBuffered},
         {"SubmitVote", RpcTarget::MasterClient},   {"UpdateVotes", RpcTarget::Others},
         {"ApplyRemoteDamage", RpcTarget::Others},  {"RemoteFire", RpcTarget::Others},
-        {"RemoteAddOneMissile", RpcTarget::Player}, {"OnTargetted", RpcTarget::Player}};
-    EXPECT_EQ(MultiplayerCalls::All().size(), 12u);
+        {"RemoteAddOneMissile", RpcTarget::Player}, {"OnTargetted", RpcTarget::Player},
+        {"RemoveRemoteMissile", RpcTarget::Others}, {"RemoteOnHealthPickedUp", RpcTarget::AllViaServer}};
+    EXPECT_EQ(MultiplayerCalls::All().size(), 14u);
     for (auto [name, target] : targets) {
         ASSERT_NE(MultiplayerCalls::Find(name), nullptr) << name;
         EXPECT_EQ(MultiplayerCalls::Find(name)->target, target) << name;
@@ -193,6 +194,8 @@ TEST_F(MatchCallsTest, TheCallsTheirTargetsAndTheirSenders) {
         {"ReceiveEvent", 2, {NetValue(0), NetValue(2), NetValue(3)}, false},
         {"Spectate", 3, {}, false},
         {"PublishScores", 2, {}, true},
+        {"RemoteOnHealthPickedUp", 1, {}, true},
+        {"RemoteOnHealthPickedUp", 2, {}, false},
         {"PublishScores", 1, {}, false},
         {"SubmitVote", 2, {NetValue(2), NetValue("Ice")}, true},
         {"SubmitVote", 2, {NetValue(3), NetValue("Ice")}, false},

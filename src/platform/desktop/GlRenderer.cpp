@@ -21,6 +21,7 @@
 #include "platform/engine/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -198,6 +199,7 @@ void GlRenderer::Render(const RenderSystem& frame) {
     flat_.clear();
     for (Canvas* c : overlays_) CollectCanvas(*c);
     FlushFlat(Ortho(float(targetW_), float(targetH_)), false);
+    FlushOver(Ortho(float(targetW_), float(targetH_)));
 }
 
 void GlRenderer::Finish(const RenderSystem& frame) {
@@ -268,7 +270,24 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
     }
     textCamera_ = nullptr;
     FlushFlat(viewProj, true);
+    FlushOver(viewProj);
 }
+
+void GlRenderer::FlushOver(const Matrix4x4& viewProj) {
+    if (over_.empty()) return;
+    flat_.swap(over_);  // both keep their storage
+    FlushFlat(viewProj, false);
+}
+
+namespace {
+// A material whose UI depth test always passes (or is off) puts its graphic over the scene.
+bool DrawsOver(const Graphic& g) {
+    const Material* m = g.material.get();
+    if (!m || !m->HasProperty(Graphic::kDepthTestProperty)) return false;
+    const auto test = DepthCompare(int(m->GetFloat(Graphic::kDepthTestProperty)));
+    return test == DepthCompare::Always || test == DepthCompare::Disabled;
+}
+}  // namespace
 
 void GlRenderer::CollectCanvas(Canvas& canvas) {
     collectingOverlay_ = canvas.renderMode == RenderMode::ScreenSpaceOverlay;
@@ -282,17 +301,18 @@ void GlRenderer::CollectGraphics(Transform& t) {
     // Children are drawn over their parents, so a label shows on its button.
     for (Graphic* g : graphics_) {
         if (!g->isActiveAndEnabled() || !g->rectTransform()) continue;
+        std::vector<FlatVertex>& out = DrawsOver(*g) ? over_ : flat_;
         if (g->kind() == typeid(Text))
-            AddText(*g);
+            AddText(*g, out);
         else
-            AddQuad(*g);
+            AddQuad(*g, out);
     }
     for (Transform* child : t.children()) {
         if (child) CollectGraphics(*child);
     }
 }
 
-void GlRenderer::AddQuad(const Graphic& g) {
+void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {
     const RectTransform* rt = g.rectTransform();
     const Rect r = rt->rect();
     float fill = 1;
@@ -303,10 +323,10 @@ void GlRenderer::AddQuad(const Graphic& g) {
     const Vector3 c = rt->LocalToWorld({r.xMin() + r.width * fill, r.y + r.height});
     const Vector3 d = rt->LocalToWorld({r.xMin() + r.width * fill, r.y});
     const Color k = g.color;
-    for (const Vector3& p : {a, b, c, a, c, d}) flat_.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
+    for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
 }
 
-void GlRenderer::AddText(const Graphic& g) {
+void GlRenderer::AddText(const Graphic& g, std::vector<FlatVertex>& out) {
     const RectTransform* rt = g.rectTransform();
     // Glyphs are rasterised at the size they are seen: overlay canvases are laid out in pixels
     // times their scale; world-space ones as the camera drawing them projects the label.
@@ -319,7 +339,7 @@ void GlRenderer::AddText(const Graphic& g) {
         const Vector3 sa = textCamera_->WorldToScreenPoint(a), sb = textCamera_->WorldToScreenPoint(b);
         if (sa.z > 0 && sb.z > 0) ppu = std::hypot(sb.x - sa.x, sb.y - sa.y);
     }
-    text_->Append(static_cast<const Text&>(g), ppu, flat_);
+    text_->Append(static_cast<const Text&>(g), ppu, out);
 }
 
 void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {

@@ -50,9 +50,11 @@ private:
     void DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h);
     void CollectCanvas(Canvas& canvas);
     void CollectGraphics(Transform& t);
-    void AddQuad(const Graphic& g);
-    void AddText(const Graphic& g);
+    void AddQuad(const Graphic& g, std::vector<FlatVertex>& out);
+    void AddText(const Graphic& g, std::vector<FlatVertex>& out);
     void FlushFlat(const Matrix4x4& viewProj, bool depthTest);
+    // Draws what the canvases put aside as drawn over everything (their UI depth test off).
+    void FlushOver(const Matrix4x4& viewProj);
 
     std::shared_ptr<DesktopWindow> window_;
     std::string error_;
@@ -68,6 +70,7 @@ private:
     int targetW_ = 0, targetH_ = 0;
 
     std::vector<FlatVertex> flat_;
+    std::vector<FlatVertex> over_;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> overlays_;
     std::vector<Graphic*> graphics_;

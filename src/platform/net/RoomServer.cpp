@@ -527,7 +527,10 @@ void RoomServer::SendRoomList(NetPeerId id, const Peer& p) {
 
 bool RoomServer::ControlsView(const Room& room, int actor, int viewId) const {
     auto it = room.objects.find(viewId);
-    int owner = it != room.objects.end() ? it->second.owner : (viewId < kViewsPerActor ? 0 : -1);
+    // Not instantiated through the room: a scene view (the room's), or an id from an actor's own
+    // range that the client gave an object of its own (a pooled projectile).
+    int owner = it != room.objects.end() ? it->second.owner
+                                         : (viewId < kViewsPerActor ? 0 : viewId / kViewsPerActor);
     if (owner < 0) return false;
     return owner == actor || (owner == 0 && room.master == actor);
 }

@@ -116,25 +116,29 @@ TEST_F(TransformTest, CachedWorldPosesFollowChangesAnywhereUpTheChain) {
     EXPECT_EQ(leaf->version(), root->version() + alone + 1);
 }
 
-// Taking a child out of a long sibling list costs about what it costs from a short one.
+// Taking a child out of a long sibling list costs about what it costs from a short one. Both
+// sides move as many distinct transforms out of as many in all, so caches treat them alike and
+// only the length of the sibling list differs.
 TEST_F(TransformTest, ReparentingIsIndependentOfTheSiblingCount) {
     Transform* big = Make("big");
-    Transform* small = Make("small");
     Transform* out = Make("out");
     std::vector<Transform*> many, few;
     for (int i = 0; i < 20000; ++i) many.push_back(Make("m", big));
-    for (int i = 0; i < 10; ++i) few.push_back(Make("f", small));
+    for (int f = 0; f < 2000; ++f) {
+        Transform* small = Make("small");
+        for (int i = 0; i < 10; ++i) few.push_back(Make("f", small));
+    }
     constexpr int kMoves = 200;
     size_t next = 0;
-    auto moveFrom = [&](std::vector<Transform*>& list, Transform* home, size_t at) {
+    auto moveFrom = [&](std::vector<Transform*>& list, size_t at) {
         for (int i = 0; i < kMoves; ++i) {
             Transform* t = list[(at + size_t(i) * 37) % list.size()];
+            Transform* home = t->parent();
             t->SetParent(out, false);
             t->SetParent(home, false);
         }
     };
-    const double ratio =
-        MedianRatio([&] { moveFrom(many, big, next += 101); }, [&] { moveFrom(few, small, next += 3); });
+    const double ratio = MedianRatio([&] { moveFrom(many, next += 101); }, [&] { moveFrom(few, next += 101); });
     EXPECT_LT(ratio, 10.0) << "out of 20000 siblings vs out of 10";
     EXPECT_EQ(big->childCount(), 20000);
 }
