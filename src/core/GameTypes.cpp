@@ -135,6 +135,11 @@
 #include "missions/MissionWin.h"
 #include "missions/NavCompControl.h"
 #include "missions/NavCompController.h"
+#include "missions/NavCompTab.h"
+#include "missions/LogPanel.h"
+#include "missions/SystemPanel.h"
+#include "missions/WarpPanel.h"
+#include "missions/LoadoutPanel.h"
 #include "missions/NavPoint.h"
 #include "missions/ObjectiveMonitor.h"
 #include "missions/PlayerSeesMe.h"
@@ -276,6 +281,11 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     MissionWin::Register(types);
     NavCompControl::Register(types);
     NavCompController::Register(types);
+    NavCompTab::Register(types);
+    LogPanel::Register(types);
+    SystemPanel::Register(types);
+    WarpPanel::Register(types);
+    LoadoutPanel::Register(types);
     NavPoint::Register(types);
     ObjectiveMonitor::Register(types);
     PlayerSeesMe::Register(types);

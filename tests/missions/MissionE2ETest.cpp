@@ -117,7 +117,7 @@ TEST_F(MissionE2ETest, UndockWarpFlyToTheNavPointAndDock) {
     EXPECT_EQ(m->scores.front(), (std::pair<std::string, int>{"Completed the mission", 100}));
     registry().OnWinSequenceDone();
     EXPECT_TRUE(nav->missionComplete);
-    EXPECT_TRUE(nav->offerNextMission);
+    EXPECT_TRUE(nav->showNextMission);
     m->StoreStarLevel(3);
     EXPECT_EQ(prefs().GetInt("missionStar3_1", -1), 3);
     EXPECT_EQ(prefs().GetInt("HighestMission", -1), 4);

@@ -137,7 +137,7 @@ TEST_F(MissionFlowTest, CompletingRaisesTheHighestMissionOnlyFromTheHighestCampa
     };
     for (const Row& r : rows) {
         Config::highestMission = r.highestBefore;
-        nav->missionComplete = nav->offerNextMission = false;
+        nav->missionComplete = nav->showNextMission = false;
         win->begun = 0;
         Mission* m = Linear(r.title, r.num, {"A"});
         registry().StartMission(m);
@@ -154,7 +154,7 @@ TEST_F(MissionFlowTest, CompletingRaisesTheHighestMissionOnlyFromTheHighestCampa
             registry().OnWinSequenceDone();
         }
         EXPECT_TRUE(nav->missionComplete) << r.title;
-        EXPECT_EQ(nav->offerNextMission, r.navOffersNext) << r.title;
+        EXPECT_EQ(nav->showNextMission, r.navOffersNext) << r.title;
         ASSERT_FALSE(Events("level_complete").empty());
         EXPECT_EQ(std::get<std::string>(Events("level_complete").back().fields.at("level_name")), r.title);
     }
