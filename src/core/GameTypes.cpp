@@ -140,6 +140,8 @@
 #include "missions/SystemPanel.h"
 #include "missions/WarpPanel.h"
 #include "missions/LoadoutPanel.h"
+#include "missions/ObjectivePanel.h"
+#include "missions/StatusPanel.h"
 #include "missions/NavPoint.h"
 #include "missions/ObjectiveMonitor.h"
 #include "missions/PlayerSeesMe.h"
@@ -286,6 +288,8 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     SystemPanel::Register(types);
     WarpPanel::Register(types);
     LoadoutPanel::Register(types);
+    ObjectivePanel::Register(types);
+    StatusPanel::Register(types);
     NavPoint::Register(types);
     ObjectiveMonitor::Register(types);
     PlayerSeesMe::Register(types);
