@@ -14,6 +14,7 @@
 #include "flight/WeaponSystem.h"
 #include "missions/LoadoutPanel.h"
 #include "platform/engine/scene/TemplateRef.h"
+#include "platform/engine/scene/Templates.h"
 #include "platform/ui/ListBox.h"
 #include "flight/WarpDrive.h"
 #include "missions/LogPanel.h"
@@ -91,8 +92,8 @@ protected:
         Seconds(0.2f);
     }
     template <class T>
-    T* Shown() const {
-        return dynamic_cast<T*>(controller->activePanel.get());
+    T* Shown(NavCompController* c = nullptr) const {
+        return dynamic_cast<T*>((c ? c : controller)->activePanel.get());
     }
     static std::string MainText(const NavCompTab* t) { return t ? t->mainDataText->text() : "<no tab>"; }
 
@@ -351,6 +352,25 @@ TEST_F(NavCompTest, TheSystemTabLeavesAMissionDoesNothingInTheMenuAndTogglesTest
     panel->OnReturnToMenu();
     EXPECT_TRUE(log.Contains("ToggleTestingOfControls.Toggle"));
     EXPECT_FALSE(log.Contains("Missions.ReturnToMenu"));
+}
+
+TEST_F(NavCompTest, TheShippedPlayerShipBuildsItsTabsAndShowsTheLogTabWithTheArmOpen) {
+    GameObject* shipped = Instantiate("PlayerShip4");
+    ASSERT_NE(shipped, nullptr);
+    Seconds(0.3f);
+    auto* screen = shipped->GetComponentInChildren<NavCompController>(true);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->armControl->State(), Pos::Open);
+    EXPECT_EQ(screen->tabIDs, (std::vector<Tab>{Tab::Log, Tab::Objectives, Tab::Warp, Tab::Status, Tab::Loadout,
+                                                Tab::System}));
+    EXPECT_EQ(screen->tabMap.size(), 6u);
+    ASSERT_NE(Shown<LogPanel>(screen), nullptr);
+    EXPECT_EQ(MainText(Shown<LogPanel>(screen)), "No active mission");
+    EXPECT_EQ(screen->tabMap[Tab::Warp]->button->label()->text(), "Warp");
+
+    screen->OnClose();
+    Seconds(1);
+    EXPECT_EQ(screen->armControl->State(), Pos::Closed);
 }
 
 }  // namespace
