@@ -10,6 +10,7 @@
 #include "core/Config.h"
 #include "core/PlayerSaveState.h"
 #include "flight/Enemy.h"
+#include "flight/Health.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/WeaponSystem.h"
 #include "missions/LoadoutPanel.h"
@@ -21,6 +22,7 @@
 #include "missions/Mission.h"
 #include "missions/NavCompControl.h"
 #include "missions/NavCompController.h"
+#include "missions/StatusPanel.h"
 #include "missions/SystemPanel.h"
 #include "missions/WarpPanel.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -333,6 +335,23 @@ TEST_F(NavCompTest, TheLoadoutListsTheFittedWeaponsInFlightAndTheAllowedOnesWhen
     EXPECT_EQ(ws->GetPrimary()->weaponName, chosen);
     EXPECT_EQ(tab->state, LoadoutPanel::EnableState::Enabled);
     EXPECT_EQ(primary.selectedValue(), ws->GetPrimary()->weaponName);
+}
+
+TEST_F(NavCompTest, TheStatusTabListsArmourDrivesAndOnlyTheWeaponsFitted) {
+    auto* health = ship->AddComponent<Health>();
+    Template<StatusPanel>(Tab::Status);
+    PlayerSaveState::current.get().activeNavCompTab = Tab::Status;
+    Start();
+    health->fullHealth = 120;
+    health->health = -5;
+    warp->state = EngineState::Jammed;
+    Seconds(0.6f);
+    auto row = [](const char* label, const char* value) {
+        return std::string("<align=left>") + label + "<line-height=0>\n<align=right>" + value + "<line-height=1em>\n";
+    };
+    // No engine, hyper drive or weapon system on this ship: those rows are left out.
+    EXPECT_EQ(MainText(Shown<StatusPanel>()),
+              row("Current Armor", "0") + row("Maximum Armor", "120") + "\n" + row("Warp Drive", "Jammed") + "\n");
 }
 
 TEST_F(NavCompTest, TheSystemTabLeavesAMissionDoesNothingInTheMenuAndTogglesTestingWhereThereIsSome) {
