@@ -51,7 +51,8 @@ void LogPanel::OnUpdate() {
         const bool complete = parent && parent->missionComplete;
         Show(m->title, complete ? m->debrief : m->brief);
     } else {
-        Show("No active mission", "");
+        static const std::string none = "No active mission", empty;
+        Show(none, empty);
     }
     ShowButton(returnToMenuButton.get(), canShowReturnToMenuButton, showingReturnToMenuButton);
     ShowButton(nextMissionButton.get(), canShowNextMissionButton, showingNextMissionButton);
