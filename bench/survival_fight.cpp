@@ -2,7 +2,8 @@
 // frigate, its pickup spawner) with eight more fighters brought in by the scene's spawner, as
 // many as any fight holds, everyone fighting with guns and missiles under physics. Time per
 // frame, heap allocations per frame once settled, and the share of a 72 Hz headset's 13.9 ms
-// frame. Nobody can die (health out of reach), so the fight keeps its size.
+// frame. Nobody can die (health out of reach), so the fight keeps its size. The flight test
+// scene's parked fighter makes ten enemies.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -82,8 +83,9 @@ void BM_SurvivalFight(benchmark::State& state) {
         }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const long long allocs = bench::allocations.load() - before;
         state.counters["enemies"] = double(Enemy::CountOf(Team::Enemy));
-        state.counters["allocs_per_frame"] = double(bench::allocations.load() - before) / double(frames);
+        state.counters["allocs_per_frame"] = double(allocs) / double(frames);
         state.counters["ms_per_frame"] = ms / double(frames);
         state.counters["budget_share_72Hz"] = ms / double(frames) / kBudgetMs;
     }
