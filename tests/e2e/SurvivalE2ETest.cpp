@@ -75,6 +75,13 @@ TEST_F(SurvivalE2ETest, FromTheMenuThroughThreeFightsToTheTable) {
     ASSERT_EQ(table->rows().size(), 1u);
     EXPECT_EQ(table->rows()[0].cells, (std::vector<std::string>{"Wren", "3"}));
     EXPECT_EQ(ui->TextOf("Menu Canvas/Missions/Survival Table/Difficulty"), "Easy");
+    // The friends toggle asks again: the rows go until the answer, which still has the player.
+    ASSERT_TRUE(ui->Click("Menu Canvas/Missions/Survival Table/Friends"));
+    EXPECT_TRUE(table->rows().empty());
+    Frames(1);
+    ASSERT_EQ(table->rows().size(), 1u);
+    EXPECT_EQ(table->rows()[0].cells[1], "3");
+    EXPECT_FALSE(log.Contains("OnTogglePressed"));
     for (const auto& line : log.lines())
         EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
 }
