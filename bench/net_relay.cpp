@@ -1,13 +1,16 @@
 // A full room relayed by the room server: 16 members, each streaming its ship 20 times a second
 // and sending a call with each update. Runs over the in-memory transport and over ENet on
 // loopback; reports relayed messages per second, heap allocations (operator new) per relayed
-// message once warm, and, over ENet, the round trip of a ping through the loaded room server
+// message once warm, ENet's own allocations (its malloc) per relayed message apart, and, over
+// ENet, the round trip of a ping through the loaded room server
 // against a bare ENet echo measured alternately in the same run.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,6 +28,19 @@ using namespace plat;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMembers = 16;
+
+// ENet allocates with malloc, which the operator-new counter does not see: count it apart. Set
+// before any ENet call (at static initialisation), so every ENet block goes through it.
+std::atomic<long long> enetMallocs{0};
+const bool enetCounted = [] {
+    ENetCallbacks callbacks{};
+    callbacks.malloc = [](size_t n) -> void* {
+        enetMallocs.fetch_add(1, std::memory_order_relaxed);
+        return std::malloc(n);
+    };
+    callbacks.free = [](void* p) { std::free(p); };
+    return enet_initialize_with_callbacks(ENET_VERSION, &callbacks) == 0;
+}();
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -289,6 +305,7 @@ void BM_RelayFullRoomEnetLoopback(benchmark::State& state) {
     for (int i = 0; i < 40; ++i) tick();
     long long relayedBefore = room.Relayed();
     long long allocsBefore = bench::allocations.load();
+    long long enetBefore = enetMallocs.load();
     std::vector<double> viaServer, viaBare, added;
     // Reserved up front so the samples themselves allocate nothing while counting.
     for (auto* v : {&viaServer, &viaBare, &added}) v->reserve(1 << 16);
@@ -309,9 +326,13 @@ void BM_RelayFullRoomEnetLoopback(benchmark::State& state) {
     double secs = Seconds(t0, Clock::now());
     long long relayed = room.Relayed() - relayedBefore;
     long long allocs = bench::allocations.load() - allocsBefore;
+    long long enetAllocs = enetMallocs.load() - enetBefore;
     state.counters["relayed_msgs_per_s"] = double(relayed) / secs;
     state.counters["relayed_per_tick"] = double(relayed) / double(ticks);
     state.counters["allocs_per_relayed_msg"] = relayed ? double(allocs) / double(relayed) : 0;
+    // Inside ENet, the bare echo's packets included.
+    state.counters["enet_mallocs_per_relayed_msg"] = relayed ? double(enetAllocs) / double(relayed) : 0;
+    state.counters["enet_counted"] = enetCounted ? 1 : 0;
     state.counters["rtt_server_p50_us"] = Percentile(viaServer, 0.5) * 1e6;
     state.counters["rtt_bare_p50_us"] = Percentile(viaBare, 0.5) * 1e6;
     state.counters["rtt_added_p10_us"] = Percentile(added, 0.1) * 1e6;

@@ -1,6 +1,8 @@
 // One fight's worth of pool traffic per frame: 1,000 projectiles and 200 effects spawned and
 // recycled (half the shots by impact, the rest and every effect by a delayed recycle), and 100
-// RangeToNearest queries over 200 entities. Reports time and heap allocations per frame.
+// RangeToNearest queries over 200 entities. Reports time and heap allocations per frame. The
+// argument adds bystanders elsewhere in the world, each with a waiting routine and a repeating
+// delayed call: parking pooled objects must cost the same however many of those exist.
 #include "core/Pool.h"
 
 #include <benchmark/benchmark.h>
@@ -32,12 +34,30 @@ public:
     void OnDespawned() { --spawns; }
 };
 
+// Waits in a routine and repeats a delayed call, never pooled.
+class BenchBystander : public Behaviour {
+public:
+    KORVANE_COMPONENT(BenchBystander)
+    int ticks = 0;
+    void Tick() { ++ticks; }
+    void Start() override {
+        StartCoroutine(Loop());
+        InvokeRepeating("Tick", 0.5f, 0.5f);
+    }
+    Routine Loop() {
+        for (;;) co_await Wait::Seconds(1.0);
+    }
+};
+
 // The pool and the flight types come from the game library, registered before any run.
 [[maybe_unused]] const bool gameTypes = (RegisterGameTypes(TypeRegistry::Instance()), true);
 
 RegisterType<BenchReceiver> regReceiver("BenchReceiver", [](TypeBuilder<BenchReceiver>& t) {
     t.Bind("OnSpawned", &BenchReceiver::OnSpawned);
     t.Bind("OnDespawned", &BenchReceiver::OnDespawned);
+});
+RegisterType<BenchBystander> regBystander("BenchBystander", [](TypeBuilder<BenchBystander>& t) {
+    t.Bind("Tick", &BenchBystander::Tick);
 });
 
 constexpr float kDt = 1.0f / 72.0f;
@@ -98,6 +118,8 @@ void BM_PoolFrame(benchmark::State& state) {
             e->enemyType = EnemyType::Light;
             e->team = Team(i % 3);
         }
+        for (int i = 0; i < int(state.range(0)); ++i)
+            GameObject::Create("Bystander")->AddComponent<BenchBystander>();
         world.StepFrames(1700, kDt);  // tables filled, one instance per frame pre-created
 
         std::vector<Vector3> where(kQueries);
@@ -147,5 +169,5 @@ void BM_PoolFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PoolFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoolFrame)->Arg(0)->Arg(300)->ArgName("bystanders")->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -24,6 +24,9 @@
 #include "ai/AI_TurnTo.h"
 #include "ai/AI_Turret.h"
 #include "ai/BulkAiActions.h"
+#include "ai/EnemyBase.h"
+#include "ai/EnemySpawner.h"
+#include "ai/EnemyWeaponChoice.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/data/TypeRegistry.h"
 
@@ -51,6 +54,9 @@ void RegisterAiTypes(plat::TypeRegistry& types) {
     AI_Turret::Register(types);
     AI_TurnTo::Register(types);
     BulkAiActions::Register(types);
+    EnemyBase::Register(types);
+    EnemySpawner::Register(types);
+    EnemyWeaponChoice::Register(types);
     Behaviour<AI_BarrelRoll>("AI_BarrelRoll");
     Behaviour<AI_BoostAway>("AI_BoostAway");
     Behaviour<AI_Choose>("AI_Choose");

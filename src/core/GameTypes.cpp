@@ -23,7 +23,6 @@
 #include "cockpit/PointerEnterExitSound.h"
 #include "ai/AI_Target.h"
 #include "ai/AiTypes.h"
-#include "cockpit/AssignEventSystemRay.h"
 #include "cockpit/CamSelector.h"
 #include "cockpit/FarObjectRender.h"
 #include "cockpit/FlashScreen.h"
@@ -53,6 +52,10 @@
 #include "core/HideDemoVersionText.h"
 #include "core/Intro.h"
 #include "core/IntroMenu.h"
+#include "core/MenuSelector.h"
+#include "core/TouchController.h"
+#include "cockpit/GamepadConfig.h"
+#include "multiplayer/ConnectionManager.h"
 #include "core/IsSceneLoading.h"
 #include "core/LoadMenuScene.h"
 #include "core/LoadNextScene.h"
@@ -75,6 +78,11 @@
 #include "flight/HangerDoors.h"
 #include "flight/Health.h"
 #include "flight/HyperDrive.h"
+#include "flight/HyperFunnel.h"
+#include "flight/HyperGateController.h"
+#include "flight/HyperGateLightning.h"
+#include "flight/HyperGateLightningTarget.h"
+#include "flight/RotateAboutAxis.h"
 #include "flight/ImpactManager.h"
 #include "flight/InvertParentScale.h"
 #include "flight/PlayerEnvironment.h"
@@ -125,6 +133,7 @@
 #include "missions/FakeMissionStart.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
+#include "missions/NavCompControl.h"
 #include "missions/NavCompController.h"
 #include "missions/NavPoint.h"
 #include "missions/ObjectiveMonitor.h"
@@ -157,6 +166,10 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     HideDemoVersionText::Register(types);
     Intro::Register(types);
     IntroMenu::Register(types);
+    MenuSelector::Register(types);
+    TouchController::Register(types);
+    GamepadConfig::Register(types);
+    ConnectionManager::Register(types);
     IsSceneLoading::Register(types);
     LoadMenuScene::Register(types);
     LoadNextScene::Register(types);
@@ -212,6 +225,11 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     Hanger::Register(types);
     Health::Register(types);
     HyperDrive::Register(types);
+    HyperFunnel::Register(types);
+    HyperGateController::Register(types);
+    HyperGateLightning::Register(types);
+    HyperGateLightningTarget::Register(types);
+    RotateAboutAxis::Register(types);
     InvertParentScale::Register(types);
     PlayerEnvironment::Register(types);
     PlayerGunControl::Register(types);
@@ -256,6 +274,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     FakeMissionStart::Register(types);
     MissionSceneManager::Register(types);
     MissionWin::Register(types);
+    NavCompControl::Register(types);
     NavCompController::Register(types);
     NavPoint::Register(types);
     ObjectiveMonitor::Register(types);

@@ -12,14 +12,6 @@ void IntroMenu::Awake() {
     Missions::EnteredMenu();
 }
 
-void IntroMenu::OnTutorial() {
-    if (plat::Button* b = tutorialButton.get()) b->interactable = false;
-    if (Missions* m = Missions::instance) m->StartMission("Tutorial");
-}
-
 void IntroMenu::Register(plat::TypeRegistry& types) {
-    plat::Register<IntroMenu>(types, [](plat::TypeBuilder<IntroMenu>& t) {
-        t.Bind("OnTutorial", &IntroMenu::OnTutorial);
-        t.Field("tutorialButton", &IntroMenu::tutorialButton);
-    });
+    plat::Register<IntroMenu>(types);
 }

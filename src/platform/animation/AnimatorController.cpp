@@ -179,7 +179,8 @@ struct Parser {
         CheckKeys(
             j, {"to", "conditions", "hasExitTime", "exitTime", "duration", "offset", "canTransitionToSelf"},
             where);
-        if (!j.contains("to") || !j["to"].is_string())
+        // An empty name would leave the transition without a destination.
+        if (!j.contains("to") || !j["to"].is_string() || j["to"].get_ref<const std::string&>().empty())
             Error(where, "needs a \"to\" state");
         else
             to = j["to"].get<std::string>();
@@ -406,8 +407,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(std::stri
     if (doc.contains("parameters")) p.Parameters(doc["parameters"]);
     if (doc.contains("layers")) {
         if (doc["layers"].is_array()) {
-            for (size_t i = 0; i < doc["layers"].size(); ++i)
-                p.Layer(doc["layers"][i], i == 0 ? "Base Layer" : "Layer " + std::to_string(i));
+            for (size_t i = 0; i < doc["layers"].size(); ++i) {
+                const Json& lj = doc["layers"][i];
+                const std::string name = i == 0 ? "Base Layer" : "Layer " + std::to_string(i);
+                if (lj.is_object()) p.CheckKeys(lj, {"name", "defaultState", "states", "anyState"}, "layer " + name);
+                p.Layer(lj, name);
+            }
         }
     } else {
         p.Layer(doc, "Base Layer");

@@ -79,6 +79,19 @@ public:
     Reader(const Json& j, const GltfReader::BufferLoader& load) : j_(j), load_(load) {}
     std::string why;
 
+    // A count, offset or size: absent gives the fallback; anything but a whole number that fits is
+    // malformed (a float such as 1e127 has no unsigned value, and -1 would wrap).
+    bool Whole(const Json& o, const char* key, std::uint64_t fallback, std::uint64_t& out) {
+        auto it = o.find(key);
+        if (it == o.end()) {
+            out = fallback;
+            return true;
+        }
+        if (!it->is_number_unsigned()) return false;
+        out = it->get<std::uint64_t>();
+        return true;
+    }
+
     bool Accessor(const Json& index, View& out) {
         if (!index.is_number_unsigned()) return Fail("an accessor index is not a number");
         const Json& accessors = j_.value("accessors", Json::array());
@@ -87,7 +100,9 @@ public:
         const Json& a = accessors[i];
         if (!a.is_object() || !a.contains("bufferView")) return Fail("an accessor without a buffer view");
         if (a.contains("sparse")) return Fail("sparse accessors are not read");
-        out.componentType = a.value("componentType", 0);
+        std::uint64_t componentType = 0;
+        if (!Whole(a, "componentType", 0, componentType)) return Fail("an accessor is malformed");
+        out.componentType = componentType > 0xFFFF ? 0 : int(componentType);
         out.components = ComponentCount(a.value("type", std::string()));
         const int size = ComponentSize(out.componentType);
         if (size == 0 || out.components == 0) return Fail("an accessor of an unknown type");
@@ -99,11 +114,11 @@ public:
         const std::string* buffer = Buffer(bv.value("buffer", Json()));
         if (!buffer) return false;
         const std::uint64_t elementSize = std::uint64_t(size) * std::uint64_t(out.components);
-        const std::uint64_t viewOffset = bv.value("byteOffset", std::uint64_t(0));
-        const std::uint64_t viewLength = bv.value("byteLength", std::uint64_t(0));
-        const std::uint64_t stride = bv.value("byteStride", elementSize);
-        const std::uint64_t offset = a.value("byteOffset", std::uint64_t(0));
-        const std::uint64_t count = a.value("count", std::uint64_t(0));
+        std::uint64_t viewOffset = 0, viewLength = 0, stride = 0, offset = 0, count = 0;
+        if (!bv.is_object() || !Whole(bv, "byteOffset", 0, viewOffset) || !Whole(bv, "byteLength", 0, viewLength) ||
+            !Whole(bv, "byteStride", elementSize, stride) || !Whole(a, "byteOffset", 0, offset) ||
+            !Whole(a, "count", 0, count))
+            return Fail("a buffer view or accessor is malformed");
         if (stride < elementSize || stride > 252 || count > (std::uint64_t(1) << 28))
             return Fail("an accessor's stride or count is out of range");
         if (viewOffset > buffer->size() || viewLength > buffer->size() - viewOffset)
@@ -144,7 +159,12 @@ private:
             Fail("buffer " + std::to_string(i) + " cannot be read");
             return nullptr;
         }
-        if (bytes->size() < buffers[i].value("byteLength", std::uint64_t(0))) {
+        std::uint64_t length = 0;
+        if (!Whole(buffers[i], "byteLength", 0, length)) {
+            Fail("buffer " + std::to_string(i) + " is malformed");
+            return nullptr;
+        }
+        if (bytes->size() < length) {
             Fail("buffer " + std::to_string(i) + " is shorter than it says");
             return nullptr;
         }

@@ -279,6 +279,10 @@ TEST_F(AnimatorTest, AssetErrorsNameTheirCause) {
         {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})",
          "neither conditions nor an exit time"},
         {R"({"states": [{"name": "A", "lenght": 2}]})", "unknown key 'lenght'"},
+        // Found by fuzzing: an empty destination ran the animator on state -1, and a layer's
+        // misspelt key went unnoticed.
+        {R"({"states": [{"name": "A", "transitions": [{"to": "", "hasExitTime": true}]}]})", "needs a \"to\" state"},
+        {R"({"layers": [{"states": [{"name": "A"}], "anyStcoate": []}]})", "unknown key 'anyStcoate'"},
         {R"({"states": [{"name": "A", "length": 0}]})", "'length' must be above 0"},
         {R"({"states": []})", "non-empty"},
         // Wrong-typed and out-of-range values are errors, never a throw or a wrapped number.

@@ -140,6 +140,16 @@ TEST(MeshTest, DamagedGltfIsRefusedWithAReason) {
                             R"(, {"bufferView": 1, "componentType": 5123, "count": "3", "type": "SCALAR"}])"),
          "malformed"},
         {Triangle(data, "[" + pos + "]"), "accessor out of range"},
+        // Found by fuzzing: sizes beyond every integer type, and below zero.
+        {Triangle(data, "[" + pos +
+                            R"(, {"bufferView": 1, "componentType": 5123, "count": 1e127, "type": "SCALAR"}])"),
+         "malformed"},
+        {Triangle(data, "[" + pos +
+                            R"(, {"bufferView": 1, "byteOffset": -2, "componentType": 5123, "count": 3, "type": "SCALAR"}])"),
+         "malformed"},
+        {Triangle(data, "[" + pos +
+                            R"(, {"bufferView": 1, "componentType": 1e300, "count": 3, "type": "SCALAR"}])"),
+         "malformed"},
     };
     for (const Case& c : cases) {
         std::string why;

@@ -1,0 +1,154 @@
+// An asynchronous load of a 3,000-object scene (1,000 ships of three objects, each part with a
+// component of plain fields and a reference to its ship) while the current scene runs. Reports
+// the longest frame of the load, the first one (the file read and parsed), the one that finishes
+// it (references resolved, objects woken, scene activated), the frames it took and the whole
+// load, against a LoadScene of the same scene in one frame.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/data/TypeRegistry.h"
+#include "platform/engine/scene/AsyncOperation.h"
+#include "platform/engine/scene/Content.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/scene/Templates.h"
+
+namespace {
+
+using namespace plat;
+using Clock = std::chrono::steady_clock;
+
+class Part : public Behaviour {
+public:
+    KORVANE_COMPONENT(Part)
+    Ref<GameObject> ship;
+    float mass = 0, drag = 0;
+    int slot = 0;
+    Vector3 offset;
+};
+
+RegisterType<Part> regPart("BenchPart", [](TypeBuilder<Part>& t) {
+    t.Field("ship", &Part::ship);
+    t.Field("mass", &Part::mass);
+    t.Field("drag", &Part::drag);
+    t.Field("slot", &Part::slot);
+    t.Field("offset", &Part::offset);
+});
+
+constexpr int kShips = 1000;  // three objects each
+
+class BenchContent {
+public:
+    BenchContent() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-bench-load-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        previous_ = Content::Dir();
+        std::error_code ec;
+        std::filesystem::copy_file(previous_ + "/layers.json", dir_ + "/layers.json", ec);
+        std::filesystem::create_directories(dir_ + "/scenes");
+        std::ofstream(dir_ + "/scenes/Empty.json") << R"({"objects": [{"name": "Here"}]})";
+        std::ofstream big(dir_ + "/scenes/Big.json");
+        big << R"({"objects": [)";
+        for (int i = 0; i < kShips; ++i) {
+            if (i) big << ",\n";
+            big << R"({"name": "Ship)" << i << R"(", "position": [)" << i << R"(, 0, 0], "children": [)";
+            for (int p = 0; p < 2; ++p) {
+                if (p) big << ", ";
+                big << R"({"name": "Part)" << p << R"(", "position": [0, )" << p
+                    << R"(, 0], "components": [{"type": "BenchPart", "ship": "..", "mass": 2.5, "drag": 0.1, "slot": )"
+                    << p << R"(, "offset": [1, 2, 3]}]})";
+            }
+            big << "]}";
+        }
+        big << "]}";
+        big.close();
+        Content::SetDir(dir_);
+        Templates::ClearCache();
+    }
+    ~BenchContent() {
+        Content::SetDir(previous_);
+        Templates::ClearCache();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    std::string dir_, previous_;
+};
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+void BM_AsyncLoad(benchmark::State& state) {
+    BenchContent content;
+    World world;
+    SceneManager::LoadScene("Empty");
+    world.Step(1.0f / 72.0f);
+    double longest = 0, first = 0, last = 0, whole = 0, frames = 0;
+    long long loads = 0;
+    for (auto _ : state) {
+        auto op = SceneManager::LoadSceneAsync("Big");
+        const auto start = Clock::now();
+        int n = 0;
+        while (!op->isDone && n < 100000) {
+            const auto a = Clock::now();
+            world.Step(1.0f / 72.0f);
+            const double ms = Ms(a, Clock::now());
+            longest = std::max(longest, ms);
+            first += n == 0 ? ms : 0;
+            last += op->isDone ? ms : 0;
+            ++n;
+        }
+        whole += Ms(start, Clock::now());
+        frames += n;
+        ++loads;
+        if (!op->isDone || SceneManager::GetActiveScene()->name() != "Big")
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        SceneManager::LoadScene("Empty");
+        world.Step(1.0f / 72.0f);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = 3.0 * kShips;
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["first_frame_ms"] = first / double(loads);
+    state.counters["finishing_frame_ms"] = last / double(loads);
+    state.counters["frames"] = frames / double(loads);
+    state.counters["whole_load_ms"] = whole / double(loads);
+}
+
+void BM_LoadSceneInOneFrame(benchmark::State& state) {
+    BenchContent content;
+    World world;
+    SceneManager::LoadScene("Empty");
+    world.Step(1.0f / 72.0f);
+    double frame = 0;
+    long long loads = 0;
+    for (auto _ : state) {
+        SceneManager::LoadScene("Big");
+        const auto a = Clock::now();
+        world.Step(1.0f / 72.0f);
+        frame += Ms(a, Clock::now());
+        ++loads;
+        if (SceneManager::GetActiveScene()->name() != "Big") state.SkipWithError("load failed");
+        state.PauseTiming();
+        SceneManager::LoadScene("Empty");
+        world.Step(1.0f / 72.0f);
+        state.ResumeTiming();
+    }
+    state.counters["frame_ms"] = frame / double(loads);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AsyncLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadSceneInOneFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_MAIN();
