@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "ai/AI_Firing.h"
+#include "ai/AI_Steering.h"
 #include "core/Config.h"
 #include "core/GameTypes.h"
+#include "platform/animation/Animator.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/engine/Application.h"
@@ -66,6 +69,12 @@ void Populate(int asteroids, int ships) {
             plat::Instantiate("Fighter", {next(-300, 300), next(-150, 150), next(200, 1200)},
                               plat::Quaternion::Euler(0, next(0, 360), 0));
         if (!go) continue;
+        // Parked, as the scene's own fighter: with them flying and firing, the run was seen to
+        // end with nothing drawn at all (not even the cockpit), and their minds' allocations
+        // (markers made on entering a state) landed in the rendered frames' count.
+        if (auto* guns = go->GetComponent<AI_Firing>()) guns->set_enabled(false);
+        if (auto* steer = go->GetComponent<AI_Steering>()) steer->set_enabled(false);
+        if (auto* mind = go->GetComponent<plat::Animator>()) mind->set_enabled(false);
         auto* r = go->GetComponent<plat::MeshRenderer>();
         if (!r) r = go->AddComponent<plat::MeshRenderer>();
         if (!r->mesh()) r->set_mesh("Fighter");
@@ -98,6 +107,11 @@ void BM_RenderDeepSpace(benchmark::State& state) {
     // headless so the warm-up is quick.
     std::unique_ptr<plat::RenderBackend> parked = render.ReleaseBackend();
     for (int i = 0; i < 72 * 10; ++i) world.Step(1.0f / 72);
+    // Then a second of drawing, so what is first drawn after the warm-up (glyphs rasterised,
+    // textures and meshes uploaded, buffers grown) is not counted as a steady frame's.
+    render.SetBackend(std::move(parked));
+    for (int i = 0; i < 72; ++i) world.Step(1.0f / 72);
+    parked = render.ReleaseBackend();
 
     const int rounds = 15, perRound = 20;
     std::vector<double> windowed, headless, ratios;

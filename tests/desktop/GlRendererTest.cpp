@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "alloc/AllocationCounter.h"
 #include "platform/desktop/DesktopSystem.h"
+#include "platform/desktop/GlFont.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
@@ -290,6 +292,194 @@ TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
     const long long before = alloc::Now();
     for (int i = 0; i < 10; ++i) render.Present();
     EXPECT_EQ(alloc::Now() - before, 0);
+}
+
+TEST_F(GlRendererTest, GlyphsComeFromTheFirstFaceThatHasThemElseTheReplacement) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    GlFont font({dejavu + "DejaVuSansMono.ttf", dejavu + "DejaVuSans.ttf"}, {dejavu + "DejaVuSans-Bold.ttf"});
+    std::string why;
+    ASSERT_TRUE(font.ok(why)) << why;
+    struct Case {
+        char32_t c;
+        bool bold;
+        int face;
+    } cases[] = {
+        {U'A', false, 0},            // the first face
+        {U'\u221E', false, 0},       // infinity: the mono face has it too
+        {U'\U0001F600', false, 1},   // one the mono face lacks: the sans face fills it
+        {U'A', true, 2},             // bold text from the bold face, counted after the regular
+        {U'\U0001D5A0', true, 1},    // and what the bold face lacks from the regular ones
+        {U'\U0010FFFD', false, -1},  // in no face: the replacement glyph
+    };
+    for (const Case& k : cases) {
+        const GlFont::Glyph& g = font.Get(k.c, 24, k.bold);
+        EXPECT_EQ(g.face, k.face) << std::hex << unsigned(k.c);
+        EXPECT_GT(g.width, 0) << std::hex << unsigned(k.c);
+        EXPECT_GT(g.advance, 0);
+    }
+    // The same glyph again is the cached one, at the same place in the atlas.
+    const float u = font.Get(U'A', 24, false).u0;
+    EXPECT_EQ(font.Get(U'A', 24, false).u0, u);
+    EXPECT_NE(font.Get(U'A', 30, false).u0, u);
+    GlFont none({dejavu + "NoSuchFace.ttf"}, {});
+    EXPECT_FALSE(none.ok(why));
+    EXPECT_EQ(none.Get(U'A', 24, false).width, 0);  // nothing to draw with, and no crash
+}
+
+TEST_F(GlRendererTest, TextIsDrawnInItsRunsColoursAndAlignedInItsBox) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    RenderSettings::set_skybox(sky);
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    GameObject* hud = GameObject::Create("Hud");
+    auto* canvas = hud->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    // Rich colour: green then the label's red, left aligned.
+    auto* rich = Widget<Text>(canvas, {0, 200}, {300, 30});
+    rich->set_text("<color=#00FF00>GOGO</color>STOP");
+    rich->fontSize = 24;
+    rich->color = {1, 0, 0, 1};
+    // Right aligned: only the right end of its box is drawn on.
+    auto* right = Widget<Text>(canvas, {0, 150}, {300, 30});
+    right->set_text("II");
+    right->fontSize = 24;
+    right->alignment = TextAnchor::MiddleRight;
+    // The HUD's ammunition sign and a character no font has, each alone and centred.
+    auto* infinity = Widget<Text>(canvas, {0, 80}, {100, 50});
+    infinity->set_text("\u221E");
+    infinity->fontSize = 40;
+    infinity->alignment = TextAnchor::MiddleCenter;
+    auto* missing = Widget<Text>(canvas, {150, 80}, {100, 50});
+    missing->set_text("\U0010FFFD");
+    missing->fontSize = 40;
+    missing->alignment = TextAnchor::MiddleCenter;
+    Frames(2);
+    Capture();
+
+    int greenLeft = 0, redLeft = 0, greenRight = 0, redRight = 0;
+    for (int y = 200; y < 230; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const Rgb p = At(float(x), float(y));
+            const bool green = p.g > 200 && p.r < 30, red = p.r > 200 && p.g < 30;
+            const bool left = x < 60;  // "GOGO" at 24 pixels is about 70 wide
+            (left ? greenLeft : greenRight) += green;
+            (left ? redLeft : redRight) += red;
+        }
+    }
+    EXPECT_GT(greenLeft, 30);
+    EXPECT_EQ(redLeft, 0);
+    EXPECT_GT(redRight, 30);
+
+    int lit = 0, litLeft = 0;
+    for (int y = 150; y < 180; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (At(float(x), float(y)).r < 128) continue;
+            ++lit;
+            litLeft += x < 260;
+        }
+    }
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(litLeft, 0);
+
+    // Infinity: a glyph of its own, wider than tall, not the replacement's box.
+    int minX = kW, maxX = 0, minY = kH, maxY = 0, same = 0, inf = 0;
+    for (int y = 80; y < 130; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const bool a = At(float(x), float(y)).r > 128, b = At(float(x + 150), float(y)).r > 128;
+            inf += a;
+            same += a == b;
+            if (a) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        }
+    }
+    EXPECT_GT(inf, 40);
+    EXPECT_GT(maxX - minX, (maxY - minY) * 3 / 2);
+    EXPECT_LT(same, 100 * 50 - 40);
+    int replacement = 0;
+    for (int y = 80; y < 130; ++y) {
+        for (int x = 150; x < 250; ++x) replacement += At(float(x), float(y)).r > 128;
+    }
+    EXPECT_GT(replacement, 40);  // shown as something, not nothing
+}
+
+TEST_F(GlRendererTest, TransparentMaterialsBlendTheirTextureUnlitOverWhatIsBehind) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    RenderSettings::set_skybox(sky);
+    RenderSettings::set_ambientLight({0, 0, 0, 1});
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    Box("Wall", {0, 0, 60}, 40, {0, 0, 1, 1}, {0, 0, 1, 1});
+    auto marker = [&](const char* material, Vector3 at) {
+        GameObject* go = GameObject::Create(material);
+        go->transform()->set_position(at);
+        go->transform()->set_localScale({4, 4, 4});
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->set_mesh("Quad");
+        auto m = std::make_shared<Material>(*Material::Find(material));
+        m->set_color({1, 0, 0, 1});
+        m->SetColor("_EmissionColor", Color::black());
+        r->set_sharedMaterial(m);
+        return r;
+    };
+    MeshRenderer* brackets = marker("RadarOnscreen", {-3, 0, 10});
+    MeshRenderer* strip = marker("RadarLocking", {3, 0, 10});
+    ASSERT_NE(brackets->sharedMaterial()->mainTexture(), nullptr);
+    Frames(2);
+    Capture();
+    // The clear middle shows the wall; a corner bracket is the material's colour, unshaded.
+    const Vector3 mid = cam->WorldToScreenPoint({-3, 0, 10});
+    const Vector3 corner = cam->WorldToScreenPoint({-3 + 1.6f, 1.6f, 10});
+    EXPECT_GT(At(mid.x, mid.y).b, 200);
+    EXPECT_LT(At(mid.x, mid.y).r, 30);
+    EXPECT_GT(At(corner.x, corner.y).r, 240);
+    EXPECT_LT(At(corner.x, corner.y).b, 30);
+    // The strip shows its first frame (an empty middle), then the locked one (a solid middle).
+    const Vector3 stripMid = cam->WorldToScreenPoint({3, 0, 10});
+    EXPECT_GT(At(stripMid.x, stripMid.y).b, 200);
+    strip->material()->set_mainTextureOffset({0.875f, 0});
+    Frames(1);
+    stbi_image_free(pixels_);
+    pixels_ = nullptr;
+    Capture();
+    EXPECT_GT(At(stripMid.x, stripMid.y).r, 240);
+    EXPECT_LT(At(stripMid.x, stripMid.y).b, 30);
+}
+
+TEST_F(GlRendererTest, StarsAreFixedInTheSkyTurningWithTheCameraNotMovingWithIt) {
+    auto sky = std::make_shared<Material>("Skybox/Procedural");
+    sky->SetColor("_Tint", {0, 0, 0.2f, 1});
+    sky->SetFloat("_StarDensity", 0.02f);
+    RenderSettings::set_skybox(sky);
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    std::vector<int> lit[3];
+    auto shoot = [&](int k) {
+        Frames(1);
+        if (pixels_) stbi_image_free(pixels_);
+        pixels_ = nullptr;
+        Capture();
+        for (int i = 0; i < kW * kH; ++i) {
+            if (pixels_[i * 3] > 60) lit[k].push_back(i);
+        }
+    };
+    shoot(0);
+    cam->transform()->set_position({500, -200, 3000});  // far off: the same stars
+    shoot(1);
+    cam->transform()->set_rotation(Quaternion::Euler(0, 40, 0));  // turned: others
+    shoot(2);
+    EXPECT_GT(lit[0].size(), 50u);
+    EXPECT_LT(lit[0].size(), size_t(kW * kH / 20));
+    EXPECT_EQ(lit[1], lit[0]);
+    EXPECT_NE(lit[2], lit[0]);
+    int tint = 0;  // most of the sky is the tint
+    for (int y = 0; y < kH; y += 4) {
+        for (int x = 0; x < kW; x += 4) {
+            const Rgb p = At(float(x), float(y));
+            tint += p.r == 0 && std::abs(p.b - 51) <= 2;
+        }
+    }
+    EXPECT_GT(tint, (kW / 4) * (kH / 4) * 9 / 10);
 }
 
 }  // namespace

@@ -28,25 +28,26 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
+layout(location = 9) in vec4 iUvST;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vEmission;
+out vec4 vEmission;
 void main() {
     gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
     // Scaled objects keep their normals right through the inverse transpose.
     vNormal = transpose(inverse(mat3(iModel))) * aNormal;
-    vUv = aUv;
+    vUv = aUv * iUvST.xy + iUvST.zw;
     vColor = iColor;
-    vEmission = iEmission.rgb;
+    vEmission = iEmission;
 })";
 
 const char* kFs = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vEmission;
+in vec4 vEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -58,7 +59,9 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float d = max(dot(n, -uLightDir), 0.0);
     vec4 base = vColor * texture(uTexture, vUv);
-    fragColor = vec4(base.rgb * (uAmbient + uLightColor * d) + vEmission, base.a);
+    // Emission's w marks unlit materials: their colour is what shows.
+    vec3 light = vEmission.w > 0.5 ? vec3(1.0) : uAmbient + uLightColor * d;
+    fragColor = vec4(base.rgb * light + vEmission.rgb, base.a);
 })";
 
 void ToFloats(const Matrix4x4& m, float out[16]) {
@@ -143,7 +146,7 @@ GlMeshPass::GlMesh& GlMeshPass::Upload(const std::shared_ptr<const Mesh>& mesh) 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(std::uint32_t)),
                  mesh->indices().data(), GL_STATIC_DRAW);
-    for (GLuint a = 3; a <= 8; ++a) {
+    for (GLuint a = 3; a <= 9; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -163,12 +166,16 @@ void GlMeshPass::PointInstances(std::size_t first) {
                           reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<void*>(base + offsetof(Instance, emission)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(base + offsetof(Instance, uvST)));
 }
 
 int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4x4& viewProj,
                      int& instances) {
     keyed_.clear();
     const Frustum frustum(viewProj);
+    const Vector3 eye = cam.transform()->position();
+    const Vector3 ahead = cam.transform()->forward();
     for (Renderer* r : frame.renderers()) {
         if (!r->isActiveAndEnabled() || r->kind() != typeid(MeshRenderer)) continue;
         GameObject* go = r->gameObject();
@@ -195,22 +202,47 @@ int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4
         ToFloats(model, k.instance.model);
         Color c = Color::white(), e = Color::black();
         k.texture = textures_.white();
+        k.transparent = false;
+        bool unlit = false;
+        Vector2 uvScale{1, 1}, uvOffset{0, 0};
         if (const Material* m = r->sharedMaterial().get()) {
             if (m->HasProperty("_Color")) c = m->GetColor("_Color");
             if (m->HasProperty("_EmissionColor")) e = m->GetColor("_EmissionColor");
-            if (m->HasProperty("_MainTex")) k.texture = textures_.Get(m->mainTexture());
+            if (m->HasProperty("_MainTex")) {
+                k.texture = textures_.Get(m->mainTexture());
+                uvScale = m->mainTextureScale();
+                uvOffset = m->mainTextureOffset();
+            }
+            // A strip's frame size may be given as the shader's own scale-and-offset vector; the
+            // offset code sets moves within it.
+            if (m->HasProperty("_MainTex_ST")) {
+                const Vector4 st = m->GetVector("_MainTex_ST");
+                uvScale = {uvScale.x * st.x, uvScale.y * st.y};
+                uvOffset = {uvOffset.x + st.z, uvOffset.y + st.w};
+            }
+            unlit = m->shader.rfind("Unlit/", 0) == 0;
+            k.transparent = m->shader.find("Transparent") != std::string::npos;
         }
         std::memcpy(k.instance.color, &c, sizeof k.instance.color);
         k.instance.emission[0] = e.r;
         k.instance.emission[1] = e.g;
         k.instance.emission[2] = e.b;
-        k.instance.emission[3] = 0;
+        k.instance.emission[3] = unlit ? 1.0f : 0.0f;
+        k.instance.uvST[0] = uvScale.x;
+        k.instance.uvST[1] = uvScale.y;
+        k.instance.uvST[2] = uvOffset.x;
+        k.instance.uvST[3] = uvOffset.y;
+        // Blended surfaces are drawn farthest first, after everything solid.
+        const Vector3 centre = r->transform()->TransformPoint(local.center);
+        k.depth = Vector3::Dot(centre - eye, ahead);
         keyed_.push_back(k);
     }
     instances += int(keyed_.size());
     if (keyed_.empty()) return 0;
     // Batches by mesh and texture; std::sort works in place.
     std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.transparent != b.transparent) return b.transparent;
+        if (a.transparent) return a.depth > b.depth;
         return a.mesh != b.mesh ? std::less<const Mesh*>()(a.mesh, b.mesh) : a.texture < b.texture;
     });
     instances_.clear();
@@ -245,8 +277,11 @@ int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4
     for (std::size_t first = 0; first < keyed_.size();) {
         std::size_t end = first + 1;
         while (end < keyed_.size() && keyed_[end].mesh == keyed_[first].mesh &&
-               keyed_[end].texture == keyed_[first].texture)
+               keyed_[end].texture == keyed_[first].texture &&
+               keyed_[end].transparent == keyed_[first].transparent)
             ++end;
+        // Blended surfaces test depth but do not hide what lies behind them.
+        glDepthMask(keyed_[first].transparent ? GL_FALSE : GL_TRUE);
         const GlMesh& m = meshes_.find(keyed_[first].mesh)->second;
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -257,6 +292,7 @@ int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4
         first = end;
     }
     glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
     return calls;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Draws a camera's mesh renderers: one instanced draw per mesh and texture, each instance with
-// its transform, colour and emission, lit by one sun and the scene's ambient light. A renderer
+// its transform, colour, emission and texture scale and offset, lit by one sun and the scene's
+// ambient light ("Unlit/" materials show their colour as it is). "Transparent" materials are
+// blended after the solid ones, farthest first, without writing depth. A renderer
 // whose mesh is missing is drawn as the cube of its bounds. Buffers, meshes and textures are
 // kept between frames, so a steady frame allocates nothing.
 #include <cstdint>
@@ -34,11 +36,14 @@ private:
     struct Instance {
         float model[16];
         float color[4];
-        float emission[4];
+        float emission[4];  // w: 1 for an unlit material
+        float uvST[4];      // texture scale (xy) and offset (zw)
     };
     struct Keyed {
         const Mesh* mesh;
         unsigned texture;
+        bool transparent;
+        float depth;  // along the camera's view, to order blended ones
         Instance instance;
     };
     struct GlMesh {

@@ -1,7 +1,6 @@
 #include "platform/desktop/GlRenderer.h"
 
 #include <epoxy/gl.h>
-#include <stb/stb_easy_font.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -12,8 +11,12 @@
 
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/EffectGeometry.h"
+#include "platform/desktop/GlFont.h"
 #include "platform/desktop/GlMeshPass.h"
 #include "platform/desktop/GlShader.h"
+#include "platform/desktop/GlSky.h"
+#include "platform/desktop/GlText.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -33,17 +36,22 @@ namespace {
 const char* kFlatVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProj;
 out vec4 vColor;
+out vec2 vUv;
 void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
     vColor = aColor;
+    vUv = aUv;
 })";
 
 const char* kFlatFs = R"(#version 330 core
 in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uAtlas;
 out vec4 fragColor;
-void main() { fragColor = vColor; })";
+void main() { fragColor = vColor * texture(uAtlas, vUv); })";
 
 void ToFloats(const Matrix4x4& m, float out[16]) {
     std::memcpy(out, m.e, sizeof m.e);
@@ -93,6 +101,12 @@ GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::mov
     meshes_->ok(error_);
     flatProgram_ = GlShader::Link(kFlatVs, kFlatFs, error_);
     flatViewProj_ = glGetUniformLocation(flatProgram_, "uViewProj");
+    flatAtlas_ = glGetUniformLocation(flatProgram_, "uAtlas");
+    font_ = GlFont::LoadDefault();
+    if (std::string why; !font_->ok(why)) Log::WarningFormat("No text drawn: {0}", why);
+    text_ = std::make_unique<GlText>(*font_);
+    sky_ = std::make_unique<GlSky>();
+    sky_->ok(error_);
 
     glGenVertexArrays(1, &flatVao_);
     glBindVertexArray(flatVao_);
@@ -103,6 +117,9 @@ GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::mov
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
                           reinterpret_cast<void*>(offsetof(FlatVertex, r)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                          reinterpret_cast<void*>(offsetof(FlatVertex, u)));
     glBindVertexArray(0);
 
     glGenFramebuffers(1, &fbo_);
@@ -111,7 +128,6 @@ GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::mov
     ResizeTarget(window_->pixelWidth(), window_->pixelHeight());
 
     flat_.reserve(4096);
-    textScratch_.resize(64 * 1024);
 }
 
 GlRenderer::~GlRenderer() {
@@ -120,6 +136,9 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(1, &colorRb_);
     glDeleteRenderbuffers(1, &depthRb_);
     meshes_.reset();
+    text_.reset();
+    font_.reset();
+    sky_.reset();
     glDeleteBuffers(1, &flatVbo_);
     glDeleteVertexArrays(1, &flatVao_);
     glDeleteProgram(flatProgram_);
@@ -213,6 +232,7 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
         Color sky = SkyColor(settings);
         glClearColor(sky.r, sky.g, sky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (settings.skybox && sky_->Draw(cam, *settings.skybox, sky)) ++drawCalls_;
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -242,11 +262,13 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
     glDepthMask(GL_TRUE);
 
     flat_.clear();
+    textCamera_ = &cam;
     for (Canvas* c : Canvas::allCanvases()) {
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode == RenderMode::WorldSpace &&
             c->eventCamera() == &cam)
             CollectCanvas(*c);
     }
+    textCamera_ = nullptr;
     FlushFlat(viewProj, true);
     FlushOver(viewProj);
 }
@@ -268,6 +290,7 @@ bool DrawsOver(const Graphic& g) {
 }  // namespace
 
 void GlRenderer::CollectCanvas(Canvas& canvas) {
+    collectingOverlay_ = canvas.renderMode == RenderMode::ScreenSpaceOverlay;
     CollectGraphics(*canvas.transform());
 }
 
@@ -304,36 +327,19 @@ void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {
 }
 
 void GlRenderer::AddText(const Graphic& g, std::vector<FlatVertex>& out) {
-    const Text& text = static_cast<const Text&>(g);
-    const std::string& plain = text.plainText();
-    if (plain.empty() || g.color.a <= 0) return;
-    textBuffer_.assign(plain);
-    char* s = textBuffer_.data();
-    unsigned char rgba[4] = {255, 255, 255, 255};
-    const int quads = stb_easy_font_print(0, 0, s, rgba, textScratch_.data(), int(textScratch_.size()));
-    // The built-in font is 12 units a line; canvas text is sized in canvas units.
-    const float scale = text.fontSize / 12.0f;
-    const float tw = float(stb_easy_font_width(s)) * scale;
-    const float th = float(stb_easy_font_height(s)) * scale;
-    const Rect r = text.rectTransform()->rect();
-    const int anchor = int(text.alignment);
-    const int col = anchor % 3, row = anchor / 3;
-    const float x0 = col == 0 ? r.xMin() : col == 1 ? r.x + (r.width - tw) * 0.5f : r.xMax() - tw;
-    const float top = r.y + r.height;
-    const float y0 = row == 0 ? top : row == 1 ? r.y + (r.height + th) * 0.5f : r.y + th;
-    const Color k = g.color;
-    struct EasyVertex {
-        float x, y, z;
-        unsigned char c[4];
-    };
-    const auto* v = reinterpret_cast<const EasyVertex*>(textScratch_.data());
-    const RectTransform* rt = text.rectTransform();
-    for (int q = 0; q < quads; ++q) {
-        Vector3 p[4];
-        for (int i = 0; i < 4; ++i)
-            p[i] = rt->LocalToWorld({x0 + v[q * 4 + i].x * scale, y0 - v[q * 4 + i].y * scale});
-        for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({p[i].x, p[i].y, p[i].z, k.r, k.g, k.b, k.a});
+    const RectTransform* rt = g.rectTransform();
+    // Glyphs are rasterised at the size they are seen: overlay canvases are laid out in pixels
+    // times their scale; world-space ones as the camera drawing them projects the label.
+    float ppu = 1;
+    const Vector2 mid = rt->rect().center();
+    const Vector3 a = rt->LocalToWorld(mid), b = rt->LocalToWorld({mid.x + 1, mid.y});
+    if (collectingOverlay_) {
+        ppu = (b - a).magnitude();
+    } else if (textCamera_) {
+        const Vector3 sa = textCamera_->WorldToScreenPoint(a), sb = textCamera_->WorldToScreenPoint(b);
+        if (sa.z > 0 && sb.z > 0) ppu = std::hypot(sb.x - sa.x, sb.y - sa.y);
     }
+    text_->Append(static_cast<const Text&>(g), ppu, out);
 }
 
 void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {
@@ -346,6 +352,9 @@ void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {
     }
     glUseProgram(flatProgram_);
     SetMatrix(flatViewProj_, viewProj);
+    glUniform1i(flatAtlas_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_->texture());
     glBindVertexArray(flatVao_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVbo_);
     if (flat_.size() > flatCapacity_) {

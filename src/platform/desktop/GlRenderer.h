@@ -1,7 +1,7 @@
 #pragma once
 // Draws the world's render data with OpenGL 3.3: each enabled camera in depth order (clear to the
-// sky colour or keep, then its meshes (GlMeshPass), then lines, trails and particles as
-// camera-facing geometry, then the world-space canvases it looks at), the overlay canvases after
+// sky colour, with GlSky's stars when the skybox asks for them, or keep; then its meshes
+// (GlMeshPass), then lines, trails and particles as camera-facing geometry, then the world-space canvases it looks at), the overlay canvases after
 // every camera, and the screen quads of the post-render handlers (fades) last. Buffers are kept
 // between frames, so a steady frame allocates nothing. Frames are drawn off screen first so the
 // last one can be saved.
@@ -18,7 +18,10 @@
 namespace plat {
 
 class Camera;
+class GlFont;
 class GlMeshPass;
+class GlSky;
+class GlText;
 class Canvas;
 class DesktopWindow;
 class Graphic;
@@ -57,7 +60,10 @@ private:
     std::string error_;
     std::unique_ptr<GlMeshPass> meshes_;
     unsigned flatProgram_ = 0;
-    int flatViewProj_ = -1;
+    int flatViewProj_ = -1, flatAtlas_ = -1;
+    std::unique_ptr<GlFont> font_;
+    std::unique_ptr<GlText> text_;
+    std::unique_ptr<GlSky> sky_;
     unsigned flatVao_ = 0, flatVbo_ = 0;
     size_t flatCapacity_ = 0;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
@@ -68,8 +74,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> overlays_;
     std::vector<Graphic*> graphics_;
-    std::vector<char> textScratch_;
-    std::string textBuffer_;
+    bool collectingOverlay_ = false;
+    Camera* textCamera_ = nullptr;  // the camera whose world-space canvases are being collected
     int drawCalls_ = 0;
     int meshInstances_ = 0;
     int framesDrawn_ = 0;

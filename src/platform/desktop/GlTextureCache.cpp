@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/render/Texture.h"
 
@@ -45,6 +47,11 @@ unsigned GlTextureCache::Get(const std::shared_ptr<Texture>& t) {
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load(t->file().c_str(), &w, &h, &n, 4);
         if (pixels) {
+            // Image rows run top down; texture coordinates start at the bottom.
+            const size_t row = size_t(w) * 4;
+            for (int y = 0; y < h / 2; ++y)
+                std::swap_ranges(pixels + size_t(y) * row, pixels + size_t(y + 1) * row,
+                                 pixels + size_t(h - 1 - y) * row);
             id = Upload(w, h, pixels);
             stbi_image_free(pixels);
         } else {

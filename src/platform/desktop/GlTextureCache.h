@@ -1,6 +1,7 @@
 #pragma once
 // GL textures for the game's textures, decoded from their files with stb_image on first use and
-// kept for the context's life. A texture without a readable file draws white.
+// kept for the context's life, turned so that v = 0 is the image's bottom row as the game's
+// texture coordinates have it. A texture without a readable file draws white.
 #include <map>
 #include <memory>
 

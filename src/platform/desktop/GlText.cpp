@@ -1,0 +1,130 @@
+#include "platform/desktop/GlText.h"
+
+#include <algorithm>
+
+#include "platform/desktop/GlFont.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace plat {
+namespace {
+
+// One UTF-8 character from s at i, moving i past it; a malformed byte reads as U+FFFD.
+char32_t NextChar(const std::string& s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (more < 0 || b >= 0xF8) return 0xFFFD;
+    char32_t c = b & (0x3F >> more);
+    for (; more > 0; --more) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return c;
+}
+
+float Length(const TextLength& l, float base) {
+    switch (l.unit) {
+        case TextLength::Unit::Percent:
+            return base * l.value / 100.0f;
+        case TextLength::Unit::Em:
+            return base * l.value;
+        default:
+            return l.value;
+    }
+}
+
+// The style at byte `at`, walking `run` forward (runs are in order); null outside every run.
+const RichStyle* StyleAt(const std::vector<RichRun>& runs, std::size_t at, std::size_t& run) {
+    while (run < runs.size() && runs[run].start + runs[run].length <= at) ++run;
+    if (run < runs.size() && runs[run].start <= at) return &runs[run].style;
+    return nullptr;
+}
+
+}  // namespace
+
+void GlText::Append(const Text& text, float pixelsPerUnit, std::vector<FlatVertex>& out) {
+    const std::string& plain = text.plainText();
+    if (plain.empty() || text.color.a <= 0) return;
+    const std::vector<RichRun>& runs = text.runs();
+    const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+    const float base = text.fontSize;
+
+    // First the lines' sizes, so the block and each line can be placed.
+    lines_.clear();
+    Line line;
+    float total = 0;
+    std::size_t run = 0;
+    auto endLine = [&](std::size_t end) {
+        line.end = end;
+        if (line.height == 0) {
+            const int px = GlFont::ClampPixels(base * ppu);
+            line.height = font_.LineHeight(px) / ppu;
+            line.ascent = font_.Ascender(px) / ppu;
+        }
+        total += line.height;
+        lines_.push_back(line);
+        line = Line{};
+    };
+    for (std::size_t i = 0; i < plain.size();) {
+        const std::size_t at = i;
+        const char32_t c = NextChar(plain, i);
+        const RichStyle* st = StyleAt(runs, at, run);
+        if (at == line.begin && st && st->hasAlign) line.align = int(st->align);
+        if (c == '\n') {
+            endLine(at);
+            line.begin = i;
+            continue;
+        }
+        const float size = st && st->hasSize ? Length(st->size, base) : base;
+        const int px = GlFont::ClampPixels(size * ppu);
+        const float unit = size / float(px);  // canvas units per rasterised pixel
+        line.width += font_.Get(c, px, st && st->bold).advance * unit;
+        float h = font_.LineHeight(px) * unit;
+        if (st && st->hasLineHeight) h = Length(st->lineHeight, size);
+        line.height = std::max(line.height, h);
+        line.ascent = std::max(line.ascent, font_.Ascender(px) * unit);
+    }
+    endLine(plain.size());
+
+    const RectTransform* rt = text.rectTransform();
+    const Rect r = rt->rect();
+    const int anchor = int(text.alignment);
+    const int col = anchor % 3, row = anchor / 3;
+    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
+    run = 0;
+    for (const Line& l : lines_) {
+        int align = col;  // left, centre, right as the anchor's column
+        if (l.align == int(TextAlign::Center)) align = 1;
+        else if (l.align == int(TextAlign::Right)) align = 2;
+        else if (l.align >= 0) align = 0;
+        float pen = align == 0 ? r.xMin() : align == 1 ? r.x + (r.width - l.width) * 0.5f : r.xMax() - l.width;
+        const float baseline = top - l.ascent;
+        for (std::size_t i = l.begin; i < l.end;) {
+            const std::size_t at = i;
+            const char32_t c = NextChar(plain, i);
+            const RichStyle* st = StyleAt(runs, at, run);
+            const float size = st && st->hasSize ? Length(st->size, base) : base;
+            const int px = GlFont::ClampPixels(size * ppu);
+            const float unit = size / float(px);
+            const GlFont::Glyph& g = font_.Get(c, px, st && st->bold);
+            if (g.width > 0) {
+                Color k = text.color;
+                if (st && st->hasColor) k = Color{st->color.r, st->color.g, st->color.b, st->color.a * text.color.a};
+                const float x0 = pen + float(g.left) * unit, x1 = x0 + float(g.width) * unit;
+                const float y1 = baseline + float(g.top) * unit, y0 = y1 - float(g.height) * unit;
+                const float lean = st && st->italic ? 0.2f * (y1 - y0) : 0;
+                const float base0 = st && st->italic ? 0.2f * (y0 - baseline) : 0;
+                const Vector3 p[4] = {rt->LocalToWorld({x0 + base0, y0}), rt->LocalToWorld({x0 + base0 + lean, y1}),
+                                      rt->LocalToWorld({x1 + base0 + lean, y1}), rt->LocalToWorld({x1 + base0, y0})};
+                const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
+                for (int v : {0, 1, 2, 0, 2, 3})
+                    out.push_back({p[v].x, p[v].y, p[v].z, k.r, k.g, k.b, k.a, uv[v][0], uv[v][1]});
+            }
+            pen += g.advance * unit;
+        }
+        top -= l.height;
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,177 @@
+// The shipped scenes as the window draws them, checked by their pixels: what each projection says
+// is there shows there. The game's start-up state, a real window under a virtual display.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "flight/PlayerSingleton.h"
+#include "platform/desktop/DesktopSystem.h"
+#include "platform/engine/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/xr/Headset.h"
+#include "support/StartupFixture.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int sum() const { return r + g + b; }
+};
+
+int Distance(Rgb a, Color c) {
+    return std::abs(a.r - int(c.r * 255)) + std::abs(a.g - int(c.g * 255)) + std::abs(a.b - int(c.b * 255));
+}
+
+class SceneShotTest : public test::StartupTest {
+protected:
+    void SetUp() override {
+        const char* d = std::getenv("DISPLAY");
+        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string why;
+        ASSERT_TRUE(DesktopSystem::Open(world(), {kW, kH, false, false}, why)) << why;
+        Application::SetHeadless(false);
+        Headset::Get().SimulateHeadset(false);
+    }
+    ~SceneShotTest() override {
+        if (pixels_) stbi_image_free(pixels_);
+    }
+
+    void Capture() {
+        auto path = std::filesystem::temp_directory_path() /
+                    ("korvane-shot-" + std::to_string(::getpid()) + ".png");
+        std::string why;
+        ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
+        int n = 0;
+        pixels_ = stbi_load(path.string().c_str(), &w_, &h_, &n, 3);
+        std::filesystem::remove(path);
+        ASSERT_NE(pixels_, nullptr);
+        ASSERT_EQ(w_, kW);
+        ASSERT_EQ(h_, kH);
+    }
+    // x from the left, y from the bottom, as screen points count.
+    Rgb At(float x, float y) const {
+        const int px = std::clamp(int(x), 0, w_ - 1), py = std::clamp(h_ - 1 - int(y), 0, h_ - 1);
+        const unsigned char* p = pixels_ + (size_t(py) * size_t(w_) + size_t(px)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    bool OnScreen(Vector3 s) const { return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < w_ && s.y < h_; }
+    // Pixels within r of a screen point that pass `test`.
+    template <class F>
+    int Count(Vector3 at, float r, F test) const {
+        int n = 0;
+        for (int y = int(at.y - r); y <= int(at.y + r); ++y) {
+            for (int x = int(at.x - r); x <= int(at.x + r); ++x) {
+                if (x >= 0 && y >= 0 && x < w_ && y < h_ && test(At(float(x), float(y)))) ++n;
+            }
+        }
+        return n;
+    }
+
+    unsigned char* pixels_ = nullptr;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_F(SceneShotTest, DeepSpaceShowsLitRocksTheCockpitTheHudTextAndFlatBlips) {
+    ASSERT_TRUE(LoadScene("Deep Space", 200));
+    Frames(120);
+    Capture();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // The sky's own colour (a corner pixel might hold a star).
+    const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+    const Rgb sky{int(tint.r * 255), int(tint.g * 255), int(tint.b * 255)};
+
+    // The rock ahead: its middle is not sky, and the sun lights one side of it more than the
+    // scene's ambient light alone lights the other.
+    GameObject* rock = GameObject::Find("Asteroid Ahead");
+    ASSERT_NE(rock, nullptr);
+    const Vector3 r = cam->WorldToScreenPoint(rock->transform()->position());
+    ASSERT_TRUE(OnScreen(r)) << r.x << "," << r.y;
+    const float across = std::fabs(cam->WorldToScreenPoint(rock->transform()->position() + cam->transform()->right() * 40).x - r.x);
+    ASSERT_GT(across, 4);
+    int darkest = 765, brightest = 0;
+    Count(r, across * 0.6f, [&](Rgb p) {
+        darkest = std::min(darkest, p.sum());
+        brightest = std::max(brightest, p.sum());
+        return true;
+    });
+    EXPECT_GT(At(r.x, r.y).sum(), sky.sum() + 30);
+    EXPECT_GT(brightest, darkest + 60);
+
+    // The cockpit's frame: a strut, grey and lit, where its bounds project.
+    GameObject* strut = GameObject::Find("Strut Left");
+    ASSERT_NE(strut, nullptr);
+    const Vector3 s = cam->WorldToScreenPoint(strut->GetComponent<MeshRenderer>()->bounds().center);
+    ASSERT_TRUE(OnScreen(s));
+    EXPECT_GT(Count(s, 3, [&](Rgb p) {
+        return std::abs(p.r - p.g) < 25 && std::abs(p.g - p.b) < 30 && p.sum() > sky.sum() + 40;
+    }), 40);
+
+    // HUD text: a label that shows something has pixels of its colour in its box, and not all of it.
+    int labels = 0;
+    bool infinity = false;
+    for (Text* t : FindObjectsOfType<Text>()) {
+        if (!t->isActiveAndEnabled() || t->plainText().empty() || t->color.a < 0.5f) continue;
+        const Canvas* root = nullptr;
+        for (Transform* p = t->transform(); p && !root; p = p->parent()) {
+            if (auto* c = p->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) root = c;
+        }
+        if (!root) continue;
+        // Overlay canvases are laid out in screen pixels; world-space ones project.
+        const bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay;
+        auto screen = [&](Vector2 local) {
+            const Vector3 w = t->rectTransform()->LocalToWorld(local);
+            return overlay ? Vector3{w.x, w.y, 1} : cam->WorldToScreenPoint(w);
+        };
+        const Rect box = t->rectTransform()->rect();
+        const Vector3 a = screen({box.xMin(), box.y}), b = screen({box.xMax(), box.y + box.height});
+        if (!OnScreen(a) || !OnScreen(b) || std::fabs(b.x - a.x) < 20) continue;
+        const Vector3 mid = (a + b) * 0.5f;
+        const float half = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * 0.5f;
+        const int inColour = Count(mid, half, [&](Rgb p) { return Distance(p, t->color) < 90; });
+        const int all = Count(mid, half, [](Rgb) { return true; });
+        EXPECT_GT(inColour, 5) << t->gameObject()->name() << ": " << t->plainText();
+        EXPECT_LT(inColour, all * 3 / 4) << t->gameObject()->name();
+        ++labels;
+        infinity = infinity || t->plainText().find("\u221E") != std::string::npos;
+    }
+    EXPECT_GE(labels, 2);
+    EXPECT_TRUE(infinity) << "the text HUD's unlimited ammunition";
+
+    // Radar blips: flat markers with a clear middle, so a blip's centre is not its colour while
+    // its outline is (a box drawn instead would fill the middle).
+    int blips = 0;
+    for (MeshRenderer* m : FindObjectsOfType<MeshRenderer>()) {
+        auto mat = m->sharedMaterial();
+        if (!m->isActiveAndEnabled() || !mat || mat->shader != "Unlit/Transparent") continue;
+        const Vector3 c = cam->WorldToScreenPoint(m->transform()->position());
+        const Vector3 edge = cam->WorldToScreenPoint(m->transform()->TransformPoint({0.5f, 0.5f, 0}));
+        const float size = std::max(std::fabs(edge.x - c.x), std::fabs(edge.y - c.y));
+        if (!OnScreen(c) || size < 4) continue;
+        // Flat: a box's sides would show round an off-axis marker.
+        ASSERT_NE(m->mesh(), nullptr) << m->gameObject()->name();
+        EXPECT_EQ(m->mesh()->bounds().size().z, 0) << m->gameObject()->name();
+        const Color tint = mat->color();
+        EXPECT_GT(Distance(At(c.x, c.y), tint), 120) << m->gameObject()->name();
+        EXPECT_GT(Count(c, size, [&](Rgb p) { return Distance(p, tint) < 120; }), 4) << m->gameObject()->name();
+        ++blips;
+    }
+    EXPECT_GT(blips, 0);
+}
+
+}  // namespace
