@@ -60,7 +60,7 @@ bool AI_RoundRobin::Runnable(const Ref<AI_Process>& p) {
     return p && p->enabled() && !p->destroyQueued();
 }
 
-void AI_RoundRobin::Update() {
+void AI_RoundRobin::LateUpdate() {
     // Additions made by a process during the pass take effect next frame.
     const size_t highCount = highPri.size();
     for (size_t i = 0; i < highCount && i < highPri.size(); ++i)

@@ -1,6 +1,9 @@
 #pragma once
 // The scene's AI scheduler: every high-priority process runs every frame, and the others share
 // a budget of eight calls per frame in rotation, which keeps the cost of large fights flat.
+// It runs in LateUpdate, after the animators: the manoeuvre states have made their engine
+// requests for the frame, so steering's avoidance goes on top of them, and the engines use the
+// result in the next Update whatever their order against the scheduler.
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -27,7 +30,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     static bool Runnable(const plat::Ref<AI_Process>& p);

@@ -156,7 +156,12 @@ void AI_Steering::AvoidBigMasses() {
     const Vector3 pos = thisTransform->position();
     const Vector3 forward = Vector3::forward();
     const float s = std::sin(bigAvoidRayAngle * kDegToRad), c = std::cos(bigAvoidRayAngle * kDegToRad);
-    const float length = bigAvoidDistance * engine->requested_speed_percentage;
+    // The rays reach as far as the ship goes before it can turn, so they follow the speed it
+    // flies at as well as the one it asked for: an engine slows slowly (a fighter takes about 4 s
+    // from full speed to a fifth), and rays cut to the request at once let a ship that is still
+    // fast run into a rock it saw too late. A stopped ship still casts nothing.
+    const float flying = engine->maxForwardSpeed > 0 ? engine->speed / engine->maxForwardSpeed : 0;
+    const float length = bigAvoidDistance * std::max(engine->requested_speed_percentage, flying);
     for (size_t i = 0; i < directions.size(); ++i) {
         const Vector3& dir = directions[i];
         const Vector3 worldDir = thisTransform->TransformDirection(forward * c + dir * s);

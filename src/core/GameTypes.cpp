@@ -133,6 +133,7 @@
 #include "missions/FakeMissionStart.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
+#include "missions/EndlessLeaderboard.h"
 #include "missions/NavCompControl.h"
 #include "missions/NavCompController.h"
 #include "missions/NavCompTab.h"
@@ -281,6 +282,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     FakeMissionStart::Register(types);
     MissionSceneManager::Register(types);
     MissionWin::Register(types);
+    EndlessLeaderboard::Register(types);
     NavCompControl::Register(types);
     NavCompController::Register(types);
     NavCompTab::Register(types);

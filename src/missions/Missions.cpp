@@ -5,6 +5,7 @@
 #include "core/PlayerSaveState.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
+#include "missions/Endless.h"
 #include "missions/Mission.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
@@ -53,9 +54,9 @@ void Missions::Load() {
         const char* chatterKey;
     };
     // Survival, practice and the tutorial first (campaign number 0), then the campaign in order.
-    // Their scripts come later; until then each says so when started.
+    // Scripts not written yet say so when started.
+    Register(Endless::CreateMission(), 0);
     static constexpr Entry kMissions[] = {
-        {"Survival", 0, ""},
         {"Practice", 0, ""},
         {"Tutorial", 0, ""},
         {"Arriving at Brinthorn", 1, "arriving"},

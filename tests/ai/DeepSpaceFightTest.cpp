@@ -13,6 +13,7 @@
 #include "flight/Enemy.h"
 #include "flight/Health.h"
 #include "flight/PlayerSingleton.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/math/Random.h"
 #include "platform/physics/SphereCollider.h"
@@ -45,8 +46,11 @@ TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
     // One seeded fight; KORVANE_FIGHT_SEED replays another.
     const char* seed = std::getenv("KORVANE_FIGHT_SEED");
     Random::InitState(seed ? std::strtoull(seed, nullptr, 10) : 4);
-    ASSERT_TRUE(LoadScene("Deep Space", 200));
-    Frames(2);
+    // Built in one frame, not by the clock-sliced async load: how many frames that took, and so
+    // the game time at which the fight starts, changed from run to run and with it the outcome.
+    SceneManager::LoadScene("Deep Space");
+    Frames(3);
+    ASSERT_NE(GameObject::Find("Asteroids"), nullptr);
     ASSERT_NE(AI_RoundRobin::instance.get(), nullptr);
     GameObject* player = PlayerSingleton::player.get().get();
     ASSERT_NE(player, nullptr);
@@ -78,6 +82,11 @@ TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
     std::vector<std::vector<bool>> touching(fighters.size(), std::vector<bool>(rocks.size(), false));
     std::vector<std::vector<bool>> close(fighters.size(), std::vector<bool>(fighters.size(), false));
     int enemiesLeft = 3, alliesLeft = 2;
+    // The closest any hull came to an asteroid's collider, and whose it was.
+    float nearest = 1e9f;
+    std::string nearestWho;
+    double nearestAt = 0;
+    const double startedAt = Time::time;
     const int frames = 120 * 72;
     for (int f = 0; f < frames && enemiesLeft > 0 && alliesLeft > 0; ++f) {
         playerHealth->health = playerHealth->fullHealth;  // the test's invulnerability
@@ -96,6 +105,11 @@ TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
             for (size_t r = 0; r < rocks.size(); ++r) {
                 const float d = (p - rocks[r].centre).magnitude();
                 if (d < rocks[r].radius) ++rockPenetrations;
+                if (d - rocks[r].radius - 3 < nearest) {
+                    nearest = d - rocks[r].radius - 3;
+                    nearestWho = a.name + " by " + rocks[r].name;
+                    nearestAt = Time::time;
+                }
                 const bool touch = d < rocks[r].radius + 3 + 0.5f;
                 if (touch && !touching[i][r]) ++rockContacts;
                 touching[i][r] = touch;
@@ -124,6 +138,8 @@ TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
         "[ fight    ] %.1f s of game time; kills by allies %d, by enemies %d; asteroid contacts %d, "
         "frames inside an asteroid %d, ship-to-ship contacts %d\n",
         double(Time::time), allyKills, enemyKills, rockContacts, rockPenetrations, shipContacts);
+    std::printf("[ fight    ] fight from %.3f s; nearest hull to an asteroid %.2f units (%s at %.1f s)\n",
+                startedAt, double(nearest), nearestWho.c_str(), nearestAt);
     EXPECT_GE(allyKills, 1);
     EXPECT_GE(enemyKills, 1);
     EXPECT_EQ(rockPenetrations, 0);

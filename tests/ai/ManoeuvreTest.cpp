@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "ai/AiFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/physics/SphereCollider.h"
 
 using namespace plat;
 using aitest::AiTest;
@@ -175,6 +178,55 @@ TEST_F(ManoeuvreTest, AJinkTurnsByFiveTimesItsRandomPointAndItsShipsMultiplier) 
             Anim(s).Play("Boost Away");
             Frames(1);
         }
+    }
+}
+
+// A boost, or a jink that happens to point straight on, toward an asteroid on the ship's course:
+// the big-mass avoidance goes on top of the manoeuvre's own requests, whether the ship's engine
+// runs before or after the scheduler in the frame (a ship placed in a scene before the scheduler
+// runs first). The last row shows that the course hits the rock when nothing avoids it.
+TEST_F(ManoeuvreTest, AJinkOrABoostStillTurnsAwayFromAnAsteroidAhead) {
+    GameObject* rock = GameObject::Create("Rock");
+    rock->set_layer(LayerMask::NameToLayer("BigMass"));
+    rock->transform()->set_position({40, 0, 300});
+    rock->AddComponent<SphereCollider>()->set_radius(60);
+    GameObject* behind = Ship("Behind", Team::Enemy, {0, 0, -3000});
+    struct Row {
+        const char* state;
+        bool schedulerLast, avoid;
+    };
+    const Row rows[] = {{"Boost Away", false, true}, {"Boost Away", true, true}, {"Jink", false, true},
+                        {"Jink", true, true},        {"Boost Away", false, false}};
+    for (const Row& r : rows) {
+        GameObject* s = Pilot("AI", Team::Friend, {0, 0, 0});
+        s->GetComponent<AI_Target>()->set_Target(behind);
+        if (!r.avoid) s->GetComponent<AI_Steering>()->bigAvoidDistance = 0;
+        auto* e = s->GetComponent<Engine>();
+        e->maxForwardSpeed = e->speed = 120;  // the fighter's
+        e->yawRate = e->pitchRate = 60;
+        Frames(1);
+        if (r.schedulerLast) {  // behind the ship's engine in the frame
+            scheduler->set_enabled(false);
+            scheduler->set_enabled(true);
+        }
+        cached->circles.array[cached->circles.next] = Vector2{0, 0};
+        Anim(s).Play(r.state);
+        float nearest = 1e9f;
+        for (int f = 0; f < 4 * 72; ++f) {
+            Frames(1);
+            ASSERT_TRUE(In(s, r.state));
+            nearest = std::min(nearest, (s->transform()->position() - rock->transform()->position()).magnitude() - 60);
+        }
+        const std::string row = std::string(r.state) + (r.schedulerLast ? ", scheduler last" : "") +
+                                (r.avoid ? "" : ", no avoidance");
+        if (r.avoid) {
+            EXPECT_GT(nearest, 3.5f) << row;  // its radius and half a unit
+            EXPECT_LT(s->transform()->forward().x, -0.2f) << row;  // turned left, away from it
+        } else {
+            EXPECT_LT(nearest, 3.0f) << row;
+        }
+        std::printf("[ avoid    ] %s: nearest %.1f\n", row.c_str(), double(nearest));
+        DestroyImmediate(s);
     }
 }
 

@@ -209,6 +209,15 @@ TEST_F(SteeringTest, BigMassRaysTurnAwayAndAStoppedShipCastsNone) {
         // The response at about a third of the full length: the linear curve's 1 - h / 300.
         EXPECT_NEAR(std::fabs(engine->requested_yaw + engine->requested_pitch), 1 - 100.0f / 300, 0.02f);
         EXPECT_EQ(engine->requested_roll, 0);
+        // Asking for a fifth of full speed while still flying at full speed: the rays keep the
+        // length of the speed flown (a fifth would reach 60 units, short of the rock).
+        ClearRequests();
+        engine->SetRequested(0.2f);
+        engine->speed = engine->maxForwardSpeed;
+        steering->ProcessAI();
+        EXPECT_NEAR(std::fabs(engine->requested_yaw + engine->requested_pitch), 1 - 100.0f / 300, 0.02f)
+            << "still fast " << r.side.x << r.side.y;
+        engine->speed = 0;
         DestroyImmediate(rock);
     }
 }

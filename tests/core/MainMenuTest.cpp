@@ -163,9 +163,9 @@ TEST_F(MainMenuTest, BackFromAMatchStillConnectedOpensMultiplayer) {
 TEST_F(MainMenuTest, ThePanelStartsEachKindOfMissionThroughTheRegistry) {
     // Not built yet: the registry says so, nothing loads and no icon shows.
     EnterMenu();
-    ASSERT_TRUE(ui->Click(kPanel + "Survival"));
+    ASSERT_TRUE(ui->Click(kPanel + "Practice"));
     NextFrame();
-    EXPECT_TRUE(log.Contains("Mission 'Survival' is not built yet"));
+    EXPECT_TRUE(log.Contains("Mission 'Practice' is not built yet"));
     EXPECT_EQ(touch->asyncLoad, nullptr);
     EXPECT_FALSE(Shown(kPanel + "Loading"));
     touch->StartMission(std::string("No Such Mission"));

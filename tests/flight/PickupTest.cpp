@@ -60,12 +60,13 @@ TEST_F(PickupTest, AHealthPickupRestoresHalfTheFullHealthToALivingShip) {
         ship->health = r.before;
         Collider* hull = HullOf(ship);
         auto* p = MakePickup<HealthPickup>();
+        const Ref<HealthPickup> held(p);
         NextFrame();
         p->OnTriggerEnter(*hull);
         EXPECT_EQ(ship->health, r.after);
         EXPECT_TRUE(p->pickedUp);
         NextFrame();
-        EXPECT_FALSE(Ref<HealthPickup>(p));  // removed
+        EXPECT_FALSE(held);  // removed
         Destroy(ship->gameObject());
     }
 }

@@ -1,0 +1,97 @@
+// The biggest survival fight as the game plays it: fight 15 loaded through the mission flow (the
+// frigate, its pickup spawner) with eight more fighters brought in by the scene's spawner, as
+// many as any fight holds, everyone fighting with guns and missiles under physics. Time per
+// frame, heap allocations per frame once settled, and the share of a 72 Hz headset's 13.9 ms
+// frame. Nobody can die (health out of reach), so the fight keeps its size. The flight test
+// scene's parked fighter makes ten enemies.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "AllocCounter.h"
+#include "ai/EnemySpawner.h"
+#include "core/Config.h"
+#include "core/GameTypes.h"
+#include "flight/Enemy.h"
+#include "flight/Health.h"
+#include "flight/PlayerSingleton.h"
+#include "missions/Endless.h"
+#include "missions/Mission.h"
+#include "missions/Missions.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/data/TypeRegistry.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace {
+
+[[maybe_unused]] const bool gameTypes = (RegisterGameTypes(plat::TypeRegistry::Instance()), true);
+
+constexpr float kDt = 1.0f / 72.0f;
+constexpr double kBudgetMs = 1000.0 / 72.0;
+
+void Immortal(plat::GameObject* go) {
+    if (!go) return;
+    for (Health* h : go->GetComponentsInChildren<Health>(true)) h->fullHealth = h->health = 1 << 30;
+}
+
+void BM_SurvivalFight(benchmark::State& state) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "korvane-bench-survival").string();
+    std::filesystem::create_directories(dir);
+    {
+        plat::World world;
+        plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/prefs.db"));
+        Missions::Init();
+        Missions* registry = Missions::instance;
+        Mission* survival = nullptr;
+        for (const auto& m : registry->missions)
+            if (m->title == "Survival") survival = m.get();
+        constexpr int fight = 15;
+        registry->currentMission = survival;
+        survival->ResetMission(false);
+        survival->stageID = 2 * fight - 2;  // the transit before it
+        registry->NextStage();
+        for (int i = 0; i < 400 && registry->loadingScene(); ++i) world.Step(kDt);
+        for (int i = 0; i < 3; ++i) world.Step(kDt);
+        MissionStage* stage = registry->CurrentStage();
+        if (registry->loadingScene() || !stage || stage->id != 2 * fight - 1) {
+            state.SkipWithError("fight 15 did not start");
+            return;
+        }
+        plat::GameObject* go = plat::GameObject::Find("EnemySpawner");
+        auto* spawner = go ? go->GetComponent<EnemySpawner>() : nullptr;
+        if (!spawner) {
+            state.SkipWithError("no EnemySpawner");
+            return;
+        }
+        for (int i = 0; i < Endless::kMaxShips; ++i)
+            spawner->SpawnOneAt(EnemyType(int(EnemyType::Light) + i % 3), EnemySpawner::SpawnPosition::inSphere,
+                                Endless::kShipSpread, EnemySpawner::SpawnRotation::random, 0, nullptr, false);
+        world.Step(kDt);
+        for (const auto& e : Enemy::AllEnemies())
+            if (e) Immortal(e->gameObject());
+        Immortal(PlayerSingleton::player.get().get());
+        // Half a minute to close, pick, fire and fill the pools; the pickup has come and gone.
+        for (int i = 0; i < 30 * 72; ++i) world.Step(kDt);
+        const long long before = bench::allocations.load();
+        long long frames = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            world.Step(kDt);
+            ++frames;
+        }
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const long long allocs = bench::allocations.load() - before;
+        state.counters["enemies"] = double(Enemy::CountOf(Team::Enemy));
+        state.counters["allocs_per_frame"] = double(allocs) / double(frames);
+        state.counters["ms_per_frame"] = ms / double(frames);
+        state.counters["budget_share_72Hz"] = ms / double(frames) / kBudgetMs;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SurvivalFight)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_MAIN();
