@@ -12,6 +12,8 @@
 #include "cockpit/EventSystemWatcher.h"
 #include "cockpit/GazeAiming.h"
 #include "cockpit/GazePointerVisibility.h"
+#include "cockpit/InputSelector.h"
+#include "cockpit/LockedMouseCursor.h"
 #include "cockpit/Haptics.h"
 #include "cockpit/DisableOtherWhenEnabled.h"
 #include "cockpit/RadarFlicker.h"
@@ -198,6 +200,8 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     CockpitGlass::Register(types);
     GazeAiming::Register(types);
     GazePointerVisibility::Register(types);
+    InputSelector::Register(types);
+    LockedMouseCursor::Register(types);
     MonitorFlicker::Register(types);
     RadarRotator::Register(types);
     ShowPilot::Register(types);
