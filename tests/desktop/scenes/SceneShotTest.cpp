@@ -16,7 +16,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/input/InputState.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
@@ -172,6 +174,36 @@ TEST_F(SceneShotTest, DeepSpaceShowsLitRocksTheCockpitTheHudTextAndFlatBlips) {
         ++blips;
     }
     EXPECT_GT(blips, 0);
+}
+
+TEST_F(SceneShotTest, TheMenuShowsTheCursorDotWhereTheKeysTookIt) {
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(2);
+    GameObject* button = GameObject::Find("Menu Canvas/Missions/Survival");
+    GameObject* dot = GameObject::Find("Menu Camera/GazePointer/Dot");
+    ASSERT_TRUE(button && dot);
+    // The window writes the mouse's motion itself each frame, so the keys move the cursor here:
+    // 600 canvas units a second at 72 frames a second, from the canvas centre to about the
+    // button's (180, -40).
+    InputState::SetKey(KeyCode::RightArrow, true);
+    Frames(22);
+    InputState::SetKey(KeyCode::RightArrow, false);
+    InputState::SetKey(KeyCode::DownArrow, true);
+    Frames(5);
+    InputState::SetKey(KeyCode::DownArrow, false);
+    Frames(3);
+    Capture();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vector3 b = cam->WorldToScreenPoint(button->GetComponent<RectTransform>()->worldCenter());
+    const Vector3 d = cam->WorldToScreenPoint(dot->transform()->position());
+    ASSERT_TRUE(OnScreen(d));
+    EXPECT_LT(std::fabs(d.x - b.x), 4) << d.x << " against " << b.x;
+    EXPECT_LT(std::fabs(d.y - b.y), 4) << d.y << " against " << b.y;
+    // The dot's colour there, the button's a little way off.
+    const Color amber = dot->GetComponent<Image>()->color;
+    EXPECT_LT(Distance(At(d.x, d.y), amber), 60);
+    EXPECT_GT(Distance(At(d.x + 20, d.y), amber), 150);
 }
 
 }  // namespace
