@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "alloc/AllocationCounter.h"
 #include "cockpit/GazePointerVisibility.h"
 #include "cockpit/InputSelector.h"
 #include "cockpit/LockedMouseCursor.h"
@@ -168,6 +169,20 @@ TEST_F(InputSelectorTest, OnAFlatScreenTheMouseRayDrivesThePanelAndTheGazePointe
     InputState::SetMouseButton(0, false);
     Frames(2);
     EXPECT_FALSE(module->pointer().pressed);
+}
+
+TEST_F(InputSelectorTest, MovingTheCursorOverThePanelAllocatesNothing) {
+    Build(false, 20);
+    Hold({KeyCode::RightArrow}, true);
+    Frames(3);
+    const long long before = alloc::Now();
+    for (int i = 0; i < 50; ++i) {
+        InputState::SetAxis("Mouse Y", (i % 2) ? 0.5f : -0.5f);
+        Frames(1);
+    }
+    EXPECT_EQ(alloc::Now() - before, 0);
+    EXPECT_EQ(module->pointer().hit.get(), panel->gameObject());
+    EXPECT_GT(cursor->offsetFromCentre.x, 10);
 }
 
 TEST_F(InputSelectorTest, WithAHeadsetCursorIsNeverTheMode) {
