@@ -37,13 +37,22 @@ void LockedMouseCursor::Awake() {
     t->set_localPosition(offsetFromCentre);
     ray_ = t;
 
+    SetClickKey();
+}
+
+void LockedMouseCursor::Start() {
+    // A scene may make its event system after the cursor.
+    if (ray_ && !clickKeySet_) SetClickKey();
+}
+
+void LockedMouseCursor::SetClickKey() {
     // The pad's Use / Select button clicks like the mouse button.
     auto* module = FindObjectOfType<PointerInputModule>(true);
+    if (!module) return;
     const ShipControlData* tap = Config::gamepadControlDataByEnum->at(size_t(ShipControl::Tap));
-    if (module)
-        module->gamepadClickKey = tap && tap->hardwareType == ShipControlData::Hardware::Button
-                                      ? tap->keyCode
-                                      : KeyCode::None;
+    module->gamepadClickKey =
+        tap && tap->hardwareType == ShipControlData::Hardware::Button ? tap->keyCode : KeyCode::None;
+    clickKeySet_ = true;
 }
 
 void LockedMouseCursor::OnEnable() {

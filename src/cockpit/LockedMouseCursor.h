@@ -24,11 +24,15 @@ public:
     void LockToRect(bool lock) { lockedToRect = lock; }
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void SetClickKey();
+
     plat::Ref<plat::Transform> ray_;
+    bool clickKeySet_ = false;
 };

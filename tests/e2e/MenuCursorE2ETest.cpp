@@ -78,6 +78,10 @@ TEST_F(MenuCursorE2ETest, TheMouseCarriesTheCursorOntoSurvivalAndClicksIt) {
     auto* module = plat::EventSystem::current()->inputModule();
     ASSERT_NE(module, nullptr);
     EXPECT_TRUE(Under(module->pointer().hit.get(), button));
+    // The pad's tap button clicks too.
+    const ShipControlData* tap = Config::gamepadControlDataByEnum->at(size_t(ShipControl::Tap));
+    ASSERT_TRUE(tap && tap->hardwareType == ShipControlData::Hardware::Button);
+    EXPECT_EQ(module->gamepadClickKey, tap->keyCode);
     // The player sees where: the dot shows on the button.
     plat::Transform* dot = module->cursor.get();
     ASSERT_NE(dot, nullptr);
