@@ -11,6 +11,7 @@
 #include "cockpit/LockedMouseCursor.h"
 #include "cockpit/ViewpointManager.h"
 #include "core/Config.h"
+#include "core/IsSceneLoading.h"
 #include "core/UserNotification.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
@@ -225,9 +226,21 @@ TEST_F(InputSelectorTest, TouchWithoutAFingerTipFallsBackToTheControllerNearerTh
     Config::cockpitInteractionPreference = Mode::Gaze;
     NextFrame();
     EXPECT_EQ(LastNotice(), "Gaze interaction active");
-    int mine = 0;
-    for (const auto& n : *UserNotification::timedNotifications) mine += n.owner.get() == selector ? 1 : 0;
-    EXPECT_EQ(mine, 1);
+    auto mine = [&] {
+        int n = 0;
+        for (const auto& each : *UserNotification::timedNotifications) n += each.owner.get() == selector ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(mine(), 1);
+
+    // While a scene loads a change is recorded, and said by no one.
+    auto* loading = rig->AddComponent<IsSceneLoading>();
+    loading->loadInProgress = true;
+    selector->isSceneLoading = loading;
+    Config::cockpitInteractionPreference = Mode::Touch;
+    NextFrame();
+    EXPECT_EQ(selector->previouslyActive, Mode::Pointer);
+    EXPECT_EQ(mine(), 0);
 }
 
 TEST_F(InputSelectorTest, ASpectatorUsesTheMenuPreference) {
