@@ -71,7 +71,7 @@ protected:
         EXPECT_LT((t->localPosition() - position).magnitude(), 1e-4f) << what;
         EXPECT_GT(std::fabs(Quaternion::Dot(t->localRotation(), Quaternion::Euler(euler))), 1 - 1e-6f) << what;
     }
-    void ExpectDown(const char* what) const { ExpectPose({0.45f, 0.24f, 1.02f}, {36, 64, 0}, what); }
+    void ExpectDown(const char* what) const { ExpectPose({0.4f, 0.17f, 1.0f}, {44, 64, 0}, what); }
     void ExpectUp(const char* what) const { ExpectPose({0.72f, 1.0f, 0.85f}, {-70, 80, 0}, what); }
     // The view is on the screen: its camera on, drawing the canvases, the text HUD out of the way.
     void ExpectFocus(bool on, const char* what) const {

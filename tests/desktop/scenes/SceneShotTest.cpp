@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "cockpit/ScreenFader.h"
 #include "core/Config.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/NavCompControl.h"
@@ -267,6 +268,14 @@ TEST_F(SceneShotTest, DeepSpaceNavCompControlShowsTheNavComputersScreenReadably)
     EXPECT_GT(ink(warp->mainDataText.get(), bright), 40) << warp->mainDataText->plainText();
     auto* right = warp->gameObject()->transform()->Find("Right")->gameObject()->GetComponent<Text>();
     EXPECT_GT(ink(right, bright), 20) << right->plainText();
+
+    // The pilot's fader still covers the picture, this view's included.
+    auto* fader = Camera::main()->GetComponent<ScreenFader>();
+    ASSERT_NE(fader, nullptr);
+    fader->StartFadeToColour(Color::black(), 0.1f);
+    Frames(20);
+    Capture();
+    EXPECT_EQ(Count(foot, 6, [](Rgb p) { return p.sum() < 6; }), 13 * 13);
 
     // Looking away again gives the pilot's view back.
     InputState::SetKey(key, true);
