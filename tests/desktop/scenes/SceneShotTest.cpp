@@ -277,13 +277,23 @@ TEST_F(SceneShotTest, DeepSpaceNavCompControlShowsTheNavComputersScreenReadably)
     Capture();
     EXPECT_EQ(Count(foot, 6, [](Rgb p) { return p.sum() < 6; }), 13 * 13);
 
-    // Looking away again gives the pilot's view back.
+    fader->StartFadeFromColour(0.1f);
+    Frames(20);
+
+    // Looking away again gives the pilot's view back: the rock ahead where the pilot's camera
+    // puts it, and the nav computer's backing no longer in the middle of the picture.
     InputState::SetKey(key, true);
     Frames(1);
     InputState::SetKey(key, false);
     Frames(2);
     EXPECT_FALSE(arm->navCompActive);
     EXPECT_FALSE(cam->isActiveAndEnabled());
+    Capture("forward-again.png");
+    const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+    const Vector3 rock = Camera::main()->WorldToScreenPoint(GameObject::Find("Asteroid Ahead")->transform()->position());
+    ASSERT_TRUE(OnScreen(rock));
+    EXPECT_GT(At(rock.x, rock.y).sum(), int((tint.r + tint.g + tint.b) * 255) + 30);
+    EXPECT_GT(Distance(At(kW / 2.0f, kH / 2.0f), backing->color), 40);
 }
 
 }  // namespace
