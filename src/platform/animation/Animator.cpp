@@ -183,10 +183,10 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 // ---------------------------------------------------------------- poses
 
 namespace {
-// Where on its curves a state is: held at the end when it does not loop, each pass when it does
-// (a whole pass ended shows its last key, not its first).
 bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
+// Where on its curves a state is: held at the end when it does not loop, each pass when it does
+// (a whole pass ended shows its last key, not its first).
 float PoseTime(double t, bool loop) {
     if (!(t > 0)) return 0;
     if (!loop) return t >= 1 ? 1.0f : float(t);

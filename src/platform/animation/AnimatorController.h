@@ -1,5 +1,5 @@
 #pragma once
-// An animator asset: parameters, layers of states and the transitions between them.
+// An animator asset: parameters, layers of states with their transitions and poses.
 // Loaded from content/animators/NAME.json and shared by every animator that names it.
 #include <memory>
 #include <string>
