@@ -19,6 +19,7 @@
 #include "cockpit/RadarFlicker.h"
 #include "cockpit/WorldSpaceOverlayUI.h"
 #include "cockpit/MonitorHudHelper.h"
+#include "cockpit/NavCompOpener.h"
 #include "cockpit/MonitorFlicker.h"
 #include "cockpit/HudScript.h"
 #include "cockpit/PointerEnterExitNotifier.h"
@@ -227,6 +228,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RadarFlicker::Register(types);
     WorldSpaceOverlayUI::Register(types);
     MonitorHudHelper::Register(types);
+    NavCompOpener::Register(types);
     UpdateVersionText::Register(types);
     UserNotification::Register(types);
     VisitStorePage::Register(types);
