@@ -54,6 +54,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const Options& options, std::
     }
     // Vsync where the driver has it; adaptive first, so a missed frame tears instead of halving.
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    // The game draws its own cursor on the panel it moves over, from the mouse's motion; the
+    // system's pointer would be a second one that does not match it (it shows again outside).
+    SDL_ShowCursor(SDL_DISABLE);
     std::unique_ptr<DesktopWindow> out(new DesktopWindow());
     out->window_ = w;
     out->context_ = ctx;
