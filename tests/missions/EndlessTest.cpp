@@ -49,13 +49,6 @@ protected:
         Frames(2);
         return survival->currentStage()->id == 2 * c - 1;
     }
-    // The scene's own entities (a parked fighter) are not part of the fight's spawn.
-    static std::vector<Enemy*> Spawned(Team t) {
-        std::vector<Enemy*> out;
-        for (const auto& e : Enemy::AllEnemies())
-            if (e && e->team == t && e->gameObject()->name() != "Parked Fighter") out.push_back(e.get());
-        return out;
-    }
     static std::vector<Enemy*> AllOfTeam(Team t) {
         std::vector<Enemy*> out;
         for (const auto& e : Enemy::AllEnemies())
@@ -127,7 +120,7 @@ TEST_F(EndlessTest, EachFightBringsItsShipsFrigateAndPickupAndJamsTheDrives) {
         SCOPED_TRACE(r.c);
         ASSERT_TRUE(LoadFight(r.c));
         int fighters = 0, frigates = 0;
-        for (Enemy* e : Spawned(Team::Enemy)) {
+        for (Enemy* e : AllOfTeam(Team::Enemy)) {
             if (e->enemyType == EnemyType::Frigate) {
                 ++frigates;
             } else {
@@ -154,6 +147,17 @@ TEST_F(EndlessTest, EachFightBringsItsShipsFrigateAndPickupAndJamsTheDrives) {
         if (c % 5 == 0) continue;
         EXPECT_EQ(Endless::PlanFor(c).ships, 8) << c;
     }
+}
+
+TEST_F(EndlessTest, TheFlightTestScenesParkedFighterIsNoPartOfAFightThere) {
+    ASSERT_TRUE(LoadFight(1));
+    ASSERT_EQ(Endless::SceneFor(0), std::string("Deep Space"));
+    EXPECT_EQ(plat::GameObject::Find("Parked Fighter"), nullptr);
+    std::vector<Enemy*> enemies = AllOfTeam(Team::Enemy);
+    ASSERT_EQ(enemies.size(), 1u);
+    Kill(enemies[0]);
+    EXPECT_EQ(survival->currentStage()->objectives.at(0)->State(), O::Complete);
+    EXPECT_EQ(OnShip<WarpDrive>()->state, EngineState::Ready);
 }
 
 TEST_F(EndlessTest, TheLastEnemyWinsOnceAndWritesTheFightToTheDifficultysBoard) {
@@ -195,7 +199,7 @@ TEST_F(EndlessTest, TheFrigateWinsItsFightWithOtherEnemiesStillFlying) {
                         EnemySpawner::SpawnRotation::random, 0, nullptr, false);
     Frames(1);
     Enemy* frigate = nullptr;
-    for (Enemy* e : Spawned(Team::Enemy))
+    for (Enemy* e : AllOfTeam(Team::Enemy))
         if (e->enemyType == EnemyType::Frigate) frigate = e;
     ASSERT_NE(frigate, nullptr);
     Kill(frigate);
