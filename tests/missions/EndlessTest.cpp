@@ -2,6 +2,7 @@
 // where it is played, how it is won and what a win writes), and the menu's survival table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,10 @@ TEST_F(EndlessTest, EachFightBringsItsShipsFrigateAndPickupAndJamsTheDrives) {
         SCOPED_TRACE(r.c);
         ASSERT_TRUE(LoadFight(r.c));
         int fighters = 0, frigates = 0;
+        const plat::Vector3 centre = plat::GameObject::Find("EnemySpawner")->transform()->position();
+        float farthest = 0;
         for (Enemy* e : AllOfTeam(Team::Enemy)) {
+            farthest = std::max(farthest, (e->transform()->position() - centre).magnitude());
             if (e->enemyType == EnemyType::Frigate) {
                 ++frigates;
             } else {
@@ -130,6 +134,12 @@ TEST_F(EndlessTest, EachFightBringsItsShipsFrigateAndPickupAndJamsTheDrives) {
             }
         }
         EXPECT_EQ(fighters, r.ships);
+        // Spread about the spawner (not all on its centre, as the scene's random tables would put
+        // them: they fill only after the fight has started).
+        EXPECT_LE(farthest, (r.frigate ? Endless::kFrigateSpread : Endless::kShipSpread) + 50);
+        if (r.ships >= 2) {
+            EXPECT_GT(farthest, 100);
+        }
         EXPECT_EQ(frigates, r.frigate ? 1 : 0);
         int pickups = 0;
         for (SpawnPickup* p : plat::FindObjectsOfType<SpawnPickup>(true)) {
