@@ -18,6 +18,8 @@
 #include "missions/Endless.h"
 #include "missions/EndlessLeaderboard.h"
 #include "missions/MissionTestSupport.h"
+#include "missions/NavCompController.h"
+#include "missions/WarpPanel.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
 #include "platform/services/PlatformServices.h"
@@ -168,6 +170,34 @@ TEST_F(EndlessTest, TheFlightTestScenesParkedFighterIsNoPartOfAFightThere) {
     Kill(enemies[0]);
     EXPECT_EQ(survival->currentStage()->objectives.at(0)->State(), O::Complete);
     EXPECT_EQ(OnShip<WarpDrive>()->state, EngineState::Ready);
+}
+
+TEST_F(EndlessTest, TheGasGiantsMoonletDeniesWarpsAboutItsFight) {
+    ASSERT_TRUE(LoadFight(6));
+    ASSERT_EQ(Endless::SceneFor(5), std::string("Gas Giant"));
+    Seconds(0.2f);  // the nav computer builds its tabs
+    auto* screen = OnShip<NavCompController>();
+    screen->ShowTab(NavCompController::ActiveTab::Warp);
+    auto* panel = dynamic_cast<WarpPanel*>(screen->activePanel.get());
+    ASSERT_NE(panel, nullptr);
+    for (Enemy* e : AllOfTeam(Team::Enemy)) Kill(e);
+    plat::Transform* ship = PlayerSingleton::player.get()->transform();
+    const plat::Vector3 moonlet = plat::GameObject::Find("Asteroids/Moonlet")->transform()->position();
+    // The curvature line of the Warp tab where the ship is put.
+    auto curvatureAt = [&](plat::Vector3 at) {
+        ship->set_position(at);
+        Seconds(1.1f);
+        const std::string right = panel->rightJustifiedText->text();
+        const size_t from = right.find('\n') + 1;
+        return right.substr(from, right.find('\n', from) - from);
+    };
+    EXPECT_EQ(curvatureAt(plat::GameObject::FindWithTag("PlayerSpawn_Warp")->transform()->position()), "Flat");
+    // 1500 out: clear of the rock itself, not of its pull.
+    EXPECT_EQ(curvatureAt(moonlet + plat::Vector3{0, 1500, 0}), "<color=red>Too close to large mass</color>");
+    EXPECT_EQ(OnShip<WarpDrive>()->denialCheck, 1);
+    EXPECT_TRUE(OnShip<WarpDrive>()->distanceCheck);
+    EXPECT_FALSE(panel->warpButton->interactable);
+    EXPECT_EQ(curvatureAt(moonlet + plat::Vector3{0, 2600, 0}), "Flat");
 }
 
 TEST_F(EndlessTest, TheLastEnemyWinsOnceAndWritesTheFightToTheDifficultysBoard) {
