@@ -5,10 +5,9 @@
 // The ships cannot die here (their health is out of reach), so the fight keeps its size.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 
-#include "AllocCounter.h"
+#include "FrameBudget.h"
 #include "core/Config.h"
 #include "core/GameTypes.h"
 #include "core/Pool.h"
@@ -25,8 +24,7 @@ namespace {
 
 [[maybe_unused]] const bool gameTypes = (RegisterGameTypes(plat::TypeRegistry::Instance()), true);
 
-constexpr float kDt = 1.0f / 72.0f;
-constexpr double kBudgetMs = 1000.0 / 72.0;
+constexpr float kDt = bench::kHeadsetDt;
 
 void BM_AiFight(benchmark::State& state) {
     const int ships = int(state.range(0));
@@ -71,18 +69,7 @@ void BM_AiFight(benchmark::State& state) {
         // A minute to close, pick, fire and fill the pools, and for every ship to have used each
         // of its manoeuvres (each keeps its markers from its first evade and retreat on).
         for (int i = 0; i < 60 * 72; ++i) world.Step(kDt);
-        const long long before = bench::allocations.load();
-        long long frames = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state) {
-            world.Step(kDt);
-            ++frames;
-        }
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        state.counters["allocs_per_frame"] = double(bench::allocations.load() - before) / double(frames);
-        state.counters["ms_per_frame"] = ms / double(frames);
-        state.counters["budget_share_72Hz"] = ms / double(frames) / kBudgetMs;
+        bench::StepFrames(state, world);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "TempContent.h"
 #include "core/CachedRandom.h"
 #include "core/GameTypes.h"
 #include "flight/Enemy.h"
@@ -66,33 +67,21 @@ constexpr int kEffects = 200;
 constexpr int kEntities = 200;
 constexpr int kQueries = 100;
 
+// The templates the benchmark spawns: a bolt and a flash of three parts.
 class BenchContent {
 public:
-    BenchContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-bench-pool-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        previous_ = Content::Dir();
-        std::error_code ec;
-        std::filesystem::copy_file(previous_ + "/layers.json", dir_ + "/layers.json", ec);
-        std::filesystem::create_directories(dir_ + "/templates");
-        std::ofstream(dir_ + "/templates/Bolt.json")
+    BenchContent() : folder_("pool") {
+        folder_.Write("templates/Bolt.json")
             << R"({"name": "Bolt", "components": [{"type": "Projectile"}, {"type": "BenchReceiver"}]})";
-        std::ofstream(dir_ + "/templates/Flash.json")
+        folder_.Write("templates/Flash.json")
             << R"({"name": "Flash", "components": [{"type": "BenchReceiver"}],
             "children": [{"name": "Core", "components": [{"type": "BenchReceiver"}]},
                          {"name": "Sparks", "components": [{"type": "BenchReceiver"}]}]})";
-        Content::SetDir(dir_);
-        Templates::ClearCache();
-    }
-    ~BenchContent() {
-        Content::SetDir(previous_);
-        Templates::ClearCache();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        folder_.Use();
     }
 
 private:
-    std::string dir_, previous_;
+    bench::TempContent folder_;
 };
 
 void BM_PoolFrame(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TempContent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/AsyncOperation.h"
@@ -44,17 +45,12 @@ RegisterType<Part> regPart("BenchPart", [](TypeBuilder<Part>& t) {
 
 constexpr int kShips = 1000;  // three objects each
 
+// The content the benchmark loads: an empty scene and one of kShips ships of two parts each.
 class BenchContent {
 public:
-    BenchContent() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "korvane-bench-load-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        previous_ = Content::Dir();
-        std::error_code ec;
-        std::filesystem::copy_file(previous_ + "/layers.json", dir_ + "/layers.json", ec);
-        std::filesystem::create_directories(dir_ + "/scenes");
-        std::ofstream(dir_ + "/scenes/Empty.json") << R"({"objects": [{"name": "Here"}]})";
-        std::ofstream big(dir_ + "/scenes/Big.json");
+    BenchContent() : folder_("load") {
+        folder_.Write("scenes/Empty.json") << R"({"objects": [{"name": "Here"}]})";
+        std::ofstream big = folder_.Write("scenes/Big.json");
         big << R"({"objects": [)";
         for (int i = 0; i < kShips; ++i) {
             if (i) big << ",\n";
@@ -69,18 +65,11 @@ public:
         }
         big << "]}";
         big.close();
-        Content::SetDir(dir_);
-        Templates::ClearCache();
-    }
-    ~BenchContent() {
-        Content::SetDir(previous_);
-        Templates::ClearCache();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        folder_.Use();
     }
 
 private:
-    std::string dir_, previous_;
+    bench::TempContent folder_;
 };
 
 double Ms(Clock::time_point a, Clock::time_point b) {

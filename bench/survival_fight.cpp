@@ -6,10 +6,9 @@
 // scene's parked fighter makes ten enemies.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 
-#include "AllocCounter.h"
+#include "FrameBudget.h"
 #include "ai/EnemySpawner.h"
 #include "core/Config.h"
 #include "core/GameTypes.h"
@@ -28,8 +27,7 @@ namespace {
 
 [[maybe_unused]] const bool gameTypes = (RegisterGameTypes(plat::TypeRegistry::Instance()), true);
 
-constexpr float kDt = 1.0f / 72.0f;
-constexpr double kBudgetMs = 1000.0 / 72.0;
+constexpr float kDt = bench::kHeadsetDt;
 
 void Immortal(plat::GameObject* go) {
     if (!go) return;
@@ -74,20 +72,8 @@ void BM_SurvivalFight(benchmark::State& state) {
         Immortal(PlayerSingleton::player.get().get());
         // Half a minute to close, pick, fire and fill the pools; the pickup has come and gone.
         for (int i = 0; i < 30 * 72; ++i) world.Step(kDt);
-        const long long before = bench::allocations.load();
-        long long frames = 0;
-        const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state) {
-            world.Step(kDt);
-            ++frames;
-        }
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const long long allocs = bench::allocations.load() - before;
+        bench::StepFrames(state, world);
         state.counters["enemies"] = double(Enemy::CountOf(Team::Enemy));
-        state.counters["allocs_per_frame"] = double(allocs) / double(frames);
-        state.counters["ms_per_frame"] = ms / double(frames);
-        state.counters["budget_share_72Hz"] = ms / double(frames) / kBudgetMs;
     }
 }
 

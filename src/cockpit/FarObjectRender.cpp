@@ -1,6 +1,7 @@
 #include "cockpit/FarObjectRender.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -36,9 +37,12 @@ void FarObjectRender::Start() {
 
 Routine FarObjectRender::LogCameras() {
     for (;;) {
-        for (Camera* c : transform()->root()->gameObject()->GetComponentsInChildren<Camera>(true))
-            Log::InfoFormat("{0}: FOV {1} near {2} far {3}", c->gameObject()->name(), c->fieldOfView,
-                            c->nearClipPlane, c->farClipPlane);
+        transform()->root()->gameObject()->GetComponentsInChildren(cameras, true);
+        for (Camera* c : cameras) {
+            FormatTo(line, "{0}: FOV {1} near {2} far {3}", c->gameObject()->name(), c->fieldOfView,
+                     c->nearClipPlane, c->farClipPlane);
+            Log::Info(line);
+        }
         co_await Wait::Seconds(5);
     }
 }

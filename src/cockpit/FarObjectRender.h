@@ -3,6 +3,9 @@
 // starts halfway out its range, so the two together reach far without losing depth precision
 // near the cockpit. A first child, when there is one, is the quad near the end of the near
 // camera's range that the far view is shown on.
+#include <string>
+#include <vector>
+
 #include "platform/engine/core/Component.h"
 
 namespace plat {
@@ -26,4 +29,7 @@ public:
 
 private:
     plat::Routine LogCameras();
+    // Kept between the 5 s camera logs, so that logging allocates nothing once warm.
+    std::vector<plat::Camera*> cameras;
+    std::string line;
 };

@@ -317,12 +317,12 @@ void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {
     const Rect r = rt->rect();
     float fill = 1;
     if (g.kind() == typeid(Image)) fill = static_cast<const Image&>(g).fillAmount();
-    if (fill <= 0 || g.color.a <= 0) return;
+    if (fill <= 0 || g.drawnColor().a <= 0) return;
     const Vector3 a = rt->LocalToWorld({r.xMin(), r.y});
     const Vector3 b = rt->LocalToWorld({r.xMin(), r.y + r.height});
     const Vector3 c = rt->LocalToWorld({r.xMin() + r.width * fill, r.y + r.height});
     const Vector3 d = rt->LocalToWorld({r.xMin() + r.width * fill, r.y});
-    const Color k = g.color;
+    const Color k = g.drawnColor();
     for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
 }
 

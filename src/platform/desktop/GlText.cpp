@@ -45,7 +45,8 @@ const RichStyle* StyleAt(const std::vector<RichRun>& runs, std::size_t at, std::
 
 void GlText::Append(const Text& text, float pixelsPerUnit, std::vector<FlatVertex>& out) {
     const std::string& plain = text.plainText();
-    if (plain.empty() || text.color.a <= 0) return;
+    const Color shown = text.drawnColor();
+    if (plain.empty() || shown.a <= 0) return;
     const std::vector<RichRun>& runs = text.runs();
     const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
     const float base = text.fontSize;
@@ -109,8 +110,8 @@ void GlText::Append(const Text& text, float pixelsPerUnit, std::vector<FlatVerte
             const float unit = size / float(px);
             const GlFont::Glyph& g = font_.Get(c, px, st && st->bold);
             if (g.width > 0) {
-                Color k = text.color;
-                if (st && st->hasColor) k = Color{st->color.r, st->color.g, st->color.b, st->color.a * text.color.a};
+                Color k = shown;
+                if (st && st->hasColor) k = st->color * Color{text.tint.r, text.tint.g, text.tint.b, shown.a};
                 const float x0 = pen + float(g.left) * unit, x1 = x0 + float(g.width) * unit;
                 const float y1 = baseline + float(g.top) * unit, y0 = y1 - float(g.height) * unit;
                 const float lean = st && st->italic ? 0.2f * (y1 - y0) : 0;

@@ -38,10 +38,14 @@ public:
     static constexpr const char* kDepthTestProperty = "_UiDepthTest";
 
     Color color = Color::white();
+    // Multiplied in when drawn, by the widget this graphic shows (a button that is not
+    // interactable greys out); not content.
+    Color tint = Color::white();
     bool raycastTarget = true;
     std::shared_ptr<Material> material;  // none: the plain UI look, depth-tested
 
     RectTransform* rectTransform() const;
+    Color drawnColor() const { return color * tint; }
     void Awake() override;
 
     template <class T>

@@ -2,6 +2,8 @@
 // The base of widgets the player operates: interactable or not, hovered, pressed. A widget that
 // is not interactable still hears the pointer come and go, but does not act on presses.
 #include "platform/engine/core/Component.h"
+#include "platform/math/Color.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace plat {
@@ -14,6 +16,10 @@ class RectTransform;
 class Selectable : public Behaviour, public PointerHandler {
 public:
     bool interactable = true;
+    // What shows the widget's state: the graphic on its object, else the first one below it.
+    Ref<Graphic> targetGraphic;
+    // The target's tint while the widget does not take presses.
+    Color disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
 
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     bool hovered() const { return hovered_; }
@@ -30,11 +36,13 @@ public:
     void OnPointerUp(const PointerEventData&) override { pressed_ = false; }
 
     void Awake() override;
+    void LateUpdate() override;
     void OnDisable() override;
 
     template <class T>
     static void DescribeSelectableFields(TypeBuilder<T>& t) {
         t.Field("interactable", static_cast<bool T::*>(&Selectable::interactable));
+        t.Field("targetGraphic", static_cast<Ref<Graphic> T::*>(&Selectable::targetGraphic));
     }
 
 protected:
@@ -43,6 +51,10 @@ protected:
 
     bool hovered_ = false;
     bool pressed_ = false;
+
+private:
+    void FindTarget();
+    uint32_t lookedAt_ = 0;
 };
 
 }  // namespace plat

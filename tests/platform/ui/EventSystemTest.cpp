@@ -91,6 +91,31 @@ TEST_F(EventSystemTest, NonInteractableButtonIsHoveredButNotClicked) {
     EXPECT_FALSE(p->button->hovered());
 }
 
+// A button that takes no presses shows it: its own image, or the label below a bare button,
+// is drawn dimmed, and comes back when the button does.
+TEST_F(EventSystemTest, NonInteractableButtonIsDrawnDimmed) {
+    Canvas* c = MakeCanvas("C", {0, 0, 2});
+    Button* withImage = Make<Button>(c, "Ok");
+    Image* image = withImage->gameObject()->AddComponent<Image>();
+    Button* bare = Make<Button>(c, "Warp", {0, 100});
+    Image* label = Make<Image>(bare, "Label");
+    // Made after the button woke, below it: named as its graphic, as content does.
+    bare->targetGraphic = label;
+    image->color = Color{0.2f, 0.4f, 1, 1};
+    withImage->interactable = false;
+    bare->interactable = false;
+    Frames(1);
+    EXPECT_LT(image->drawnColor().b, 0.7f);
+    EXPECT_LT(image->drawnColor().a, 1.0f);
+    EXPECT_EQ(image->color, (Color{0.2f, 0.4f, 1, 1}));  // what content set stays
+    EXPECT_LT(label->drawnColor().r, 0.7f);
+    withImage->interactable = true;
+    bare->interactable = true;
+    Frames(1);
+    EXPECT_EQ(image->drawnColor(), (Color{0.2f, 0.4f, 1, 1}));
+    EXPECT_EQ(label->drawnColor(), Color::white());
+}
+
 TEST_F(EventSystemTest, DisabledCanvasOrSwitchedOffEventSystemGetsNothing) {
     struct Case {
         const char* name;

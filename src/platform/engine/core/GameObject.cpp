@@ -167,12 +167,18 @@ Component* GameObject::FindInParent(Match match, bool includeInactive) const {
 }
 
 void GameObject::CollectInChildren(Match match, bool includeInactive, std::vector<Component*>& out) const {
+    VisitInChildren(
+        match, includeInactive, [](void* o, Component* c) { static_cast<std::vector<Component*>*>(o)->push_back(c); },
+        &out);
+}
+
+void GameObject::VisitInChildren(Match match, bool includeInactive, Visit visit, void* context) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_) {
-        if (!c->destroyQueued_ && match(c.get())) out.push_back(c.get());
+        if (!c->destroyQueued_ && match(c.get())) visit(context, c.get());
     }
     for (Transform* child : transform_->children())
-        child->gameObject()->CollectInChildren(match, includeInactive, out);
+        child->gameObject()->VisitInChildren(match, includeInactive, visit, context);
 }
 
 }  // namespace plat

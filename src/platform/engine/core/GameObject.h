@@ -59,6 +59,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Into a caller's buffer, as GetComponents.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -96,6 +99,8 @@ private:
     Component* FindInChildren(Match match, bool includeInactive) const;
     Component* FindInParent(Match match, bool includeInactive) const;
     void CollectInChildren(Match match, bool includeInactive, std::vector<Component*>& out) const;
+    using Visit = void (*)(void* context, Component* found);
+    void VisitInChildren(Match match, bool includeInactive, Visit visit, void* context) const;
 
     World* world_ = nullptr;
     Scene* scene_ = nullptr;
@@ -143,6 +148,14 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<Component*> found;
     CollectInChildren(&detail::IsA<T>::Test, includeInactive, found);
     return detail::IsA<T>::CastAll(found);
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    VisitInChildren(
+        &detail::IsA<T>::Test, includeInactive,
+        [](void* o, Component* c) { static_cast<std::vector<T*>*>(o)->push_back(detail::IsA<T>::Cast(c)); }, &out);
 }
 
 template <class T>

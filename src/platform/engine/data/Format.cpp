@@ -488,6 +488,12 @@ bool AppendItem(std::string& out, std::string_view fmt, size_t pos, std::span<co
 std::string FormatV(std::string_view fmt, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(fmt.size() + 16);
+    FormatInto(out, fmt, args);
+    return out;
+}
+
+void FormatInto(std::string& out, std::string_view fmt, std::span<const FormatArg> args) {
+    out.clear();
     size_t pos = 0;
     const size_t len = fmt.size();
     while (pos < len) {
@@ -516,7 +522,6 @@ std::string FormatV(std::string_view fmt, std::span<const FormatArg> args) {
             ++pos;
         }
     }
-    return out;
 }
 
 std::string FormatValue(const FormatArg& value, std::string_view spec) {

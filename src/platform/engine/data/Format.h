@@ -45,6 +45,20 @@ private:
 // A bad index or malformed item is kept as written rather than thrown.
 std::string FormatV(std::string_view fmt, std::span<const FormatArg> args);
 
+// The same into a caller's string (cleared first), which keeps its capacity: a line formatted
+// again and again allocates nothing once the string is big enough.
+void FormatInto(std::string& out, std::string_view fmt, std::span<const FormatArg> args);
+
+template <class... A>
+void FormatTo(std::string& out, std::string_view fmt, const A&... a) {
+    if constexpr (sizeof...(A) == 0) {
+        FormatInto(out, fmt, {});
+    } else {
+        const FormatArg arr[] = {FormatArg(a)...};
+        FormatInto(out, fmt, arr);
+    }
+}
+
 template <class... A>
 std::string Format(std::string_view fmt, const A&... a) {
     if constexpr (sizeof...(A) == 0) {
