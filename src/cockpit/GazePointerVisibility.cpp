@@ -13,7 +13,7 @@ void GazePointerVisibility::Start() {
     ret = GetComponent<reticle>();
     targetting = transform()->root()->gameObject()->GetComponentInChildren<TargetByGazing>();
     // Until the first change the pointer keeps the state the scene gives it.
-    somethingChanged = false;
+    somethingChanged = !hideByDefault_;
     if (targetting)
         onSelecting = targetting->OnSelectingTargetChanged.Add([this] { somethingChanged = true; });
 }
@@ -21,8 +21,8 @@ void GazePointerVisibility::Start() {
 void GazePointerVisibility::Update() {
     if (!somethingChanged) return;
     somethingChanged = false;
-    const bool want = targetting && targetting->SelectingTarget() &&
-                      Config::motionControllers != Config::ControllerType::Virtual;
+    const bool want = !hideByDefault_ || (targetting && targetting->SelectingTarget() &&
+                                          Config::motionControllers != Config::ControllerType::Virtual);
     if (want == visible_) return;
     visible_ = want;
     if (circle) circle->set_enabled(want);

@@ -1,6 +1,7 @@
 #pragma once
 // Shows the gaze pointer (its circle, line and reticle) while a target is being picked, except
-// with the virtual stick, which picks all the time.
+// with the virtual stick, which picks all the time. With hideByDefault off it shows always (the
+// flat-screen cursor uses it so).
 #include "platform/engine/Engine.h"
 
 namespace plat {
@@ -18,6 +19,11 @@ public:
     plat::Ref<plat::LineRenderer> line;
 
     bool visible() const { return visible_; }
+    bool hideByDefault() const { return hideByDefault_; }
+    void SetHideByDefault(bool hide) {
+        somethingChanged |= hide != hideByDefault_;
+        hideByDefault_ = hide;
+    }
 
     void Start() override;
     void Update() override;
@@ -27,5 +33,6 @@ private:
     plat::Ref<TargetByGazing> targetting;
     plat::Subscription onSelecting;
     bool visible_ = false;
+    bool hideByDefault_ = true;
     bool somethingChanged = true;
 };

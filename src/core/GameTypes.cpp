@@ -12,11 +12,14 @@
 #include "cockpit/EventSystemWatcher.h"
 #include "cockpit/GazeAiming.h"
 #include "cockpit/GazePointerVisibility.h"
+#include "cockpit/InputSelector.h"
+#include "cockpit/LockedMouseCursor.h"
 #include "cockpit/Haptics.h"
 #include "cockpit/DisableOtherWhenEnabled.h"
 #include "cockpit/RadarFlicker.h"
 #include "cockpit/WorldSpaceOverlayUI.h"
 #include "cockpit/MonitorHudHelper.h"
+#include "cockpit/NavCompOpener.h"
 #include "cockpit/MonitorFlicker.h"
 #include "cockpit/HudScript.h"
 #include "cockpit/PointerEnterExitNotifier.h"
@@ -199,6 +202,8 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     CockpitGlass::Register(types);
     GazeAiming::Register(types);
     GazePointerVisibility::Register(types);
+    InputSelector::Register(types);
+    LockedMouseCursor::Register(types);
     MonitorFlicker::Register(types);
     RadarRotator::Register(types);
     ShowPilot::Register(types);
@@ -224,6 +229,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     RadarFlicker::Register(types);
     WorldSpaceOverlayUI::Register(types);
     MonitorHudHelper::Register(types);
+    NavCompOpener::Register(types);
     UpdateVersionText::Register(types);
     UserNotification::Register(types);
     VisitStorePage::Register(types);

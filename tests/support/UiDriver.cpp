@@ -20,6 +20,17 @@ namespace test {
 
 UiDriver::UiDriver(World& world) : world_(world) {
     module();
+    SilenceSelectors();
+}
+
+void UiDriver::SilenceSelectors() const {
+    // By name: the driver serves engine tests too, which do not link the game.
+    for (auto& go : world_.objects()) {
+        for (auto& c : go->components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (b && b->enabled() && std::string_view(b->TypeName()) == "InputSelector") b->set_enabled(false);
+        }
+    }
 }
 
 PointerInputModule& UiDriver::module() const {
@@ -42,6 +53,7 @@ GameObject* UiDriver::Find(std::string_view path) const {
 }
 
 void UiDriver::Frame() {
+    SilenceSelectors();
     world_.Step(1.0f / 72.0f);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Drives world-space and overlay UI the way a player would: points the pointer at a widget found
 // by scene path, presses, releases, types, and reads back what texts show. Each action runs the
-// frames it needs.
+// frames it needs. The driver owns the pointer: before each of its frames it switches off the
+// world's input selectors (the game's "InputSelector", which would point the module at the
+// mouse cursor or the gaze every frame), so a scene loaded meanwhile cannot take it back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +60,7 @@ public:
 
 private:
     void AimAt(plat::RectTransform* rt, plat::Vector2 local);
+    void SilenceSelectors() const;
     bool Over(plat::RectTransform* rt) const;
     plat::World& world_;
     mutable plat::Ref<plat::PointerInputModule> module_;

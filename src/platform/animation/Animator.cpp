@@ -1,10 +1,12 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Transform.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/World.h"
@@ -41,6 +43,8 @@ void Animator::set_controller(std::shared_ptr<const AnimatorController> controll
         return;
     }
     controller_ = std::move(controller);
+    targets_.clear();
+    bound_ = false;
     behaviours_.clear();
     layerBase_.clear();
     if (controller_) {
@@ -172,6 +176,79 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     L.playTime = std::isfinite(normalizedTime) || normalizedTime == -std::numeric_limits<float>::infinity()
                      ? normalizedTime
                      : 0.0f;
+    // A jump shows at once, before the step that enters the state.
+    if (std::isfinite(L.playTime)) Pose(ls[size_t(li)].states[size_t(si)], L.playTime, 1);
+}
+
+// ---------------------------------------------------------------- poses
+
+namespace {
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Where on its curves a state is: held at the end when it does not loop, each pass when it does
+// (a whole pass ended shows its last key, not its first).
+float PoseTime(double t, bool loop) {
+    if (!(t > 0)) return 0;
+    if (!loop) return t >= 1 ? 1.0f : float(t);
+    const double f = t - std::floor(t);
+    return f == 0 ? 1.0f : float(f);
+}
+}  // namespace
+
+void Animator::Bind() {
+    targets_.clear();
+    if (!controller_ || !gameObject_) return;
+    bound_ = true;
+    for (const CurveTarget& c : controller_->curveTargets) {
+        Transform* t = gameObject_->transform()->Find(c.path);
+        if (!t)
+            Log::Error("Animator '" + gameObject_->name() + "': no object '" + c.path +
+                       "' below it for a curve of '" + controller_->name + "'");
+        targets_.emplace_back(t);
+    }
+}
+
+void Animator::Pose(const AnimatorStateData& s, double time, float weight) {
+    if (s.curves.empty()) return;
+    if (!bound_) Bind();
+    if (targets_.empty()) return;
+    const float at = PoseTime(time, s.loop);
+    for (const TransformCurve& c : s.curves) {
+        Transform* t = targets_[size_t(c.binding)].get();
+        if (!t) continue;
+        const Vector3 v = c.Sample(at);
+        // Unchanged values are not written, so a held pose leaves cached world poses valid.
+        switch (c.property) {
+            case AnimatedProperty::LocalPosition: {
+                const Vector3 p = weight >= 1 ? v : Vector3::Lerp(t->localPosition(), v, weight);
+                if (!Same(p, t->localPosition())) t->set_localPosition(p);
+                break;
+            }
+            case AnimatedProperty::LocalEulerAngles: {
+                const Quaternion q = weight >= 1 ? Quaternion::Euler(v)
+                                                 : Quaternion::Slerp(t->localRotation(), Quaternion::Euler(v), weight);
+                const Quaternion old = t->localRotation();
+                if (q.x != old.x || q.y != old.y || q.z != old.z || q.w != old.w) t->set_localRotation(q);
+                break;
+            }
+            case AnimatedProperty::LocalScale: {
+                const Vector3 k = weight >= 1 ? v : Vector3::Lerp(t->localScale(), v, weight);
+                if (!Same(k, t->localScale())) t->set_localScale(k);
+                break;
+            }
+        }
+    }
+}
+
+void Animator::ApplyPose(int li) {
+    const Layer& L = layers_[size_t(li)];
+    if (L.state < 0) return;
+    const auto& states = controller_->layers[size_t(li)].states;
+    Pose(states[size_t(L.state)], L.time, 1);
+    if (L.next >= 0) {
+        const float w = L.fadeDuration > 0 ? std::min(1.0f, L.fadeElapsed / L.fadeDuration) : 1.0f;
+        Pose(states[size_t(L.next)], L.nextTime, w);
+    }
 }
 
 AnimatorStateInfo Animator::Info(int li, int state, double time) const {
@@ -408,7 +485,11 @@ void Animator::StepLayer(int li, float dt) {
 void Animator::Step(float dt) {
     if (!controller_ || !isActiveAndEnabled()) return;
     stepping_ = true;
-    for (size_t li = 0; li < layers_.size() && !resetPending_; ++li) StepLayer(int(li), dt);
+    // Later layers pose over earlier ones.
+    for (size_t li = 0; li < layers_.size() && !resetPending_; ++li) {
+        StepLayer(int(li), dt);
+        if (!resetPending_) ApplyPose(int(li));
+    }
     stepping_ = false;
     if (resetPending_) Reset();
 }
@@ -428,9 +509,12 @@ void Animator::Register(TypeRegistry& types) {
             }
             for (auto& e : errors) ctx.Error(e);
             a.set_controller(std::move(c));
-            // Once the object is whole: every event needs a receiver on it.
+            // Once the object is whole: every event needs a receiver on it, every curve its object.
             ctx.Defer([&a, &ctx, path = ctx.objectPath()] {
                 if (!a.controller() || !a.gameObject()) return;
+                for (const CurveTarget& c : a.controller()->curveTargets)
+                    if (!a.gameObject()->transform()->Find(c.path))
+                        ctx.Error("animator at '" + path + "': curve path '" + c.path + "' names no object below it");
                 for (auto& layer : a.controller()->layers) {
                     for (auto& state : layer.states) {
                         for (auto& ev : state.events) {

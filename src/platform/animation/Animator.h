@@ -1,7 +1,9 @@
 #pragma once
 // A state machine driven by parameters, stepped once per frame after the routines. States have a
 // length and speed; transitions fire on parameter conditions or exit times; state behaviours get
-// enter, update and exit calls; animation events call methods by name on this object.
+// enter, update and exit calls; animation events call methods by name on this object; a state's
+// transform curves pose this object and those below it after every step (a cross-fade blends the
+// destination's pose over the source's by the fade's progress).
 #include <limits>
 #include <memory>
 #include <string>
@@ -39,7 +41,8 @@ public:
     bool HasParameter(std::string_view name) const;
 
     // Switches to the state at the next animator step. layer -1: the first layer that has the state.
-    // Without a normalised time the state starts at 0, or keeps playing when it is already current.
+    // Without a normalised time the state starts at 0, or keeps playing when it is already current;
+    // with one the state's pose at that time is applied at once.
     void Play(std::string_view stateName, int layer = -1,
               float normalizedTime = -std::numeric_limits<float>::infinity());
 
@@ -98,6 +101,9 @@ private:
     void Report(std::string_view what, std::string_view name) const;
 
     bool Halted() const { return resetPending_; }
+    void Bind();
+    void ApplyPose(int li);
+    void Pose(const AnimatorStateData& s, double time, float weight);
 
     std::shared_ptr<const AnimatorController> controller_;
     bool stepping_ = false;
@@ -108,6 +114,8 @@ private:
     std::vector<Layer> layers_;
     std::vector<size_t> layerBase_;  // first behaviour list of each layer
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
+    std::vector<Ref<Transform>> targets_;  // the controller's curve targets, found once
+    bool bound_ = false;
 };
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/scene/Content.h"
@@ -243,7 +244,7 @@ struct Parser {
         AnimatorStateData s;
         s.name = sj["name"].get<std::string>();
         std::string where = "state '" + s.name + "'";
-        CheckKeys(sj, {"name", "speed", "length", "loop", "behaviours", "events", "transitions"}, where);
+        CheckKeys(sj, {"name", "speed", "length", "loop", "behaviours", "events", "transitions", "curves"}, where);
         if (layer.FindState(s.name) >= 0) Error(where, "defined twice");
         Number(sj, "speed", s.speed, where);
         Number(sj, "length", s.length, where);
@@ -271,6 +272,12 @@ struct Parser {
                 s.events.begin(), s.events.end(),
                 [](const AnimationEventData& a, const AnimationEventData& b) { return a.time < b.time; });
         }
+        if (auto cs = sj.find("curves"); cs != sj.end()) {
+            if (!cs->is_array())
+                Error(where, "'curves' must be an array");
+            else
+                for (size_t i = 0; i < cs->size(); ++i) Curve((*cs)[i], s, where + " curve " + std::to_string(i));
+        }
         s.fullName = layer.name + "." + s.name;
         s.shortNameHash = AnimatorStringToHash(s.name);
         s.fullPathHash = AnimatorStringToHash(s.fullName);
@@ -287,6 +294,62 @@ struct Parser {
         }
         layer.states.push_back(std::move(s));
         dest.push_back(std::move(to));
+    }
+
+    // {"path": "Arm/Screen", "property": "localEulerAngles", "keys": [[0, x, y, z], [1, x, y, z]]}
+    void Curve(const Json& cj, AnimatorStateData& s, const std::string& where) {
+        if (!cj.is_object()) return Error(where, "a curve must be an object");
+        CheckKeys(cj, {"path", "property", "keys"}, where);
+        TransformCurve curve;
+        if (!Text(cj, "path", curve.path, where)) return;
+        // Names below the object only: no empty part, no way up or out.
+        std::string_view rest = curve.path;
+        while (!curve.path.empty()) {
+            const size_t slash = rest.find('/');
+            const std::string_view part = rest.substr(0, slash);
+            if (part.empty() || part == "." || part == "..")
+                return Error(where, "path '" + curve.path + "' must name objects below the animator's, as \"A/B\"");
+            if (slash == std::string_view::npos) break;
+            rest.remove_prefix(slash + 1);
+        }
+        std::string property;
+        if (!cj.contains("property") || !Text(cj, "property", property, where))
+            return Error(where, "needs a \"property\"");
+        if (property == "localPosition")
+            curve.property = AnimatedProperty::LocalPosition;
+        else if (property == "localEulerAngles")
+            curve.property = AnimatedProperty::LocalEulerAngles;
+        else if (property == "localScale")
+            curve.property = AnimatedProperty::LocalScale;
+        else
+            return Error(where, "unknown property '" + property +
+                                    "' (localPosition, localEulerAngles or localScale)");
+        auto ks = cj.find("keys");
+        if (ks == cj.end() || !ks->is_array() || ks->empty())
+            return Error(where, "needs a non-empty \"keys\" array of [time, x, y, z]");
+        for (const Json& k : *ks) {
+            if (!k.is_array() || k.size() != 4 || !FitsFloat(k[0]) || !FitsFloat(k[1]) || !FitsFloat(k[2]) ||
+                !FitsFloat(k[3]))
+                return Error(where, "a key must be [time, x, y, z] of numbers within float range");
+            CurveKey key{float(k[0].get<double>()),
+                         Vector3{float(k[1].get<double>()), float(k[2].get<double>()), float(k[3].get<double>())}};
+            if (key.time < 0 || key.time > 1) return Error(where, "key times must be 0..1 (normalised)");
+            if (!curve.keys.empty() && !(key.time > curve.keys.back().time))
+                return Error(where, "key times must rise");
+            curve.keys.push_back(key);
+        }
+        for (const TransformCurve& other : s.curves)
+            if (other.path == curve.path && other.property == curve.property)
+                return Error(where, "'" + curve.path + "' " + property + " is already driven by this state");
+        curve.binding = -1;
+        for (size_t i = 0; i < c.curveTargets.size() && curve.binding < 0; ++i)
+            if (c.curveTargets[i].path == curve.path && c.curveTargets[i].property == curve.property)
+                curve.binding = int(i);
+        if (curve.binding < 0) {
+            curve.binding = int(c.curveTargets.size());
+            c.curveTargets.push_back({curve.path, curve.property});
+        }
+        s.curves.push_back(std::move(curve));
     }
 
     void Event(const Json& e, AnimatorStateData& s, const std::string& where) {
@@ -372,6 +435,18 @@ int AnimatorStringToHash(std::string_view text) {
     return static_cast<int>(h);
 }
 
+Vector3 TransformCurve::Sample(float t) const {
+    if (t <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t < keys[i].time) {
+            const CurveKey& a = keys[i - 1];
+            const CurveKey& b = keys[i];
+            return Vector3::LerpUnclamped(a.value, b.value, (t - a.time) / (b.time - a.time));
+        }
+    }
+    return keys.back().value;
+}
+
 int AnimatorLayerData::FindState(std::string_view stateName) const {
     for (size_t i = 0; i < states.size(); ++i) {
         if (states[i].name == stateName) return int(i);
@@ -446,9 +521,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
             errors.push_back("animators/" + std::string(name) + ".json: " + why);
         return nullptr;
     }
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        errors.push_back("animators/" + std::string(name) + ".json: not valid JSON");
+    // Comments allowed, like the rest of content; a syntax error says where.
+    Json doc;
+    if (!ParseJson(text, doc, why)) {
+        errors.push_back("animators/" + std::string(name) + ".json: not valid JSON: " + why);
         return nullptr;
     }
     std::vector<std::string> own;

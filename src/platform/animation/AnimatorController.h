@@ -1,5 +1,5 @@
 #pragma once
-// An animator asset: parameters, layers of states and the transitions between them.
+// An animator asset: parameters, layers of states with their transitions and poses.
 // Loaded from content/animators/NAME.json and shared by every animator that names it.
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "platform/engine/data/Json.h"
 #include "platform/engine/data/Value.h"
+#include "platform/math/Vector3.h"
 
 namespace plat {
 
@@ -45,6 +46,30 @@ struct AnimationEventData {
     Value arg;
 };
 
+// What a transform curve drives on its object.
+enum class AnimatedProperty { LocalPosition, LocalEulerAngles, LocalScale };
+
+struct CurveKey {
+    float time = 0;  // normalised, 0..1, ascending
+    Vector3 value;
+};
+
+// A pose over a state's time: one property of the animator's object or of an object below it,
+// linear between keys and held before the first and after the last.
+struct TransformCurve {
+    std::string path;  // below the animator's object, "A/B"; empty: the object itself
+    AnimatedProperty property = AnimatedProperty::LocalPosition;
+    std::vector<CurveKey> keys;  // at least one
+    int binding = -1;            // index of the controller's bound target (path and property)
+
+    Vector3 Sample(float normalizedTime) const;
+};
+
+struct CurveTarget {
+    std::string path;
+    AnimatedProperty property = AnimatedProperty::LocalPosition;
+};
+
 struct AnimatorStateData {
     std::string name;
     std::string fullName;  // "Layer.State"
@@ -56,6 +81,7 @@ struct AnimatorStateData {
     std::vector<std::string> behaviours;  // registered state-behaviour type names
     std::vector<AnimationEventData> events;
     std::vector<AnimatorTransition> transitions;
+    std::vector<TransformCurve> curves;
 };
 
 struct AnimatorLayerData {
@@ -71,6 +97,8 @@ public:
     std::string name;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayerData> layers;
+    // Every distinct (path, property) the curves drive; an animator binds each once.
+    std::vector<CurveTarget> curveTargets;
 
     int FindParameter(std::string_view parameterName) const;
 

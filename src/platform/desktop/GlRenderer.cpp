@@ -261,15 +261,27 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
     FlushFlat(viewProj, true);
     glDepthMask(GL_TRUE);
 
-    flat_.clear();
-    textCamera_ = &cam;
+    // World-space canvases by sorting order, then far to near, tested against the scene's depth
+    // but not writing it: a label lies in its panel's plane, and written depth would let the panel
+    // hide parts of it. A cursor's canvas sorts above the panels it moves over, wherever its own
+    // origin lies.
+    worldCanvases_.clear();
     for (Canvas* c : Canvas::allCanvases()) {
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode == RenderMode::WorldSpace &&
             c->eventCamera() == &cam)
-            CollectCanvas(*c);
+            worldCanvases_.emplace_back((c->transform()->position() - eye).sqrMagnitude(), c);
     }
+    InsertionSort(worldCanvases_, [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first > b.first;
+    });
+    flat_.clear();
+    textCamera_ = &cam;
+    for (const auto& [distance, c] : worldCanvases_) CollectCanvas(*c);
     textCamera_ = nullptr;
+    glDepthMask(GL_FALSE);
     FlushFlat(viewProj, true);
+    glDepthMask(GL_TRUE);
     FlushOver(viewProj);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/FlatVertex.h"
@@ -73,6 +74,7 @@ private:
     std::vector<FlatVertex> over_;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> overlays_;
+    std::vector<std::pair<float, Canvas*>> worldCanvases_;  // this camera's, by distance
     std::vector<Graphic*> graphics_;
     bool collectingOverlay_ = false;
     Camera* textCamera_ = nullptr;  // the camera whose world-space canvases are being collected

@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerHandler.h"
@@ -104,13 +105,38 @@ bool PointerInputModule::PokeDown(bool hit, float distance) {
                distance <= pokePressDistance && Time::unscaledTime - lastPokeClick_ >= pokeClickInterval;
 }
 
+void PointerInputModule::SetCursor(Transform* t) {
+    if (cursor.get() == t) return;
+    cursor = t;
+    if (t && t->gameObject()->activeSelf()) t->gameObject()->SetActive(false);
+}
+
+void PointerInputModule::PlaceCursor(bool found, const Vector3& at, const Canvas* canvas) {
+    Transform* c = cursor.get();
+    if (!c) return;
+    GameObject* go = c->gameObject();
+    if (!found || !canvas) {
+        if (go->activeSelf()) go->SetActive(false);
+        return;
+    }
+    // Lifted along the ray back towards where it came from (for a screen cursor, towards the
+    // camera; for a poke the tip is at the panel already).
+    const Transform* panel = canvas->transform();
+    Vector3 back = -panel->forward();
+    if (source_.kind == PointerSource::Kind::Ray) back = -source_.ray.direction;
+    c->set_position(at + back.normalized() * cursorLift);
+    c->set_rotation(panel->rotation());
+    if (!go->activeSelf()) go->SetActive(true);
+}
+
 void PointerInputModule::Process(EventSystem& es) {
     UiSystem* ui = UiSystem::Of(this);
     UiHit hit;
     bool found = ui && UiRaycaster::Cast(ui->canvases(), source_, maxRayDistance, pokeRange, hit);
     bool down = source_.kind == PointerSource::Kind::Poke
                     ? PokeDown(found, hit.distance)
-                    : pressed_ && source_.kind != PointerSource::Kind::None;
+                    : (pressed_ || (gamepadClickKey != KeyCode::None && Input::GetKey(gamepadClickKey))) &&
+                          source_.kind != PointerSource::Kind::None;
 
     data_.kind = source_.kind;
     data_.screenPosition = source_.screenPosition;
@@ -121,6 +147,7 @@ void PointerInputModule::Process(EventSystem& es) {
         data_.distance = hit.distance;
     }
     data_.pressed = down;
+    PlaceCursor(found, hit.worldPosition, hit.canvas);
     UpdateHover(found ? hit.object : nullptr);
     if (resync_) {
         wasDown_ = down;
@@ -173,6 +200,7 @@ void PointerInputModule::Deactivate() {
         Send(press, Kind::Up, up);
     }
     data_.hit = nullptr;
+    PlaceCursor(false, Vector3(), nullptr);
     UpdateHover(nullptr);
     pokeDown_ = false;
     resync_ = true;
@@ -185,6 +213,8 @@ void PointerInputModule::Register(TypeRegistry& types) {
         t.Field("pokePressDistance", &PointerInputModule::pokePressDistance);
         t.Field("pokeReleaseDistance", &PointerInputModule::pokeReleaseDistance);
         t.Field("pokeClickInterval", &PointerInputModule::pokeClickInterval);
+        t.Field("cursor", &PointerInputModule::cursor);
+        t.Field("cursorLift", &PointerInputModule::cursorLift);
     });
 }
 

@@ -9,14 +9,23 @@
 #include <filesystem>
 #include <string>
 
+#include "cockpit/ScreenFader.h"
+#include "core/Config.h"
 #include "flight/PlayerSingleton.h"
+#include "missions/NavCompControl.h"
+#include "missions/NavCompController.h"
+#include "missions/NavCompTab.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
+#include "platform/input/InputState.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
@@ -49,15 +58,23 @@ protected:
     }
     ~SceneShotTest() override {
         if (pixels_) stbi_image_free(pixels_);
+        InputState::ReleaseAll();
     }
 
-    void Capture() {
+    // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
+    void Capture(const char* keep = nullptr) {
         auto path = std::filesystem::temp_directory_path() /
                     ("korvane-shot-" + std::to_string(::getpid()) + ".png");
         std::string why;
         ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
         int n = 0;
+        if (pixels_) stbi_image_free(pixels_);
         pixels_ = stbi_load(path.string().c_str(), &w_, &h_, &n, 3);
+        if (const char* dir = std::getenv("KORVANE_SHOT_DIR"); dir && keep) {
+            std::error_code ec;
+            std::filesystem::copy_file(path, std::filesystem::path(dir) / keep,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
         std::filesystem::remove(path);
         ASSERT_NE(pixels_, nullptr);
         ASSERT_EQ(w_, kW);
@@ -172,6 +189,141 @@ TEST_F(SceneShotTest, DeepSpaceShowsLitRocksTheCockpitTheHudTextAndFlatBlips) {
         ++blips;
     }
     EXPECT_GT(blips, 0);
+}
+
+TEST_F(SceneShotTest, TheMenuShowsTheCursorDotWhereTheKeysTookIt) {
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(2);
+    GameObject* button = GameObject::Find("Menu Canvas/Missions/Survival");
+    GameObject* dot = GameObject::Find("Menu Camera/GazePointer/Dot");
+    ASSERT_TRUE(button && dot);
+    // The window writes the mouse's motion itself each frame, so the keys move the cursor here:
+    // 600 canvas units a second at 72 frames a second, from the canvas centre to about the
+    // button's (180, -40).
+    InputState::SetKey(KeyCode::RightArrow, true);
+    Frames(22);
+    InputState::SetKey(KeyCode::RightArrow, false);
+    InputState::SetKey(KeyCode::DownArrow, true);
+    Frames(5);
+    InputState::SetKey(KeyCode::DownArrow, false);
+    Frames(3);
+    Capture();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vector3 b = cam->WorldToScreenPoint(button->GetComponent<RectTransform>()->worldCenter());
+    const Vector3 d = cam->WorldToScreenPoint(dot->transform()->position());
+    ASSERT_TRUE(OnScreen(d));
+    EXPECT_LT(std::fabs(d.x - b.x), 4) << d.x << " against " << b.x;
+    EXPECT_LT(std::fabs(d.y - b.y), 4) << d.y << " against " << b.y;
+    // The dot's colour there, the button's a little way off.
+    const Color amber = dot->GetComponent<Image>()->color;
+    EXPECT_LT(Distance(At(d.x, d.y), amber), 60);
+    EXPECT_GT(Distance(At(d.x + 20, d.y), amber), 150);
+}
+
+// The NavComp control turns the flat-screen view onto the nav computer: its camera draws the
+// screen square on, the dark backing fills it, and the tab labels and the Warp tab's texts are ink
+// on it where the view's projection puts them.
+TEST_F(SceneShotTest, DeepSpaceNavCompControlShowsTheNavComputersScreenReadably) {
+    InputSystem::Current().SetJoystickNames({"Xbox Wireless Controller"});  // NavComp on button 9
+    ASSERT_TRUE(LoadScene("Deep Space", 200));
+    Config::Init();
+    Frames(60);
+    Capture("forward.png");
+    GameObject* ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    auto* arm = ship->GetComponentInChildren<NavCompControl>(true);
+    auto* screen = ship->GetComponentInChildren<NavCompController>(true);
+    ASSERT_NE(arm, nullptr);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(arm->State(), NavCompControl::Position::Open);
+
+    const KeyCode key = Config::JoystickButton(0, 9);
+    InputState::SetKey(key, true);
+    Frames(1);
+    InputState::SetKey(key, false);
+    Frames(30);
+    ASSERT_TRUE(arm->navCompActive);
+    Capture("navcomp-log.png");
+    Camera* cam = arm->navcompCameras.at(0)->GetComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    ASSERT_TRUE(cam->isActiveAndEnabled());
+
+    // The backing: the screen's corners project inside the picture and its panel colour fills the
+    // space between the tabs and the foot of the screen.
+    auto* rt = screen->GetComponent<RectTransform>();
+    auto* backing = screen->GetComponent<Image>();
+    ASSERT_NE(backing, nullptr);
+    const Rect r = rt->rect();
+    auto project = [&](const RectTransform* t, Vector2 local) { return cam->WorldToScreenPoint(t->LocalToWorld(local)); };
+    const Vector3 lo = project(rt, {r.xMin(), r.y}), hi = project(rt, {r.xMax(), r.y + r.height});
+    ASSERT_TRUE(OnScreen(lo) && OnScreen(hi)) << lo.x << "," << lo.y << " " << hi.x << "," << hi.y;
+    EXPECT_GT(hi.y - lo.y, kH * 0.7f) << "the screen fills most of the view's height";
+    const Vector3 foot = project(rt, {r.center().x - r.width * 0.3f, r.y + r.height * 0.08f});
+    const int panel = Count(foot, 6, [&](Rgb p) { return Distance(p, backing->color) < 40; });
+    EXPECT_GT(panel, 13 * 13 * 9 / 10);
+
+    // Ink in a label's box on the screen: pixels of its colour, but not the whole box.
+    auto ink = [&](const Text* t, auto isInk) {
+        const Rect box = t->rectTransform()->rect();
+        const Vector3 a = project(t->rectTransform(), {box.xMin(), box.y});
+        const Vector3 b = project(t->rectTransform(), {box.xMax(), box.y + box.height});
+        EXPECT_TRUE(OnScreen(a) && OnScreen(b)) << t->gameObject()->name();
+        int in = 0, all = 0;
+        for (int y = int(std::min(a.y, b.y)); y <= int(std::max(a.y, b.y)); ++y) {
+            for (int x = int(std::min(a.x, b.x)); x <= int(std::max(a.x, b.x)); ++x) {
+                ++all;
+                in += isInk(At(float(x), float(y))) ? 1 : 0;
+            }
+        }
+        EXPECT_LT(in, all * 3 / 4) << t->gameObject()->name();
+        return in;
+    };
+    int tabs = 0;
+    for (auto& [id, tab] : screen->tabMap) {
+        Text* label = tab->button->label();
+        const Color c = label->color;
+        EXPECT_GT(ink(label, [&](Rgb p) { return Distance(p, c) < 90; }), 8) << label->plainText();
+        ++tabs;
+    }
+    EXPECT_EQ(tabs, 6);
+
+    // The Warp tab: its two columns of text are there, white and red on the dark panel.
+    screen->ShowTab(NavCompController::ActiveTab::Warp);
+    Frames(40);
+    Capture("navcomp-warp.png");
+    auto* warp = screen->tabMap.at(NavCompController::ActiveTab::Warp).get();
+    auto bright = [&](Rgb p) { return Distance(p, backing->color) > 150; };
+    EXPECT_FALSE(warp->mainDataText->plainText().empty());
+    EXPECT_GT(ink(warp->mainDataText.get(), bright), 40) << warp->mainDataText->plainText();
+    auto* right = warp->gameObject()->transform()->Find("Right")->gameObject()->GetComponent<Text>();
+    EXPECT_GT(ink(right, bright), 20) << right->plainText();
+
+    // The pilot's fader still covers the picture, this view's included.
+    auto* fader = Camera::main()->GetComponent<ScreenFader>();
+    ASSERT_NE(fader, nullptr);
+    fader->StartFadeToColour(Color::black(), 0.1f);
+    Frames(20);
+    Capture();
+    EXPECT_EQ(Count(foot, 6, [](Rgb p) { return p.sum() < 6; }), 13 * 13);
+
+    fader->StartFadeFromColour(0.1f);
+    Frames(20);
+
+    // Looking away again gives the pilot's view back: the rock ahead where the pilot's camera
+    // puts it, and the nav computer's backing no longer in the middle of the picture.
+    InputState::SetKey(key, true);
+    Frames(1);
+    InputState::SetKey(key, false);
+    Frames(2);
+    EXPECT_FALSE(arm->navCompActive);
+    EXPECT_FALSE(cam->isActiveAndEnabled());
+    Capture("forward-again.png");
+    const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+    const Vector3 rock = Camera::main()->WorldToScreenPoint(GameObject::Find("Asteroid Ahead")->transform()->position());
+    ASSERT_TRUE(OnScreen(rock));
+    EXPECT_GT(At(rock.x, rock.y).sum(), int((tint.r + tint.g + tint.b) * 255) + 30);
+    EXPECT_GT(Distance(At(kW / 2.0f, kH / 2.0f), backing->color), 40);
 }
 
 }  // namespace

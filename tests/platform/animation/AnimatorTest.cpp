@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc/AllocationCounter.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/engine/scene/SceneBuilder.h"
@@ -302,6 +303,26 @@ TEST_F(AnimatorTest, AssetErrorsNameTheirCause) {
         {R"({"states": [{"name": "A", "speed": 1e300}]})", "within float range"},
         {R"({"states": [{"name": "A", "events": [{"function": "F", "time": 0.5, "arg": 9223372036854775808}]}]})",
          "outside the int range"},
+        // Transform curves: what they drive, where, and keys that make a pose.
+        {R"({"states": [{"name": "A", "curves": [{"property": "position", "keys": [[0, 0, 0, 0]]}]}]})",
+         "state 'A' curve 0: unknown property 'position'"},
+        {R"({"states": [{"name": "A", "curves": [{"keys": [[0, 0, 0, 0]]}]}]})", "needs a \"property\""},
+        {R"({"states": [{"name": "A", "curves": [{"path": "../Other", "property": "localScale", "keys": [[0, 1, 1, 1]]}]}]})",
+         "path '../Other' must name objects below"},
+        {R"({"states": [{"name": "A", "curves": [{"path": "Arm//Screen", "property": "localScale", "keys": [[0, 1, 1, 1]]}]}]})",
+         "path 'Arm//Screen' must name objects below"},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": []}]}]})", "non-empty \"keys\""},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[0, 1, 1]]}]}]})",
+         "a key must be [time, x, y, z]"},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[0.5, 1, 1, 1], [0.5, 2, 2, 2]]}]}]})",
+         "key times must rise"},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[1.5, 1, 1, 1]]}]}]})",
+         "key times must be 0..1"},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[0, 1, 1, 1]]},
+                                                  {"path": "", "property": "localScale", "keys": [[0, 2, 2, 2]]}]}]})",
+         "already driven by this state"},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[0, 1, 1, 1]], "ease": 1}]}]})",
+         "unknown key 'ease'"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
@@ -309,6 +330,110 @@ TEST_F(AnimatorTest, AssetErrorsNameTheirCause) {
         ASSERT_FALSE(errors.empty()) << c.json;
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
     }
+}
+
+// A swinging arm: "Down" and "Up" hold poses, "Raise" swings between them over 1 s and fades
+// into "Up" over 0.5 s; "Spin" loops a turn of the child.
+constexpr const char* kArm = R"({
+  "parameters": [{"name": "Close", "type": "Trigger"}, {"name": "Fade", "type": "Trigger"}],
+  "defaultState": "Down",
+  "states": [
+    {"name": "Down", "loop": true,
+     "curves": [{"property": "localPosition", "keys": [[0, 0, 0, 0]]},
+                {"property": "localEulerAngles", "keys": [[0, 0, 0, 0]]}],
+     "transitions": [{"to": "Raise", "conditions": [{"parameter": "Close"}]},
+                     {"to": "Up", "duration": 0.5, "conditions": [{"parameter": "Fade"}]}]},
+    {"name": "Raise",
+     "curves": [{"property": "localPosition", "keys": [[0, 0, 0, 0], [0.5, 1, 0, 0], [1, 1, 2, 0]]},
+                {"property": "localEulerAngles", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]}],
+     "transitions": [{"to": "Up", "hasExitTime": true, "exitTime": 1}]},
+    {"name": "Up", "loop": true,
+     "curves": [{"property": "localPosition", "keys": [[0, 2, 0, 0], [1, 1, 2, 0]]},
+                {"property": "localEulerAngles", "keys": [[0, 0, 90, 0]]}]},
+    {"name": "Spin", "loop": true, "length": 2,
+     "curves": [{"path": "Screen/Glass", "property": "localScale", "keys": [[0, 1, 1, 1], [1, 3, 1, 1]]}]}
+  ]
+})";
+
+class AnimatorPoseTest : public AnimatorTest {
+protected:
+    AnimatorPoseTest() {
+        a = Make(kArm);
+        arm = a->transform();
+        GameObject* screen = GameObject::Create("Screen");
+        screen->transform()->SetParent(arm, false);
+        GameObject* glass = GameObject::Create("Glass");
+        glass->transform()->SetParent(screen->transform(), false);
+        this->glass = glass->transform();
+    }
+    static void ExpectNear(Vector3 got, Vector3 want) {
+        EXPECT_NEAR(got.x, want.x, 1e-4f);
+        EXPECT_NEAR(got.y, want.y, 1e-4f);
+        EXPECT_NEAR(got.z, want.z, 1e-4f);
+    }
+    float Yaw() const { return arm->localEulerAngles().y; }
+
+    Animator* a;
+    Transform* arm;
+    Transform* glass;
+};
+
+TEST_F(AnimatorPoseTest, CurvesPoseTheObjectAtTheStatesTimeWithoutAllocating) {
+    arm->set_localPosition({5, 5, 5});
+    Step();
+    ExpectNear(arm->localPosition(), {0, 0, 0});  // the default state's pose from the first step
+    a->SetTrigger("Close");
+    Step();  // enters Raise at 0
+    ExpectNear(arm->localPosition(), {0, 0, 0});
+    const long long before = alloc::Now();
+    a->Step(0.25f);  // 0.25: halfway to the middle key (the step a frame makes, counted alone)
+    const long long during = alloc::Now() - before;
+    ExpectNear(arm->localPosition(), {0.5f, 0, 0});
+    EXPECT_NEAR(Yaw(), 22.5f, 1e-3f);
+    Step();
+    ExpectNear(arm->localPosition(), {1, 0, 0});
+    Step();  // 0.75: between the middle and the last key
+    ExpectNear(arm->localPosition(), {1, 1, 0});
+    EXPECT_NEAR(Yaw(), 67.5f, 1e-3f);
+    Step();  // the end: Raise hands over to Up, whose first key takes over
+    EXPECT_EQ(State(a), "Up");
+    ExpectNear(arm->localPosition(), {2, 0, 0});
+    Step();  // Up at 0.25
+    ExpectNear(arm->localPosition(), {1.75f, 0.5f, 0});
+    EXPECT_EQ(during, 0);
+}
+
+TEST_F(AnimatorPoseTest, AJumpPosesAtOnceAndALoopsEndShowsItsLastKey) {
+    a->Play("Raise", -1, 1);  // the end of a state that does not loop: its last key, before any step
+    ExpectNear(arm->localPosition(), {1, 2, 0});
+    EXPECT_NEAR(Yaw(), 90, 1e-3f);
+    a->Play("Up", -1, 1);  // a whole pass of a loop ends on its last key, not its first
+    ExpectNear(arm->localPosition(), {1, 2, 0});
+    a->Play("Up", -1, 0.5f);
+    ExpectNear(arm->localPosition(), {1.5f, 1, 0});
+    Step();  // entered at 0.5, then a quarter pass on
+    ExpectNear(arm->localPosition(), {1.25f, 1.5f, 0});
+    // A path below the object, and a loop that wraps.
+    a->Play("Spin", -1, 0);
+    Step(6);  // 1.5 s into a 2 s loop
+    ExpectNear(glass->localScale(), {2.5f, 1, 1});
+    Step(4);  // 2.5 s: the second pass
+    ExpectNear(glass->localScale(), {1.5f, 1, 1});
+}
+
+TEST_F(AnimatorPoseTest, ACrossFadeBlendsTheDestinationOverTheSourceByItsProgress) {
+    Step();
+    a->SetTrigger("Fade");
+    Step();  // the fade starts: nothing of Up yet
+    ExpectNear(arm->localPosition(), {0, 0, 0});
+    EXPECT_TRUE(a->IsInTransition(0));
+    Step();  // halfway through the 0.5 s fade; Up is at 0.25 of its pass, at (1.75, 0.5, 0)
+    ExpectNear(arm->localPosition(), {0.875f, 0.25f, 0});
+    EXPECT_NEAR(Yaw(), 45, 1e-3f);
+    Step();  // the fade is over: Up alone, at 0.5 of its pass
+    EXPECT_FALSE(a->IsInTransition(0));
+    ExpectNear(arm->localPosition(), {1.5f, 1, 0});
+    EXPECT_NEAR(Yaw(), 90, 1e-3f);
 }
 
 TEST_F(AnimatorTest, AssetReaderRefusesFifosDevicesAndHugeFiles) {
@@ -372,6 +497,27 @@ TEST_F(AnimatorTest, SceneDeclaresAnimatorByAssetName) {
     errors = build(R"({"objects": [{"name": "Y", "components": [{"type": "Animator", "controller": "Beeper"}]}]})", bad);
     SceneBuilder::DeleteTrees(bad);
     EXPECT_NE(errors.find("event 'Beep' of state 'S' has no receiver on the object"), std::string::npos) << errors;
+
+    // A curve whose object is not below the animator's is this scene's error; a comment is fine and a
+    // syntax error says where.
+    content.Write("animators/Swing.json", "// The arm.\n" R"({"states": [{"name": "S",
+        "curves": [{"path": "Arm", "property": "localPosition", "keys": [[0, 0, 1, 0]]}]}]})");
+    errors = build(R"({"objects": [{"name": "Z", "components": [{"type": "Animator", "controller": "Swing"}],
+                                   "children": [{"name": "Arm"}]}]})",
+                   bad);
+    SceneBuilder::DeleteTrees(bad);
+    EXPECT_EQ(errors, "");
+    errors = build(R"({"objects": [{"name": "Z", "components": [{"type": "Animator", "controller": "Swing"}],
+                                   "children": [{"name": "Leg"}]}]})",
+                   bad);
+    SceneBuilder::DeleteTrees(bad);
+    EXPECT_NE(errors.find("animator at 'Z': curve path 'Arm' names no object below it"), std::string::npos)
+        << errors;
+    content.Write("animators/Broken.json", "{\"states\": [\n  {\"name\": \"S\",}]}");
+    errors = build(R"({"objects": [{"name": "W", "components": [{"type": "Animator", "controller": "Broken"}]}]})",
+                   bad);
+    SceneBuilder::DeleteTrees(bad);
+    EXPECT_NE(errors.find("animators/Broken.json: not valid JSON: line 2, column"), std::string::npos) << errors;
 }
 
 }  // namespace

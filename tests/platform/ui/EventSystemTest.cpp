@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/input/InputState.h"
 #include "platform/ui/Image.h"
 
 using namespace plat;
@@ -303,6 +304,40 @@ TEST_F(EventSystemTest, PokePressesCloseToThePanelAndClicksOnTheWayBack) {
     tipAt(0.004f);
     tipAt(0.03f);
     EXPECT_EQ(p->clicks, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventSystemTest, TheCursorShowsOnThePanelWhereThePointerIsAndTheClickKeyPresses) {
+    Canvas* c = MakeCanvas("C", {0, 0, 2});
+    Probe* p = Watch(Make<Button>(c, "Ok", {50, 0}));
+    GameObject* dot = GameObject::Create("Dot");
+    ui.module().SetCursor(dot->transform());
+    // On the button: the dot at the hit point, lifted towards the viewer, turned like the panel.
+    AimForward(0.5f, 0.1f);
+    Frames(1);
+    EXPECT_TRUE(dot->activeSelf());
+    EXPECT_NEAR((dot->transform()->position() - Vector3{0.5f, 0.1f, 2 - ui.module().cursorLift}).magnitude(), 0,
+                1e-5f);
+    EXPECT_EQ(dot->transform()->forward(), c->transform()->forward());
+    // Off every panel it hides, and shows again on the way back.
+    AimForward(10, 0);
+    Frames(1);
+    EXPECT_FALSE(dot->activeSelf());
+    AimForward(0.5f, 0);
+    Frames(1);
+    EXPECT_TRUE(dot->activeSelf());
+
+    // The pad's click key presses like the button.
+    ui.module().gamepadClickKey = KeyCode::JoystickButton0;
+    InputState::SetKey(KeyCode::JoystickButton0, true);
+    Frames(2);
+    EXPECT_TRUE(p->button->pressed());
+    InputState::SetKey(KeyCode::JoystickButton0, false);
+    Frames(1);
+    EXPECT_EQ(p->clicks, 1);
 }
 
 }  // namespace
