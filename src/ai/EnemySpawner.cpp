@@ -64,7 +64,7 @@ const TemplateRef& EnemySpawner::TemplateFor(EnemyType t) const {
 }
 
 Vector3 EnemySpawner::DrawOffset(SpawnPosition p, float radius) {
-    CachedRandom* cr = CachedRandom::instance;
+    CachedRandom* cr = CachedRandom::Filled();
     switch (p) {
         case SpawnPosition::inSphere:
             return (cr ? cr->inSpheres.GetNext() : Random::insideUnitSphere()) * radius;
@@ -125,7 +125,7 @@ Enemy* EnemySpawner::SpawnOneAt(EnemyType t, SpawnPosition p, float radius, Spaw
 
     Quaternion turn = Quaternion::identity();
     if (r == SpawnRotation::random) {
-        CachedRandom* cr = CachedRandom::instance;
+        CachedRandom* cr = CachedRandom::Filled();
         turn = cr ? cr->rots.GetNext() : Random::rotationUniform();
     } else if (r == SpawnRotation::facingPlayer) {
         if (const Transform* player = PlayerSingleton::playerTransform.get().get())

@@ -24,6 +24,12 @@ public:
     };
 
     static inline plat::PerWorld<CachedRandom*> instance{nullptr};
+    // The instance once its tables are filled, else none: what a scene draws as it starts (a
+    // fight's spawn, a warp direction) would otherwise be all zeros, so it draws afresh instead.
+    static CachedRandom* Filled() {
+        CachedRandom* cr = instance;
+        return cr && cr->initialised ? cr : nullptr;
+    }
 
     bool initialised = false;
     cache<plat::Vector2> circles;

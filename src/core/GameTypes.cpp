@@ -134,6 +134,7 @@
 #include "missions/ChatterManager.h"
 #include "missions/CurrentLocation.h"
 #include "missions/FakeMissionStart.h"
+#include "missions/FreeFlightOnly.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
 #include "missions/EndlessLeaderboard.h"
@@ -286,6 +287,7 @@ void RegisterGameTypes(plat::TypeRegistry& types) {
     ChatterManager::Register(types);
     CurrentLocation::Register(types);
     FakeMissionStart::Register(types);
+    FreeFlightOnly::Register(types);
     MissionSceneManager::Register(types);
     MissionWin::Register(types);
     EndlessLeaderboard::Register(types);

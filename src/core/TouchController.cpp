@@ -27,6 +27,7 @@ void TouchController::Register(plat::TypeRegistry& types) {
         t.Bind("StartMission", static_cast<void (TouchController::*)(std::string)>(&TouchController::StartMission));
         t.Bind("StartCampaignMission", static_cast<void (TouchController::*)(int)>(&TouchController::StartMission));
         t.Bind("OnExit", &TouchController::OnExit);
+        t.Bind("SetDifficulty", &TouchController::SetDifficulty);
     });
 }
 
@@ -41,6 +42,10 @@ void TouchController::Awake() {
 
 void TouchController::OnEnable() {
     UpdateContinueButton();
+    ShowDifficulty();
+}
+
+void TouchController::ShowDifficulty() {
     if (plat::Text* t = difficultyText.get())
         t->set_text("Current Difficulty: " + Config::DifficultyToString(Config::difficultyIndex));
 }
@@ -107,4 +112,10 @@ void TouchController::OnExit() {
 
 void TouchController::OnDifficultyChanged() {
     UpdateContinueButton();
+    // Chosen on this panel, the label must follow at once, not on the panel's next showing.
+    ShowDifficulty();
+}
+
+void TouchController::SetDifficulty(int index) {
+    Config::SetDifficulty(index);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The single-player panel of the main menu: starts the tutorial, the practice mission, survival
 // or a campaign mission through the mission registry, continues the last unfinished mission,
-// shows the chosen difficulty, and shows a loading icon with a start sound while the mission's
+// shows and chooses the difficulty, and shows a loading icon with a start sound while the mission's
 // first scene loads.
 #include <memory>
 #include <string>
@@ -46,9 +46,12 @@ public:
     void StartMission(int aCampaignNum);  // the campaign list's buttons
     void OnExit();
     void OnDifficultyChanged();
+    // The panel's difficulty buttons: each chooses its row (0-4).
+    void SetDifficulty(int index);
 
 private:
     void UpdateContinueButton();
+    void ShowDifficulty();
     bool LoadPending() const;
     plat::Subscription difficultySub_;
 };

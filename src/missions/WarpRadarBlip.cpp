@@ -6,6 +6,7 @@
 #include "missions/Objective.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
+#include "platform/math/Random.h"
 
 void WarpRadarBlip::Register(plat::TypeRegistry& types) {
     plat::Register<WarpRadarBlip>(types);
@@ -39,9 +40,10 @@ void WarpRadarBlip::SetSpecificPosition(const std::string& directionObjectName) 
 void WarpRadarBlip::Start() {
     WarpDrive* drive = warpDrive.get();
     if (offsetFromPlayer.sqrMagnitude() == 0) {
-        plat::Vector3 dir{0, 0, 1};
-        if (CachedRandom* cr = CachedRandom::instance) dir = cr->onSpheres.GetNext();
-        if (dir.sqrMagnitude() == 0) dir = {0, 0, 1};  // the table is not filled yet
+        // A blip made as its stage starts comes before the table's fill.
+        CachedRandom* cr = CachedRandom::Filled();
+        plat::Vector3 dir = cr ? cr->onSpheres.GetNext() : plat::Random::onUnitSphere();
+        if (dir.sqrMagnitude() == 0) dir = {0, 0, 1};
         offsetFromPlayer = dir.normalized() * distance;
         transform()->set_position((drive ? drive->transform()->position() : plat::Vector3{}) +
                                   offsetFromPlayer);

@@ -17,7 +17,9 @@
 #include "platform/net/MemoryNetwork.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/RoomServer.h"
+#include "platform/services/PlatformServices.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
 #include "support/TempContent.h"
 #include "support/UiDriver.h"
@@ -242,6 +244,48 @@ TEST_F(MainMenuTest, ContinueFollowsTheCurrentMissionAndTheDifficulty) {
     ASSERT_TRUE(ui->Click(kCanvas + "Missions Tab"));
     EXPECT_EQ(Difficulty(), "Current Difficulty: Hardest");
     EXPECT_FALSE(Interactable(kPanel + "Continue"));
+}
+
+TEST_F(MainMenuTest, TheDifficultyButtonsChooseTheRowAndTheSurvivalTableFollows) {
+    auto& services = plat::PlatformServices::Get();
+    services.SetUserName("Ash");
+    services.WriteLeaderboardEntry("Endless2", 7, "", false, [](const auto&) {});
+    services.WriteLeaderboardEntry("Endless3", 12, "", false, [](const auto&) {});
+    Build("Practice");
+    EnterMenu();
+    ASSERT_TRUE(ui->Click(kPanel + "Practice"));
+    ASSERT_TRUE(WaitForScene("Stage"));
+    EnterMenu();
+    Seconds(0.6f);
+    Frames(1);
+    const std::string board = kPanel + "Survival Table/";
+    auto* table = ui->Get<plat::Table>(board + "Table");
+    ASSERT_NE(table, nullptr);
+    auto rows = [&] {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& r : table->rows()) out.push_back(r.cells);
+        return out;
+    };
+    EXPECT_EQ(ui->TextOf(board + "Difficulty"), "Normal");
+    EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"Ash", "7"}}));
+    ASSERT_TRUE(Interactable(kPanel + "Continue"));
+
+    ASSERT_TRUE(ui->Click(kPanel + "Difficulty Hard"));
+    EXPECT_EQ(*Config::difficultyIndex, 3);
+    EXPECT_EQ(prefs().GetInt("difficultyIndex", -1), 3);
+    EXPECT_EQ(Difficulty(), "Current Difficulty: Hard");
+    EXPECT_FALSE(Interactable(kPanel + "Continue")) << "a new difficulty forgets the mission";
+    Frames(1);
+    EXPECT_EQ(ui->TextOf(board + "Difficulty"), "Hard");
+    EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"Ash", "12"}}));
+
+    // Each button chooses its own row.
+    const char* names[] = {"Easiest", "Easy", "Normal", "Hard", "Hardest"};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(ui->Click(kPanel + "Difficulty " + names[i]));
+        EXPECT_EQ(*Config::difficultyIndex, i);
+        EXPECT_EQ(Difficulty(), std::string("Current Difficulty: ") + names[i]);
+    }
 }
 
 }  // namespace

@@ -1,35 +1,60 @@
 // Survival from the menu to a leaderboard entry, headless on the game's own scenes: the menu's
-// Survival button starts the mode, three fights are cleared (a test switch kills what each
-// brought in) with a warp after each, and back in the menu the survival table lists the level
-// reached. The warp is ordered through the registry, as the nav computer's warp tab does.
+// Survival button starts the mode; in each of three fights a test switch kills what the fight
+// brought in, and the pilot, on the pad's controls, turns onto the warp destination, goes into
+// cruise and presses the Warp tab's button on the nav computer once the tab allows it. Back in
+// the menu the survival table lists the level reached.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Config.h"
+#include "core/MyUtils.h"
 #include "flight/Enemy.h"
+#include "flight/Engine.h"
 #include "flight/EngineState.h"
 #include "flight/Health.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/WarpDrive.h"
 #include "missions/Endless.h"
 #include "missions/MissionTestSupport.h"
+#include "missions/NavCompController.h"
+#include "missions/WarpPanel.h"
+#include "platform/input/InputState.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Random.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Table.h"
 #include "platform/xr/Headset.h"
 #include "support/UiDriver.h"
 
+using plat::InputState;
+using plat::Vector3;
+using Tab = NavCompController::ActiveTab;
+
 namespace {
+
+constexpr float kFrame = 1.0f / 72;
+constexpr float kRadToDeg = 57.2957795f;
+
+const char* const kChecklist = "Warp Drive: \nSpace-Time Curvature:\nAlignment:\nObstructions:\nReal Space Speed:";
 
 class SurvivalE2ETest : public test::MissionsTest {
 protected:
     SurvivalE2ETest() {
         plat::Headset::Get().SimulateHeadset(false);
+        plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
         plat::PlatformServices::Get().SetUserName("Wren");
+        // The warp directions and the fights' positions are drawn: the same every run.
+        plat::Random::InitState(20);
         NextFrame();
     }
+    ~SurvivalE2ETest() override { InputState::ReleaseAll(); }
+
     void EnterMenu() {
         ASSERT_TRUE(LoadScene(Config::menuScene));
         NextFrame();
@@ -43,7 +68,83 @@ protected:
         for (Health* h : alive) h->Kill();
         return int(alive.size());
     }
+
+    // The generic pad's defaults: yaw axis 1, pitch axis 2 inverted, speed axis 4 inverted,
+    // cruise on button 8.
+    static void Stick(float yaw, float pitch, float throttle = 0) {
+        InputState::SetAxis("Axis 1", yaw);
+        InputState::SetAxis("Axis 2", -pitch);
+        InputState::SetAxis("Axis 4", -throttle);
+    }
+    void PressCruise() {
+        InputState::SetKey(Config::JoystickButton(0, 8), true);
+        Frames(2);
+        InputState::SetKey(Config::JoystickButton(0, 8), false);
+        Frames(1);
+    }
+
+    // The ship of this scene, its drive and engine, and the Warp tab shown by a click on its tab
+    // button.
+    void BoardAndShowWarpTab() {
+        ship = PlayerSingleton::player.get().get();
+        ASSERT_NE(ship, nullptr);
+        drive = ship->GetComponent<WarpDrive>();
+        engine = ship->GetComponent<Engine>();
+        auto* screen = ship->GetComponentInChildren<NavCompController>(true);
+        ASSERT_TRUE(drive && engine && screen);
+        ASSERT_EQ(screen->tabMap.count(Tab::Warp), 1u);
+        plat::Button* tabButton = screen->tabMap[Tab::Warp]->button.get();
+        ASSERT_NE(tabButton, nullptr);
+        auto* rt = tabButton->GetComponent<plat::RectTransform>();
+        ASSERT_TRUE(ui->ClickAt(rt, rt->rect().center()));
+        panel = dynamic_cast<WarpPanel*>(screen->activePanel.get());
+        ASSERT_NE(panel, nullptr) << "the Warp tab is not shown";
+        ASSERT_NE(panel->warpButton.get(), nullptr);
+    }
+    std::string Left() const { return panel->mainDataText->text(); }
+    std::string Right() const { return panel->rightJustifiedText->text(); }
+    bool ButtonOn() const { return panel->warpButton->interactable; }
+    // Degrees between the nose and the warp destination.
+    float OffDestination() const {
+        return std::acos(std::clamp(Vector3::Dot(ship->transform()->forward(), drive->destination), -1.0f, 1.0f)) *
+               kRadToDeg;
+    }
+
+    // Turns the nose onto the destination, with the throttle held open, and lets go of the stick.
+    bool Align() {
+        for (float t = 0; t < 20; t += kFrame) {
+            const Vector3 d = ship->transform()->InverseTransformDirection(drive->destination);
+            if (OffDestination() < 0.5f) {
+                Stick(0, 0);
+                Frames(2);
+                return OffDestination() < 1;
+            }
+            // Hard over while far off, easing in; small deflections fall in the dead zone.
+            Stick(std::clamp(std::atan2(d.x, d.z) * 30, -1.0f, 1.0f),
+                  std::clamp(-std::atan2(d.y, d.z) * 30, -1.0f, 1.0f));
+            Frames(1);
+        }
+        Stick(0, 0);
+        return false;
+    }
+
+    // Cruises on, up to `seconds`, until the warp button can be pressed (a destination through
+    // the rocks is clear only past them); notes whether the tab said "Insufficient" (cruising,
+    // not yet fast enough) meanwhile.
+    bool WaitForButton(float seconds, bool& sawCruiseTooSlow) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            if (ButtonOn()) return true;
+            sawCruiseTooSlow |= Right().ends_with("\n<color=red>Insufficient</color>");
+            Frames(1);
+        }
+        return ButtonOn();
+    }
+
     std::unique_ptr<test::UiDriver> ui;
+    plat::GameObject* ship = nullptr;
+    WarpDrive* drive = nullptr;
+    Engine* engine = nullptr;
+    WarpPanel* panel = nullptr;
 };
 
 TEST_F(SurvivalE2ETest, FromTheMenuThroughThreeFightsToTheTable) {
@@ -54,14 +155,46 @@ TEST_F(SurvivalE2ETest, FromTheMenuThroughThreeFightsToTheTable) {
     for (int c = 1; c <= 3; ++c) {
         SCOPED_TRACE(c);
         ASSERT_TRUE(WaitForScene(Endless::SceneFor(c - 1), 600));
-        Frames(2);
+        Seconds(0.2f);  // the nav computer builds its tabs
         ASSERT_EQ(registry().CurrentStage()->id, 2 * c - 1);
-        WarpDrive* drive = PlayerSingleton::player.get()->GetComponentInChildren<WarpDrive>(true);
+        ASSERT_NO_FATAL_FAILURE(BoardAndShowWarpTab());
+        Seconds(0.6f);
+        // The fight is on: the drive is jammed and there is nowhere to go yet.
         EXPECT_EQ(drive->state, EngineState::Jammed);
+        EXPECT_EQ(Left(), "Warp Drive: \n<color=red>No warp destination</color>");
+        EXPECT_EQ(Right(), "<color=red>Jammed</color>");
+        EXPECT_FALSE(ButtonOn());
+
         EXPECT_GE(KillEnemies(), c);
         EXPECT_EQ(drive->state, EngineState::Ready);
-        Frames(1);  // the leaderboard write answers
-        registry().OnWarp();
+        ASSERT_TRUE(drive->destinationCheck);
+        Seconds(1.1f);
+        if (OffDestination() > WarpDrive::maxAlignmentToDestination + 1) {  // so in all three with this seed
+            EXPECT_EQ(Left(), kChecklist);
+            EXPECT_EQ(Right(), "Ready\nFlat\n<color=red>Turn ship to face destination</color>\n"
+                               "<color=red>Align to target first</color>\n"
+                               "<color=red>Insufficient - Activate Cruise Mode</color>");
+            EXPECT_FALSE(ButtonOn());
+        }
+        // Aligned at full speed is not enough: the speed needs cruise.
+        ASSERT_TRUE(Align()) << OffDestination() << " degrees off the destination";
+        Seconds(1.1f);
+        EXPECT_EQ(Left(), kChecklist);
+        EXPECT_EQ(Right(), "Ready\nFlat\nWithin Tolerance\nClear\n<color=red>Insufficient - Activate Cruise Mode</color>");
+        EXPECT_FALSE(ButtonOn());
+
+        PressCruise();
+        ASSERT_EQ(engine->State(), EngineState::Charging);
+        bool sawCruiseTooSlow = false;
+        ASSERT_TRUE(WaitForButton(25, sawCruiseTooSlow)) << Right();
+        EXPECT_TRUE(sawCruiseTooSlow);
+        EXPECT_EQ(engine->State(), EngineState::Cruise);
+        EXPECT_GT(engine->speed, WarpDrive::minSpeed);
+        EXPECT_LT(OffDestination(), WarpDrive::maxAlignmentToDestination);
+        EXPECT_EQ(Right(), "Ready\nFlat\nWithin Tolerance\nClear\nSufficient");
+
+        auto* button = panel->warpButton->GetComponent<plat::RectTransform>();
+        ASSERT_TRUE(ui->ClickAt(button, button->rect().center()));
         ASSERT_TRUE(WaitForScene("In Warp"));
     }
     ASSERT_TRUE(WaitForScene(Endless::SceneFor(3), 600));

@@ -2,6 +2,7 @@
 // where it is played, how it is won and what a win writes), and the menu's survival table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "missions/Endless.h"
 #include "missions/EndlessLeaderboard.h"
 #include "missions/MissionTestSupport.h"
+#include "missions/NavCompController.h"
+#include "missions/WarpPanel.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
 #include "platform/services/PlatformServices.h"
@@ -48,13 +51,6 @@ protected:
         if (!WaitForScene(Endless::SceneFor(c - 1))) return false;
         Frames(2);
         return survival->currentStage()->id == 2 * c - 1;
-    }
-    // The scene's own entities (a parked fighter) are not part of the fight's spawn.
-    static std::vector<Enemy*> Spawned(Team t) {
-        std::vector<Enemy*> out;
-        for (const auto& e : Enemy::AllEnemies())
-            if (e && e->team == t && e->gameObject()->name() != "Parked Fighter") out.push_back(e.get());
-        return out;
     }
     static std::vector<Enemy*> AllOfTeam(Team t) {
         std::vector<Enemy*> out;
@@ -127,7 +123,10 @@ TEST_F(EndlessTest, EachFightBringsItsShipsFrigateAndPickupAndJamsTheDrives) {
         SCOPED_TRACE(r.c);
         ASSERT_TRUE(LoadFight(r.c));
         int fighters = 0, frigates = 0;
-        for (Enemy* e : Spawned(Team::Enemy)) {
+        const plat::Vector3 centre = plat::GameObject::Find("EnemySpawner")->transform()->position();
+        float farthest = 0;
+        for (Enemy* e : AllOfTeam(Team::Enemy)) {
+            farthest = std::max(farthest, (e->transform()->position() - centre).magnitude());
             if (e->enemyType == EnemyType::Frigate) {
                 ++frigates;
             } else {
@@ -137,6 +136,12 @@ TEST_F(EndlessTest, EachFightBringsItsShipsFrigateAndPickupAndJamsTheDrives) {
             }
         }
         EXPECT_EQ(fighters, r.ships);
+        // Spread about the spawner (not all on its centre, as the scene's random tables would put
+        // them: they fill only after the fight has started).
+        EXPECT_LE(farthest, (r.frigate ? Endless::kFrigateSpread : Endless::kShipSpread) + 50);
+        if (r.ships >= 2) {
+            EXPECT_GT(farthest, 100);
+        }
         EXPECT_EQ(frigates, r.frigate ? 1 : 0);
         int pickups = 0;
         for (SpawnPickup* p : plat::FindObjectsOfType<SpawnPickup>(true)) {
@@ -154,6 +159,45 @@ TEST_F(EndlessTest, EachFightBringsItsShipsFrigateAndPickupAndJamsTheDrives) {
         if (c % 5 == 0) continue;
         EXPECT_EQ(Endless::PlanFor(c).ships, 8) << c;
     }
+}
+
+TEST_F(EndlessTest, TheFlightTestScenesParkedFighterIsNoPartOfAFightThere) {
+    ASSERT_TRUE(LoadFight(1));
+    ASSERT_EQ(Endless::SceneFor(0), std::string("Deep Space"));
+    EXPECT_EQ(plat::GameObject::Find("Parked Fighter"), nullptr);
+    std::vector<Enemy*> enemies = AllOfTeam(Team::Enemy);
+    ASSERT_EQ(enemies.size(), 1u);
+    Kill(enemies[0]);
+    EXPECT_EQ(survival->currentStage()->objectives.at(0)->State(), O::Complete);
+    EXPECT_EQ(OnShip<WarpDrive>()->state, EngineState::Ready);
+}
+
+TEST_F(EndlessTest, TheGasGiantsMoonletDeniesWarpsAboutItsFight) {
+    ASSERT_TRUE(LoadFight(6));
+    ASSERT_EQ(Endless::SceneFor(5), std::string("Gas Giant"));
+    Seconds(0.2f);  // the nav computer builds its tabs
+    auto* screen = OnShip<NavCompController>();
+    screen->ShowTab(NavCompController::ActiveTab::Warp);
+    auto* panel = dynamic_cast<WarpPanel*>(screen->activePanel.get());
+    ASSERT_NE(panel, nullptr);
+    for (Enemy* e : AllOfTeam(Team::Enemy)) Kill(e);
+    plat::Transform* ship = PlayerSingleton::player.get()->transform();
+    const plat::Vector3 moonlet = plat::GameObject::Find("Asteroids/Moonlet")->transform()->position();
+    // The curvature line of the Warp tab where the ship is put.
+    auto curvatureAt = [&](plat::Vector3 at) {
+        ship->set_position(at);
+        Seconds(1.1f);
+        const std::string right = panel->rightJustifiedText->text();
+        const size_t from = right.find('\n') + 1;
+        return right.substr(from, right.find('\n', from) - from);
+    };
+    EXPECT_EQ(curvatureAt(plat::GameObject::FindWithTag("PlayerSpawn_Warp")->transform()->position()), "Flat");
+    // 1500 out: clear of the rock itself, not of its pull.
+    EXPECT_EQ(curvatureAt(moonlet + plat::Vector3{0, 1500, 0}), "<color=red>Too close to large mass</color>");
+    EXPECT_EQ(OnShip<WarpDrive>()->denialCheck, 1);
+    EXPECT_TRUE(OnShip<WarpDrive>()->distanceCheck);
+    EXPECT_FALSE(panel->warpButton->interactable);
+    EXPECT_EQ(curvatureAt(moonlet + plat::Vector3{0, 2600, 0}), "Flat");
 }
 
 TEST_F(EndlessTest, TheLastEnemyWinsOnceAndWritesTheFightToTheDifficultysBoard) {
@@ -195,7 +239,7 @@ TEST_F(EndlessTest, TheFrigateWinsItsFightWithOtherEnemiesStillFlying) {
                         EnemySpawner::SpawnRotation::random, 0, nullptr, false);
     Frames(1);
     Enemy* frigate = nullptr;
-    for (Enemy* e : Spawned(Team::Enemy))
+    for (Enemy* e : AllOfTeam(Team::Enemy))
         if (e->enemyType == EnemyType::Frigate) frigate = e;
     ASSERT_NE(frigate, nullptr);
     Kill(frigate);

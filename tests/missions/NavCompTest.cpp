@@ -33,8 +33,10 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/scene/AsyncOperation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
+#include "support/UiDriver.h"
 #include "MissionTestSupport.h"
 
 using namespace plat;
@@ -390,6 +392,23 @@ TEST_F(NavCompTest, TheShippedPlayerShipBuildsItsTabsAndShowsTheLogTabWithTheArm
     screen->OnClose();
     Seconds(1);
     EXPECT_EQ(screen->armControl->State(), Pos::Closed);
+}
+
+TEST_F(NavCompTest, TheShippedTabButtonsSitInARowAndEachClickShowsItsTab) {
+    GameObject* shipped = Instantiate("PlayerShip4");
+    ASSERT_NE(shipped, nullptr);
+    Seconds(0.3f);
+    auto* screen = shipped->GetComponentInChildren<NavCompController>(true);
+    ASSERT_NE(screen, nullptr);
+    test::UiDriver ui(world());
+    // From the last to the first, so that each click changes the tab shown.
+    for (auto id = screen->tabIDs.rbegin(); id != screen->tabIDs.rend(); ++id) {
+        SCOPED_TRACE(int(*id));
+        NavCompTab* tab = screen->tabMap[*id].get();
+        auto* rt = tab->button->GetComponent<RectTransform>();
+        ASSERT_TRUE(ui.ClickAt(rt, rt->rect().center()));
+        EXPECT_EQ(screen->activePanel.get(), tab);
+    }
 }
 
 }  // namespace

@@ -97,8 +97,11 @@ void UiDriver::Leave() {
 
 bool UiDriver::ClickAt(RectTransform* rt, Vector2 local) {
     if (!HoverAt(rt, local)) return false;
+    // Aimed again on each frame, as a hand follows a panel in a cockpit that flies on.
+    AimAt(rt, local);
     module().SetPressed(true);
     Frame();
+    AimAt(rt, local);
     module().SetPressed(false);
     Frame();
     return true;
