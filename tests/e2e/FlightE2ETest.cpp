@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GenericPad.h"
 #include "core/Config.h"
 #include "flight/Engine.h"
 #include "flight/Health.h"
@@ -25,18 +26,9 @@ constexpr float kPi = 3.14159265f;
 class FlightE2ETest : public test::StartupTest {
 protected:
     ~FlightE2ETest() override { InputState::ReleaseAll(); }
-    // The generic pad's defaults: yaw axis 1, pitch axis 2 inverted, speed axis 4 inverted,
-    // cruise on button 8.
-    static void Stick(float yaw, float pitch, float throttle) {
-        InputState::SetAxis("Axis 1", yaw);
-        InputState::SetAxis("Axis 2", -pitch);
-        InputState::SetAxis("Axis 4", -throttle);
-    }
+    static void Stick(float yaw, float pitch, float throttle = 0) { test::GenericPad::Stick(yaw, pitch, throttle); }
     void PressCruise() {
-        InputState::SetKey(Config::JoystickButton(0, 8), true);
-        Frames(2);
-        InputState::SetKey(Config::JoystickButton(0, 8), false);
-        Frames(1);
+        test::GenericPad::PressCruise([this](int n) { Frames(n); });
     }
     // The nose's heading in degrees, right of +z positive.
     float Heading() const {

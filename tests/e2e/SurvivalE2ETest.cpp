@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GenericPad.h"
 #include "core/Config.h"
 #include "core/MyUtils.h"
 #include "flight/Enemy.h"
@@ -69,18 +70,9 @@ protected:
         return int(alive.size());
     }
 
-    // The generic pad's defaults: yaw axis 1, pitch axis 2 inverted, speed axis 4 inverted,
-    // cruise on button 8.
-    static void Stick(float yaw, float pitch, float throttle = 0) {
-        InputState::SetAxis("Axis 1", yaw);
-        InputState::SetAxis("Axis 2", -pitch);
-        InputState::SetAxis("Axis 4", -throttle);
-    }
+    static void Stick(float yaw, float pitch, float throttle = 0) { test::GenericPad::Stick(yaw, pitch, throttle); }
     void PressCruise() {
-        InputState::SetKey(Config::JoystickButton(0, 8), true);
-        Frames(2);
-        InputState::SetKey(Config::JoystickButton(0, 8), false);
-        Frames(1);
+        test::GenericPad::PressCruise([this](int n) { Frames(n); });
     }
 
     // The ship of this scene, its drive and engine, and the Warp tab shown by a click on its tab
