@@ -62,6 +62,36 @@ TEST_F(SdlInputTest, KeysAndMouseButtonsBecomeClassicKeyCodes) {
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
+// A tap or click whose release comes before the frame reads it (a touchpad's tap, a quick key)
+// is still one frame down, then one frame up.
+TEST_F(SdlInputTest, APressReleasedWithinOneFrameIsStillOneFrameDown) {
+    SDL_Event e{};
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    Key(SDLK_SPACE, true);
+    Key(SDLK_SPACE, false);
+    Frames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    Frames(1);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    Frames(1);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    // A press held across frames is released when its release comes.
+    Key(SDLK_w, true);
+    Frames(2);
+    Key(SDLK_w, false);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+}
+
 TEST_F(SdlInputTest, MouseMotionIsOneFramesAxisAndPositionCountsFromTheBottom) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;

@@ -38,7 +38,7 @@ void DesktopSystem::Poll() {
     if (!window_) return;
     InputSystem& input = InputSystem::Current();
     const int height = window_->pixelHeight();
-    input_->BeginFrame();
+    input_->BeginFrame(input);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         input_->Handle(e, input, height);

@@ -132,8 +132,27 @@ SdlInput::~SdlInput() {
     if (joystickInit_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-void SdlInput::BeginFrame() {
+void SdlInput::BeginFrame(InputSystem& input) {
     mouseDx_ = mouseDy_ = wheel_ = 0;
+    pressedThisFrame_.reset();
+    if (releaseNextFrame_.none()) return;
+    for (size_t c = 1; c < releaseNextFrame_.size(); ++c)
+        if (releaseNextFrame_.test(c)) input.SetKey(KeyCode(int(c)), false);
+    releaseNextFrame_.reset();
+}
+
+void SdlInput::Key(InputSystem& input, KeyCode code, bool held) {
+    const int c = int(code);
+    if (c <= 0 || c >= kKeyCodeCount) return;
+    if (held) {
+        releaseNextFrame_.reset(size_t(c));
+        pressedThisFrame_.set(size_t(c));
+        input.SetKey(code, true);
+    } else if (pressedThisFrame_.test(size_t(c))) {
+        releaseNextFrame_.set(size_t(c));
+    } else {
+        input.SetKey(code, false);
+    }
 }
 
 int SdlInput::Slot(int instanceId) const {
@@ -190,13 +209,13 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem& input, int windowHeight) 
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             KeyCode k = FromSdl(e.key.keysym.sym);
-            if (k != KeyCode::None) input.SetKey(k, e.type == SDL_KEYDOWN);
+            if (k != KeyCode::None) Key(input, k, e.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int b = MouseButton(e.button.button);
-            if (b >= 0) input.SetKey(KeyCode(int(KeyCode::Mouse0) + b), e.type == SDL_MOUSEBUTTONDOWN);
+            if (b >= 0) Key(input, KeyCode(int(KeyCode::Mouse0) + b), e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
         case SDL_MOUSEMOTION:
@@ -226,10 +245,9 @@ void SdlInput::Handle(const SDL_Event& e, InputSystem& input, int windowHeight) 
             int slot = Slot(e.jbutton.which);
             if (slot < 0 || e.jbutton.button >= kButtons) break;
             bool held = e.type == SDL_JOYBUTTONDOWN;
-            input.SetKey(KeyCode(int(KeyCode::JoystickButton0) + e.jbutton.button), held);
+            Key(input, KeyCode(int(KeyCode::JoystickButton0) + e.jbutton.button), held);
             if (slot < kNumberedSticks)
-                input.SetKey(
-                    KeyCode(int(KeyCode::JoystickButton0) + kButtons * (slot + 1) + e.jbutton.button), held);
+                Key(input, KeyCode(int(KeyCode::JoystickButton0) + kButtons * (slot + 1) + e.jbutton.button), held);
             break;
         }
         default:

@@ -2,8 +2,11 @@
 // SDL's keyboard, mouse and joystick events into a world's input state, in the input facility's
 // terms: classic key codes, "Axis n" and "Jn Axis n" for stick axes, JoystickButtonN and
 // JoystickNButtonM for buttons, joystick names for the default control tables, and hot-plug.
+#include <bitset>
 #include <string>
 #include <vector>
+
+#include "platform/input/KeyCode.h"
 
 union SDL_Event;
 
@@ -19,7 +22,7 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     // Before the frame's events: mouse motion is per frame.
-    void BeginFrame();
+    void BeginFrame(InputSystem& input);
     // One event; the window's drawable height turns SDL's top-down mouse rows into bottom-up ones.
     void Handle(const SDL_Event& e, InputSystem& input, int windowHeight);
     // After the frame's events.
@@ -30,6 +33,9 @@ private:
     void Attach(int deviceIndex, InputSystem& input);
     void Detach(int instanceId, InputSystem& input);
     void PublishNames(InputSystem& input);
+    // A key or button goes down and up: a release that comes in the same frame as its press is
+    // held over to the next frame, so a quick tap or click is still one frame down.
+    void Key(InputSystem& input, KeyCode code, bool held);
 
     struct Stick {
         void* joystick = nullptr;
@@ -39,6 +45,7 @@ private:
     std::vector<Stick> sticks_;  // slot = joystick number - 1; a gap stays when one is unplugged
     std::vector<std::string> axisNames_;
     std::vector<std::string> names_;
+    std::bitset<kKeyCodeCount> pressedThisFrame_, releaseNextFrame_;
     float mouseDx_ = 0, mouseDy_ = 0, wheel_ = 0;
     bool joystickInit_ = false;
 };
