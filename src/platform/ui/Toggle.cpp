@@ -8,6 +8,7 @@ void Toggle::DescribeFields(TypeBuilder<Toggle>& t) {
     DescribeSelectableFields(t);
     t.Field("isOn", &Toggle::isOn_);
     t.Field("group", &Toggle::group_);
+    t.Field("graphic", &Toggle::graphic);
     t.Field("onValueChanged", &Toggle::valueChangedCalls);
 }
 
@@ -30,7 +31,18 @@ void Toggle::LeaveGroup(ToggleGroup* g) {
     if (joined_ == g) joined_ = nullptr;
 }
 
+void Toggle::ShowState() const {
+    if (Graphic* g = graphic.get(); g && g->enabled() != isOn_) g->set_enabled(isOn_);
+}
+
+// Also each frame, so a mark named after the toggle woke is right from the next frame.
+void Toggle::LateUpdate() {
+    Selectable::LateUpdate();
+    ShowState();
+}
+
 void Toggle::OnEnable() {
+    ShowState();
     if (ToggleGroup* g = group_.get()) {
         g->Register(this);
         joined_ = g;
@@ -46,6 +58,7 @@ void Toggle::OnDisable() {
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;
     isOn_ = on;
+    ShowState();
     Ref<Toggle> self(this);
     if (on && joined_) joined_->NotifyToggleOn(this, notify);
     if (!notify || !self) return;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -31,6 +32,30 @@ TEST_F(NotifyTest, ToggleSetWithoutNotifyIsSilentAndAClickRaisesOnce) {
     t->set_isOn(false);  // no change, nothing to hear
     t->set_isOn(true);
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+}
+
+// A toggle's mark shows its state however the state was set: at start, silently, by a click,
+// and when a group turns it off.
+TEST_F(NotifyTest, ToggleMarkShowsExactlyWhileOn) {
+    auto* group = canvas->gameObject()->AddComponent<ToggleGroup>();
+    auto* a = Make<Toggle>(canvas, "A", {-100, 0});
+    auto* b = Make<Toggle>(canvas, "B", {100, 0});
+    Image* markA = Make<Image>(a, "Mark", {0, -15}, {80, 4});
+    Image* markB = Make<Image>(b, "Mark", {0, -15}, {80, 4});
+    markA->raycastTarget = markB->raycastTarget = false;
+    a->graphic = markA;
+    b->graphic = markB;
+    Frames(1);  // named after the toggles woke: right from the next frame
+    EXPECT_FALSE(markA->enabled());
+    EXPECT_FALSE(markB->enabled());
+    a->SetGroup(group);
+    b->SetGroup(group);
+    a->SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(markA->enabled());
+    EXPECT_FALSE(markB->enabled());
+    ASSERT_TRUE(ui.Click("C/B"));
+    EXPECT_FALSE(markA->enabled());
+    EXPECT_TRUE(markB->enabled());
 }
 
 TEST_F(NotifyTest, ToggleGroupKeepsOneOn) {
