@@ -82,6 +82,15 @@ void InputSelector::Start() {
     previouslyActive = GetIdealPreference();
 }
 
+LockedMouseCursor* InputSelector::MouseCursor() {
+    LockedMouseCursor* m = mouseCursor_.get();
+    if (!m || !m->isActiveAndEnabled()) {
+        m = transform()->root()->gameObject()->GetComponentInChildren<LockedMouseCursor>();
+        mouseCursor_ = m;
+    }
+    return m;
+}
+
 float InputSelector::AngleOf(const Vector3& point) const {
     const Transform* eye = centreEye.get();
     return Vector3::Angle(eye->forward(), point - eye->position());
@@ -120,7 +129,7 @@ void InputSelector::Update() {
     switch (preferred) {
         case Mode::Cursor:
             if (!headset.isVrEnabled()) {
-                if (auto* mouse = transform()->root()->gameObject()->GetComponentInChildren<LockedMouseCursor>()) {
+                if (LockedMouseCursor* mouse = MouseCursor()) {
                     if (Transform* t = mouse->ray()) {
                         haveRay = true;
                         ray = Ray(t->position(), t->forward());

@@ -14,6 +14,7 @@ class PointerInputModule;
 }
 class FingerTipPoke;
 class GazePointerVisibility;
+class LockedMouseCursor;
 class IsSceneLoading;
 
 class InputSelector : public plat::Behaviour {
@@ -46,7 +47,9 @@ public:
 private:
     float AngleOf(const plat::Vector3& point) const;
     void FindGazePointer();
+    LockedMouseCursor* MouseCursor();
 
+    plat::Ref<LockedMouseCursor> mouseCursor_;  // under the root; looked for again once gone or off
     bool listMade_ = false;
     bool focused_ = true;
 };

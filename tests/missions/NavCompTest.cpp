@@ -90,6 +90,13 @@ protected:
         Child(go, "Label")->AddComponent<Text>();
         return go->AddComponent<Button>();
     }
+    // The shipped player ship's nav computer once its tabs are built; null when it has none.
+    NavCompController* ShippedScreen() {
+        GameObject* shipped = Instantiate("PlayerShip4");
+        if (!shipped) return nullptr;
+        Seconds(0.3f);
+        return shipped->GetComponentInChildren<NavCompController>(true);
+    }
     // Starts the arm and the screen and waits for the tabs to be built.
     void Start() {
         arm->SetActive(true);
@@ -376,10 +383,7 @@ TEST_F(NavCompTest, TheSystemTabLeavesAMissionDoesNothingInTheMenuAndTogglesTest
 }
 
 TEST_F(NavCompTest, TheShippedPlayerShipBuildsItsTabsAndShowsTheLogTabWithTheArmOpen) {
-    GameObject* shipped = Instantiate("PlayerShip4");
-    ASSERT_NE(shipped, nullptr);
-    Seconds(0.3f);
-    auto* screen = shipped->GetComponentInChildren<NavCompController>(true);
+    NavCompController* screen = ShippedScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->armControl->State(), Pos::Open);
     EXPECT_EQ(screen->tabIDs, (std::vector<Tab>{Tab::Log, Tab::Objectives, Tab::Warp, Tab::Status, Tab::Loadout,
@@ -395,10 +399,7 @@ TEST_F(NavCompTest, TheShippedPlayerShipBuildsItsTabsAndShowsTheLogTabWithTheArm
 }
 
 TEST_F(NavCompTest, TheShippedTabButtonsSitInARowAndEachClickShowsItsTab) {
-    GameObject* shipped = Instantiate("PlayerShip4");
-    ASSERT_NE(shipped, nullptr);
-    Seconds(0.3f);
-    auto* screen = shipped->GetComponentInChildren<NavCompController>(true);
+    NavCompController* screen = ShippedScreen();
     ASSERT_NE(screen, nullptr);
     test::UiDriver ui(world());
     // From the last to the first, so that each click changes the tab shown.
