@@ -20,7 +20,6 @@ function(korvane_module name dir)
   if(M_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
   endif()
-  target_compile_definitions(${name} PUBLIC KORVANE_CONTENT_DIR="${KORVANE_CONTENT_DIR}")
 endfunction()
 
 # korvane_tests(NAME DIR DEPS ...): one GoogleTest binary of every .cpp under DIR.
