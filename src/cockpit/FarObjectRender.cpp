@@ -36,9 +36,16 @@ void FarObjectRender::Start() {
 }
 
 Routine FarObjectRender::LogCameras() {
+    // Checked every 5 s, but a camera is logged only the first time and when its view changes:
+    // the same three lines every few seconds buried everything else in the log.
     for (;;) {
         transform()->root()->gameObject()->GetComponentsInChildren(cameras, true);
-        for (Camera* c : cameras) {
+        if (logged.size() < cameras.size()) logged.resize(cameras.size());
+        for (size_t i = 0; i < cameras.size(); ++i) {
+            Camera* c = cameras[i];
+            const LoggedView now{c, c->fieldOfView, c->nearClipPlane, c->farClipPlane};
+            if (logged[i] == now) continue;
+            logged[i] = now;
             FormatTo(line, "{0}: FOV {1} near {2} far {3}", c->gameObject()->name(), c->fieldOfView,
                      c->nearClipPlane, c->farClipPlane);
             Log::Info(line);

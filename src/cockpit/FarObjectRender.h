@@ -29,7 +29,14 @@ public:
 
 private:
     plat::Routine LogCameras();
-    // Kept between the 5 s camera logs, so that logging allocates nothing once warm.
+    // What was last logged for each camera, in the order they are found.
+    struct LoggedView {
+        plat::Camera* camera = nullptr;
+        float fov = 0, nearClip = 0, farClip = 0;
+        bool operator==(const LoggedView&) const = default;
+    };
+    // Kept between the 5 s camera checks, so that checking allocates nothing once warm.
     std::vector<plat::Camera*> cameras;
+    std::vector<LoggedView> logged;
     std::string line;
 };

@@ -72,13 +72,17 @@ void LockedMouseCursor::Update() {
     RectTransform* panel = bounds.get();
     if (!t || !panel) return;
     const float s = movementSpeed * Config::cursorSensitivity * Time::deltaTime;
+    // A mouse delta is already a distance: scaling it by frame time would move the dot further
+    // for the same hand movement at a lower frame rate. It is scaled by one frame at the rate
+    // the cursor was tuned at instead, so it feels the same there as before.
+    const float m = movementSpeed * Config::cursorSensitivity / kMouseTuningFrameRate;
     float dx = 0, dy = 0;
     if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) dx += s;
     if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) dx -= s;
     if (Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W)) dy += s;
     if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S)) dy -= s;
-    dx += s * Input::GetAxis("Mouse X") + s * PlayerMovement::GetAxisValue(ShipControl::CursorHorizontal);
-    dy += s * Input::GetAxis("Mouse Y") + s * PlayerMovement::GetAxisValue(ShipControl::CursorVertical);
+    dx += m * Input::GetAxis("Mouse X") + s * PlayerMovement::GetAxisValue(ShipControl::CursorHorizontal);
+    dy += m * Input::GetAxis("Mouse Y") + s * PlayerMovement::GetAxisValue(ShipControl::CursorVertical);
     offsetFromCentre.x += dx;
     offsetFromCentre.y += dy;
     if (lockedToRect) {

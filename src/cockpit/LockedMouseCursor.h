@@ -18,6 +18,9 @@ public:
     float backOffDistance = 1;              // in the panel's units, in front of it
     bool lockedToRect = true;
     float movementSpeed = 1;                // panel units per second at full deflection
+    // The frame rate the mouse's feel was tuned at (the headset's): a mouse delta moves the dot
+    // movementSpeed / this per unit, whatever the frame rate.
+    static constexpr float kMouseTuningFrameRate = 72;
     plat::Vector3 offsetFromCentre;         // where the cursor is on the panel; z is the back-off
 
     plat::Transform* ray() const { return ray_.get(); }

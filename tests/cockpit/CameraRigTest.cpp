@@ -67,11 +67,16 @@ TEST_F(CameraRigTest, FarCameraTakesTheNearViewAndPlacesItsQuadNearTheEndOfIt) {
     EXPECT_NEAR(s.y, 2 * halfHeight, 0.5f);
     EXPECT_NEAR(s.x, 2 * halfHeight * near->aspect(), 0.5f);
 
-    // The cameras under the root are logged at once and every 5 s.
+    // The cameras under the root are logged at once, then checked every 5 s and logged again only
+    // when a view changed (a deliberate change: the same lines every 5 s flooded the log).
     EXPECT_EQ(log.Count("Head: FOV 75 near 0.3 far 2000"), 1);
     EXPECT_EQ(log.Count("Far: FOV 75 near 1000 far 100000"), 1);
     Seconds(5.1f);
-    EXPECT_EQ(log.Count("Head: FOV 75 near 0.3 far 2000"), 2);
+    EXPECT_EQ(log.Count("Head: FOV 75 near 0.3 far 2000"), 1);
+    near->fieldOfView = 60;
+    Seconds(5.1f);
+    EXPECT_EQ(log.Count("Head: FOV 60 near 0.3 far 2000"), 1);
+    EXPECT_EQ(log.Count("Far: FOV 75 near 1000 far 100000"), 1) << "an unchanged camera is not repeated";
 }
 
 TEST_F(CameraRigTest, GazeTurnIsSavedWithinAWholeTurnAndAppliedAtTheNextStart) {

@@ -108,15 +108,23 @@ TEST_F(InputSelectorTest, TheCursorRayStandsBeforeThePanelAndMovesByKeysMouseAnd
     EXPECT_NEAR(cursor->offsetFromCentre.y, -30, 1e-4f);
     Hold({KeyCode::RightArrow, KeyCode::S}, false);
 
-    // Mouse motion counts for the frame it came in, scaled like the keys.
-    InputState::SetAxis("Mouse X", -2);
-    InputState::SetAxis("Mouse Y", 1.5f);
-    EXPECT_NEAR(StepX(1), 10, 1e-4f);
-    EXPECT_NEAR(cursor->offsetFromCentre.y, -15, 1e-4f);
-    EXPECT_NEAR(StepX(1), 10, 1e-4f);
+    // Mouse motion counts for the frame it came in. It is a distance, so it is not scaled by the
+    // frame time as the keys are: one unit moves the dot speed / 72 (at speed 100, 1.389), at 0.1 s
+    // frames as at 1/144 s ones.
+    const float perUnit = 100.0f / LockedMouseCursor::kMouseTuningFrameRate;
+    for (float dt : {0.1f, 1.0f / 144}) {
+        const float x0 = cursor->offsetFromCentre.x, y0 = cursor->offsetFromCentre.y;
+        InputState::SetAxis("Mouse X", -2);
+        InputState::SetAxis("Mouse Y", 1.5f);
+        Frames(1, dt);
+        EXPECT_NEAR(cursor->offsetFromCentre.x - x0, -2 * perUnit, 1e-4f) << dt;
+        EXPECT_NEAR(cursor->offsetFromCentre.y - y0, 1.5f * perUnit, 1e-4f) << dt;
+        Frames(1, dt);
+        EXPECT_NEAR(cursor->offsetFromCentre.x - x0, -2 * perUnit, 1e-4f) << "no new motion, no move";
+    }
 
     // The ray follows the offset, still standing back from the panel.
-    EXPECT_NEAR(ray->localPosition().x, 10, 1e-4f);
+    EXPECT_NEAR(ray->localPosition().x, cursor->offsetFromCentre.x, 1e-4f);
     EXPECT_FLOAT_EQ(ray->localPosition().z, -1);
 }
 
