@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
@@ -480,6 +482,90 @@ TEST_F(GlRendererTest, StarsAreFixedInTheSkyTurningWithTheCameraNotMovingWithIt)
         }
     }
     EXPECT_GT(tint, (kW / 4) * (kH / 4) * 9 / 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Lit pixels (red above half) in a screen rectangle, x and y from the lower left.
+int LitIn(const std::function<Rgb(float, float)>& at, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) n += at(float(x), float(y)).r > 128;
+    }
+    return n;
+}
+
+TEST_F(GlRendererTest, TextWrapsWithinItsBoxOrRunsOnAndTruncatedTextStopsAtItsFoot) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    RenderSettings::set_skybox(sky);
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    const char* words = "one two three four five six";
+    // 100 wide and 100 tall at the top left: wraps onto several lines, none past its right edge.
+    auto* wrapped = Widget<Text>(canvas, {0, 140}, {100, 100});
+    wrapped->set_text(words);
+    wrapped->fontSize = 20;
+    // The same words with Overflow, below: one line running past the box.
+    auto* running = Widget<Text>(canvas, {0, 80}, {100, 30});
+    running->set_text(words);
+    running->fontSize = 20;
+    running->horizontalOverflow = HorizontalWrapMode::Overflow;
+    // Truncated to a box one line tall at the bottom: the second line is not drawn under it.
+    auto* cut = Widget<Text>(canvas, {0, 20}, {100, 26});
+    cut->set_text(words);
+    cut->fontSize = 20;
+    cut->verticalOverflow = VerticalWrapMode::Truncate;
+    Frames(2);
+    Capture();
+    auto at = [this](float x, float y) { return At(x, y); };
+
+    EXPECT_EQ(LitIn(at, 102, 140, kW, 240), 0) << "wrapped text stays left of its box's right edge";
+    int lines = 0;
+    for (int band = 0; band < 4; ++band) {  // 25-pixel bands from the box's top
+        lines += LitIn(at, 0, 240 - 25 * (band + 1), 100, 240 - 25 * band) > 10;
+    }
+    EXPECT_GE(lines, 3) << "six words at 20 pixels take at least three lines of 100";
+
+    EXPECT_GT(LitIn(at, 110, 80, kW, 110), 30) << "overflowing text runs past its box";
+    EXPECT_GT(LitIn(at, 0, 20, 100, 46), 30) << "the first line of the truncated text shows";
+    EXPECT_EQ(LitIn(at, 0, 0, 100, 18), 0) << "the lines past its foot do not";
+}
+
+TEST_F(GlRendererTest, ATableDrawsItsHeaderAndItsRowsInTheirColumns) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    RenderSettings::set_skybox(sky);
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    // 200 x 100 at (20, 100): rows of 25 from its top, two columns of 100.
+    auto* table = Widget<Table>(canvas, {20, 100}, {200, 100});
+    table->rowHeight = 25;
+    table->fontSize = 18;
+    table->AddTextColumn("Player", TextAlign::Left, {}, 100, -1);
+    table->AddTextColumn("Level", TextAlign::Right, {}, 100, -1);
+    table->Initialize();
+    Frames(2);
+    Capture();
+    auto at = [this](float x, float y) { return At(x, y); };
+    EXPECT_EQ(LitIn(at, 0, 0, kW, kH), 0) << "nothing until it renders";
+
+    table->StartRendering();
+    table->AddRow("0", {"Ace", "12"});
+    table->AddRow("1", {"Bee", "3"});
+    Frames(2);
+    Capture();
+    EXPECT_GT(LitIn(at, 20, 175, 120, 200), 20) << "the first title in the header row";
+    EXPECT_GT(LitIn(at, 170, 175, 220, 200), 20) << "the second, at the right of its column";
+    EXPECT_GT(LitIn(at, 20, 150, 80, 175), 20) << "row 0's first cell";
+    EXPECT_GT(LitIn(at, 180, 150, 220, 175), 10) << "row 0's level, right aligned";
+    EXPECT_EQ(LitIn(at, 120, 150, 170, 175), 0) << "nothing between a left and a right aligned cell";
+    EXPECT_GT(LitIn(at, 20, 125, 80, 150), 20) << "row 1";
+    EXPECT_EQ(LitIn(at, 20, 0, 220, 100), 0) << "nothing below the table";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Engine.h"
@@ -135,6 +136,41 @@ TEST_F(SdlInputTest, VirtualJoystickNameAxesButtonsAndUnplug) {
     EXPECT_TRUE(Input::GetJoystickNames().empty());
     EXPECT_EQ(Input::GetAxisRaw("Axis 2"), 0);
     EXPECT_FALSE(Input::GetKey(KeyCode::JoystickButton2));
+}
+
+}  // namespace
+
+namespace {
+
+// Records the application focus the world tells its components.
+class FocusProbe : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(FocusProbe)
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool focus) override { seen.push_back(focus); }
+};
+[[maybe_unused]] void FocusProbe::Register(plat::TypeRegistry&) {}
+
+TEST_F(SdlInputTest, TheWindowsFocusReachesComponentsAsTheApplicationsFocusOncePerChange) {
+    auto* probe = GameObject::Create("Probe")->AddComponent<FocusProbe>();
+    Frames(1);
+    auto* desktop = world().FindSystem<DesktopSystem>();
+    ASSERT_NE(desktop, nullptr);
+    auto focus = [&](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = desktop->window()->id();
+        e.window.event = event;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);  // the same state again is no change
+    Frames(1);
+    EXPECT_EQ(probe->seen, (std::vector<bool>{false}));
+    EXPECT_FALSE(desktop->focused());
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(1);
+    EXPECT_EQ(probe->seen, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

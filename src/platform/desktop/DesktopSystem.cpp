@@ -24,6 +24,7 @@ bool DesktopSystem::Open(World& world, const DesktopWindow::Options& options, st
     auto renderer = std::make_unique<GlRenderer>(window);
     if (!renderer->ok(why)) return false;
     DesktopSystem& self = world.System<DesktopSystem>();
+    self.world_ = &world;
     self.window_ = window;
     self.renderer_ = renderer.get();
     self.input_ = std::make_unique<SdlInput>();
@@ -47,8 +48,11 @@ void DesktopSystem::Poll() {
                 Application::Quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.windowID == window_->id() && e.window.event == SDL_WINDOWEVENT_CLOSE)
-                    Application::Quit();
+                if (e.window.windowID != window_->id()) break;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+                // The window's keyboard focus is the application's focus.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(true);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window_->ToggleFullscreen();
@@ -61,6 +65,12 @@ void DesktopSystem::Poll() {
         }
     }
     input_->EndFrame(input);
+}
+
+void DesktopSystem::SetFocus(bool focused) {
+    if (focused == focused_ || !world_) return;
+    focused_ = focused;
+    world_->SendApplicationFocus(focused);
 }
 
 void DesktopSystem::SaveScreenshotToDataFolder() {

@@ -32,8 +32,16 @@ public:
     DesktopWindow* window() const { return window_.get(); }
     const GlRenderer* renderer() const { return renderer_; }
 
+    // The window gained or lost the keyboard focus: told to every active component once per
+    // change, as the application's focus.
+    void SetFocus(bool focused);
+    bool focused() const { return focused_; }
+
 private:
     void SaveScreenshotToDataFolder();
+
+    World* world_ = nullptr;
+    bool focused_ = true;
 
     std::shared_ptr<DesktopWindow> window_;
     std::unique_ptr<SdlInput> input_;

@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
 
 namespace plat {
@@ -319,6 +320,9 @@ void GlRenderer::CollectGraphics(Transform& t) {
         else
             AddQuad(*g, out);
     }
+    // A table draws its own header and rows over its graphic.
+    if (const Table* table = go->GetComponent<Table>(); table && table->isActiveAndEnabled() && table->rendering())
+        AddTable(*table, flat_);
     for (Transform* child : t.children()) {
         if (child) CollectGraphics(*child);
     }
@@ -338,20 +342,60 @@ void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {
     for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
 }
 
-void GlRenderer::AddText(const Graphic& g, std::vector<FlatVertex>& out) {
-    const RectTransform* rt = g.rectTransform();
+float GlRenderer::PixelsPerUnit(const RectTransform& rt) const {
     // Glyphs are rasterised at the size they are seen: overlay canvases are laid out in pixels
     // times their scale; world-space ones as the camera drawing them projects the label.
     float ppu = 1;
-    const Vector2 mid = rt->rect().center();
-    const Vector3 a = rt->LocalToWorld(mid), b = rt->LocalToWorld({mid.x + 1, mid.y});
+    const Vector2 mid = rt.rect().center();
+    const Vector3 a = rt.LocalToWorld(mid), b = rt.LocalToWorld({mid.x + 1, mid.y});
     if (collectingOverlay_) {
         ppu = (b - a).magnitude();
     } else if (textCamera_) {
         const Vector3 sa = textCamera_->WorldToScreenPoint(a), sb = textCamera_->WorldToScreenPoint(b);
         if (sa.z > 0 && sb.z > 0) ppu = std::hypot(sb.x - sa.x, sb.y - sa.y);
     }
-    text_->Append(static_cast<const Text&>(g), ppu, out);
+    return ppu;
+}
+
+void GlRenderer::AddText(const Graphic& g, std::vector<FlatVertex>& out) {
+    text_->Append(static_cast<const Text&>(g), PixelsPerUnit(*g.rectTransform()), out);
+}
+
+void GlRenderer::AddTable(const Table& table, std::vector<FlatVertex>& out) {
+    const RectTransform* rt = table.rectTransform();
+    if (!rt) return;
+    const Rect r = rt->rect();
+    const float ppu = PixelsPerUnit(*rt);
+    // Header titles bold and a little dimmer than the rows; a quarter of the font size of margin
+    // on each side of a cell, as the column widths allow for.
+    const Color header{0.75f, 0.82f, 0.9f, 1}, cellColor{0.93f, 0.93f, 0.93f, 1};
+    const float margin = table.fontSize * 0.25f;
+    auto addRow = [&](Rect row, auto cellText, bool isHeader, Color color) {
+        float x = r.xMin();
+        for (int c = 0; c < int(table.columns().size()); ++c) {
+            const float w = table.ColumnWidth(c);
+            const std::string* cell = cellText(c);
+            if (cell && !cell->empty()) {
+                const TextAlign a = table.columns()[size_t(c)].alignment;
+                const TextAnchor anchor = a == TextAlign::Right    ? TextAnchor::MiddleRight
+                                          : a == TextAlign::Center ? TextAnchor::MiddleCenter
+                                                                   : TextAnchor::MiddleLeft;
+                const TextBlock block{*cell, noRuns_, *rt, Rect{x + margin, row.y, w - 2 * margin, row.height},
+                                      table.fontSize, anchor, color, Color::white(), isHeader, false, false};
+                text_->Append(block, ppu, out);
+            }
+            x += w;
+        }
+    };
+    const Rect head{r.x, r.yMax() - table.rowHeight, r.width, table.rowHeight};
+    addRow(head, [&](int c) { return &table.columns()[size_t(c)].title; }, true, header);
+    for (int i = 0; i < int(table.rows().size()); ++i) {
+        const Rect row = table.RowRect(i);
+        if (row.y < r.y - 0.5f) break;  // rows past the foot are not shown
+        const TableRow& data = table.rows()[size_t(i)];
+        addRow(row, [&](int c) { return size_t(c) < data.cells.size() ? &data.cells[size_t(c)] : nullptr; }, false,
+               data.hasColor ? data.color : cellColor);
+    }
 }
 
 void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {

@@ -15,6 +15,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/ui/RichText.h"
 
 namespace plat {
 
@@ -26,6 +27,8 @@ class GlText;
 class Canvas;
 class DesktopWindow;
 class Graphic;
+class RectTransform;
+class Table;
 class Transform;
 
 class GlRenderer : public RenderBackend {
@@ -53,6 +56,9 @@ private:
     void CollectGraphics(Transform& t);
     void AddQuad(const Graphic& g, std::vector<FlatVertex>& out);
     void AddText(const Graphic& g, std::vector<FlatVertex>& out);
+    void AddTable(const Table& table, std::vector<FlatVertex>& out);
+    // How many screen pixels one unit of this rectangle's space covers, where its centre is.
+    float PixelsPerUnit(const RectTransform& rt) const;
     void FlushFlat(const Matrix4x4& viewProj, bool depthTest);
     // Draws what the canvases put aside as drawn over everything (their UI depth test off).
     void FlushOver(const Matrix4x4& viewProj);
@@ -76,6 +82,7 @@ private:
     std::vector<Canvas*> overlays_;
     std::vector<std::pair<float, Canvas*>> worldCanvases_;  // this camera's, by distance
     std::vector<Graphic*> graphics_;
+    const std::vector<RichRun> noRuns_;  // a table's cells are plain text
     bool collectingOverlay_ = false;
     Camera* textCamera_ = nullptr;  // the camera whose world-space canvases are being collected
     int drawCalls_ = 0;

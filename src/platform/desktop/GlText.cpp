@@ -44,20 +44,42 @@ const RichStyle* StyleAt(const std::vector<RichRun>& runs, std::size_t at, std::
 }  // namespace
 
 void GlText::Append(const Text& text, float pixelsPerUnit, std::vector<FlatVertex>& out) {
-    const std::string& plain = text.plainText();
-    const Color shown = text.drawnColor();
+    const RectTransform* rt = text.rectTransform();
+    if (!rt) return;
+    const TextBlock block{text.plainText(),
+                          text.runs(),
+                          *rt,
+                          rt->rect(),
+                          text.fontSize,
+                          text.alignment,
+                          text.drawnColor(),
+                          text.tint,
+                          false,
+                          text.horizontalOverflow == HorizontalWrapMode::Wrap,
+                          text.verticalOverflow == VerticalWrapMode::Truncate};
+    Append(block, pixelsPerUnit, out);
+}
+
+void GlText::Append(const TextBlock& block, float pixelsPerUnit, std::vector<FlatVertex>& out) {
+    const std::string& plain = block.plain;
+    const Color shown = block.color;
     if (plain.empty() || shown.a <= 0) return;
-    const std::vector<RichRun>& runs = text.runs();
+    const std::vector<RichRun>& runs = block.runs;
     const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
-    const float base = text.fontSize;
+    const float base = block.fontSize;
+    const Rect r = block.rect;
+    // A rectangle with no width gives nothing to wrap within: such labels run on as before.
+    const bool wrap = block.wrap && r.width > 0;
+    auto bold = [&](const RichStyle* st) { return block.bold || (st && st->bold); };
 
     // First the lines' sizes, so the block and each line can be placed.
     lines_.clear();
     Line line;
     float total = 0;
     std::size_t run = 0;
-    auto endLine = [&](std::size_t end) {
+    auto endLine = [&](std::size_t end, float width) {
         line.end = end;
+        line.width = width;
         if (line.height == 0) {
             const int px = GlFont::ClampPixels(base * ppu);
             line.height = font_.LineHeight(px) / ppu;
@@ -67,34 +89,57 @@ void GlText::Append(const Text& text, float pixelsPerUnit, std::vector<FlatVerte
         lines_.push_back(line);
         line = Line{};
     };
+    // The last space of the line so far: where it breaks when the next glyph passes the edge.
+    std::size_t breakAt = std::string::npos;
+    float widthAtBreak = 0;
     for (std::size_t i = 0; i < plain.size();) {
         const std::size_t at = i;
+        const std::size_t runAt = run;
         const char32_t c = NextChar(plain, i);
         const RichStyle* st = StyleAt(runs, at, run);
-        if (at == line.begin && st && st->hasAlign) line.align = int(st->align);
+        if (at == line.begin) {
+            line.run = runAt;
+            if (st && st->hasAlign) line.align = int(st->align);
+        }
         if (c == '\n') {
-            endLine(at);
+            endLine(at, line.width);
             line.begin = i;
+            breakAt = std::string::npos;
             continue;
         }
         const float size = st && st->hasSize ? Length(st->size, base) : base;
         const int px = GlFont::ClampPixels(size * ppu);
         const float unit = size / float(px);  // canvas units per rasterised pixel
-        line.width += font_.Get(c, px, st && st->bold).advance * unit;
+        const float advance = font_.Get(c, px, bold(st)).advance * unit;
+        if (wrap && c != ' ' && breakAt != std::string::npos && line.width + advance > r.width) {
+            // Break at the last space and measure again from the word after it.
+            endLine(breakAt, widthAtBreak);
+            i = breakAt + 1;
+            line.begin = i;
+            run = 0;
+            breakAt = std::string::npos;
+            continue;
+        }
+        if (c == ' ') {
+            breakAt = at;
+            widthAtBreak = line.width;
+        }
+        line.width += advance;
         float h = font_.LineHeight(px) * unit;
         if (st && st->hasLineHeight) h = Length(st->lineHeight, size);
         line.height = std::max(line.height, h);
         line.ascent = std::max(line.ascent, font_.Ascender(px) * unit);
     }
-    endLine(plain.size());
+    endLine(plain.size(), line.width);
 
-    const RectTransform* rt = text.rectTransform();
-    const Rect r = rt->rect();
-    const int anchor = int(text.alignment);
+    const RectTransform* rt = &block.space;
+    const int anchor = int(block.alignment);
     const int col = anchor % 3, row = anchor / 3;
     float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
-    run = 0;
     for (const Line& l : lines_) {
+        // Truncated text shows the lines that fit whole above the rectangle's foot.
+        if (block.truncate && top - l.height < r.y - 0.01f * l.height) break;
+        run = l.run;
         int align = col;  // left, centre, right as the anchor's column
         if (l.align == int(TextAlign::Center)) align = 1;
         else if (l.align == int(TextAlign::Right)) align = 2;
@@ -108,10 +153,10 @@ void GlText::Append(const Text& text, float pixelsPerUnit, std::vector<FlatVerte
             const float size = st && st->hasSize ? Length(st->size, base) : base;
             const int px = GlFont::ClampPixels(size * ppu);
             const float unit = size / float(px);
-            const GlFont::Glyph& g = font_.Get(c, px, st && st->bold);
+            const GlFont::Glyph& g = font_.Get(c, px, bold(st));
             if (g.width > 0) {
                 Color k = shown;
-                if (st && st->hasColor) k = st->color * Color{text.tint.r, text.tint.g, text.tint.b, shown.a};
+                if (st && st->hasColor) k = st->color * Color{block.tint.r, block.tint.g, block.tint.b, shown.a};
                 const float x0 = pen + float(g.left) * unit, x1 = x0 + float(g.width) * unit;
                 const float y1 = baseline + float(g.top) * unit, y0 = y1 - float(g.height) * unit;
                 const float lean = st && st->italic ? 0.2f * (y1 - y0) : 0;

@@ -6,6 +6,8 @@ void Text::DescribeFields(TypeBuilder<Text>& t) {
     DescribeGraphicFields(t);
     t.Field("fontSize", &Text::fontSize);
     t.Field("alignment", &Text::alignment);
+    t.Field("horizontalOverflow", &Text::horizontalOverflow);
+    t.Field("verticalOverflow", &Text::verticalOverflow);
     t.Field("text", &Text::text_);
     t.Field("richText", &Text::richText_);
 }

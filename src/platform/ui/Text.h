@@ -15,6 +15,14 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 KORVANE_ENUM_NAMES(TextAnchor, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                    "LowerLeft", "LowerCenter", "LowerRight")
 
+// Wrap breaks a line at its last space before the rectangle's right edge (a word wider than the
+// rectangle keeps its own line); Overflow lets lines run past it. Truncate drops the lines that do
+// not fit below the rectangle's foot; Overflow draws them past it.
+enum class HorizontalWrapMode { Wrap, Overflow };
+KORVANE_ENUM_NAMES(HorizontalWrapMode, "Wrap", "Overflow")
+enum class VerticalWrapMode { Truncate, Overflow };
+KORVANE_ENUM_NAMES(VerticalWrapMode, "Truncate", "Overflow")
+
 class Text : public Graphic {
 public:
     KORVANE_COMPONENT(Text)
@@ -22,6 +30,8 @@ public:
 
     float fontSize = 36;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
 
     const std::string& text() const { return text_; }
     // Setting the same text again costs nothing (HUDs write theirs every frame).
