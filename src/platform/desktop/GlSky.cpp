@@ -80,7 +80,7 @@ bool GlSky::Draw(const Camera& cam, const Material& skybox, Color tint) {
     const float density = skybox.GetFloat("_StarDensity");
     if (density <= 0) return false;
     const Transform* t = cam.transform();
-    const float tanY = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float tanY = cam.halfHeightAtUnit();
     const float tanX = tanY * cam.aspect();
     const Vector3 f = t->forward(), r = t->right() * tanX, u = t->up() * tanY;
     glDisable(GL_DEPTH_TEST);

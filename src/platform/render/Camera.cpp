@@ -44,8 +44,14 @@ const std::vector<Camera*>& Camera::allCameras() {
     return All();
 }
 
+float Camera::halfHeightAtUnit() const {
+    const float h = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float a = aspect();
+    return narrowestAspect > 0 && a < narrowestAspect ? h * narrowestAspect / a : h;
+}
+
 Ray Camera::ViewportPointToRay(Vector3 v) const {
-    float halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfH = halfHeightAtUnit();
     float halfW = halfH * aspect();
     Vector3 local{(v.x * 2 - 1) * halfW, (v.y * 2 - 1) * halfH, 1};
     Transform* t = transform();
@@ -53,7 +59,7 @@ Ray Camera::ViewportPointToRay(Vector3 v) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
-    float halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfH = halfHeightAtUnit();
     float halfW = halfH * aspect();
     Vector3 local{(v.x * 2 - 1) * halfW * v.z, (v.y * 2 - 1) * halfH * v.z, v.z};
     Transform* t = transform();
@@ -63,7 +69,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
 Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
     Transform* t = transform();
     Vector3 local = Quaternion::Inverse(t->rotation()) * (w - t->position());
-    float halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float halfH = halfHeightAtUnit();
     float halfW = halfH * aspect();
     if (std::fabs(local.z) < 1e-6f) return {0.5f, 0.5f, local.z};
     return {(local.x / (local.z * halfW) + 1) * 0.5f, (local.y / (local.z * halfH) + 1) * 0.5f, local.z};
@@ -85,7 +91,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    float f = 1.0f / std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float f = 1.0f / halfHeightAtUnit();
     float n = nearClipPlane, fa = farClipPlane;
     Matrix4x4 m = Matrix4x4::zero();
     m(0, 0) = f / aspect();
@@ -103,6 +109,7 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 void Camera::Register(TypeRegistry& types) {
     plat::Register<Camera>(types, [](TypeBuilder<Camera>& t) {
         t.Field("fieldOfView", &Camera::fieldOfView);
+        t.Field("narrowestAspect", &Camera::narrowestAspect);
         t.Field("nearClipPlane", &Camera::nearClipPlane);
         t.Field("farClipPlane", &Camera::farClipPlane);
         t.Field("depth", &Camera::depth);

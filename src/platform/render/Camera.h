@@ -28,7 +28,14 @@ public:
     bool clearToSkybox = true;
     int cullingMask = -1;
 
+    // 0, or the narrowest shape the view keeps: in a window narrower than this the view widens
+    // upwards and downwards instead of losing its sides, so a panel laid out for it still fits.
+    float narrowestAspect = 0;
+
     float aspect() const { return pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.0f; }
+    // Half the view's height at one unit of distance: from the field of view, widened for a window
+    // narrower than narrowestAspect.
+    float halfHeightAtUnit() const;
 
     // The enabled camera tagged "MainCamera" (nullptr when none).
     static Camera* main();

@@ -22,7 +22,16 @@ void Selectable::FindTarget() {
 void Selectable::LateUpdate() {
     // A graphic added to the widget's object after it woke is found once.
     if (!targetGraphic && lookedAt_ != gameObject()->componentsVersion()) FindTarget();
-    if (Graphic* g = targetGraphic.get()) g->tint = IsInteractable() ? Color::white() : disabledTint;
+    if (Graphic* g = targetGraphic.get()) {
+        if (!IsInteractable())
+            g->tint = disabledTint;
+        else if (pressed_)
+            g->tint = pressedTint;
+        else if (hovered_)
+            g->tint = highlightedTint;
+        else
+            g->tint = Color::white();
+    }
 }
 
 void Selectable::OnDisable() {

@@ -18,8 +18,12 @@ public:
     bool interactable = true;
     // What shows the widget's state: the graphic on its object, else the first one below it.
     Ref<Graphic> targetGraphic;
-    // The target's tint while the widget does not take presses.
+    // The target's tint while the widget does not take presses (a menu's open tab sets its own,
+    // so it reads as chosen rather than as unavailable), while the pointer is on it, and while it
+    // is held down.
     Color disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
+    Color highlightedTint{1.3f, 1.3f, 1.3f, 1};
+    Color pressedTint{0.8f, 0.8f, 0.8f, 1};
 
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     bool hovered() const { return hovered_; }
@@ -43,6 +47,9 @@ public:
     static void DescribeSelectableFields(TypeBuilder<T>& t) {
         t.Field("interactable", static_cast<bool T::*>(&Selectable::interactable));
         t.Field("targetGraphic", static_cast<Ref<Graphic> T::*>(&Selectable::targetGraphic));
+        t.Field("disabledTint", static_cast<Color T::*>(&Selectable::disabledTint));
+        t.Field("highlightedTint", static_cast<Color T::*>(&Selectable::highlightedTint));
+        t.Field("pressedTint", static_cast<Color T::*>(&Selectable::pressedTint));
     }
 
 protected:

@@ -35,7 +35,7 @@ using namespace plat;
 
 namespace {
 
-constexpr int kW = 640, kH = 360;
+constexpr int kW = 640, kH = 360;  // the window's size, unless a test's fixture asks another
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -52,7 +52,7 @@ protected:
         const char* d = std::getenv("DISPLAY");
         if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
         std::string why;
-        ASSERT_TRUE(DesktopSystem::Open(world(), {kW, kH, false, false}, why)) << why;
+        ASSERT_TRUE(DesktopSystem::Open(world(), {width_, height_, false, false}, why)) << why;
         Application::SetHeadless(false);
         Headset::Get().SimulateHeadset(false);
     }
@@ -77,8 +77,8 @@ protected:
         }
         std::filesystem::remove(path);
         ASSERT_NE(pixels_, nullptr);
-        ASSERT_EQ(w_, kW);
-        ASSERT_EQ(h_, kH);
+        ASSERT_EQ(w_, width_);
+        ASSERT_EQ(h_, height_);
     }
     // x from the left, y from the bottom, as screen points count.
     Rgb At(float x, float y) const {
@@ -99,8 +99,18 @@ protected:
         return n;
     }
 
+    int width_ = kW, height_ = kH;
     unsigned char* pixels_ = nullptr;
     int w_ = 0, h_ = 0;
+};
+
+// A window narrower than the 16:9 the panels are laid out for: portrait, 360 x 480.
+class NarrowSceneShotTest : public SceneShotTest {
+protected:
+    NarrowSceneShotTest() {
+        width_ = 360;
+        height_ = 480;
+    }
 };
 
 TEST_F(SceneShotTest, DeepSpaceShowsLitRocksTheCockpitTheHudTextAndFlatBlips) {
@@ -324,6 +334,30 @@ TEST_F(SceneShotTest, DeepSpaceNavCompControlShowsTheNavComputersScreenReadably)
     ASSERT_TRUE(OnScreen(rock));
     EXPECT_GT(At(rock.x, rock.y).sum(), int((tint.r + tint.g + tint.b) * 255) + 30);
     EXPECT_GT(Distance(At(kW / 2.0f, kH / 2.0f), backing->color), 40);
+}
+
+TEST_F(NarrowSceneShotTest, TheMenuKeepsItsSidesInANarrowWindow) {
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(10);
+    Capture("menu-narrow.png");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // Every tab and the survival table, the panel's outermost widgets, project inside the picture.
+    for (const char* name : {"Menu Canvas/Missions Tab", "Menu Canvas/Library Tab", "Menu Canvas/Missions/Survival Table",
+                             "Menu Canvas/Store Page"}) {
+        GameObject* go = GameObject::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        auto* rt = go->GetComponent<RectTransform>();
+        const Rect r = rt->rect();
+        for (Vector2 corner : {Vector2{r.xMin(), r.y}, Vector2{r.xMax(), r.y + r.height}}) {
+            const Vector3 s = cam->WorldToScreenPoint(rt->LocalToWorld(corner));
+            EXPECT_TRUE(OnScreen(s)) << name << " corner at " << s.x << "," << s.y;
+        }
+    }
+    // And the picture shows the table's panel colour near the right edge, not the background.
+    GameObject* table = GameObject::Find("Menu Canvas/Missions/Survival Table");
+    const Vector3 t = cam->WorldToScreenPoint(table->GetComponent<RectTransform>()->worldCenter());
+    EXPECT_GT(At(t.x, t.y).sum(), At(2, 2).sum() + 20) << "the panel, lighter than the space around the canvas";
 }
 
 }  // namespace

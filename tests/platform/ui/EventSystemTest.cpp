@@ -117,6 +117,31 @@ TEST_F(EventSystemTest, NonInteractableButtonIsDrawnDimmed) {
     EXPECT_EQ(label->drawnColor(), Color::white());
 }
 
+TEST_F(EventSystemTest, AButtonBrightensUnderThePointerAndDarkensWhileHeld) {
+    Canvas* c = MakeCanvas("C", {0, 0, 2});
+    Button* b = Make<Button>(c, "Ok");
+    Image* image = b->gameObject()->AddComponent<Image>();
+    image->color = Color{0.2f, 0.3f, 0.5f, 1};
+    AimForward(0, 5);  // off the button
+    Frames(2);
+    EXPECT_EQ(image->drawnColor(), image->color);
+    AimForward();
+    Frames(2);
+    ASSERT_TRUE(b->hovered());
+    EXPECT_GT(image->drawnColor().b, image->color.b) << "hovered";
+    Press();
+    Frames(1);
+    EXPECT_LT(image->drawnColor().b, image->color.b) << "held down";
+    Release();
+    Frames(1);
+    EXPECT_GT(image->drawnColor().b, image->color.b) << "released, still under the pointer";
+    // A menu's open tab is not interactable and shows the tint its content gives that state.
+    b->disabledTint = Color{1.5f, 1.5f, 1.5f, 1};
+    b->interactable = false;
+    Frames(1);
+    EXPECT_EQ(image->drawnColor(), image->color * b->disabledTint);
+}
+
 TEST_F(EventSystemTest, DisabledCanvasOrSwitchedOffEventSystemGetsNothing) {
     struct Case {
         const char* name;
