@@ -535,6 +535,29 @@ TEST_F(GlRendererTest, TextWrapsWithinItsBoxOrRunsOnAndTruncatedTextStopsAtItsFo
     EXPECT_EQ(LitIn(at, 0, 0, 100, 18), 0) << "the lines past its foot do not";
 }
 
+TEST_F(GlRendererTest, ALineHeightOfZeroAtABreakPutsTheNextLineOnTheSameRow) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    RenderSettings::set_skybox(sky);
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    // Two label-and-value rows, as the ship's status readout writes them, in a box 300 x 100.
+    auto* rows = Widget<Text>(canvas, {0, 140}, {300, 100});
+    rows->fontSize = 20;
+    rows->set_text("<align=left>Armor<line-height=0>\n<align=right>100<line-height=1em>\n"
+                   "<align=left>Drive<line-height=0>\n<align=right>Active<line-height=1em>\n");
+    Frames(2);
+    Capture();
+    auto at = [this](float x, float y) { return At(x, y); };
+    // Row 1 is the box's top 20 pixels, row 2 the next 20, nothing below them.
+    EXPECT_GT(LitIn(at, 0, 220, 80, 240), 20) << "the first label";
+    EXPECT_GT(LitIn(at, 240, 220, 300, 240), 20) << "its value on the same row, at the right";
+    EXPECT_GT(LitIn(at, 0, 200, 80, 220), 20) << "the second label, one row down";
+    EXPECT_GT(LitIn(at, 220, 200, 300, 220), 20) << "its value beside it";
+    EXPECT_EQ(LitIn(at, 0, 140, 300, 195), 0) << "no half rows below";
+}
+
 TEST_F(GlRendererTest, ATableDrawsItsHeaderAndItsRowsInTheirColumns) {
     auto sky = std::make_shared<Material>("Skybox");
     sky->SetColor("_Tint", {0, 0, 0, 1});

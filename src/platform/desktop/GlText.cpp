@@ -80,7 +80,7 @@ void GlText::Append(const TextBlock& block, float pixelsPerUnit, std::vector<Fla
     auto endLine = [&](std::size_t end, float width) {
         line.end = end;
         line.width = width;
-        if (line.height == 0) {
+        if (line.height == 0 && !line.fixedHeight) {
             const int px = GlFont::ClampPixels(base * ppu);
             line.height = font_.LineHeight(px) / ppu;
             line.ascent = font_.Ascender(px) / ppu;
@@ -102,6 +102,12 @@ void GlText::Append(const TextBlock& block, float pixelsPerUnit, std::vector<Fla
             if (st && st->hasAlign) line.align = int(st->align);
         }
         if (c == '\n') {
+            // A <line-height> in force at the break sets how far the next line starts below this
+            // one: 0 puts it on the same row (a label on the left, its value on the right).
+            if (st && st->hasLineHeight) {
+                line.height = Length(st->lineHeight, st->hasSize ? Length(st->size, base) : base);
+                line.fixedHeight = true;
+            }
             endLine(at, line.width);
             line.begin = i;
             breakAt = std::string::npos;

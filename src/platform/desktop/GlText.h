@@ -49,6 +49,7 @@ private:
         float width = 0, height = 0, ascent = 0;
         int align = -1;  // a run's <align> (TextAlign), or -1 for the anchor's
         std::size_t run = 0;  // the style run at `begin`, to resume the walk there
+        bool fixedHeight = false;  // set by a <line-height> at its break, even to 0
     };
     GlFont& font_;
     std::vector<Line> lines_;

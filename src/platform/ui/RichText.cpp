@@ -1,5 +1,6 @@
 #include "platform/ui/RichText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -24,20 +25,22 @@ size_t FindNoCase(std::string_view hay, std::string_view needle, size_t from) {
     return std::string_view::npos;
 }
 
-// A stack of tag values that never allocates; pushes past its depth are counted so that their
-// closing tags still balance.
+// A stack of tag values that never allocates. Text that sets a value row after row without closing
+// it (<align=right> on every line of a readout) must still get the newest value, so a push onto a
+// full stack forgets the oldest value instead of the new one.
 template <class T>
 struct TagStack {
     std::array<T, 16> items{};
     int depth = 0;
-    int overflow = 0;
     void Push(const T& v) {
-        if (depth < int(items.size())) items[size_t(depth++)] = v;
-        else ++overflow;
+        if (depth == int(items.size())) {
+            std::move(items.begin() + 1, items.end(), items.begin());
+            --depth;
+        }
+        items[size_t(depth++)] = v;
     }
     void Pop() {
-        if (overflow > 0) --overflow;
-        else if (depth > 0) --depth;
+        if (depth > 0) --depth;
     }
     bool empty() const { return depth == 0; }
     const T& top() const { return items[size_t(depth - 1)]; }

@@ -12,6 +12,8 @@
 #include "cockpit/ScreenFader.h"
 #include "core/Config.h"
 #include "flight/PlayerSingleton.h"
+#include "missions/Endless.h"
+#include "missions/Missions.h"
 #include "missions/NavCompControl.h"
 #include "missions/NavCompController.h"
 #include "missions/NavCompTab.h"
@@ -29,7 +31,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "support/StartupFixture.h"
+#include "support/UiDriver.h"
 
 using namespace plat;
 
@@ -358,6 +362,68 @@ TEST_F(NarrowSceneShotTest, TheMenuKeepsItsSidesInANarrowWindow) {
     GameObject* table = GameObject::Find("Menu Canvas/Missions/Survival Table");
     const Vector3 t = cam->WorldToScreenPoint(table->GetComponent<RectTransform>()->worldCenter());
     EXPECT_GT(At(t.x, t.y).sum(), At(2, 2).sum() + 20) << "the panel, lighter than the space around the canvas";
+}
+
+// Survival's first fight on the flat screen: the Log tab's brief and the Status tab's readouts
+// stay on the nav computer's screen.
+TEST_F(SceneShotTest, SurvivalsBriefAndStatusStayOnTheNavComputersScreen) {
+    InputSystem::Current().SetJoystickNames({"Xbox Wireless Controller"});  // NavComp on button 9
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(2);
+    test::UiDriver ui(world());
+    ASSERT_TRUE(ui.Click("Menu Canvas/Missions/Survival"));
+    auto active = [] {
+        Scene* s = SceneManager::GetActiveScene();
+        return s ? s->name() : std::string();
+    };
+    for (int i = 0; i < 3000 && !(active() == Endless::SceneFor(0) && !Missions::instance->loadingScene()); ++i)
+        Frames(1);
+    ASSERT_EQ(active(), Endless::SceneFor(0));
+    Frames(60);
+    GameObject* ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    auto* arm = ship->GetComponentInChildren<NavCompControl>(true);
+    auto* screen = ship->GetComponentInChildren<NavCompController>(true);
+    ASSERT_TRUE(arm && screen);
+    const KeyCode key = Config::JoystickButton(0, 9);
+    InputState::SetKey(key, true);
+    Frames(1);
+    InputState::SetKey(key, false);
+    Frames(30);
+    ASSERT_TRUE(arm->navCompActive);
+    Camera* cam = arm->navcompCameras.at(0)->GetComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    auto* rt = screen->GetComponent<RectTransform>();
+    const Rect r = rt->rect();
+    const Color backing = screen->GetComponent<Image>()->color;
+    const Vector3 lo = cam->WorldToScreenPoint(rt->LocalToWorld({r.xMin(), r.y}));
+    const Vector3 hi = cam->WorldToScreenPoint(rt->LocalToWorld({r.xMax(), r.y + r.height}));
+    // Text ink (light on the dark panel) inside a tab's text box, and anywhere right of the screen.
+    auto bright = [](Rgb p) { return p.sum() > 450; };
+    for (auto tab : {NavCompController::ActiveTab::Log, NavCompController::ActiveTab::Status}) {
+        SCOPED_TRACE(int(tab));
+        screen->ShowTab(tab);
+        Frames(40);
+        Capture(tab == NavCompController::ActiveTab::Log ? "survival-log.png" : "survival-status.png");
+        Text* text = screen->tabMap.at(tab)->mainDataText.get();
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->plainText().empty());
+        int outside = 0;
+        for (int y = int(lo.y); y < int(hi.y); ++y) {
+            for (int x = int(hi.x) + 2; x < w_; ++x) outside += bright(At(float(x), float(y)));
+        }
+        EXPECT_EQ(outside, 0) << "no text right of the screen";
+        const Vector3 foot = cam->WorldToScreenPoint(rt->LocalToWorld({r.center().x, r.y + 3}));
+        EXPECT_LT(Distance(At(foot.x, foot.y), backing), 60) << "the screen's foot is the panel, not text";
+        // Both fit in the screen's upper part: a label and its value share a row, and the brief
+        // wraps; the lowest quarter of the screen stays bare.
+        const Vector3 quarter = cam->WorldToScreenPoint(rt->LocalToWorld({r.xMax(), r.y + r.height * 0.25f}));
+        int low = 0;
+        for (int y = int(lo.y) + 2; y < int(quarter.y); ++y) {
+            for (int x = int(lo.x) + 2; x < int(hi.x) - 2; ++x) low += bright(At(float(x), float(y)));
+        }
+        EXPECT_EQ(low, 0) << "text in the lowest quarter of the screen";
+    }
 }
 
 }  // namespace

@@ -64,6 +64,35 @@ TEST(RichTextTest, RunsCarryNestedStyles) {
     EXPECT_EQ(doc.runs[2].style.lineHeight.value, 0);
 }
 
+TEST(RichTextTest, ValuesSetOnEveryRowWithoutClosingKeepTheNewest) {
+    // A readout of twenty label-and-value rows opens an <align> and a <line-height> on each and
+    // closes none: the last row still gets its own.
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "<align=left>L<line-height=0>\n<align=right>V<line-height=1em>\n";
+    RichTextDoc doc;
+    RichText::Parse(text, doc);
+    ASSERT_FALSE(doc.runs.empty());
+    const size_t lastLabel = doc.plain.size() - 4;  // "L\nV\n": the last row's label
+    const RichStyle* label = nullptr;
+    const RichStyle* value = nullptr;
+    for (const RichRun& r : doc.runs) {
+        if (r.start <= lastLabel && lastLabel < r.start + r.length) label = &r.style;
+        if (r.start <= lastLabel + 2 && lastLabel + 2 < r.start + r.length) value = &r.style;
+    }
+    ASSERT_TRUE(label && value);
+    EXPECT_EQ(label->align, TextAlign::Left);
+    EXPECT_EQ(value->align, TextAlign::Right);
+    EXPECT_EQ(value->lineHeight.value, 0);
+    // Closing as many as were opened still ends in the plain style.
+    RichText::Parse(std::string(20, ' ') + [] {
+        std::string open, close;
+        for (int i = 0; i < 20; ++i) open += "<color=red>", close += "</color>";
+        return open + "x" + close + "y";
+    }(), doc);
+    ASSERT_FALSE(doc.runs.empty());
+    EXPECT_FALSE(doc.runs.back().style.hasColor) << "y after every colour closed";
+}
+
 TEST(RichTextTest, EscapedNamesShowLiterally) {
     const std::string names[] = {"<color=red>Bob</color>", "</noparse><b>x", "<noparse>", "a<<b>>", "plain"};
     for (const std::string& name : names) {
