@@ -380,6 +380,7 @@ TEST_F(SceneShotTest, SurvivalsBriefAndStatusStayOnTheNavComputersScreen) {
         Frames(1);
     ASSERT_EQ(active(), Endless::SceneFor(0));
     Frames(60);
+    Capture("survival-forward.png");
     GameObject* ship = PlayerSingleton::player.get().get();
     ASSERT_NE(ship, nullptr);
     auto* arm = ship->GetComponentInChildren<NavCompControl>(true);
