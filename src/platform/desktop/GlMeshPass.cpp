@@ -1,5 +1,7 @@
 #include "platform/desktop/GlMeshPass.h"
 
+#include "platform/desktop/EyeSpace.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -170,11 +172,10 @@ void GlMeshPass::PointInstances(std::size_t first) {
                           reinterpret_cast<void*>(base + offsetof(Instance, uvST)));
 }
 
-int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4x4& viewProj,
+int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const EyeSpace& eye, const Matrix4x4& viewProj,
                      int& instances) {
     keyed_.clear();
     const Frustum frustum(viewProj);
-    const Vector3 eye = cam.transform()->position();
     const Vector3 ahead = cam.transform()->forward();
     for (Renderer* r : frame.renderers()) {
         if (!r->isActiveAndEnabled() || r->kind() != typeid(MeshRenderer)) continue;
@@ -186,9 +187,9 @@ int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4
         const Vector3 scale = r->transform()->lossyScale();
         const float grow = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         const float radius = std::max(local.extents.magnitude() * grow, 0.5f * grow);
-        if (!frustum.Sees(r->transform()->TransformPoint(local.center), radius)) continue;
+        if (!frustum.Sees(eye.PointToEye(r->transform()->TransformPoint(local.center)), radius)) continue;
         Keyed k;
-        Matrix4x4 model = r->transform()->localToWorldMatrix();
+        Matrix4x4 model = eye.LocalToEye(*r->transform());
         if (const auto& mesh = mr->mesh()) {
             k.mesh = mesh.get();
             if (meshes_.find(k.mesh) == meshes_.end()) Upload(mesh);
@@ -233,8 +234,8 @@ int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const Matrix4
         k.instance.uvST[2] = uvOffset.x;
         k.instance.uvST[3] = uvOffset.y;
         // Blended surfaces are drawn farthest first, after everything solid.
-        const Vector3 centre = r->transform()->TransformPoint(local.center);
-        k.depth = Vector3::Dot(centre - eye, ahead);
+        const Vector3 centre = eye.PointToEye(r->transform()->TransformPoint(local.center));
+        k.depth = Vector3::Dot(centre, ahead);
         keyed_.push_back(k);
     }
     instances += int(keyed_.size());

@@ -18,6 +18,7 @@
 namespace plat {
 
 class Camera;
+class EyeSpace;
 class Mesh;
 class RenderSystem;
 
@@ -30,7 +31,9 @@ public:
 
     bool ok(std::string& why) const;
     // Returns the draw calls made; `instances` counts what was drawn.
-    int Draw(const RenderSystem& frame, const Camera& cam, const Matrix4x4& viewProj, int& instances);
+    // viewProj is from the eye's space (world axes, the eye at the origin).
+    int Draw(const RenderSystem& frame, const Camera& cam, const EyeSpace& eye, const Matrix4x4& viewProj,
+             int& instances);
 
 private:
     struct Instance {

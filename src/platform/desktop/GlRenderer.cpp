@@ -237,10 +237,14 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    const Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    // Everything is drawn relative to the eye, so what is near it keeps its precision however far
+    // from the world's origin the eye is.
+    eye_ = EyeSpace(*cam.transform());
+    eyeViewProj_ = cam.projectionMatrix() * eye_.view();
+    const Matrix4x4& viewProj = eyeViewProj_;
 
     int instances = 0;
-    drawCalls_ += meshes_->Draw(frame, cam, viewProj, instances);
+    drawCalls_ += meshes_->Draw(frame, cam, eye_, viewProj, instances);
     meshInstances_ += instances;
 
     // Lines, trails and particles blend over the meshes without hiding each other.
@@ -257,6 +261,10 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
     for (ParticleSystem* p : frame.particleSystems()) {
         if (p->isActiveAndEnabled() && (cam.cullingMask & (1 << p->gameObject()->layer())))
             EffectGeometry::AddParticles(*p, eye, up, flat_);
+    }
+    for (FlatVertex& v : flat_) {
+        const Vector3 p = eye_.PointToEye({v.x, v.y, v.z});
+        v.x = p.x, v.y = p.y, v.z = p.z;
     }
     glDepthMask(GL_FALSE);
     FlushFlat(viewProj, true);
@@ -328,44 +336,56 @@ void GlRenderer::CollectGraphics(Transform& t) {
     }
 }
 
+Matrix4x4 GlRenderer::ToDrawn(const Transform& t) const {
+    return collectingOverlay_ ? t.localToWorldMatrix() : eye_.LocalToEye(t);
+}
+
 void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {
     const RectTransform* rt = g.rectTransform();
     const Rect r = rt->rect();
     float fill = 1;
     if (g.kind() == typeid(Image)) fill = static_cast<const Image&>(g).fillAmount();
     if (fill <= 0 || g.drawnColor().a <= 0) return;
-    const Vector3 a = rt->LocalToWorld({r.xMin(), r.y});
-    const Vector3 b = rt->LocalToWorld({r.xMin(), r.y + r.height});
-    const Vector3 c = rt->LocalToWorld({r.xMin() + r.width * fill, r.y + r.height});
-    const Vector3 d = rt->LocalToWorld({r.xMin() + r.width * fill, r.y});
+    const Matrix4x4 m = ToDrawn(*rt->transform());
+    const Vector3 a = m.MultiplyPoint3x4({r.xMin(), r.y, 0});
+    const Vector3 b = m.MultiplyPoint3x4({r.xMin(), r.y + r.height, 0});
+    const Vector3 c = m.MultiplyPoint3x4({r.xMin() + r.width * fill, r.y + r.height, 0});
+    const Vector3 d = m.MultiplyPoint3x4({r.xMin() + r.width * fill, r.y, 0});
     const Color k = g.drawnColor();
     for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
 }
 
-float GlRenderer::PixelsPerUnit(const RectTransform& rt) const {
+float GlRenderer::PixelsPerUnit(const RectTransform& rt, const Matrix4x4& toDrawn) const {
     // Glyphs are rasterised at the size they are seen: overlay canvases are laid out in pixels
     // times their scale; world-space ones as the camera drawing them projects the label.
     float ppu = 1;
     const Vector2 mid = rt.rect().center();
-    const Vector3 a = rt.LocalToWorld(mid), b = rt.LocalToWorld({mid.x + 1, mid.y});
+    const Vector3 a = toDrawn.MultiplyPoint3x4({mid.x, mid.y, 0});
+    const Vector3 b = toDrawn.MultiplyPoint3x4({mid.x + 1, mid.y, 0});
     if (collectingOverlay_) {
         ppu = (b - a).magnitude();
     } else if (textCamera_) {
-        const Vector3 sa = textCamera_->WorldToScreenPoint(a), sb = textCamera_->WorldToScreenPoint(b);
-        if (sa.z > 0 && sb.z > 0) ppu = std::hypot(sb.x - sa.x, sb.y - sa.y);
+        const Vector4 ca = eyeViewProj_ * Vector4{a.x, a.y, a.z, 1}, cb = eyeViewProj_ * Vector4{b.x, b.y, b.z, 1};
+        if (ca.w > 0 && cb.w > 0) {
+            const float dx = (cb.x / cb.w - ca.x / ca.w) * 0.5f * float(textCamera_->pixelWidth);
+            const float dy = (cb.y / cb.w - ca.y / ca.w) * 0.5f * float(textCamera_->pixelHeight);
+            ppu = std::hypot(dx, dy);
+        }
     }
     return ppu;
 }
 
 void GlRenderer::AddText(const Graphic& g, std::vector<FlatVertex>& out) {
-    text_->Append(static_cast<const Text&>(g), PixelsPerUnit(*g.rectTransform()), out);
+    const Matrix4x4 m = ToDrawn(*g.rectTransform()->transform());
+    text_->Append(static_cast<const Text&>(g), m, PixelsPerUnit(*g.rectTransform(), m), out);
 }
 
 void GlRenderer::AddTable(const Table& table, std::vector<FlatVertex>& out) {
     const RectTransform* rt = table.rectTransform();
     if (!rt) return;
     const Rect r = rt->rect();
-    const float ppu = PixelsPerUnit(*rt);
+    const Matrix4x4 m = ToDrawn(*rt->transform());
+    const float ppu = PixelsPerUnit(*rt, m);
     // Header titles bold and a little dimmer than the rows; a quarter of the font size of margin
     // on each side of a cell, as the column widths allow for.
     const Color header{0.75f, 0.82f, 0.9f, 1}, cellColor{0.93f, 0.93f, 0.93f, 1};
@@ -380,7 +400,7 @@ void GlRenderer::AddTable(const Table& table, std::vector<FlatVertex>& out) {
                 const TextAnchor anchor = a == TextAlign::Right    ? TextAnchor::MiddleRight
                                           : a == TextAlign::Center ? TextAnchor::MiddleCenter
                                                                    : TextAnchor::MiddleLeft;
-                const TextBlock block{*cell, noRuns_, *rt, Rect{x + margin, row.y, w - 2 * margin, row.height},
+                const TextBlock block{*cell, noRuns_, m, Rect{x + margin, row.y, w - 2 * margin, row.height},
                                       table.fontSize, anchor, color, Color::white(), isHeader, false, false};
                 text_->Append(block, ppu, out);
             }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/EyeSpace.h"
 #include "platform/desktop/FlatVertex.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -58,7 +59,9 @@ private:
     void AddText(const Graphic& g, std::vector<FlatVertex>& out);
     void AddTable(const Table& table, std::vector<FlatVertex>& out);
     // How many screen pixels one unit of this rectangle's space covers, where its centre is.
-    float PixelsPerUnit(const RectTransform& rt) const;
+    float PixelsPerUnit(const RectTransform& rt, const Matrix4x4& toDrawn) const;
+    // From a graphic's local space to what is drawn: the overlay's pixels, or the eye's space.
+    Matrix4x4 ToDrawn(const Transform& t) const;
     void FlushFlat(const Matrix4x4& viewProj, bool depthTest);
     // Draws what the canvases put aside as drawn over everything (their UI depth test off).
     void FlushOver(const Matrix4x4& viewProj);
@@ -85,6 +88,9 @@ private:
     const std::vector<RichRun> noRuns_;  // a table's cells are plain text
     bool collectingOverlay_ = false;
     Camera* textCamera_ = nullptr;  // the camera whose world-space canvases are being collected
+    // The camera being drawn: its eye-relative space and the view-projection from it.
+    EyeSpace eye_;
+    Matrix4x4 eyeViewProj_ = Matrix4x4::identity();
     int drawCalls_ = 0;
     int meshInstances_ = 0;
     int framesDrawn_ = 0;

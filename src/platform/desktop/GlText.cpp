@@ -43,12 +43,12 @@ const RichStyle* StyleAt(const std::vector<RichRun>& runs, std::size_t at, std::
 
 }  // namespace
 
-void GlText::Append(const Text& text, float pixelsPerUnit, std::vector<FlatVertex>& out) {
+void GlText::Append(const Text& text, const Matrix4x4& toDrawn, float pixelsPerUnit, std::vector<FlatVertex>& out) {
     const RectTransform* rt = text.rectTransform();
     if (!rt) return;
     const TextBlock block{text.plainText(),
                           text.runs(),
-                          *rt,
+                          toDrawn,
                           rt->rect(),
                           text.fontSize,
                           text.alignment,
@@ -138,7 +138,7 @@ void GlText::Append(const TextBlock& block, float pixelsPerUnit, std::vector<Fla
     }
     endLine(plain.size(), line.width);
 
-    const RectTransform* rt = &block.space;
+    const Matrix4x4& m = block.toDrawn;
     const int anchor = int(block.alignment);
     const int col = anchor % 3, row = anchor / 3;
     float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) * 0.5f : r.y + total;
@@ -167,8 +167,8 @@ void GlText::Append(const TextBlock& block, float pixelsPerUnit, std::vector<Fla
                 const float y1 = baseline + float(g.top) * unit, y0 = y1 - float(g.height) * unit;
                 const float lean = st && st->italic ? 0.2f * (y1 - y0) : 0;
                 const float base0 = st && st->italic ? 0.2f * (y0 - baseline) : 0;
-                const Vector3 p[4] = {rt->LocalToWorld({x0 + base0, y0}), rt->LocalToWorld({x0 + base0 + lean, y1}),
-                                      rt->LocalToWorld({x1 + base0 + lean, y1}), rt->LocalToWorld({x1 + base0, y0})};
+                const Vector3 p[4] = {m.MultiplyPoint3x4({x0 + base0, y0, 0}), m.MultiplyPoint3x4({x0 + base0 + lean, y1, 0}),
+                                      m.MultiplyPoint3x4({x1 + base0 + lean, y1, 0}), m.MultiplyPoint3x4({x1 + base0, y0, 0})};
                 const float uv[4][2] = {{g.u0, g.v1}, {g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}};
                 for (int v : {0, 1, 2, 0, 2, 3})
                     out.push_back({p[v].x, p[v].y, p[v].z, k.r, k.g, k.b, k.a, uv[v][0], uv[v][1]});

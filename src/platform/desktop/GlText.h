@@ -9,6 +9,7 @@
 
 #include "platform/desktop/FlatVertex.h"
 #include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
@@ -19,11 +20,11 @@ class GlFont;
 class RectTransform;
 
 // Text to lay out in a rectangle of a RectTransform's local space: a label's, or a cell of a
-// widget that draws its own text (a table's).
+// widget that draws its own text (a table's). `toDrawn` takes that space to the space drawn in.
 struct TextBlock {
     const std::string& plain;
     const std::vector<RichRun>& runs;  // empty: all in the block's own style
-    const RectTransform& space;
+    const Matrix4x4& toDrawn;
     Rect rect;
     float fontSize = 36;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -40,7 +41,7 @@ public:
 
     // Appends the label's glyph quads to `out`; pixelsPerUnit is how many screen pixels one of
     // the canvas's units covers, so glyphs are rasterised at the size they are seen.
-    void Append(const Text& text, float pixelsPerUnit, std::vector<FlatVertex>& out);
+    void Append(const Text& text, const Matrix4x4& toDrawn, float pixelsPerUnit, std::vector<FlatVertex>& out);
     void Append(const TextBlock& block, float pixelsPerUnit, std::vector<FlatVertex>& out);
 
 private:

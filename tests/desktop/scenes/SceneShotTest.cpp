@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cockpit/ScreenFader.h"
 #include "core/Config.h"
@@ -425,6 +426,54 @@ TEST_F(SceneShotTest, SurvivalsBriefAndStatusStayOnTheNavComputersScreen) {
         }
         EXPECT_EQ(low, 0) << "text in the lowest quarter of the screen";
     }
+}
+
+// A thousand kilometres out the nav computer's screen, 0.6 m from the eye, draws as it did at the
+// start: nothing near the eye is drawn from world-sized numbers.
+TEST_F(SceneShotTest, FarFromTheOriginTheNavComputerDrawsAsAtTheStart) {
+    InputSystem::Current().SetJoystickNames({"Xbox Wireless Controller"});  // NavComp on button 9
+    ASSERT_TRUE(LoadScene("Deep Space", 200));
+    Config::Init();
+    Frames(60);
+    GameObject* ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    auto* arm = ship->GetComponentInChildren<NavCompControl>(true);
+    auto* screen = ship->GetComponentInChildren<NavCompController>(true);
+    ASSERT_TRUE(arm && screen);
+    const KeyCode key = Config::JoystickButton(0, 9);
+    InputState::SetKey(key, true);
+    Frames(1);
+    InputState::SetKey(key, false);
+    Frames(30);
+    ASSERT_TRUE(arm->navCompActive);
+    screen->ShowTab(NavCompController::ActiveTab::Status);
+    Frames(10);
+    Camera* cam = arm->navcompCameras.at(0)->GetComponent<Camera>();
+    ASSERT_NE(cam, nullptr);
+    auto* rt = screen->GetComponent<RectTransform>();
+    const Rect r = rt->rect();
+    const Vector3 lo = cam->WorldToScreenPoint(rt->LocalToWorld({r.xMin(), r.y}));
+    const Vector3 hi = cam->WorldToScreenPoint(rt->LocalToWorld({r.xMax(), r.y + r.height}));
+    Capture("navcomp-near.png");
+    std::vector<Rgb> near;
+    for (int y = int(lo.y) + 4; y < int(hi.y) - 4; ++y) {
+        for (int x = int(lo.x) + 4; x < int(hi.x) - 4; ++x) near.push_back(At(float(x), float(y)));
+    }
+    ASSERT_GT(near.size(), 10000u);
+
+    const Vector3 far{1.0e6f, 2.0e5f, -1.0e6f};
+    ship->transform()->set_position(ship->transform()->position() + far);
+    Frames(3);
+    ASSERT_GT(ship->transform()->position().magnitude(), 1.0e6f) << "the ship stayed out there";
+    Capture("navcomp-far.png");
+    size_t i = 0, differ = 0;
+    for (int y = int(lo.y) + 4; y < int(hi.y) - 4; ++y) {
+        for (int x = int(lo.x) + 4; x < int(hi.x) - 4; ++x) {
+            const Rgb a = near[i++], b = At(float(x), float(y));
+            differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+        }
+    }
+    EXPECT_LT(differ, near.size() / 100) << differ << " of " << near.size() << " pixels changed";
 }
 
 }  // namespace
