@@ -107,7 +107,8 @@ TEST_F(MissionE2ETest, UndockWarpFlyToTheNavPointAndDock) {
     EXPECT_TRUE(plat::GameObject::Find("Station/Hangar 1")->GetComponent<Hanger>()->openForDocking);
     EXPECT_TRUE(Ship()->GetComponent<PlayerEnvironment>()->canDock);
     auto* nav = Ship()->AddComponent<NavCompController>();
-    Seconds(6);
+    // Control calls the ship in 2 s after the stage starts; the voiced line lasts about 5 s.
+    for (int i = 0; i < 72 * 8 && chatter.size() < 2; ++i) NextFrame();
     EXPECT_EQ(chatter, (std::vector<std::string>{"LeaveStation", "ProceedToDock"}));
 
     registry().OnDock();

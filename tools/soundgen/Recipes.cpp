@@ -354,6 +354,51 @@ std::vector<Recipe> Make() {
     // Missile lock warning, a 0.4 s loop: two quick 1.25 kHz beeps, urgent but thin.
     r.push_back({"Audio/Cockpit/LockWarning", -15, [] { return Beeps(1250, 1250, 2, 0.07, 0.12, 0.4); }});
 
+    // The nav computer: the warp drive becoming available, a rising chime (bells on A5, C#6,
+    // E6, 0.7 s); becoming unavailable, two falling notes (E6, A5, 0.45 s); the arm folding
+    // away, a 0.5 s servo whirr (a saw 180 -> 90 Hz through a 1.2 kHz low-pass).
+    r.push_back({"Audio/Cockpit/DriveReady", -15, [] {
+        Buffer b = Dsp::Silence(0.7);
+        const double notes[] = {880, 1108.7, 1318.5};
+        for (int i = 0; i < 3; ++i) Dsp::Mix(b, Bell(notes[i], 0.7 - 0.1 * i, 0.25), 0.5, 0.1 * i);
+        b.resize(size_t(Dsp::Frames(0.7)));
+        Dsp::FadeOut(b, 0.1);
+        return b;
+    }});
+    r.push_back({"Audio/Cockpit/DriveLost", -16, [] {
+        Buffer b = Dsp::Silence(0.45);
+        Dsp::Mix(b, Bell(1318.5, 0.2, 0.08), 0.5);
+        Dsp::Mix(b, Bell(880, 0.3, 0.12), 0.5, 0.15);
+        b.resize(size_t(Dsp::Frames(0.45)));
+        Dsp::FadeOut(b, 0.05);
+        return b;
+    }});
+    r.push_back({"Audio/Cockpit/NavCompClose", -18, [] {
+        Buffer b = Tone(W::Saw, 180, 90, 0.5);
+        Dsp::LowPass(b, Dsp::Fixed(1200));
+        Dsp::Tremolo(b, 25, 0.3);
+        Dsp::Attack(b, 0.03);
+        Dsp::FadeOut(b, 0.15);
+        return b;
+    }});
+    // An objective met: a bright major chord (C6 E6 G6 bells) 1 s; failed: a low minor second
+    // buzz (square 220 + 233 Hz through 1.5 kHz) 0.8 s.
+    r.push_back({"Audio/Cockpit/ObjectiveDone", -14, [] {
+        Buffer b = Dsp::Silence(1);
+        for (double hz : {1046.5, 1318.5, 1568.0}) Dsp::Mix(b, Bell(hz, 1, 0.35), 0.4);
+        Dsp::FadeOut(b, 0.1);
+        return b;
+    }});
+    r.push_back({"Audio/Cockpit/ObjectiveFailed", -14, [] {
+        Buffer b = Tone(W::Square, 220, 220, 0.8);
+        Dsp::Mix(b, Tone(W::Square, 233, 233, 0.8), 1);
+        Dsp::LowPass(b, Dsp::Fixed(1500));
+        Dsp::Attack(b, 0.01);
+        Dsp::Decay(b, 0.35);
+        Dsp::FadeOut(b, 0.05);
+        return b;
+    }});
+
     // --- The menu: the mission-start chime, 1.5 s, a bell arpeggio C6 E6 G6 C7.
     r.push_back({"Audio/Menu/MissionStart", -12, [] {
         Buffer b = Dsp::Silence(1.5);
