@@ -64,7 +64,7 @@ TEST_F(SoundContentTest, EveryShippedClipIsHeardAndNoneNearsFullScale) {
             ++clips;
         }
     }
-    EXPECT_GE(clips, 94);  // 46 effects and the 48 radio lines
+    EXPECT_GE(clips, 96);  // 48 effects and the 48 radio lines
 }
 
 TEST_F(SoundContentTest, TheClickTheShotTheBlastAndTheRadioSoundLikeThemselves) {

@@ -437,6 +437,32 @@ std::vector<Recipe> Make() {
         Dsp::MakeLoop(b, 0.4);
         return b;
     }});
+    // The warp tunnel, a 4 s loop: a roar of noise band-passed around 350 Hz swelling twice in
+    // the loop, over a 2 kHz whistle shimmering at 6 Hz (both whole cycles in 4 s).
+    r.push_back({"Audio/Warp/WarpTunnel", -16, [] {
+        Buffer roar = Dsp::Noise(4.6, 65);
+        Dsp::BandPass(roar, Dsp::Fixed(350), 0.8);
+        Dsp::MakeLoop(roar, 0.6);
+        Dsp::Tremolo(roar, 0.5, 0.4);
+        Buffer whistle = Tone(W::Sine, 2000, 2000, 4);
+        Dsp::Tremolo(whistle, 6, 0.6);
+        Dsp::Mix(roar, whistle, 0.08);
+        return roar;
+    }});
+    // The hyper tunnel, a 4 s loop: a deep 40 Hz throb pulsing twice a second with a metallic
+    // ring of 300 and 750 Hz, darker and heavier than warp.
+    r.push_back({"Audio/Warp/HyperTunnel", -16, [] {
+        Buffer b = Tone(W::Saw, 40, 40, 4);
+        Dsp::LowPass(b, Dsp::Fixed(250));
+        Dsp::Tremolo(b, 2, 0.6);
+        Dsp::Mix(b, Tone(W::Sine, 300, 300, 4), 0.15);
+        Dsp::Mix(b, Tone(W::Sine, 750, 750, 4), 0.08);
+        Buffer air = Dsp::Noise(4.5, 66);
+        Dsp::LowPass(air, Dsp::Fixed(600));
+        Dsp::MakeLoop(air, 0.5);
+        Dsp::Mix(b, air, 1.5);
+        return b;
+    }});
     return r;
 }
 
