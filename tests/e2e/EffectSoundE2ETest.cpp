@@ -54,6 +54,17 @@ TEST_F(EffectSoundE2ETest, AShotSoundsAndFlashesAtEachMuzzle) {
     }
     Seconds(0.3f);
     EXPECT_EQ(Playing("AutoCannon"), nullptr);  // 0.15 s at pitch 0.9 to 1.1: over
+
+    // The secondary is fired by a press: a second press while it reloads clicks dry.
+    Weapon* lance = ws->GetSecondary();
+    ASSERT_NE(lance, nullptr);
+    lance->Fire(false);
+    Frames(1);
+    lance->Fire(false);
+    Frames(1);
+    int dry = 0;
+    for (const auto& v : lance->audioSource->oneShots()) dry += v.clip && v.clip->name() == "DryFire";
+    EXPECT_EQ(dry, 1);
 }
 
 TEST_F(EffectSoundE2ETest, AWarpArrivalFlashesAndIsHeard) {
