@@ -19,8 +19,8 @@ namespace {
 
 struct Measure {
     double seconds = 0, peak = 0, rms = 0;
-    double early = 0;     // share of the energy in the first 50 ms
-    double crossings = 0; // zero crossings a second: about twice the dominant frequency
+    double early = 0;      // share of the energy in the first 50 ms
+    double crossings = 0;  // zero crossings a second: about twice the dominant frequency
 };
 
 Measure Listen(const AudioClip& c) {
@@ -43,7 +43,9 @@ Measure Listen(const AudioClip& c) {
     return m;
 }
 
-double Db(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+double Db(double v) {
+    return 20 * std::log10(std::max(v, 1e-9));
+}
 
 class SoundContentTest : public test::WorldTest {};
 

@@ -51,10 +51,18 @@ Buffer Dsp::Tone(Wave wave, double from, double to, double seconds) {
         const double hz = from * std::pow(to / from, double(i) / n);
         double v = 0;
         switch (wave) {
-            case Wave::Sine: v = std::sin(2 * kPi * phase); break;
-            case Wave::Square: v = phase < 0.5 ? 1 : -1; break;
-            case Wave::Saw: v = 2 * phase - 1; break;
-            case Wave::Triangle: v = 1 - 4 * std::fabs(phase - 0.5); break;
+            case Wave::Sine:
+                v = std::sin(2 * kPi * phase);
+                break;
+            case Wave::Square:
+                v = phase < 0.5 ? 1 : -1;
+                break;
+            case Wave::Saw:
+                v = 2 * phase - 1;
+                break;
+            case Wave::Triangle:
+                v = 1 - 4 * std::fabs(phase - 0.5);
+                break;
         }
         b[i] = float(v);
         phase += hz / kRate;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -97,7 +97,7 @@ bool OggOpusWriter::Write(const std::string& path, const std::vector<float>& sam
     std::vector<unsigned char> head = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 1};
     Put(head, std::uint64_t(lookahead), 2);  // pre-skip: the encoder's delay
     Put(head, kRate, 4);
-    Put(head, 0, 2);  // output gain
+    Put(head, 0, 2);    // output gain
     head.push_back(0);  // mono/stereo mapping
     pages.Add(head);
     pages.Flush(0, false);
@@ -116,7 +116,8 @@ bool OggOpusWriter::Write(const std::string& path, const std::vector<float>& sam
     int packetsOnPage = 0;
     for (size_t at = 0; at < total; at += kFrame) {
         for (size_t i = 0; i < kFrame; ++i) frame[i] = at + i < samples.size() ? samples[at + i] : 0.0f;
-        const opus_int32 n = opus_encode_float(enc, frame.data(), kFrame, packet.data(), opus_int32(packet.size()));
+        const opus_int32 n =
+            opus_encode_float(enc, frame.data(), kFrame, packet.data(), opus_int32(packet.size()));
         if (n < 0) {
             opus_encoder_destroy(enc);
             why = std::string("encode: ") + opus_strerror(n);
@@ -135,8 +136,8 @@ bool OggOpusWriter::Write(const std::string& path, const std::vector<float>& sam
     return bool(out);
 }
 
-bool OggOpusWriter::WriteAtPeak(const std::string& path, std::vector<float> samples, double peakDb, int bitrate,
-                                Kind kind, std::string& why) {
+bool OggOpusWriter::WriteAtPeak(const std::string& path, std::vector<float> samples, double peakDb,
+                                int bitrate, Kind kind, std::string& why) {
     auto peakOf = [](const std::vector<float>& b) {
         float p = 0;
         for (float v : b) p = std::max(p, std::fabs(v));

@@ -1,13 +1,15 @@
 #include "Voices.h"
 
-#include <nlohmann/json.hpp>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -20,11 +22,11 @@ namespace {
 
 // One voice per character, told apart by accent, register and pace: the Commander a low, slow
 // British voice; station Control a quicker, higher American one; the Instructor a Scottish
-// voice at an even, clear pace. Amplitudes are espeak-ng's (0-200); the level is set after.
+// voice at an even, clear pace. The level is set after, by the radio filter.
 struct Voice {
-    const char* name;     // -v
-    int pitch;            // -p, 0-99
-    int wordsPerMinute;   // -s
+    const char* name;    // -v
+    int pitch;           // -p, 0-99
+    int wordsPerMinute;  // -s
 };
 const std::map<std::string, Voice> kVoices = {
     {"Commander", {"en-gb-x-rp+m3", 30, 150}},
@@ -43,7 +45,8 @@ bool ReadWav(const fs::path& file, Buffer& out, int& rate) {
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto u32 = [&](size_t at) {
         return std::uint32_t(std::uint8_t(data[at])) | std::uint32_t(std::uint8_t(data[at + 1])) << 8 |
-               std::uint32_t(std::uint8_t(data[at + 2])) << 16 | std::uint32_t(std::uint8_t(data[at + 3])) << 24;
+               std::uint32_t(std::uint8_t(data[at + 2])) << 16 |
+               std::uint32_t(std::uint8_t(data[at + 3])) << 24;
     };
     if (data.size() < 12 || data.compare(0, 4, "RIFF") != 0) return false;
     size_t at = 12;
@@ -61,7 +64,8 @@ bool ReadWav(const fs::path& file, Buffer& out, int& rate) {
             // espeak-ng writes a streaming header with an open-ended size.
             if (size > data.size() - at) size = data.size() - at;
             for (size_t i = 0; i + 1 < size; i += 2) {
-                const auto v = std::int16_t(std::uint16_t(std::uint8_t(data[at + i]) | std::uint8_t(data[at + i + 1]) << 8));
+                const auto v = std::int16_t(
+                    std::uint16_t(std::uint8_t(data[at + i]) | std::uint8_t(data[at + i + 1]) << 8));
                 out.push_back(float(v) / 32768.0f);
             }
             return !out.empty();
@@ -105,7 +109,8 @@ bool Speak(const Voice& v, const std::string& text, const fs::path& wav, std::st
 
 bool Voices::Render(const std::string& content, std::string& why) {
     const fs::path chatter = fs::path(content) / "resources" / "Chatter";
-    const fs::path temp = fs::temp_directory_path() / ("korvane-voice-" + std::to_string(::getpid()) + ".wav");
+    const fs::path temp =
+        fs::temp_directory_path() / ("korvane-voice-" + std::to_string(::getpid()) + ".wav");
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(chatter))
         if (e.path().extension() == ".json") files.push_back(e.path());

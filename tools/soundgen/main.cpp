@@ -22,7 +22,8 @@ bool Effects(const std::string& content, std::string& why) {
         Buffer b = r.make();
         const fs::path out = fs::path(content) / "resources" / (r.path + ".opus");
         fs::create_directories(out.parent_path());
-        if (!OggOpusWriter::WriteAtPeak(out.string(), b, r.peakDb, kEffectBitrate, OggOpusWriter::Kind::Effect, why))
+        if (!OggOpusWriter::WriteAtPeak(out.string(), b, r.peakDb, kEffectBitrate,
+                                        OggOpusWriter::Kind::Effect, why))
             return false;
         std::cout << r.path << "  " << double(b.size()) / Dsp::kRate << " s, peak " << r.peakDb << " dB\n";
     }

@@ -77,7 +77,8 @@ bool Packets(const std::string& bytes, std::vector<std::string>& packets, std::i
 
 }  // namespace
 
-bool OggOpusDecoder::Decode(const std::string& bytes, std::vector<float>& out, int& channels, std::string& why) {
+bool OggOpusDecoder::Decode(const std::string& bytes, std::vector<float>& out, int& channels,
+                            std::string& why) {
     out.clear();
     std::vector<std::string> packets;
     std::int64_t lastGranule = -1;

@@ -37,7 +37,8 @@ constexpr int kRate = 48000;
 class FightSoundTest : public test::StartupTest {
 protected:
     FightSoundTest() {
-        file = std::filesystem::temp_directory_path() / ("korvane-fight-" + std::to_string(::getpid()) + ".raw");
+        file =
+            std::filesystem::temp_directory_path() / ("korvane-fight-" + std::to_string(::getpid()) + ".raw");
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     }
@@ -51,15 +52,18 @@ protected:
     void RealTimeFrame() {
         Frames(1, kDt);
         played += kDt;
-        std::this_thread::sleep_until(opened + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(played)));
+        std::this_thread::sleep_until(
+            opened + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(played)));
     }
+    // Seconds since the device opened: the file's clock, which runs on whether or not the
+    // frames keep up (a slow frame leaves silence in the file, not a shift).
+    double Now() const { return std::chrono::duration<double>(Clock::now() - opened).count(); }
     // The loudest short-window level (dB) of the left channel between two device times.
     double Loudest(const std::vector<float>& left, double from, double to) const {
         const size_t window = kRate / 20;
         double best = 0;
-        for (size_t at = size_t(std::max(from, 0.0) * kRate); at + window <= std::min(left.size(), size_t(to * kRate));
-             at += window / 2) {
+        for (size_t at = size_t(std::max(from, 0.0) * kRate);
+             at + window <= std::min(left.size(), size_t(to * kRate)); at += window / 2) {
             double sum = 0;
             for (size_t i = at; i < at + window; ++i) sum += double(left[i]) * left[i];
             best = std::max(best, sum / window);
@@ -93,32 +97,33 @@ TEST_F(FightSoundTest, AFightIsHeardFromTheGunsToTheBlastWithoutClipping) {
     fighter->transform()->set_eulerAngles({0, 180, 0});
     fighter->GetComponent<Engine>()->SetRequested(0, 0, 0, 0, 0, 0.1f);
     health->health = 1;  // the first hit kills: the test is of the sound, not of the marksmanship
-    played = std::chrono::duration<double>(Clock::now() - opened).count();
+    played = Now();
 
     // The generic pad: yaw axis 1, pitch axis 2 inverted, speed axis 4 inverted, fire button 5.
     double firstShot = -1, kill = -1;
-    const double quietUntil = played;
-    while (target && health->isAlive() && played < quietUntil + 30) {
+    const double quietUntil = Now();
+    while (target && health->isAlive() && Now() < quietUntil + 30) {
         const Vector3 to = fighter->transform()->position() - ship->transform()->position();
         const Vector3 v = ship->transform()->InverseTransformDirection(to);
         const float off = std::atan2(std::hypot(v.x, v.y), v.z);
         const float range = to.magnitude();
         // The first 1.5 s the engine is heard alone.
-        const bool fire = range * std::sin(off) < 2 && range < 700 && played > quietUntil + 1.5;
+        const bool fire = range * std::sin(off) < 2 && range < 700 && Now() > quietUntil + 1.5;
         const float speed = ship->GetComponent<Engine>()->speed;
         InputState::SetAxis("Axis 1", std::clamp(std::atan2(v.x, v.z) * 60, -1.0f, 1.0f));
         InputState::SetAxis("Axis 2", -std::clamp(-std::atan2(v.y, v.z) * 60, -1.0f, 1.0f));
         InputState::SetAxis("Axis 4", range > 700 ? -1.0f : speed > 5 ? 1.0f : 0.0f);
         InputState::SetKey(Config::JoystickButton(0, 5), fire);
-        if (fire && firstShot < 0) firstShot = played;
+        if (fire && firstShot < 0) firstShot = Now();
         RealTimeFrame();
     }
-    ASSERT_FALSE(health->isAlive()) << "the fighter survived at " << health->health << ", first shot " << firstShot
-                                    << ", range " << (fighter->transform()->position() - ship->transform()->position()).magnitude()
-                                    << ", speed " << ship->GetComponent<Engine>()->speed;
-    kill = played;
+    ASSERT_FALSE(health->isAlive())
+        << "the fighter survived at " << health->health << ", first shot " << firstShot << ", range "
+        << (fighter->transform()->position() - ship->transform()->position()).magnitude() << ", speed "
+        << ship->GetComponent<Engine>()->speed;
+    kill = Now();
     InputState::SetKey(Config::JoystickButton(0, 5), false);
-    while (played < kill + 3.5) RealTimeFrame();
+    for (const double end = played + 3.5; played < end;) RealTimeFrame();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     world().System<AudioSystem>().SetOutput(nullptr);  // closes the device, ending the file
 
@@ -141,12 +146,12 @@ TEST_F(FightSoundTest, AFightIsHeardFromTheGunsToTheBlastWithoutClipping) {
               << " dB; loudest 50 ms: engine before the fight " << engine << " dB, guns " << guns
               << " dB, the kill's blast " << blast << " dB; first shot at " << firstShot << " s, kill at "
               << kill << " s\n";
-    EXPECT_GT(engine, -70);   // the hum idles low but is there
-    EXPECT_GT(guns, -35);     // the guns, hits and the blast are plainly heard
+    EXPECT_GT(engine, -70);  // the hum idles low but is there
+    EXPECT_GT(guns, -35);    // the guns, hits and the blast are plainly heard
     EXPECT_GT(blast, -35);
     EXPECT_GT(guns, engine + 6);  // and stand above the engine
     EXPECT_GT(blast, engine + 6);
-    EXPECT_LT(peak, 0.9f);    // no clipping
+    EXPECT_LT(peak, 0.9f);  // no clipping
 }
 
 }  // namespace

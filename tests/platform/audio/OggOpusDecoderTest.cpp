@@ -21,7 +21,8 @@ namespace {
 // 1 kHz at half scale, 35093 frames: not a whole number of 20 ms packets.
 std::vector<float> Sine() {
     std::vector<float> s(35093);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * float(std::sin(2 * 3.14159265 * 1000 * double(i) / 48000));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f * float(std::sin(2 * 3.14159265 * 1000 * double(i) / 48000));
     return s;
 }
 
