@@ -107,7 +107,11 @@ TEST_F(MissionE2ETest, UndockWarpFlyToTheNavPointAndDock) {
     EXPECT_TRUE(plat::GameObject::Find("Station/Hangar 1")->GetComponent<Hanger>()->openForDocking);
     EXPECT_TRUE(Ship()->GetComponent<PlayerEnvironment>()->canDock);
     auto* nav = Ship()->AddComponent<NavCompController>();
-    Seconds(6);
+    // Control calls the ship in 2 s after the stage starts; the voiced line lasts about 5 s, so
+    // the ship holds off the station (the lever pulled back to a stop) while it is read out.
+    plat::InputState::SetAxis("Axis 4", 1);
+    for (int i = 0; i < 72 * 8 && chatter.size() < 2; ++i) NextFrame();
+    plat::InputState::SetAxis("Axis 4", 0);
     EXPECT_EQ(chatter, (std::vector<std::string>{"LeaveStation", "ProceedToDock"}));
 
     registry().OnDock();

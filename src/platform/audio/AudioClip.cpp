@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/audio/OggOpusDecoder.h"
 #include "platform/audio/WavDecoder.h"
 #include "platform/audio/WavHeader.h"
 #include "platform/engine/scene/Content.h"
@@ -40,7 +41,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
-    auto file = Resources::Find(path, {".wav", ".json"});
+    auto file = Resources::Find(path, {".wav", ".opus", ".json"});
     if (!file) return nullptr;
     if (auto it = cache.find(*file); it != cache.end()) return it->second;
     std::string name(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
@@ -63,6 +64,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
             Log::WarningFormat("Audio clip '{0}': samples not decodable, it plays silent", path);
             clip = Create(name, wav.length, wav.frequency, wav.channels);
         }
+    } else if (file->ends_with(".opus")) {
+        std::string bytes, why;
+        std::vector<float> samples;
+        int channels = 1;
+        if (!Content::ReadFile(*file, bytes) || !OggOpusDecoder::Decode(bytes, samples, channels, why)) {
+            Log::ErrorFormat("Audio clip '{0}' is not a playable Ogg Opus file: {1}", path, why);
+            return nullptr;
+        }
+        clip = FromSamples(name, std::move(samples), OggOpusDecoder::kRate, channels);
     } else {
         std::string text;
         Json j = Content::ReadFile(*file, text) ? Json::parse(text, nullptr, false) : Json();

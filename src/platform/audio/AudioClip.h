@@ -1,5 +1,5 @@
 #pragma once
-// A sound: a name, a length and, when it came from a WAV file or was made from samples, its
+// A sound: a name, a length and, when it came from a WAV or Opus file or was made from samples, its
 // samples. Headless, the length is all that matters: a playing source ends once that much clip
 // time has passed. A clip without samples plays as silence.
 #include <memory>
@@ -30,7 +30,8 @@ public:
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int frequency,
                                                   int channels);
     // A clip below content/resources by path without extension: a .wav, whose header gives the
-    // length and samples, or a .json {"length": seconds}. Shared per file. nullptr when there is none; a file
+    // length and samples, an .opus (Ogg Opus, decoded whole at load: the clips are short), or a
+    // .json {"length": seconds}. Shared per file. nullptr when there is none; a file
     // that cannot be read as a clip is also logged.
     static std::shared_ptr<AudioClip> Load(std::string_view path);
 
