@@ -59,9 +59,9 @@ void BeamProjectile::DoUpdate() {
                          QueryTriggerInteraction::Ignore)) {
         const float accumulated = damagePerSecond * Time::deltaTime + storedDamage;
         const float whole = std::floor(accumulated);
-        // A touch that deals nothing yet is not a hit: the target (and the other peers) hear
-        // of the beam only when a whole point lands.
-        ApplyDamage(int(whole), whole > 0);
+        // The target hears of the beam every frame it touches, also while the points build up
+        // (a frame that deals 0 still tells it who is on it).
+        ApplyDamage(int(whole), true);
         storedDamage = accumulated - whole;
         SetLines(hitPoint.distance, hitPoint.distance + 1);
         PlaceSound(hitPoint.point);

@@ -305,8 +305,8 @@ void Engine::OnCollisionEnter(const Collision& collision) {
     if (stallImpulse == 0 || !(impulse > stallImpulse)) return;
     const float magnitude = std::log10(impulse);
     if (Health* h = health.get(); h && magnitude >= minImpactDamageToInflict) {
-        // A whole number from 5 to 7, upper end excluded: 5 or 6.
-        const int damage = int(magnitude * float(Random::Range(5, 7)));
+        // A whole number from 5 to 7: the integer range excludes its upper bound.
+        const int damage = int(magnitude * float(Random::Range(5, 8)));
         const Enemy* e = other ? other->GetComponent<Enemy>() : nullptr;
         h->OnDamage(damage, e ? e->team : Team::Neutral, e ? e->netId : 0);
         EngineStall();

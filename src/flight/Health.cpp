@@ -226,7 +226,7 @@ void Health::DamageEffects(float oldFraction, float newFraction) {
         }
     }
     if (any) {
-        if (auto* persist = GetComponent<PersistDamageEffects>()) persist->Persist();
+        if (auto* persist = GetComponentInChildren<PersistDamageEffects>(true)) persist->Persist();
     }
 }
 

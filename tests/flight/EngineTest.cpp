@@ -230,10 +230,11 @@ protected:
 TEST_F(EngineCollisionTest, HeavyHitStallsDamagesSpinsAndRestartsAfterTwoSeconds) {
     Hit({0, 0, -50});  // impulse 500: below the stall impulse
     EXPECT_EQ(engine->State(), EngineState::Active);
-    Hit({0, 0, -200});  // 2000: log10 3.3 -> damage 16 or 19
+    Hit({0, 0, -200});  // 2000: log10 3.3 -> damage 16, 19 or 23
     EXPECT_EQ(engine->State(), EngineState::Stalled);
     EXPECT_EQ(LastSound(), "stall");
-    EXPECT_TRUE(health->health == 100 - 16 || health->health == 100 - 19) << health->health;
+    EXPECT_TRUE(health->health == 100 - 16 || health->health == 100 - 19 || health->health == 100 - 23)
+        << health->health;
     EXPECT_EQ(health->MostAppliedDamage(), Team::Neutral);  // the rock's side
     EXPECT_EQ(health->damagePerTeam[size_t(Team::Neutral)], 100 - health->health);
     EXPECT_EQ(body->velocity(), (Vector3{0, 0, -100}));
@@ -246,21 +247,22 @@ TEST_F(EngineCollisionTest, HeavyHitStallsDamagesSpinsAndRestartsAfterTwoSeconds
     EXPECT_EQ(LastSound(), "restart");
 }
 
-TEST_F(EngineCollisionTest, DamageDrawIsFiveOrSixNeverSeven) {
+TEST_F(EngineCollisionTest, DamageDrawIsAWholeNumberFromFiveToSeven) {
     engine->minImpactDamageToInflict = 1;
     health->health = 100000;  // alive through every hit
-    int fives = 0, sixes = 0;
-    for (int i = 0; i < 60; ++i) {
+    int fives = 0, sixes = 0, sevens = 0;
+    for (int i = 0; i < 90; ++i) {
         const int before = health->health;
-        Hit({0, 0, -1000});  // impulse 10^4: damage 4 x 5 or 4 x 6
+        Hit({0, 0, -1000});  // impulse 10^4: damage 4 x 5, 4 x 6 or 4 x 7
         const int d = before - health->health;
         fives += d == 20 ? 1 : 0;
         sixes += d == 24 ? 1 : 0;
-        EXPECT_NE(d, 28);
+        sevens += d == 28 ? 1 : 0;
     }
-    EXPECT_EQ(fives + sixes, 60);
+    EXPECT_EQ(fives + sixes + sevens, 90);
     EXPECT_GT(fives, 0);
     EXPECT_GT(sixes, 0);
+    EXPECT_GT(sevens, 0);
 }
 
 TEST_F(EngineCollisionTest, SecondStallStartsTheWaitAgain) {

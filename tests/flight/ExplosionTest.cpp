@@ -209,13 +209,16 @@ TEST_F(ExplosionTest, AnImpactShowsThePooledEffectOfTheHitSurfaceAndNeverMakesMo
 }
 
 TEST_F(ExplosionTest, TheNextStageShowsTheSameDamageWithoutReplayingItsSounds) {
+    // The effects sit under a child that carries them, as on the shipped ship.
     auto makeShip = [] {
         Health* h = Entity("Ship", Team::Enemy);
-        h->gameObject()->AddComponent<PersistDamageEffects>();
+        GameObject* holder = GameObject::Create("DamageEffects");
+        holder->transform()->SetParent(h->transform(), false);
+        holder->AddComponent<PersistDamageEffects>();
         for (const char* n : {"Smoke", "Sparks", "Fire"}) {
             GameObject* fx = GameObject::Create(n);
             fx->SetActive(false);
-            fx->transform()->SetParent(h->transform(), false);
+            fx->transform()->SetParent(holder->transform(), false);
             for (const char* s : {"Bang", "Hiss"}) {
                 GameObject* go = GameObject::Create(s);
                 go->SetActive(false);
@@ -236,13 +239,13 @@ TEST_F(ExplosionTest, TheNextStageShowsTheSameDamageWithoutReplayingItsSounds) {
     ASSERT_TRUE(PlayerSaveState::current->activeDamageEffects.has_value());
     ASSERT_EQ(PlayerSaveState::current->activeDamageEffects->size(), 1u);
     const std::string shown = PlayerSaveState::current->activeDamageEffects->front();
-    EXPECT_TRUE(first->transform()->Find(shown + "/Bang")->GetComponent<AudioSource>()->isPlaying());
+    EXPECT_TRUE(first->transform()->Find("DamageEffects/" + shown + "/Bang")->GetComponent<AudioSource>()->isPlaying());
     Destroy(first->gameObject());
     NextFrame();
 
     Health* next = makeShip();
     NextFrame();
-    GameObject* fx = next->transform()->Find(shown)->gameObject();
+    GameObject* fx = next->transform()->Find("DamageEffects/" + shown)->gameObject();
     EXPECT_TRUE(fx->activeSelf());
     EXPECT_FALSE(fx->transform()->Find("Bang")->GetComponent<AudioSource>()->isPlaying());
     EXPECT_TRUE(fx->transform()->Find("Hiss")->GetComponent<AudioSource>()->isPlaying());

@@ -124,6 +124,8 @@ TEST_F(HomingMissileTest, WithoutALockItFliesStraightAndGoesOffAfterItsLifeSplas
     EXPECT_EQ(100 - firer->health, int(std::nearbyint((1 - d * d / 2500) * 50)));
 }
 
+// A deliberate departure from a fuse that answers to enemies whoever fired: offline, an enemy's
+// missile would then go off beside its own wingmates and never beside the player it was fired at.
 TEST_F(HomingMissileTest, TheProximityFuseAnswersToTheOtherSideOfWhoeverFired) {
     struct Row {
         const char* what;

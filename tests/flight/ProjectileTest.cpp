@@ -142,12 +142,12 @@ TEST_F(ProjectileTest, ABeamCarriesTheFractionOfItsDamage) {
     auto* beam = Shoot<BeamProjectile>(Team::Player, {0, 0, 0}, nullptr, 0);
     beam->damagePerSecond = 25;
     beam->projectileRange = 100;
-    Frames(1, 0.02f);  // 0.5 points: nothing yet
+    Frames(1, 0.02f);  // 0.5 points: no damage yet, but the target is told it is under the beam
     EXPECT_EQ(ally->health, 100);
-    EXPECT_TRUE(missions.friendDamaged.empty());  // a touch of 0 is not reported
+    EXPECT_EQ(missions.friendDamaged.size(), 1u);
     Frames(1, 0.02f);
     EXPECT_EQ(ally->health, 99);
-    EXPECT_EQ(missions.friendDamaged.size(), 1u);
+    EXPECT_EQ(missions.friendDamaged.size(), 2u);
     EXPECT_NEAR(beam->storedDamage, 0, 1e-4f);
     Frames(2, 0.02f);
     EXPECT_EQ(ally->health, 98);
