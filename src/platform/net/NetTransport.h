@@ -4,6 +4,7 @@
 // once and in order; unreliable ones may be lost, late or out of order.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -38,6 +39,11 @@ public:
     virtual void Poll(NetTransportHandler& handler) = 0;
     // Puts what was sent on the wire now rather than at the next poll.
     virtual void Flush() {}
+    // Bytes sent to the peer and not yet delivered (or acknowledged), and the sum over all peers.
+    virtual size_t QueuedBytes(NetPeerId) const { return 0; }
+    virtual size_t QueuedBytesTotal() const { return 0; }
+    // Where the peer's datagrams come from ("" when the transport cannot tell peers apart).
+    virtual std::string PeerAddress(NetPeerId) const { return {}; }
 };
 
 }  // namespace plat
