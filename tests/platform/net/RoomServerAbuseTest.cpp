@@ -289,3 +289,25 @@ TEST_F(RoomServerAbuseTest, NamesFromClientsCannotForgeLogLines) {
     EXPECT_TRUE(sawName);
     EXPECT_TRUE(log.Contains("room\\x0d\\x0a\\x1b]0;x\\x07"));
 }
+
+TEST_F(RoomServerAbuseTest, AMemberThatStopsReadingIsDroppedBeforeItsQueuePassesTheBudget) {
+    RawPeer& host = Peer("H");
+    host.Send(NetOp::CreateRoom, Room("r", 0));
+    RawPeer& slow = Peer("S");
+    Pump();
+    slow.Send(NetOp::JoinRoom, JoinRoomMsg{"r"});
+    Pump();
+    ASSERT_EQ(server.memberCount("6", "eu", "r"), 2);
+    std::erase(peers, &slow);  // reads nothing from now on
+    RpcMsg call;
+    call.viewId = 1;
+    call.target = RpcTarget::Others;
+    call.method = "Big";
+    call.args.push_back(NetValue(std::string(30000, 'x')));
+    for (int i = 0; i < 60; ++i) host.Send(NetOp::Rpc, call);
+    Pump();
+    EXPECT_EQ(server.memberCount("6", "eu", "r"), 1);
+    EXPECT_FALSE(host.closed);
+    EXPECT_GT(server.droppedSends(), 0);
+    EXPECT_LE(net.queuedToClient(net.peerOf(slow.link.get())), server.limits().maxQueuedBytesPerPeer);
+}
