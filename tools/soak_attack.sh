@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Attack soak of the room server: starts korvane-server on a free loopback port, runs an honest
-# client in its own room, quiet and then under attack (tools/soak_net_attack.cpp), and fails
-# when the honest round trip more than doubles, the server's peak memory passes the budget or
-# the server exits. The default is the short form CI runs (about 30 s once built).
-#   bash tools/soak_attack.sh [attack seconds] [quiet seconds] [memory budget, MB]
+# client in its own room through cycles of quiet and attack (tools/soak_net_attack.cpp), and
+# fails when the honest round trip's p50 or p95 under attack is more than twice the quiet one,
+# the server's peak memory passes the budget or the server exits. The default is the short form
+# CI runs (4 cycles of 2 s quiet and 4 s attack: about 30 s once built).
+#   bash tools/soak_attack.sh [attack seconds] [quiet seconds] [cycles] [memory budget, MB]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-attack="${1:-20}"
-quiet="${2:-5}"
-budget="${3:-256}"
+attack="${1:-4}"
+quiet="${2:-2}"
+cycles="${3:-4}"
+budget="${4:-256}"
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j5 --target korvane-server soak_net_attack >/dev/null
 log="$(mktemp)"
@@ -24,8 +26,8 @@ for _ in $(seq 50); do
 done
 [ -n "$port" ] || { echo "the server did not start"; cat "$log"; exit 1; }
 status=0
-"$build/soak_net_attack" --address "127.0.0.1:$port" --server-pid "$server" --quiet-seconds "$quiet" \
-  --attack-seconds "$attack" --budget-mb "$budget" || status=$?
+"$build/soak_net_attack" --address "127.0.0.1:$port" --server-pid "$server" --cycles "$cycles" \
+  --quiet-seconds "$quiet" --attack-seconds "$attack" --budget-mb "$budget" || status=$?
 if ! kill -0 "$server" 2>/dev/null; then
   echo "attack soak: FAILED: the server exited"; tail -20 "$log"; exit 1
 fi

@@ -1,6 +1,6 @@
 // Attack soak of the room server (tools/soak_attack.sh drives it against a korvane-server on
 // loopback). An honest client sits in its own room and times remote calls that the server
-// relays back to it, first in quiet, then while attackers flood the server: garbage and empty
+// relays back to it, in quiet and, alternating, while attackers flood the server: garbage and empty
 // datagrams, malformed messages, silent connections, room, property, buffered-call and lobby
 // floods, rejoin guessing and join/leave storms. Attackers the server cuts off come back.
 // Reports the honest round trip (p50, p95) quiet and under attack and the server's memory;
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -92,8 +93,8 @@ struct Link : NetTransportHandler {
 
 enum class Kind { Malformed, Silent, Rooms, Properties, Buffered, Lobby, Rejoin, Churn, Count };
 const char* KindName(Kind k) {
-    static const char* names[] = {"malformed", "silent",  "rooms",  "properties",
-                                  "buffered",  "lobby",   "rejoin", "churn"};
+    static const char* names[] = {"malformed", "silent", "rooms",  "properties",
+                                  "buffered",  "lobby",  "rejoin", "churn"};
     return names[int(k)];
 }
 
@@ -129,36 +130,37 @@ double Percentile(std::vector<double> v, double p) {
 
 struct Options {
     std::string address = "127.0.0.1:5056";
-    double quiet = 5, attack = 20;
+    std::string attackAddress;  // empty: the same server
+    // Quiet and attack alternate, so a machine whose load drifts weighs on both alike; the
+    // half second after each attack still counts as under attack.
+    int cycles = 4;
+    double quiet = 2, attack = 4;
     int serverPid = 0;
     long budgetMb = 256;
     double scale = 1;  // attack rates times this
     std::string only;  // some attacks alone ("garbage" and kinds' names), to see what each costs
 };
 
+double CycleStart(const Options& opt, int c) {
+    return 1 + c * (opt.quiet + opt.attack);
+}
+
 // The attackers, in a process of their own at the lowest priority: on loopback they share the
 // server's machine, which remote ones would not.
 void RunAttack(const Options& opt, Clock::time_point t0) {
-    const std::string& address = opt.address;
+    // A control run sends the attack to another server: what then still shows in the honest
+    // figures is the load of the attackers on this machine, not the server's.
+    const std::string& address = opt.attackAddress.empty() ? opt.address : opt.attackAddress;
     const std::string& only = opt.only;
-    const double scale = opt.scale, attack = opt.attack, quiet = opt.quiet;
+    const double scale = opt.scale;
     const std::string host = address.substr(0, address.rfind(':'));
     const int port = std::atoi(address.substr(address.rfind(':') + 1).c_str());
     setpriority(PRIO_PROCESS, 0, 19);
-    while (Since(t0) < quiet + 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::vector<std::unique_ptr<Attacker>> attackers;
     auto add = [&](Kind k, int n) {
         if (!only.empty() && only.find(KindName(k)) == std::string::npos) return;
         for (int i = 0; i < n; ++i) attackers.push_back(std::make_unique<Attacker>(Attacker{k, i, {}}));
     };
-    add(Kind::Malformed, 8);
-    add(Kind::Silent, 100);
-    add(Kind::Rooms, 4);
-    add(Kind::Properties, 2);
-    add(Kind::Buffered, 2);
-    add(Kind::Lobby, 4);
-    add(Kind::Rejoin, 4);
-    add(Kind::Churn, 4);
     // Messages a second, per attacker of each kind.
     const double rate[] = {100, 0, 100, 100, 100, 2000, 200, 500};
     Rng rng(7);
@@ -167,7 +169,6 @@ void RunAttack(const Options& opt, Clock::time_point t0) {
     to.sin_family = AF_INET;
     to.sin_port = htons(uint16_t(port));
     inet_pton(AF_INET, host.c_str(), &to.sin_addr);
-    long garbage = 0;
     std::vector<uint8_t> junk(1400);
     RpcMsg bigCall;
     bigCall.viewId = 1;
@@ -179,116 +180,131 @@ void RunAttack(const Options& opt, Clock::time_point t0) {
     junkObject.templateName = "Junk";
     junkObject.data.push_back(NetValue(std::string(20000, 'y')));
 
-    const double attackStart = Since(t0);
-    (void)quiet;
-    double last = attackStart;
-    long rooms = 0;
-    while (Since(t0) < attackStart + attack) {
-        double now = Since(t0);
-        double dt = now - last;
-        last = now;
-        // Garbage: 3,000 datagrams a second, a third of them empty.
-        long want = only.empty() || only.find("garbage") != std::string::npos ? long((now - attackStart) * 3000 * scale) : 0;
-        for (; garbage < want; ++garbage) {
-            size_t n = garbage % 3 == 0 ? 0 : size_t(rng.Range(1, 1400));
-            for (size_t i = 0; i < n; ++i) junk[i] = uint8_t(rng.Range(0, 256));
-            sendto(udp, junk.data(), n, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        }
-        for (auto& ap : attackers) {
-            Attacker& a = *ap;
-            Link& l = a.link;
-            l.Poll();
-            if (!l.t || (l.closed && !l.connected)) {
-                if (now < a.reopenAt) continue;
-                a.reopenAt = now + 0.05;
-                a.helloSent = false;
-                ++a.reconnects;
-                l.Open(address);
-                continue;
-            }
-            if (!l.connected) continue;
-            if (a.kind == Kind::Silent) continue;  // holds a slot until the hello deadline
-            if (!a.helloSent) {
-                a.helloSent = true;
-                l.Send(NetOp::Hello, HelloMsg{"soak", "eu", std::string(KindName(a.kind)) + "\n\x1b[2J"});
-                if (a.kind == Kind::Properties || a.kind == Kind::Buffered)
-                    l.Send(NetOp::CreateRoom, CreateRoomMsg{"", {}});
-                continue;
-            }
-            a.sendDebt += dt * rate[int(a.kind)] * scale;
-            for (; a.sendDebt >= 1; a.sendDebt -= 1) {
-                ++a.sent;
-                switch (a.kind) {
-                    case Kind::Malformed: {
-                        // A valid header over nonsense, a wrong version, or a lying length.
-                        int form = int(a.sent % 3);
-                        size_t n = size_t(rng.Range(6, 600));
-                        for (size_t i = 0; i < n; ++i) junk[i] = uint8_t(rng.Range(0, 256));
-                        junk[0] = form == 1 ? 9 : NetFrame::kVersion;
-                        junk[1] = uint8_t(rng.Range(1, 80));
-                        uint32_t len = form == 2 ? 100000 : uint32_t(n - 6);
-                        for (int b = 0; b < 4; ++b) junk[size_t(2 + b)] = uint8_t(len >> (8 * b));
-                        l.SendBytes(junk.data(), n);
-                        break;
-                    }
-                    case Kind::Rooms:
-                        l.Send(NetOp::CreateRoom, CreateRoomMsg{"flood-" + std::to_string(++rooms), {}});
-                        l.Send(NetOp::LeaveRoom, EmptyMsg{});
-                        break;
-                    case Kind::Properties: {
-                        SetPropertiesMsg m;
-                        m.targetActor = a.sent % 2 ? l.actor : 0;
-                        for (int k = 0; k < 3; ++k)
-                            m.properties["k" + std::to_string((a.sent * 3 + k) % 64)] = std::string(3900, 'p');
-                        l.Send(NetOp::SetProperties, m);
-                        break;
-                    }
-                    case Kind::Buffered:
-                        if (a.sent % 2) {
-                            l.Send(NetOp::Rpc, bigCall);
-                        } else {
-                            junkObject.viewId = 10000 + int(a.sent % 80000);
-                            l.Send(NetOp::Instantiate, junkObject);
-                        }
-                        break;
-                    case Kind::Lobby:
-                        l.Send(NetOp::JoinLobby, EmptyMsg{});
-                        break;
-                    case Kind::Rejoin:
-                        if (a.sent % 2) {
-                            l.Send(NetOp::Rejoin, RejoinMsg{"honest", 1, RejoinToken::Generate()});
-                        } else {
-                            l.Send(NetOp::JoinRoom, JoinRoomMsg{"honest", true, 1, rng.NextU64()});
-                        }
-                        break;
-                    case Kind::Churn:
-                        if (a.index == 0 && a.sent == 1) {
-                            l.Send(NetOp::CreateRoom, CreateRoomMsg{"storm", {}});
-                        } else {
-                            l.Send(NetOp::JoinRoom, JoinRoomMsg{"storm"});
-                            l.Send(NetOp::LeaveRoom, EmptyMsg{});
-                        }
-                        break;
-                    case Kind::Silent:
-                    case Kind::Count:
-                        break;
-                }
-            }
-            if (l.t) l.t->Flush();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    long rooms = 0, garbage = 0;
     long perKind[int(Kind::Count)][2] = {};
-    for (auto& a : attackers) {
-        perKind[int(a->kind)][0] += a->sent;
-        perKind[int(a->kind)][1] += a->reconnects;
+    for (int cycle = 0; cycle < opt.cycles; ++cycle) {
+        const double attackStart = CycleStart(opt, cycle) + opt.quiet;
+        while (Since(t0) < attackStart) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        add(Kind::Malformed, 8);
+        add(Kind::Silent, 100);
+        add(Kind::Rooms, 4);
+        add(Kind::Properties, 2);
+        add(Kind::Buffered, 2);
+        add(Kind::Lobby, 4);
+        add(Kind::Rejoin, 4);
+        add(Kind::Churn, 4);
+        double last = attackStart;
+        long garbageHere = 0;
+        while (Since(t0) < attackStart + opt.attack) {
+            double now = Since(t0);
+            double dt = now - last;
+            last = now;
+            // Garbage: 3,000 datagrams a second, a third of them empty.
+            long want = only.empty() || only.find("garbage") != std::string::npos
+                            ? long((now - attackStart) * 3000 * scale)
+                            : 0;
+            for (; garbageHere < want; ++garbageHere, ++garbage) {
+                size_t n = garbage % 3 == 0 ? 0 : size_t(rng.Range(1, 1400));
+                for (size_t i = 0; i < n; ++i) junk[i] = uint8_t(rng.Range(0, 256));
+                sendto(udp, junk.data(), n, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            }
+            for (auto& ap : attackers) {
+                Attacker& a = *ap;
+                Link& l = a.link;
+                l.Poll();
+                if (!l.t || (l.closed && !l.connected)) {
+                    if (now < a.reopenAt) continue;
+                    a.reopenAt = now + 0.05;
+                    a.helloSent = false;
+                    ++a.reconnects;
+                    l.Open(address);
+                    continue;
+                }
+                if (!l.connected) continue;
+                if (a.kind == Kind::Silent) continue;  // holds a slot until the hello deadline
+                if (!a.helloSent) {
+                    a.helloSent = true;
+                    l.Send(NetOp::Hello, HelloMsg{"soak", "eu", std::string(KindName(a.kind)) + "\n\x1b[2J"});
+                    if (a.kind == Kind::Properties || a.kind == Kind::Buffered)
+                        l.Send(NetOp::CreateRoom, CreateRoomMsg{"", {}});
+                    continue;
+                }
+                a.sendDebt += dt * rate[int(a.kind)] * scale;
+                for (; a.sendDebt >= 1; a.sendDebt -= 1) {
+                    ++a.sent;
+                    switch (a.kind) {
+                        case Kind::Malformed: {
+                            // A valid header over nonsense, a wrong version, or a lying length.
+                            int form = int(a.sent % 3);
+                            size_t n = size_t(rng.Range(6, 600));
+                            for (size_t i = 0; i < n; ++i) junk[i] = uint8_t(rng.Range(0, 256));
+                            junk[0] = form == 1 ? 9 : NetFrame::kVersion;
+                            junk[1] = uint8_t(rng.Range(1, 80));
+                            uint32_t len = form == 2 ? 100000 : uint32_t(n - 6);
+                            for (int b = 0; b < 4; ++b) junk[size_t(2 + b)] = uint8_t(len >> (8 * b));
+                            l.SendBytes(junk.data(), n);
+                            break;
+                        }
+                        case Kind::Rooms:
+                            l.Send(NetOp::CreateRoom, CreateRoomMsg{"flood-" + std::to_string(++rooms), {}});
+                            l.Send(NetOp::LeaveRoom, EmptyMsg{});
+                            break;
+                        case Kind::Properties: {
+                            SetPropertiesMsg m;
+                            m.targetActor = a.sent % 2 ? l.actor : 0;
+                            for (int k = 0; k < 3; ++k)
+                                m.properties["k" + std::to_string((a.sent * 3 + k) % 64)] =
+                                    std::string(3900, 'p');
+                            l.Send(NetOp::SetProperties, m);
+                            break;
+                        }
+                        case Kind::Buffered:
+                            if (a.sent % 2) {
+                                l.Send(NetOp::Rpc, bigCall);
+                            } else {
+                                junkObject.viewId = 10000 + int(a.sent % 80000);
+                                l.Send(NetOp::Instantiate, junkObject);
+                            }
+                            break;
+                        case Kind::Lobby:
+                            l.Send(NetOp::JoinLobby, EmptyMsg{});
+                            break;
+                        case Kind::Rejoin:
+                            if (a.sent % 2) {
+                                l.Send(NetOp::Rejoin, RejoinMsg{"honest", 1, RejoinToken::Generate()});
+                            } else {
+                                l.Send(NetOp::JoinRoom, JoinRoomMsg{"honest", true, 1, rng.NextU64()});
+                            }
+                            break;
+                        case Kind::Churn:
+                            if (a.index == 0 && a.sent == 1) {
+                                l.Send(NetOp::CreateRoom, CreateRoomMsg{"storm", {}});
+                            } else {
+                                l.Send(NetOp::JoinRoom, JoinRoomMsg{"storm"});
+                                l.Send(NetOp::LeaveRoom, EmptyMsg{});
+                            }
+                            break;
+                        case Kind::Silent:
+                        case Kind::Count:
+                            break;
+                    }
+                }
+                if (l.t) l.t->Flush();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (auto& a : attackers) {
+            perKind[int(a->kind)][0] += a->sent;
+            perKind[int(a->kind)][1] += a->reconnects;
+        }
+        // Every attacker goes (with a goodbye) until the next attack.
+        attackers.clear();
     }
-    attackers.clear();
     close(udp);
     std::printf("attack soak: %ld garbage datagrams (a third empty)\n", garbage);
     for (int k = 0; k < int(Kind::Count); ++k) {
-        std::printf("attack soak:   %-10s %8ld messages, %5ld connections\n", KindName(Kind(k)), perKind[k][0],
-                    perKind[k][1]);
+        std::printf("attack soak:   %-10s %8ld messages, %5ld connections\n", KindName(Kind(k)),
+                    perKind[k][0], perKind[k][1]);
     }
     std::fflush(stdout);
 }
@@ -300,6 +316,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--address") opt.address = argv[i + 1];
+        if (a == "--attack-address") opt.attackAddress = argv[i + 1];
+        if (a == "--cycles") opt.cycles = std::max(1, std::atoi(argv[i + 1]));
         if (a == "--quiet-seconds") opt.quiet = std::atof(argv[i + 1]);
         if (a == "--attack-seconds") opt.attack = std::atof(argv[i + 1]);
         if (a == "--server-pid") opt.serverPid = std::atoi(argv[i + 1]);
@@ -308,7 +326,12 @@ int main(int argc, char** argv) {
         if (a == "--only") opt.only = argv[i + 1];
     }
     auto t0 = Clock::now();
-    const double attackFrom = opt.quiet + 1, attackTo = attackFrom + opt.attack;
+    const double end = CycleStart(opt, opt.cycles) + 0.5;
+    // Quiet from half a second into a cycle's quiet part to its attack; the rest is attack.
+    auto underAttack = [&](double t) {
+        double within = std::fmod(t - 1, opt.quiet + opt.attack);
+        return t >= 1.5 && (within < 0.5 || within >= opt.quiet);
+    };
     std::fflush(stdout);
     pid_t attacker = fork();
     if (attacker == 0) {
@@ -360,13 +383,12 @@ int main(int argc, char** argv) {
     call.method = "Echo";
     std::vector<std::pair<double, bool>> sentAt;  // by sequence - 1
     double next = Since(t0);
-    // Calls sent in the second after the attack still count as under attack (its aftermath).
-    while (!honestLost && Since(t0) < attackTo + 0.5) {
+    while (!honestLost && Since(t0) < end) {
         double now = Since(t0);
         if (now >= next) {
             next = now + 0.02;
-            // The first second is warm-up; the attackers start at attackFrom.
-            bool under = now >= attackFrom;
+            // The first second is warm-up.
+            bool under = underAttack(now);
             if (now >= 1) {
                 call.args = {NetValue(int(sentAt.size() + 1))};
                 sentAt.emplace_back(now, under);
@@ -397,8 +419,8 @@ int main(int argc, char** argv) {
     ProcStatus after = opt.serverPid ? ReadStatus(opt.serverPid) : ProcStatus{};
     bool alive = opt.serverPid == 0 || kill(opt.serverPid, 0) == 0;
     long peakKb = std::max({peakRssKb.load(), after.rssKb, after.hwmKb});
-    std::printf("attack soak: %.0f s quiet, %.0f s under attack (rates x%.2g)\n", opt.quiet, opt.attack,
-                opt.scale);
+    std::printf("attack soak: %d cycles of %.1f s quiet and %.1f s under attack (rates x%.2g)\n", opt.cycles,
+                opt.quiet, opt.attack, opt.scale);
     std::printf("attack soak: honest round trip quiet p50 %.2f ms p95 %.2f ms (%zu of %ld answered)\n", qp50,
                 qp95, q.size(), sentQuiet);
     std::printf("attack soak: honest round trip under attack p50 %.2f ms p95 %.2f ms (%zu of %ld answered)\n",

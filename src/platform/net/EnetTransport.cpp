@@ -208,6 +208,17 @@ void EnetTransport::Disconnect(NetPeerId id) {
     enet_peer_disconnect_later(peer, kGoodbye);
 }
 
+void EnetTransport::Drop(NetPeerId id) {
+    if (!impl_->server) return Disconnect(id);
+    ENetPeer* peer = impl_->Find(id);
+    if (!peer) return;
+    // The library resets the peer now: no goodbye to resend, no event later.
+    enet_peer_disconnect_now(peer, kGoodbye);
+    impl_->peers.erase(id);
+    impl_->closedHere.erase(id);
+    impl_->Forget(id);
+}
+
 void EnetTransport::Flush() {
     if (impl_->host) enet_host_flush(impl_->host);
 }

@@ -21,6 +21,7 @@ public:
     ~EnetTransport() override;
     void Send(NetPeerId peer, const uint8_t* data, size_t size, NetChannel channel) override;
     void Disconnect(NetPeerId peer) override;
+    void Drop(NetPeerId peer) override;
     void Poll(NetTransportHandler& handler) override;
     void Flush() override;
     size_t QueuedBytes(NetPeerId peer) const override;

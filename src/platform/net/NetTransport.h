@@ -35,6 +35,9 @@ public:
     virtual ~NetTransport() = default;
     virtual void Send(NetPeerId peer, const uint8_t* data, size_t size, NetChannel channel) = 0;
     virtual void Disconnect(NetPeerId peer) = 0;
+    // Closes the link at once, dropping what is still queued for it, with no disconnect event:
+    // for a peer the server gives up on, whose slot should not wait out a goodbye.
+    virtual void Drop(NetPeerId peer) { Disconnect(peer); }
     // Delivers what has arrived since the last call.
     virtual void Poll(NetTransportHandler& handler) = 0;
     // Puts what was sent on the wire now rather than at the next poll.

@@ -119,7 +119,7 @@ void RoomServer::CloseLink(NetPeerId id, const char* why) {
     auto it = peers_.find(id);
     if (it == peers_.end()) return;
     Note(true, Format("RoomServer: disconnecting {0}: {1}", Who(id, it->second), why));
-    transport_.Disconnect(id);
+    transport_.Drop(id);
     OnDisconnected(id, NetDisconnectCause::Closed);
 }
 
@@ -128,18 +128,35 @@ void RoomServer::CloseLink(NetPeerId id, const char* why) {
 void RoomServer::Update(double now) {
     now_ = std::max(now_, now);
     if (now_ - logWindowStart_ >= 1) {
-        if (suppressed_) Log::Warning(Format("RoomServer: {0} more lines about peers not logged", suppressed_));
+        if (suppressed_)
+            Log::Warning(Format("RoomServer: {0} more lines about peers not logged", suppressed_));
         logWindowStart_ = now_;
         logLines_ = suppressed_ = 0;
     }
     transport_.Poll(*this);
+    // The timers and the pending room lists need not run at every wake: under a flood the
+    // server wakes thousands of times a second.
+    if (now_ >= nextTimers_) {
+        nextTimers_ = now_ + kTimerInterval;
+        RunTimers();
+    }
+    // Peers whose queue passed its budget while sending: dropped now, outside any loop over
+    // members.
+    std::vector<NetPeerId> overloaded;
+    overloaded.swap(overloaded_);
+    for (NetPeerId id : overloaded) CloseLink(id, "its send queue is full");
+    transport_.Flush();
+}
+
+void RoomServer::RunTimers() {
     // Links that never said hello hold a slot each: they get a few seconds.
     std::vector<NetPeerId> silent;
     for (const auto& [id, p] : peers_) {
         if (!p.hello && now_ - p.connectedAt >= limits_.helloDeadline) silent.push_back(id);
     }
     for (NetPeerId id : silent) CloseLink(id, "no hello in time");
-    std::erase_if(addresses_, [&](const auto& kv) { return now_ - kv.second.windowStart >= limits_.rejoinWindow; });
+    std::erase_if(addresses_,
+                  [&](const auto& kv) { return now_ - kv.second.windowStart >= limits_.rejoinWindow; });
     // Members whose time to live ran out, and rooms empty for too long.
     for (size_t i = 0; i < rooms_.size();) {
         Room& room = *rooms_[i];
@@ -150,7 +167,7 @@ void RoomServer::Update(double now) {
         }
         for (int a : expired) {
             Note(false, Format("RoomServer: actor {0} left room \"{1}\" (time to live ran out)", a,
-                       LogSafe(room.name)));
+                               LogSafe(room.name)));
             RemoveMember(room, a);
         }
         if (room.emptySince >= 0 && now_ - room.emptySince >= room.options.emptyRoomTtlMs / 1000.0) {
@@ -162,12 +179,6 @@ void RoomServer::Update(double now) {
     for (auto& [id, p] : peers_) {
         if (p.listPending && now_ >= p.nextListAt) SendRoomList(id, p);
     }
-    // Peers whose queue passed its budget while sending: dropped now, outside any loop over
-    // members.
-    std::vector<NetPeerId> overloaded;
-    overloaded.swap(overloaded_);
-    for (NetPeerId id : overloaded) CloseLink(id, "its send queue is full");
-    transport_.Flush();
 }
 
 void RoomServer::OnConnected(NetPeerId peer) {
@@ -478,14 +489,15 @@ void RoomServer::OnRejoin(NetPeerId id, Peer& p, WireReader& r) {
     bool seatLocked = seat->rejoinFailures >= limits_.rejoinFailuresPerSeat &&
                       now_ - seat->rejoinWindowStart < limits_.rejoinWindow;
     auto addr = p.address.empty() ? addresses_.end() : addresses_.find(p.address);
-    bool addressLocked = addr != addresses_.end() &&
-                         addr->second.rejoinFailures >= limits_.rejoinFailuresPerAddress;
+    bool addressLocked =
+        addr != addresses_.end() && addr->second.rejoinFailures >= limits_.rejoinFailuresPerAddress;
     // The token is compared even when the answer is already no, so timing tells nothing.
     bool match = seat->token.Matches(m.token);
     if (!match || seatLocked || addressLocked) {
-        return RejoinFailed(id, p, seat, seatLocked      ? "too many failed rejoins for that member"
-                                         : addressLocked ? "too many failed rejoins from that address"
-                                                         : "wrong token");
+        return RejoinFailed(id, p, seat,
+                            seatLocked      ? "too many failed rejoins for that member"
+                            : addressLocked ? "too many failed rejoins from that address"
+                                            : "wrong token");
     }
     if (NetPeerId stale = seat->peer) {
         // The member's old link has not timed out yet; the token says this is the member.
@@ -581,7 +593,8 @@ void RoomServer::EnterRoom(NetPeerId id, Peer& p, Room& room, Member& m, bool re
         j.roomProperties.clear();
         for (auto& player : j.players) {
             if (player.properties.empty()) continue;
-            SendTo(id, NetOp::JoinedRoomProperties, SetPropertiesMsg{0, player.actor, std::move(player.properties)});
+            SendTo(id, NetOp::JoinedRoomProperties,
+                   SetPropertiesMsg{0, player.actor, std::move(player.properties)});
             player.properties.clear();
         }
         Build(NetOp::JoinedRoom, j);
@@ -712,9 +725,9 @@ void RoomServer::SendRoomList(NetPeerId id, Peer& p) {
     part.count = uint16_t(parts.size());
     for (size_t k = 0; k < parts.size(); ++k) {
         part.index = uint16_t(k);
-        part.rooms.assign(std::make_move_iterator(list.rooms.begin() + std::ptrdiff_t(parts[k].first)),
-                          std::make_move_iterator(list.rooms.begin() +
-                                                  std::ptrdiff_t(parts[k].first + parts[k].second)));
+        part.rooms.assign(
+            std::make_move_iterator(list.rooms.begin() + std::ptrdiff_t(parts[k].first)),
+            std::make_move_iterator(list.rooms.begin() + std::ptrdiff_t(parts[k].first + parts[k].second)));
         SendTo(id, NetOp::RoomListPart, part);
     }
 }

@@ -179,6 +179,9 @@ private:
         double windowStart = 0;
     };
 
+    static constexpr double kTimerInterval = 0.005;
+    // Hello deadlines, times to live, pending room lists.
+    void RunTimers();
     void Handle(NetPeerId id, Peer& p, NetOp op, WireReader& r);
     void OnHello(NetPeerId id, Peer& p, WireReader& r);
     void OnCreate(NetPeerId id, Peer& p, WireReader& r);
@@ -237,6 +240,7 @@ private:
     Limits limits_;
     Rng rng_;
     double now_ = 0;
+    double nextTimers_ = 0;
     std::unordered_map<NetPeerId, Peer> peers_;
     std::vector<std::unique_ptr<Room>> rooms_;
     std::unordered_map<std::string, AddressRecord> addresses_;

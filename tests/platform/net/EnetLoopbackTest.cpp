@@ -36,7 +36,8 @@ struct PingClient : NetTransportHandler {
         NetOp op{};
         WireReader r(nullptr, 0);
         PingMsg m;
-        if (NetFrame::Parse(data, size, op, r) == NetFrame::Result::Ok && op == NetOp::Pong && ReadWhole(r, m))
+        if (NetFrame::Parse(data, size, op, r) == NetFrame::Result::Ok && op == NetOp::Pong &&
+            ReadWhole(r, m))
             rtts.push_back(Seconds(t0) - m.clientTime);
     }
     template <class M>
