@@ -94,6 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case NetOp::Pong:
             Check<PingMsg>(op, r);
             break;
+        case NetOp::Rejoin:
+            Check<RejoinMsg>(op, r);
+            break;
+        case NetOp::RejoinToken:
+            Check<RejoinTokenMsg>(op, r);
+            break;
+        case NetOp::RoomListPart:
+            Check<RoomListPartMsg>(op, r);
+            break;
+        case NetOp::JoinedRoomProperties:
+            Check<SetPropertiesMsg>(op, r);
+            break;
         default:
             Check<EmptyMsg>(op, r);
             break;

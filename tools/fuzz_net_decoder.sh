@@ -11,6 +11,6 @@ mkdir -p "$work/corpus"
 cp -n "$root"/fuzz/corpus/net_decoder/* "$work/corpus/"
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I"$root/src" \
   "$root/fuzz/net_decoder.cpp" \
-  "$root"/src/platform/net/{NetValue,WireReader,WireWriter,NetFrame,NetMessages}.cpp \
+  "$root"/src/platform/net/{NetValue,WireReader,WireWriter,NetFrame,NetMessages,RejoinToken}.cpp \
   -o "$work/net_decoder"
 "$work/net_decoder" -max_total_time="$seconds" -rss_limit_mb=2048 "$work/corpus"

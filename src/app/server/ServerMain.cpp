@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/net/EnetTransport.h"
@@ -103,7 +102,8 @@ int main(int argc, char** argv) {
         while (!stopRequested) {
             double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             server.Update(now);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Sleep until datagrams arrive, or the timers (resends, time to live) are due.
+            transport->Wait(5);
         }
         plat::Log::Info("korvane-server: stopping");
     }

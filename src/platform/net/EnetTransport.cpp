@@ -2,6 +2,8 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 
@@ -10,6 +12,35 @@ namespace plat {
 namespace {
 
 constexpr uint32_t kGoodbye = 1;  // disconnect data of a deliberate close; a timeout carries 0
+// A message is at most 32 KiB; a peer may not make the library hold more than this for it
+// (the library's defaults are 32 MB each).
+constexpr size_t kMaxPacketBytes = 64 * 1024;
+constexpr size_t kMaxWaitingBytes = 256 * 1024;
+// Longest time one Poll spends reading: a flood then waits for the next poll instead of
+// starving the timers.
+constexpr auto kPollBudget = std::chrono::milliseconds(4);
+
+// What was sent to one peer and not yet freed by the library (delivered, acknowledged or
+// dropped with the link). Outlives the link while packets still point at it.
+struct SendQueue {
+    size_t bytes = 0;
+    int packets = 0;
+    bool gone = false;
+    size_t* total = nullptr;
+};
+
+void PacketFreed(ENetPacket* packet) {
+    auto* q = static_cast<SendQueue*>(packet->userData);
+    if (!q) return;
+    q->bytes -= packet->dataLength;
+    *q->total -= packet->dataLength;
+    if (--q->packets == 0 && q->gone) delete q;
+}
+
+bool Readable(ENetSocket socket, uint32_t timeoutMs) {
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(socket, &condition, timeoutMs) == 0 && (condition & ENET_SOCKET_WAIT_RECEIVE);
+}
 
 bool StartEnet() {
     static std::once_flag once;
@@ -30,6 +61,16 @@ struct EnetTransport::Impl {
     NetPeerId nextId = 1;
     std::unordered_map<NetPeerId, ENetPeer*> peers;
     std::unordered_map<NetPeerId, bool> closedHere;
+    std::unordered_map<NetPeerId, SendQueue*> queues;
+    size_t queuedTotal = 0;
+
+    void Forget(NetPeerId id) {
+        auto it = queues.find(id);
+        if (it == queues.end()) return;
+        it->second->gone = true;
+        if (it->second->packets == 0) delete it->second;
+        queues.erase(it);
+    }
 
     ENetPeer* Find(NetPeerId id) {
         if (!server) return serverPeer;
@@ -42,6 +83,8 @@ struct EnetTransport::Impl {
         if (serverPeer && connected) enet_peer_disconnect_now(serverPeer, kGoodbye);
         enet_host_flush(host);
         enet_host_destroy(host);
+        // Destroying the host freed every packet; what is left has no packets.
+        for (auto& [id, q] : queues) delete q;
     }
 };
 
@@ -67,6 +110,8 @@ std::unique_ptr<EnetTransport> EnetTransport::Listen(const std::string& bindAddr
         if (error) *error = "cannot bind " + bindAddress + ":" + std::to_string(port);
         return nullptr;
     }
+    impl->host->maximumPacketSize = kMaxPacketBytes;
+    impl->host->maximumWaitingData = kMaxWaitingBytes;
     return std::unique_ptr<EnetTransport>(new EnetTransport(std::move(impl)));
 }
 
@@ -117,7 +162,39 @@ void EnetTransport::Send(NetPeerId id, const uint8_t* data, size_t size, NetChan
     if (!peer || (!impl_->server && !impl_->connected)) return;
     bool reliable = channel == NetChannel::Reliable;
     ENetPacket* packet = enet_packet_create(data, size, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!packet) return;
+    if (impl_->server) {
+        SendQueue*& q = impl_->queues[id];
+        if (!q) q = new SendQueue{0, 0, false, &impl_->queuedTotal};
+        q->bytes += size;
+        ++q->packets;
+        impl_->queuedTotal += size;
+        packet->userData = q;
+        packet->freeCallback = PacketFreed;
+    }
     if (enet_peer_send(peer, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
+}
+
+size_t EnetTransport::QueuedBytes(NetPeerId id) const {
+    auto it = impl_->queues.find(id);
+    return it == impl_->queues.end() ? 0 : it->second->bytes;
+}
+
+size_t EnetTransport::QueuedBytesTotal() const {
+    return impl_->queuedTotal;
+}
+
+std::string EnetTransport::PeerAddress(NetPeerId id) const {
+    ENetPeer* peer = impl_->Find(id);
+    if (!peer) return {};
+    char text[64] = {};
+    if (enet_address_get_host_ip(&peer->address, text, sizeof text) != 0) return {};
+    return text;
+}
+
+bool EnetTransport::Wait(int timeoutMs) {
+    if (!impl_->host) return false;
+    return Readable(impl_->host->socket, uint32_t(std::max(0, timeoutMs)));
 }
 
 void EnetTransport::Disconnect(NetPeerId id) {
@@ -129,6 +206,17 @@ void EnetTransport::Disconnect(NetPeerId id) {
         impl_->closing = true;
     }
     enet_peer_disconnect_later(peer, kGoodbye);
+}
+
+void EnetTransport::Drop(NetPeerId id) {
+    if (!impl_->server) return Disconnect(id);
+    ENetPeer* peer = impl_->Find(id);
+    if (!peer) return;
+    // The library resets the peer now: no goodbye to resend, no event later.
+    enet_peer_disconnect_now(peer, kGoodbye);
+    impl_->peers.erase(id);
+    impl_->closedHere.erase(id);
+    impl_->Forget(id);
 }
 
 void EnetTransport::Flush() {
@@ -155,7 +243,16 @@ void EnetTransport::Poll(NetTransportHandler& handler) {
         return;
     }
     ENetEvent ev;
-    while (im.host && enet_host_service(im.host, &ev, 0) > 0) {
+    auto deadline = std::chrono::steady_clock::now() + kPollBudget;
+    while (im.host) {
+        int got = enet_host_service(im.host, &ev, 0);
+        if (got < 0) break;
+        if (got == 0) {
+            // The library stops reading at an empty datagram as if the socket were drained: read
+            // on while it is not, so a flood of them cannot hold up real traffic.
+            if (!Readable(im.host->socket, 0) || std::chrono::steady_clock::now() >= deadline) break;
+            continue;
+        }
         switch (ev.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 if (im.server) {
@@ -185,6 +282,7 @@ void EnetTransport::Poll(NetTransportHandler& handler) {
                 if (im.server) {
                     NetPeerId id = NetPeerId(reinterpret_cast<uintptr_t>(ev.peer->data));
                     if (!im.peers.erase(id)) break;
+                    im.Forget(id);
                     if (im.closedHere.erase(id)) cause = NetDisconnectCause::Closed;
                     handler.OnDisconnected(id, cause);
                 } else {
@@ -202,6 +300,7 @@ void EnetTransport::Poll(NetTransportHandler& handler) {
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
+        if (std::chrono::steady_clock::now() >= deadline) break;
     }
 }
 

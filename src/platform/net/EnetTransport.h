@@ -21,8 +21,14 @@ public:
     ~EnetTransport() override;
     void Send(NetPeerId peer, const uint8_t* data, size_t size, NetChannel channel) override;
     void Disconnect(NetPeerId peer) override;
+    void Drop(NetPeerId peer) override;
     void Poll(NetTransportHandler& handler) override;
     void Flush() override;
+    size_t QueuedBytes(NetPeerId peer) const override;
+    size_t QueuedBytesTotal() const override;
+    std::string PeerAddress(NetPeerId peer) const override;
+    // Waits up to `timeoutMs` for datagrams to arrive; true when some have.
+    bool Wait(int timeoutMs);
     uint16_t port() const;
     // Drops the link without a goodbye, as a crash or a lost network would; the other side
     // notices by timeout, this side at the next poll.

@@ -77,6 +77,23 @@ void MemoryNetwork::Push(Link& l, NetPeerId id, bool toServer, Kind kind, NetDis
     }
     p.data.assign(data, data + size);
     l.queue[dir].push_back(std::move(p));
+    if (dir == kToClient) {
+        l.queuedToClient += size;
+        queuedToClients_ += size;
+    }
+}
+
+void MemoryNetwork::ClearQueue(Link& l, int dir) {
+    for (auto& p : l.queue[dir]) spare_.push_back(std::move(p.data));
+    l.queue[dir].clear();
+    if (dir == kToClient) {
+        queuedToClients_ -= l.queuedToClient;
+        l.queuedToClient = 0;
+    }
+}
+
+size_t MemoryNetwork::queuedToClient(NetPeerId link) const {
+    return link >= 1 && link <= links_.size() ? links_[link - 1].queuedToClient : 0;
 }
 
 void MemoryNetwork::Send(bool fromServer, NetPeerId id, const uint8_t* data, size_t size, NetChannel ch) {
@@ -107,10 +124,8 @@ void MemoryNetwork::Sever(const NetTransport* client, double noticeAfter, double
     Link* l = Find(id);
     if (!l || !l->alive) return;
     l->alive = false;
-    for (auto& q : l->queue) {
-        for (auto& p : q) spare_.push_back(std::move(p.data));
-        q.clear();
-    }
+    ClearQueue(*l, kToServer);
+    ClearQueue(*l, kToClient);
     l->lastReliable[0] = l->lastReliable[1] = 0;
     Push(*l, id, true, Kind::Disconnect, NetDisconnectCause::Timeout, NetChannel::Reliable, nullptr, 0,
          noticeAfter);
@@ -124,7 +139,7 @@ void MemoryNetwork::Detach(bool server, NetPeerId id) {
         for (size_t i = 0; i < links_.size(); ++i) {
             Link& l = links_[i];
             l.serverGone = true;
-            l.queue[kToServer].clear();
+            ClearQueue(l, kToServer);
             if (l.alive) {
                 l.alive = false;
                 Push(l, NetPeerId(i + 1), false, Kind::Disconnect, NetDisconnectCause::ClosedByPeer,
@@ -138,7 +153,7 @@ void MemoryNetwork::Detach(bool server, NetPeerId id) {
     if (l->alive) Close(false, id);
     l->clientGone = true;
     l->client = nullptr;
-    l->queue[kToClient].clear();
+    ClearQueue(*l, kToClient);
 }
 
 void MemoryNetwork::Deliver(bool toServer, NetPeerId onlyLink, NetTransportHandler& h) {
@@ -153,7 +168,13 @@ void MemoryNetwork::Deliver(bool toServer, NetPeerId onlyLink, NetTransportHandl
         });
         size_t n = 0;
         while (n < q.size() && q[n].due <= now_) ++n;
-        for (size_t i = 0; i < n; ++i) staged_.push_back(std::move(q[i]));
+        for (size_t i = 0; i < n; ++i) {
+            if (!toServer) {
+                l.queuedToClient -= q[i].data.size();
+                queuedToClients_ -= q[i].data.size();
+            }
+            staged_.push_back(std::move(q[i]));
+        }
         q.erase(q.begin(), q.begin() + long(n));
     };
     if (toServer) {

@@ -41,6 +41,9 @@ public:
     void Advance(double seconds) { now_ += seconds; }
     double now() const { return now_; }
     NetPeerId peerOf(const NetTransport* client) const;
+    // Bytes sent to a client and not yet delivered, for one link and for all.
+    size_t queuedToClient(NetPeerId link) const;
+    size_t queuedToClients() const { return queuedToClients_; }
 
     // --- used by the endpoints ---
     void Send(bool fromServer, NetPeerId link, const uint8_t* data, size_t size, NetChannel ch);
@@ -66,7 +69,9 @@ private:
         Conditions cond;
         double lastReliable[2] = {0, 0};  // to server, to client
         std::vector<Packet> queue[2];     // to server, to client
+        size_t queuedToClient = 0;        // bytes in queue[1]
     };
+    void ClearQueue(Link& l, int dir);
     void Push(Link& l, NetPeerId id, bool toServer, Kind kind, NetDisconnectCause cause, NetChannel ch,
               const uint8_t* data, size_t size, double delay);
     Link* Find(NetPeerId id);
@@ -78,6 +83,7 @@ private:
     Conditions defaults_;
     double now_ = 0;
     uint64_t order_ = 0;
+    size_t queuedToClients_ = 0;
     Rng rng_;
 };
 

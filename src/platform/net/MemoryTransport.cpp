@@ -20,4 +20,12 @@ void MemoryTransport::Poll(NetTransportHandler& handler) {
     net_.Deliver(server_, link_, handler);
 }
 
+size_t MemoryTransport::QueuedBytes(NetPeerId peer) const {
+    return server_ ? net_.queuedToClient(peer) : 0;
+}
+
+size_t MemoryTransport::QueuedBytesTotal() const {
+    return server_ ? net_.queuedToClients() : 0;
+}
+
 }  // namespace plat

@@ -16,6 +16,8 @@ public:
     void Send(NetPeerId peer, const uint8_t* data, size_t size, NetChannel channel) override;
     void Disconnect(NetPeerId peer) override;
     void Poll(NetTransportHandler& handler) override;
+    size_t QueuedBytes(NetPeerId peer) const override;
+    size_t QueuedBytesTotal() const override;
 
     NetPeerId link() const { return link_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/engine/scene/AsyncOperation.h"
 #include "platform/engine/data/Format.h"
@@ -29,6 +30,11 @@ struct NetClient::Session {
     bool wantLobby = false;
     bool inLobby = false;
     std::vector<RoomInfo> roomList;
+    // A room list arriving in parts, and the next part expected.
+    std::vector<RoomInfo> listParts;
+    int nextListPart = 0;
+    // Tables that came ahead of JoinedRoom because they did not fit in it.
+    std::vector<SetPropertiesMsg> joinProperties;
 
     bool inRoom = false;
     bool creating = false;
@@ -44,7 +50,7 @@ struct NetClient::Session {
     // Where to come back to after a drop.
     std::string rejoinRoom;
     int rejoinActor = 0;
-    uint64_t rejoinToken = 0;
+    RejoinToken rejoinToken;
     bool rejoinPending = false;
 
     std::map<int, NetView*> views;
@@ -284,7 +290,7 @@ bool NetClient::ReconnectAndRejoin() {
     if (s.offline || s.rejoinRoom.empty()) return false;
     if (s.state == State::ConnectedToMaster) {
         s.state = State::Joining;
-        c.Send(NetOp::JoinRoom, JoinRoomMsg{s.rejoinRoom, true, s.rejoinActor, s.rejoinToken});
+        c.Send(NetOp::Rejoin, RejoinMsg{s.rejoinRoom, s.rejoinActor, s.rejoinToken});
         return true;
     }
     if (s.state != State::Disconnected) return false;
@@ -785,7 +791,7 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
             if (s.rejoinPending && s.state == State::ConnectedToMaster) {
                 s.rejoinPending = false;
                 s.state = State::Joining;
-                Send(NetOp::JoinRoom, JoinRoomMsg{s.rejoinRoom, true, s.rejoinActor, s.rejoinToken});
+                Send(NetOp::Rejoin, RejoinMsg{s.rejoinRoom, s.rejoinActor, s.rejoinToken});
             }
             return;
         }
@@ -799,6 +805,44 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
                 s.callbacks.joinedLobby.Raise();
             }
             s.callbacks.roomListUpdate.Raise(s.roomList);
+            return;
+        }
+        case NetOp::RoomListPart: {
+            RoomListPartMsg m;
+            if (!ReadWhole(r, m)) return bad();
+            if (!s.wantLobby) return;
+            if (m.index == 0) {
+                s.listParts.clear();
+                s.nextListPart = 0;
+            }
+            // A part out of turn spoils the list being gathered; the next list starts afresh.
+            if (m.index != s.nextListPart) {
+                s.nextListPart = -1;
+                return;
+            }
+            ++s.nextListPart;
+            std::move(m.rooms.begin(), m.rooms.end(), std::back_inserter(s.listParts));
+            if (m.index + 1 < m.count) return;
+            s.roomList = std::move(s.listParts);
+            s.listParts.clear();
+            s.nextListPart = 0;
+            if (!s.inLobby) {
+                s.inLobby = true;
+                s.callbacks.joinedLobby.Raise();
+            }
+            s.callbacks.roomListUpdate.Raise(s.roomList);
+            return;
+        }
+        case NetOp::JoinedRoomProperties: {
+            SetPropertiesMsg m;
+            if (!ReadWhole(r, m)) return bad();
+            if (s.state == State::Joining) s.joinProperties.push_back(std::move(m));
+            return;
+        }
+        case NetOp::RejoinToken: {
+            RejoinTokenMsg m;
+            if (!ReadWhole(r, m)) return bad();
+            if (s.inRoom && m.roomName == s.roomName && m.actor == s.actor) s.rejoinToken = m.token;
             return;
         }
         case NetOp::JoinedRoom: {
@@ -819,10 +863,20 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
                 s.players[p.actor] =
                     NetPlayer{p.actor, p.nickName, p.actor == m.actor, p.inactive, std::move(p.properties)};
             }
+            for (auto& part : s.joinProperties) {
+                PropertyTable* into = &s.roomProperties;
+                if (part.targetActor) {
+                    auto it = s.players.find(part.targetActor);
+                    if (it == s.players.end()) continue;
+                    into = &it->second.customProperties;
+                }
+                for (auto& [k, v] : part.properties) into->insert_or_assign(k, std::move(v));
+            }
+            s.joinProperties.clear();
             s.players[m.actor].isInactive = false;
             s.rejoinRoom = m.roomName;
             s.rejoinActor = m.actor;
-            s.rejoinToken = m.token;
+            s.rejoinToken = {};  // follows in RejoinToken
             s.serverTimeOffset = m.serverTime - Now();
             if (created) s.callbacks.createdRoom.Raise();
             s.callbacks.joinedRoom.Raise();
@@ -836,6 +890,7 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
                                 NetFailureName(m.cause), m.message));
             if (s.state == State::Joining) s.state = State::ConnectedToMaster;
             s.creating = false;
+            s.joinProperties.clear();
             switch (NetOp(m.op)) {
                 case NetOp::CreateRoom:
                     s.callbacks.createRoomFailed.Raise(m.cause, m.message);

@@ -49,6 +49,8 @@ const char* NetFrame::OpName(NetOp op) {
             return "LoadLevel";
         case NetOp::Ping:
             return "Ping";
+        case NetOp::Rejoin:
+            return "Rejoin";
         case NetOp::Welcome:
             return "Welcome";
         case NetOp::RoomList:
@@ -67,6 +69,12 @@ const char* NetFrame::OpName(NetOp op) {
             return "PropertiesChanged";
         case NetOp::Pong:
             return "Pong";
+        case NetOp::RoomListPart:
+            return "RoomListPart";
+        case NetOp::RejoinToken:
+            return "RejoinToken";
+        case NetOp::JoinedRoomProperties:
+            return "JoinedRoomProperties";
     }
     return "unknown";
 }

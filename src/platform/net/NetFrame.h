@@ -28,6 +28,8 @@ enum class NetOp : uint8_t {
     Stream,
     LoadLevel,
     Ping,
+    // A rejoin with the long token; JoinRoom's rejoin form is refused.
+    Rejoin,
     // Server to client; Rpc, Instantiate, Destroy, Stream and LoadLevel are relayed as they are.
     Welcome = 64,
     RoomList,
@@ -38,6 +40,13 @@ enum class NetOp : uint8_t {
     MasterSwitched,
     PropertiesChanged,
     Pong,
+    // One part of a room list too long for one message; the last part completes the list.
+    RoomListPart,
+    // The token that proves a member on a rejoin; sent after JoinedRoom.
+    RejoinToken,
+    // Properties of the room (target 0) or a member that did not fit in JoinedRoom; sent
+    // before it and applied with it.
+    JoinedRoomProperties,
 };
 
 class NetFrame {

@@ -124,6 +124,24 @@ bool JoinRoomMsg::Read(WireReader& r) {
     return true;
 }
 
+void RejoinMsg::Write(WireWriter& w) const {
+    w.String(name);
+    w.I32(actor);
+    token.Write(w);
+}
+bool RejoinMsg::Read(WireReader& r) {
+    return Name(r, name) && NonNegative(r, actor) && token.Read(r);
+}
+
+void RejoinTokenMsg::Write(WireWriter& w) const {
+    w.String(roomName);
+    w.I32(actor);
+    token.Write(w);
+}
+bool RejoinTokenMsg::Read(WireReader& r) {
+    return Name(r, roomName) && NonNegative(r, actor) && token.Read(r);
+}
+
 void JoinRandomMsg::Write(WireWriter& w) const {
     w.Properties(filter);
     w.I32(maxPlayers);
@@ -151,6 +169,24 @@ void RoomListMsg::Write(WireWriter& w) const {
 bool RoomListMsg::Read(WireReader& r) {
     uint32_t n;
     // Name prefix, two counts, a flag and the listed count.
+    if (!r.Count(n, 17)) return false;
+    rooms.resize(n);
+    for (auto& room : rooms) {
+        if (!room.Read(r)) return false;
+    }
+    return true;
+}
+
+void RoomListPartMsg::Write(WireWriter& w) const {
+    w.U16(index);
+    w.U16(count);
+    w.U32(uint32_t(rooms.size()));
+    for (const auto& room : rooms) room.Write(w);
+}
+bool RoomListPartMsg::Read(WireReader& r) {
+    uint32_t n;
+    if (!(r.U16(index) && r.U16(count))) return false;
+    if (count == 0 || index >= count) return r.Fail();
     if (!r.Count(n, 17)) return false;
     rooms.resize(n);
     for (auto& room : rooms) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/net/NetValue.h"
+#include "platform/net/RejoinToken.h"
 #include "platform/net/WireReader.h"
 #include "platform/net/WireWriter.h"
 
@@ -70,10 +71,29 @@ struct CreateRoomMsg {
 
 struct JoinRoomMsg {
     std::string name;
-    // A rejoin takes back an inactive member's place; the token proves it is that member.
+    // The short token of the first wire form: always refused now (see RejoinMsg).
     bool rejoin = false;
     int actor = 0;
     uint64_t token = 0;
+    void Write(WireWriter& w) const;
+    bool Read(WireReader& r);
+};
+
+// Takes back a member's place (inactive, or still linked over a link that is about to time
+// out); the token proves it is that member.
+struct RejoinMsg {
+    std::string name;
+    int actor = 0;
+    RejoinToken token;
+    void Write(WireWriter& w) const;
+    bool Read(WireReader& r);
+};
+
+// The server's answer to a join or rejoin, after JoinedRoom.
+struct RejoinTokenMsg {
+    std::string roomName;
+    int actor = 0;
+    RejoinToken token;
     void Write(WireWriter& w) const;
     bool Read(WireReader& r);
 };
@@ -101,6 +121,15 @@ struct RoomListMsg {
     bool Read(WireReader& r);
 };
 
+// A room list in parts: `index` of `count`, each part holding some rooms in list order.
+struct RoomListPartMsg {
+    uint16_t index = 0;
+    uint16_t count = 1;
+    std::vector<RoomInfo> rooms;
+    void Write(WireWriter& w) const;
+    bool Read(WireReader& r);
+};
+
 struct PlayerInfo {
     int actor = 0;
     std::string nickName;
@@ -114,7 +143,7 @@ struct JoinedRoomMsg {
     std::string roomName;
     int actor = 0;
     int master = 0;
-    uint64_t token = 0;
+    uint64_t token = 0;  // unused (0): the token follows in RejoinTokenMsg
     int maxPlayers = 0;
     bool isOpen = true;
     bool isVisible = true;

@@ -4,6 +4,7 @@
 // once and in order; unreliable ones may be lost, late or out of order.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -34,10 +35,18 @@ public:
     virtual ~NetTransport() = default;
     virtual void Send(NetPeerId peer, const uint8_t* data, size_t size, NetChannel channel) = 0;
     virtual void Disconnect(NetPeerId peer) = 0;
+    // Closes the link at once, dropping what is still queued for it, with no disconnect event:
+    // for a peer the server gives up on, whose slot should not wait out a goodbye.
+    virtual void Drop(NetPeerId peer) { Disconnect(peer); }
     // Delivers what has arrived since the last call.
     virtual void Poll(NetTransportHandler& handler) = 0;
     // Puts what was sent on the wire now rather than at the next poll.
     virtual void Flush() {}
+    // Bytes sent to the peer and not yet delivered (or acknowledged), and the sum over all peers.
+    virtual size_t QueuedBytes(NetPeerId) const { return 0; }
+    virtual size_t QueuedBytesTotal() const { return 0; }
+    // Where the peer's datagrams come from ("" when the transport cannot tell peers apart).
+    virtual std::string PeerAddress(NetPeerId) const { return {}; }
 };
 
 }  // namespace plat

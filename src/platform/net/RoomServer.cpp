@@ -7,6 +7,32 @@
 
 namespace plat {
 
+namespace {
+
+// Text a client chose, fit for one log line: control characters (newlines, terminal escapes)
+// and bytes past ASCII are written as \xNN, a quote or backslash is escaped.
+std::string LogSafe(std::string_view s) {
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        auto c = uint8_t(ch);
+        if (c < 0x20 || c >= 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 const char* NetRefusalName(NetRefusal r) {
     switch (r) {
         case NetRefusal::Malformed:
@@ -28,7 +54,11 @@ const char* NetRefusalName(NetRefusal r) {
         case NetRefusal::BadTarget:
             return "no such target";
         case NetRefusal::Limit:
-            return "room limit reached";
+            return "limit reached";
+        case NetRefusal::OverBudget:
+            return "memory budget reached";
+        case NetRefusal::BadRejoin:
+            return "rejoin refused";
         case NetRefusal::Count:
             break;
     }
@@ -67,15 +97,66 @@ size_t RoomServer::bufferedCount(const std::string& v, const std::string& region
 }
 
 std::string RoomServer::Who(NetPeerId id, const Peer& p) const {
-    if (p.actor) return Format("actor {0} \"{1}\" (peer {2})", p.actor, p.nickName, id);
+    if (p.actor) return Format("actor {0} \"{1}\" (peer {2})", p.actor, LogSafe(p.nickName), id);
     return Format("peer {0}", id);
+}
+
+void RoomServer::Note(bool warning, const std::string& line) {
+    if (logLines_ >= limits_.logLinesPerSecond) {
+        ++suppressed_;
+        ++suppressedTotal_;
+        return;
+    }
+    ++logLines_;
+    if (warning) {
+        Log::Warning(line);
+    } else {
+        Log::Info(line);
+    }
+}
+
+void RoomServer::CloseLink(NetPeerId id, const char* why) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    Note(true, Format("RoomServer: disconnecting {0}: {1}", Who(id, it->second), why));
+    transport_.Drop(id);
+    OnDisconnected(id, NetDisconnectCause::Closed);
 }
 
 // --- transport events ---
 
 void RoomServer::Update(double now) {
     now_ = std::max(now_, now);
+    if (now_ - logWindowStart_ >= 1) {
+        if (suppressed_)
+            Log::Warning(Format("RoomServer: {0} more lines about peers not logged", suppressed_));
+        logWindowStart_ = now_;
+        logLines_ = suppressed_ = 0;
+    }
     transport_.Poll(*this);
+    // The timers and the pending room lists need not run at every wake: under a flood the
+    // server wakes thousands of times a second.
+    if (now_ >= nextTimers_) {
+        nextTimers_ = now_ + kTimerInterval;
+        RunTimers();
+    }
+    // Peers whose queue passed its budget while sending: dropped now, outside any loop over
+    // members.
+    std::vector<NetPeerId> overloaded;
+    overloaded.swap(overloaded_);
+    for (NetPeerId id : overloaded) CloseLink(id, "its send queue is full");
+    transport_.Flush();
+}
+
+void RoomServer::RunTimers() {
+    // Links that never said hello hold a slot each: they get a few seconds.
+    std::vector<NetPeerId> silent;
+    for (const auto& [id, p] : peers_) {
+        if (!p.hello && now_ - p.connectedAt >= limits_.helloDeadline) silent.push_back(id);
+    }
+    for (NetPeerId id : silent) CloseLink(id, "no hello in time");
+    std::erase_if(addresses_,
+                  [&](const auto& kv) { return now_ - kv.second.windowStart >= limits_.rejoinWindow; });
     // Members whose time to live ran out, and rooms empty for too long.
     for (size_t i = 0; i < rooms_.size();) {
         Room& room = *rooms_[i];
@@ -85,7 +166,8 @@ void RoomServer::Update(double now) {
                 expired.push_back(actor);
         }
         for (int a : expired) {
-            Log::Info(Format("RoomServer: actor {0} left room \"{1}\" (time to live ran out)", a, room.name));
+            Note(false, Format("RoomServer: actor {0} left room \"{1}\" (time to live ran out)", a,
+                               LogSafe(room.name)));
             RemoveMember(room, a);
         }
         if (room.emptySince >= 0 && now_ - room.emptySince >= room.options.emptyRoomTtlMs / 1000.0) {
@@ -94,22 +176,20 @@ void RoomServer::Update(double now) {
         }
         ++i;
     }
-    for (const auto& key : dirtyLobbies_) {
-        for (auto& [id, p] : peers_) {
-            if (p.inLobby && !p.room && p.key == key) SendRoomList(id, p);
-        }
+    for (auto& [id, p] : peers_) {
+        if (p.listPending && now_ >= p.nextListAt) SendRoomList(id, p);
     }
-    dirtyLobbies_.clear();
-    transport_.Flush();
 }
 
 void RoomServer::OnConnected(NetPeerId peer) {
     if (int(peers_.size()) >= limits_.maxPeers) {
-        Log::Warning(Format("RoomServer: refused peer {0}: server full", peer));
+        Note(true, Format("RoomServer: refused peer {0}: server full", peer));
         transport_.Disconnect(peer);
         return;
     }
-    peers_[peer] = Peer{};
+    Peer& p = peers_[peer] = Peer{};
+    p.connectedAt = now_;
+    p.address = transport_.PeerAddress(peer);
 }
 
 void RoomServer::OnDisconnected(NetPeerId peer, NetDisconnectCause cause) {
@@ -120,12 +200,12 @@ void RoomServer::OnDisconnected(NetPeerId peer, NetDisconnectCause cause) {
         auto m = room->members.find(p.actor);
         if (m != room->members.end()) {
             if (room->options.playerTtlMs > 0 && cause != NetDisconnectCause::Closed) {
-                Log::Info(Format("RoomServer: {0} dropped from room \"{1}\" ({2}); may rejoin", Who(peer, p),
-                                 room->name, NetDisconnectCauseName(cause)));
+                Note(false, Format("RoomServer: {0} dropped from room \"{1}\" ({2}); may rejoin",
+                                   Who(peer, p), LogSafe(room->name), NetDisconnectCauseName(cause)));
                 Deactivate(*room, m->second);
             } else {
-                Log::Info(Format("RoomServer: {0} left room \"{1}\" ({2})", Who(peer, p), room->name,
-                                 NetDisconnectCauseName(cause)));
+                Note(false, Format("RoomServer: {0} left room \"{1}\" ({2})", Who(peer, p),
+                                   LogSafe(room->name), NetDisconnectCauseName(cause)));
                 RemoveMember(*room, p.actor);
             }
         }
@@ -161,17 +241,19 @@ void RoomServer::OnReceived(NetPeerId id, const uint8_t* data, size_t size, NetC
 
 void RoomServer::Refuse(NetPeerId id, const Peer& p, NetRefusal why, const std::string& detail) {
     ++refusals_[size_t(why)];
-    Log::Warning(Format("RoomServer: refused {0} from {1}{2}{3}", NetRefusalName(why), Who(id, p),
-                        detail.empty() ? "" : ": ", detail));
+    Note(true, Format("RoomServer: refused {0} from {1}{2}{3}", NetRefusalName(why), Who(id, p),
+                      detail.empty() ? "" : ": ", LogSafe(detail)));
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    Peer& peer = it->second;
     bool garbage =
         why == NetRefusal::Malformed || why == NetRefusal::Oversized || why == NetRefusal::BadVersion;
-    if (!garbage) return;
-    auto it = peers_.find(id);
-    if (it != peers_.end() && ++it->second.garbage >= limits_.garbageLimit) {
-        Log::Warning(Format("RoomServer: disconnecting {0}: too many bad messages", Who(id, p)));
-        transport_.Disconnect(id);
-        OnDisconnected(id, NetDisconnectCause::Closed);
-    }
+    if (garbage && ++peer.garbage >= limits_.garbageLimit) return CloseLink(id, "too many bad messages");
+    // Now and then a refusal is an honest race (a stream for a view just handed over); many in
+    // a short time are not.
+    peer.strikes = std::max(0.0, peer.strikes - (now_ - peer.strikesAt) * limits_.refusalDecay) + 1;
+    peer.strikesAt = now_;
+    if (peer.strikes >= limits_.refusalLimit) CloseLink(id, "too many refused requests");
 }
 
 void RoomServer::Fail(NetPeerId id, NetOp op, NetFailure cause, const std::string& message) {
@@ -190,6 +272,19 @@ void RoomServer::SendTo(NetPeerId id, NetOp op, const M& m, NetChannel ch) {
 }
 
 void RoomServer::SendFrame(NetPeerId id, const std::vector<uint8_t>& frame, NetChannel ch) {
+    auto it = peers_.find(id);
+    if (it == peers_.end() || it->second.overloaded) return;
+    if (transport_.QueuedBytes(id) + frame.size() > limits_.maxQueuedBytesPerPeer ||
+        transport_.QueuedBytesTotal() + frame.size() > limits_.maxQueuedBytes) {
+        ++droppedSends_;
+        // A lost unreliable update costs nothing; a lost reliable one would leave the peer
+        // out of step, so it goes.
+        if (ch == NetChannel::Reliable) {
+            it->second.overloaded = true;
+            overloaded_.push_back(id);
+        }
+        return;
+    }
     transport_.Send(id, frame.data(), frame.size(), ch);
 }
 
@@ -215,7 +310,8 @@ void RoomServer::Handle(NetPeerId id, Peer& p, NetOp op, WireReader& r) {
             EmptyMsg m;
             if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, NetFrame::OpName(op));
             p.inLobby = op == NetOp::JoinLobby;
-            if (p.inLobby && !p.room) SendRoomList(id, p);
+            // One list pending per peer, however often it asks.
+            p.listPending = p.inLobby && !p.room;
             return;
         }
         case NetOp::CreateRoom:
@@ -224,6 +320,8 @@ void RoomServer::Handle(NetPeerId id, Peer& p, NetOp op, WireReader& r) {
             return OnJoin(id, p, r);
         case NetOp::JoinRandom:
             return OnJoinRandom(id, p, r);
+        case NetOp::Rejoin:
+            return OnRejoin(id, p, r);
         default:
             break;
     }
@@ -233,9 +331,9 @@ void RoomServer::Handle(NetPeerId id, Peer& p, NetOp op, WireReader& r) {
             EmptyMsg m;
             if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "LeaveRoom");
             if (!room) return;
-            Log::Info(Format("RoomServer: {0} left room \"{1}\"", Who(id, p), room->name));
+            Note(false, Format("RoomServer: {0} left room \"{1}\"", Who(id, p), LogSafe(room->name)));
             RemoveMember(*room, p.actor);
-            if (p.inLobby) SendRoomList(id, p);
+            p.listPending = p.inLobby;
             return;
         }
         case NetOp::SetProperties:
@@ -291,8 +389,8 @@ void RoomServer::OnHello(NetPeerId id, Peer& p, WireReader& r) {
     p.key = m.appVersion + "\n" + region;
     p.region = region;
     p.nickName = m.nickName;
-    Log::Info(Format("RoomServer: peer {0} \"{1}\" connected (version \"{2}\", region {3})", id, m.nickName,
-                     m.appVersion, region));
+    Note(false, Format("RoomServer: peer {0} \"{1}\" connected (version \"{2}\", region {3})", id,
+                       LogSafe(m.nickName), LogSafe(m.appVersion), LogSafe(region)));
     SendTo(id, NetOp::Welcome, WelcomeMsg{now_});
 }
 
@@ -313,7 +411,31 @@ void RoomServer::OnCreate(NetPeerId id, Peer& p, WireReader& r) {
     if (int(rooms_.size()) >= limits_.maxRooms) {
         return Fail(id, NetOp::CreateRoom, NetFailure::InvalidOperation, "server room limit reached");
     }
+    std::string why;
+    if (int(m.options.lobbyProperties.size()) > limits_.maxLobbyProperties) {
+        why = "too many listed properties";
+    } else if (int(m.options.customProperties.size()) > limits_.maxPropertiesPerTable) {
+        why = "too many properties";
+    } else {
+        TableFits(m.options.customProperties, &why);
+    }
+    if (!why.empty()) {
+        Fail(id, NetOp::CreateRoom, NetFailure::InvalidOperation, why);
+        return Refuse(id, p, NetRefusal::Limit, why);
+    }
+    // One peer (or one address) must not hold every room the server has.
+    int mine = 0, ours = 0;
+    for (const auto& room : rooms_) {
+        mine += room->creatorPeer == id;
+        ours += !p.address.empty() && room->creatorAddress == p.address;
+    }
+    if (mine >= limits_.maxRoomsPerPeer || ours >= limits_.maxRoomsPerAddress) {
+        Fail(id, NetOp::CreateRoom, NetFailure::InvalidOperation, "too many rooms of yours");
+        return Refuse(id, p, NetRefusal::Limit, "rooms of one peer");
+    }
     auto room = std::make_unique<Room>();
+    room->creatorPeer = id;
+    room->creatorAddress = p.address;
     room->key = p.key;
     room->name = m.name.empty() ? UniqueRoomName(p.key) : m.name;
     room->options = std::move(m.options);
@@ -325,10 +447,8 @@ void RoomServer::OnCreate(NetPeerId id, Peer& p, WireReader& r) {
     room->created = now_;
     Room& ref = *room;
     rooms_.push_back(std::move(room));
-    Log::Info(Format("RoomServer: {0} created room \"{1}\"", Who(id, p), ref.name));
-    Member& mem = ref.members[ref.nextActor];
-    mem.actor = ref.nextActor++;
-    EnterRoom(id, p, ref, mem, false);
+    Note(false, Format("RoomServer: {0} created room \"{1}\"", Who(id, p), LogSafe(ref.name)));
+    EnterRoom(id, p, ref, Seat(ref), false);
 }
 
 void RoomServer::OnJoin(NetPeerId id, Peer& p, WireReader& r) {
@@ -337,31 +457,79 @@ void RoomServer::OnJoin(NetPeerId id, Peer& p, WireReader& r) {
     if (p.room) return Fail(id, NetOp::JoinRoom, NetFailure::AlreadyInRoom, "already in a room");
     Room* room = FindRoom(p.key, m.name);
     if (!room) return Fail(id, NetOp::JoinRoom, NetFailure::GameDoesNotExist, "no room \"" + m.name + "\"");
-    if (m.rejoin) {
-        auto it = room->members.find(m.actor);
-        if (it == room->members.end() || it->second.token != m.token) {
-            return Fail(id, NetOp::JoinRoom, NetFailure::RejoinRefused, "no such member to take back");
-        }
-        if (NetPeerId stale = it->second.peer) {
-            // The member's old link has not timed out yet; the token says this is the member.
-            Log::Info(
-                Format("RoomServer: actor {0} rejoined over a new link; the old one is dropped", m.actor));
-            auto old = peers_.find(stale);
-            if (old != peers_.end()) {
-                old->second.room = nullptr;
-                old->second.actor = 0;
-            }
-            transport_.Disconnect(stale);
-        }
-        return EnterRoom(id, p, *room, it->second, true);
-    }
+    // The short token of the first wire form could be guessed: such a rejoin counts as a
+    // failed one.
+    if (m.rejoin) return RejoinFailed(id, p, nullptr, "the short rejoin token is no longer taken");
     if (!room->options.isOpen) return Fail(id, NetOp::JoinRoom, NetFailure::GameClosed, "the room is closed");
-    if (int(room->members.size()) >= room->options.maxPlayers || room->nextActor > kMaxActor) {
+    if (int(room->members.size()) >= room->options.maxPlayers) {
         return Fail(id, NetOp::JoinRoom, NetFailure::GameFull, "the room is full");
     }
-    Member& mem = room->members[room->nextActor];
-    mem.actor = room->nextActor++;
-    EnterRoom(id, p, *room, mem, false);
+    EnterRoom(id, p, *room, Seat(*room), false);
+}
+
+RoomServer::Member& RoomServer::Seat(Room& room) {
+    // Fresh numbers first; after kMaxActor, the lowest free ones again (a room has at most 255
+    // members, so one is always free).
+    while (room.members.count(room.nextActor)) room.nextActor = room.nextActor % kMaxActor + 1;
+    int actor = room.nextActor;
+    room.nextActor = room.nextActor % kMaxActor + 1;
+    Member& m = room.members[actor];
+    m.actor = actor;
+    return m;
+}
+
+void RoomServer::OnRejoin(NetPeerId id, Peer& p, WireReader& r) {
+    RejoinMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "Rejoin");
+    if (p.room) return Fail(id, NetOp::JoinRoom, NetFailure::AlreadyInRoom, "already in a room");
+    Room* room = FindRoom(p.key, m.name);
+    auto it = room ? room->members.find(m.actor) : std::map<int, Member>::iterator{};
+    Member* seat = room && it != room->members.end() ? &it->second : nullptr;
+    if (!seat) return RejoinFailed(id, p, nullptr, "no such member to take back");
+    bool seatLocked = seat->rejoinFailures >= limits_.rejoinFailuresPerSeat &&
+                      now_ - seat->rejoinWindowStart < limits_.rejoinWindow;
+    auto addr = p.address.empty() ? addresses_.end() : addresses_.find(p.address);
+    bool addressLocked =
+        addr != addresses_.end() && addr->second.rejoinFailures >= limits_.rejoinFailuresPerAddress;
+    // The token is compared even when the answer is already no, so timing tells nothing.
+    bool match = seat->token.Matches(m.token);
+    if (!match || seatLocked || addressLocked) {
+        return RejoinFailed(id, p, seat,
+                            seatLocked      ? "too many failed rejoins for that member"
+                            : addressLocked ? "too many failed rejoins from that address"
+                                            : "wrong token");
+    }
+    if (NetPeerId stale = seat->peer) {
+        // The member's old link has not timed out yet; the token says this is the member.
+        Note(false,
+             Format("RoomServer: actor {0} rejoined over a new link; the old one is dropped", m.actor));
+        auto old = peers_.find(stale);
+        if (old != peers_.end()) {
+            old->second.room = nullptr;
+            old->second.actor = 0;
+        }
+        transport_.Disconnect(stale);
+    }
+    EnterRoom(id, p, *room, *seat, true);
+}
+
+void RoomServer::RejoinFailed(NetPeerId id, Peer& p, Member* seat, const std::string& why) {
+    if (seat) {
+        if (now_ - seat->rejoinWindowStart >= limits_.rejoinWindow) {
+            seat->rejoinWindowStart = now_;
+            seat->rejoinFailures = 0;
+        }
+        ++seat->rejoinFailures;
+    }
+    if (!p.address.empty()) {
+        AddressRecord& a = addresses_[p.address];
+        if (a.rejoinFailures == 0) a.windowStart = now_;
+        ++a.rejoinFailures;
+    }
+    Fail(id, NetOp::JoinRoom, NetFailure::RejoinRefused, "no such member to take back");
+    bool last = ++p.rejoinFailures >= limits_.rejoinFailuresPerPeer;
+    Refuse(id, p, NetRefusal::BadRejoin, why);
+    if (last) CloseLink(id, "too many failed rejoins");
 }
 
 void RoomServer::OnJoinRandom(NetPeerId id, Peer& p, WireReader& r) {
@@ -370,8 +538,7 @@ void RoomServer::OnJoinRandom(NetPeerId id, Peer& p, WireReader& r) {
     if (p.room) return Fail(id, NetOp::JoinRandom, NetFailure::AlreadyInRoom, "already in a room");
     for (auto& room : rooms_) {
         const auto& o = room->options;
-        if (room->key != p.key || !o.isOpen || !o.isVisible || int(room->members.size()) >= o.maxPlayers ||
-            room->nextActor > kMaxActor)
+        if (room->key != p.key || !o.isOpen || !o.isVisible || int(room->members.size()) >= o.maxPlayers)
             continue;
         if (m.maxPlayers > 0 && o.maxPlayers != m.maxPlayers) continue;
         bool match = true;
@@ -386,9 +553,7 @@ void RoomServer::OnJoinRandom(NetPeerId id, Peer& p, WireReader& r) {
             }
         }
         if (!match) continue;
-        Member& mem = room->members[room->nextActor];
-        mem.actor = room->nextActor++;
-        return EnterRoom(id, p, *room, mem, false);
+        return EnterRoom(id, p, *room, Seat(*room), false);
     }
     Fail(id, NetOp::JoinRandom, NetFailure::NoMatchFound, "no open room matches");
 }
@@ -396,20 +561,20 @@ void RoomServer::OnJoinRandom(NetPeerId id, Peer& p, WireReader& r) {
 void RoomServer::EnterRoom(NetPeerId id, Peer& p, Room& room, Member& m, bool rejoin) {
     m.peer = id;
     m.nickName = p.nickName;
-    m.token = rng_.NextU64() | 1;
+    m.token = RejoinToken::Generate();
     p.room = &room;
     p.actor = m.actor;
+    p.listPending = false;
     room.emptySince = -1;
     if (!room.master || !room.members.count(room.master) || !room.members[room.master].peer)
         room.master = m.actor;
-    Log::Info(
-        Format("RoomServer: {0} {1} room \"{2}\"", Who(id, p), rejoin ? "rejoined" : "joined", room.name));
+    Note(false, Format("RoomServer: {0} {1} room \"{2}\"", Who(id, p), rejoin ? "rejoined" : "joined",
+                       LogSafe(room.name)));
 
     JoinedRoomMsg j;
     j.roomName = room.name;
     j.actor = m.actor;
     j.master = room.master;
-    j.token = m.token;
     j.maxPlayers = room.options.maxPlayers;
     j.isOpen = room.options.isOpen;
     j.isVisible = room.options.isVisible;
@@ -420,7 +585,22 @@ void RoomServer::EnterRoom(NetPeerId id, Peer& p, Room& room, Member& m, bool re
     }
     j.level = room.level;
     j.serverTime = now_;
-    SendTo(id, NetOp::JoinedRoom, j);
+    if (Build(NetOp::JoinedRoom, j).size() > limits_.maxMessageBytes) {
+        // Too long for one message: each table (which always fits alone) goes first on its own,
+        // the client applies them when JoinedRoom lands.
+        if (!j.roomProperties.empty())
+            SendTo(id, NetOp::JoinedRoomProperties, SetPropertiesMsg{0, 0, std::move(j.roomProperties)});
+        j.roomProperties.clear();
+        for (auto& player : j.players) {
+            if (player.properties.empty()) continue;
+            SendTo(id, NetOp::JoinedRoomProperties,
+                   SetPropertiesMsg{0, player.actor, std::move(player.properties)});
+            player.properties.clear();
+        }
+        Build(NetOp::JoinedRoom, j);
+    }
+    SendFrame(id, out_);
+    SendTo(id, NetOp::RejoinToken, RejoinTokenMsg{room.name, m.actor, m.token});
     Broadcast(
         room,
         Build(NetOp::PlayerEntered, PlayerEnteredMsg{PlayerInfo{m.actor, m.nickName, false, m.properties}}),
@@ -463,7 +643,7 @@ void RoomServer::RemoveMember(Room& room, int actor) {
         if (obj.owner == actor) owned.push_back(view);
     }
     for (int view : owned) DestroyObject(room, view, actor);
-    std::erase_if(room.buffer, [&](const Buffered& b) { return b.sender == actor && b.op == NetOp::Rpc; });
+    EraseBuffered(room, [&](const Buffered& b) { return b.sender == actor && b.op == NetOp::Rpc; });
     Broadcast(room, Build(NetOp::PlayerLeft, PlayerLeftMsg{actor, false}), 0);
     if (room.master == actor) PickMaster(room);
     bool anyActive =
@@ -483,13 +663,14 @@ void RoomServer::PickMaster(Room& room) {
     if (next == room.master) return;
     room.master = next;
     if (next) {
-        Log::Info(Format("RoomServer: actor {0} is now master of room \"{1}\"", next, room.name));
+        Note(false, Format("RoomServer: actor {0} is now master of room \"{1}\"", next, LogSafe(room.name)));
         Broadcast(room, Build(NetOp::MasterSwitched, MasterSwitchedMsg{next}), 0);
     }
 }
 
 void RoomServer::DeleteRoom(Room* room) {
-    Log::Info(Format("RoomServer: room \"{0}\" closed", room->name));
+    Note(false, Format("RoomServer: room \"{0}\" closed", LogSafe(room->name)));
+    bufferBytes_ -= room->bufferBytes;
     for (auto& [id, p] : peers_) {
         if (p.room == room) {
             p.room = nullptr;
@@ -502,12 +683,14 @@ void RoomServer::DeleteRoom(Room* room) {
 }
 
 void RoomServer::RoomListChanged(const std::string& key) {
-    if (std::find(dirtyLobbies_.begin(), dirtyLobbies_.end(), key) == dirtyLobbies_.end()) {
-        dirtyLobbies_.push_back(key);
+    for (auto& [id, p] : peers_) {
+        if (p.inLobby && !p.room && p.key == key) p.listPending = true;
     }
 }
 
-void RoomServer::SendRoomList(NetPeerId id, const Peer& p) {
+void RoomServer::SendRoomList(NetPeerId id, Peer& p) {
+    p.listPending = false;
+    p.nextListAt = now_ + limits_.roomListInterval;
     RoomListMsg list;
     for (const auto& room : rooms_) {
         if (room->key != p.key || !room->options.isVisible) continue;
@@ -522,7 +705,92 @@ void RoomServer::SendRoomList(NetPeerId id, const Peer& p) {
         }
         list.rooms.push_back(std::move(info));
     }
-    SendTo(id, NetOp::RoomList, list);
+    if (Build(NetOp::RoomList, list).size() <= limits_.maxMessageBytes) return SendFrame(id, out_);
+    // Too long for one message: parts of whole rooms, each under the limit.
+    const size_t room = limits_.maxMessageBytes - NetFrame::kHeaderBytes - 8;
+    std::vector<std::pair<size_t, size_t>> parts;  // first room, count
+    size_t bytes = 0;
+    for (size_t i = 0; i < list.rooms.size(); ++i) {
+        scratch_.clear();
+        WireWriter w(scratch_);
+        list.rooms[i].Write(w);
+        if (parts.empty() || bytes + scratch_.size() > room) {
+            parts.emplace_back(i, 0);
+            bytes = 0;
+        }
+        ++parts.back().second;
+        bytes += scratch_.size();
+    }
+    RoomListPartMsg part;
+    part.count = uint16_t(parts.size());
+    for (size_t k = 0; k < parts.size(); ++k) {
+        part.index = uint16_t(k);
+        part.rooms.assign(
+            std::make_move_iterator(list.rooms.begin() + std::ptrdiff_t(parts[k].first)),
+            std::make_move_iterator(list.rooms.begin() + std::ptrdiff_t(parts[k].first + parts[k].second)));
+        SendTo(id, NetOp::RoomListPart, part);
+    }
+}
+
+size_t RoomServer::TableBytes(const PropertyTable& table) {
+    scratch_.clear();
+    WireWriter w(scratch_);
+    w.Properties(table);
+    return scratch_.size();
+}
+
+bool RoomServer::TableFits(const PropertyTable& table, std::string* why) {
+    for (const auto& [key, value] : table) {
+        scratch_.clear();
+        WireWriter w(scratch_);
+        w.String(key);
+        w.Value(NetValue::FromProperty(value));
+        if (scratch_.size() > limits_.maxPropertyBytes) {
+            *why = "property \"" + key + "\" is too large";
+            return false;
+        }
+    }
+    if (TableBytes(table) > limits_.maxTableBytes) {
+        *why = "properties too large";
+        return false;
+    }
+    return true;
+}
+
+bool RoomServer::BufferFits(NetPeerId id, const Peer& p, const Room& room, int account, size_t bytes) {
+    auto mine = room.bufferBytesOf.find(account);
+    size_t memberBytes = mine == room.bufferBytesOf.end() ? 0 : mine->second;
+    const char* what = nullptr;
+    if (bufferBytes_ + bytes > limits_.maxBufferBytes) {
+        what = "server";
+    } else if (room.bufferBytes + bytes > limits_.maxRoomBufferBytes) {
+        what = "room";
+    } else if (account && memberBytes + bytes > limits_.maxMemberBufferBytes) {
+        what = "member";
+    }
+    if (!what) return true;
+    Refuse(id, p, NetRefusal::OverBudget, Format("{0} buffer", what));
+    return false;
+}
+
+void RoomServer::AddBuffered(Room& room, Buffered b) {
+    size_t bytes = b.frame.size();
+    room.bufferBytes += bytes;
+    room.bufferBytesOf[b.account] += bytes;
+    bufferBytes_ += bytes;
+    room.buffer.push_back(std::move(b));
+}
+
+template <class Pred>
+void RoomServer::EraseBuffered(Room& room, Pred pred) {
+    std::erase_if(room.buffer, [&](const Buffered& b) {
+        if (!pred(b)) return false;
+        room.bufferBytes -= b.frame.size();
+        bufferBytes_ -= b.frame.size();
+        auto it = room.bufferBytesOf.find(b.account);
+        if ((it->second -= b.frame.size()) == 0) room.bufferBytesOf.erase(it);
+        return true;
+    });
 }
 
 bool RoomServer::ControlsView(const Room& room, int actor, int viewId) const {
@@ -551,6 +819,12 @@ void RoomServer::OnSetProperties(NetPeerId id, Peer& p, Room& room, WireReader& 
     for (const auto& kv : m.properties) added += target.count(kv.first) ? 0 : 1;
     if (target.size() + added > size_t(limits_.maxPropertiesPerTable)) {
         return Refuse(id, p, NetRefusal::Limit, "properties");
+    }
+    {
+        PropertyTable merged = target;
+        for (const auto& [key, value] : m.properties) merged.insert_or_assign(key, value);
+        std::string why;
+        if (!TableFits(merged, &why)) return Refuse(id, p, NetRefusal::Limit, why);
     }
     bool listedChanged = false;
     for (auto& [key, value] : m.properties) {
@@ -595,7 +869,8 @@ void RoomServer::OnRpc(NetPeerId id, Peer& p, Room& room, WireReader& r) {
             if (int(room.buffer.size()) >= limits_.maxBufferedPerRoom) {
                 return Refuse(id, p, NetRefusal::Limit, "buffered calls");
             }
-            room.buffer.push_back(Buffered{NetOp::Rpc, p.actor, m.viewId, frame});
+            if (!BufferFits(id, p, room, p.actor, frame.size())) return;
+            AddBuffered(room, Buffered{NetOp::Rpc, p.actor, m.viewId, frame, p.actor});
             return Broadcast(room, frame, p.actor);
         }
         case RpcTarget::Count:
@@ -623,15 +898,16 @@ void RoomServer::OnInstantiate(NetPeerId id, Peer& p, Room& room, WireReader& r)
     m.sender = p.actor;
     m.owner = m.roomObject ? 0 : p.actor;
     m.serverTime = now_;
-    room.objects[m.viewId] = Object{m.owner, p.actor};
     const auto& frame = Build(NetOp::Instantiate, m);
-    room.buffer.push_back(Buffered{NetOp::Instantiate, p.actor, m.viewId, frame});
+    if (!BufferFits(id, p, room, m.owner, frame.size())) return;
+    room.objects[m.viewId] = Object{m.owner, p.actor};
+    AddBuffered(room, Buffered{NetOp::Instantiate, p.actor, m.viewId, frame, m.owner});
     Broadcast(room, frame, p.actor);
 }
 
 void RoomServer::DestroyObject(Room& room, int viewId, int sender) {
     room.objects.erase(viewId);
-    std::erase_if(room.buffer, [&](const Buffered& b) { return b.viewId == viewId; });
+    EraseBuffered(room, [&](const Buffered& b) { return b.viewId == viewId; });
     Broadcast(room, Build(NetOp::Destroy, DestroyMsg{sender, viewId}), sender);
 }
 
@@ -648,7 +924,7 @@ void RoomServer::OnDestroy(NetPeerId id, Peer& p, Room& room, WireReader& r) {
 void RoomServer::OnDestroyAll(NetPeerId id, Peer& p, Room& room) {
     if (room.master != p.actor) return Refuse(id, p, NetRefusal::NotMaster, "destroy all");
     room.objects.clear();
-    room.buffer.clear();
+    EraseBuffered(room, [](const Buffered&) { return true; });
     Broadcast(room, Build(NetOp::DestroyAll, DestroyMsg{p.actor, 0}), p.actor);
 }
 
@@ -656,13 +932,12 @@ void RoomServer::OnRemoveBuffered(NetPeerId id, Peer& p, Room& room, WireReader&
     RemoveBufferedMsg m;
     if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "RemoveBuffered");
     if (m.viewId == 0) {
-        std::erase_if(room.buffer,
-                      [&](const Buffered& b) { return b.op == NetOp::Rpc && b.sender == p.actor; });
+        EraseBuffered(room, [&](const Buffered& b) { return b.op == NetOp::Rpc && b.sender == p.actor; });
         return;
     }
     if (!ControlsView(room, p.actor, m.viewId))
         return Refuse(id, p, NetRefusal::NotOwner, Format("view {0}", m.viewId));
-    std::erase_if(room.buffer, [&](const Buffered& b) { return b.op == NetOp::Rpc && b.viewId == m.viewId; });
+    EraseBuffered(room, [&](const Buffered& b) { return b.op == NetOp::Rpc && b.viewId == m.viewId; });
 }
 
 void RoomServer::OnStream(NetPeerId id, Peer& p, Room& room, WireReader& r) {

@@ -197,6 +197,35 @@ TEST(Wire, RoomMessagesRoundTripAndRefuseEveryTruncation) {
     ASSERT_EQ(listBack.rooms.size(), 1u);
     EXPECT_EQ(listBack.rooms[0].listed, list.rooms[0].listed) << "listed properties keep their order";
 
+    // The messages added for rejoins and parts: they round trip, a part index must lie within
+    // its count, and every truncation is refused.
+    RoomListPartMsg part;
+    part.index = 1;
+    part.count = 3;
+    part.rooms = list.rooms;
+    RoomListPartMsg partBack;
+    ASSERT_TRUE(Decode(Frame(NetOp::RoomListPart, part), NetOp::RoomListPart, partBack));
+    EXPECT_EQ(partBack.index, 1);
+    EXPECT_EQ(partBack.count, 3);
+    ASSERT_EQ(partBack.rooms.size(), 1u);
+    part.index = 3;
+    EXPECT_FALSE(Decode(Frame(NetOp::RoomListPart, part), NetOp::RoomListPart, partBack));
+    RejoinMsg rejoin{"room-1", 2, RejoinToken::Generate()};
+    RejoinMsg rejoinBack;
+    auto rejoinBytes = Frame(NetOp::Rejoin, rejoin);
+    ASSERT_TRUE(Decode(rejoinBytes, NetOp::Rejoin, rejoinBack));
+    EXPECT_TRUE(rejoinBack.token.Matches(rejoin.token));
+    EXPECT_EQ(rejoinBack.actor, 2);
+    for (size_t n = NetFrame::kHeaderBytes; n < rejoinBytes.size(); ++n) {
+        std::vector<uint8_t> cut(rejoinBytes.begin(), rejoinBytes.begin() + long(n));
+        WireWriter(cut).PatchU32(2, uint32_t(n - NetFrame::kHeaderBytes));
+        EXPECT_FALSE(Decode(cut, NetOp::Rejoin, rejoinBack)) << n;
+    }
+    RejoinTokenMsg token{"room-1", 2, rejoin.token};
+    RejoinTokenMsg tokenBack;
+    ASSERT_TRUE(Decode(Frame(NetOp::RejoinToken, token), NetOp::RejoinToken, tokenBack));
+    EXPECT_TRUE(tokenBack.token.Matches(token.token));
+
     // Names longer than the service allows are refused on read.
     HelloMsg hello{"6", "eu", std::string(kMaxNameBytes + 1, 'x')};
     HelloMsg helloBack;
