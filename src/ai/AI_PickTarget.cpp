@@ -1,5 +1,8 @@
 #include "ai/AI_PickTarget.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "ai/AI_Target.h"
 #include "core/CachedRandom.h"
 #include "flight/Enemy.h"
@@ -18,9 +21,10 @@ bool AI_PickTarget::IsOnOpposingTeam(Team own, const Enemy& e) {
         case Team::OtherPlayer:
             return true;  // bots fight everything
         default:
-            // Neutral pickers (scenery guns, markers) have no side to fight; failing here would
-            // end the picking routine for good.
-            return false;
+            // No side to fight: the picking ends here and whatever target a script gave the ship
+            // stays (it is logged by the routine that runs the pick).
+            throw std::logic_error("AI_PickTarget: the side rule for team " + std::to_string(int(own)) +
+                                   " is not implemented");
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cmath>
 
 #include "ai/AI_Firing.h"
@@ -63,7 +65,7 @@ TEST_F(TargetingTest, PickersTakeTheNearestOpposingEntityByTheirSide) {
     };
     const Row rows[] = {
         {Team::Enemy, false, ally},        {Team::Friend, false, enemy},   {Team::Player, false, enemy},
-        {Team::OtherPlayer, false, enemy}, {Team::OtherPlayer, true, bot}, {Team::Neutral, false, nullptr},
+        {Team::OtherPlayer, false, enemy}, {Team::OtherPlayer, true, bot},
     };
     Frames(1);
     hidden->SetActive(false);
@@ -78,6 +80,19 @@ TEST_F(TargetingTest, PickersTakeTheNearestOpposingEntityByTheirSide) {
         DestroyImmediate(picker);
     }
     (void)player;
+}
+
+TEST_F(TargetingTest, ANeutralPickerStopsPickingAndKeepsTheTargetItWasGiven) {
+    GameObject* enemy = Ship("Enemy", Team::Enemy, {0, 0, 300});
+    GameObject* given = Ship("Given", Team::Friend, {0, 0, 900});
+    GameObject* picker = Ship("Picker", Team::Neutral, {0, 0, 0});
+    auto* pick = picker->AddComponent<AI_PickTarget>();
+    picker->GetComponent<AI_Target>()->set_Target(given);
+    Seconds(6);  // the routine's first pick comes within its first second, more would follow
+    EXPECT_EQ(picker->GetComponent<AI_Target>()->Target(), given) << "a script's target is not dropped";
+    EXPECT_TRUE(log.Contains("the side rule for team")) << "the unhandled side is reported";
+    EXPECT_THROW(pick->Pick(), std::logic_error);
+    (void)enemy;
 }
 
 TEST_F(TargetingTest, AScanningTurretWithNothingToShootSweepsPointsFarAhead) {
