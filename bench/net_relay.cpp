@@ -2,8 +2,10 @@
 // and sending a call with each update. Runs over the in-memory transport and over ENet on
 // loopback; reports relayed messages per second, heap allocations (operator new) per relayed
 // message once warm, ENet's own allocations (its malloc) per relayed message apart, and, over
-// ENet, the round trip of a ping through the loaded room server
-// against a bare ENet echo measured alternately in the same run.
+// ENet, the relay's own cost on a round trip: a ping through the loaded room server against a
+// bare ENet echo, measured alternately in the same run, each waiting loop polling the same
+// hosts (the room's and the echo's), so the difference is the server's handling alone. Rates
+// are given per second of wall time and per second of this thread's CPU time.
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "ThreadCpu.h"
 #include "platform/net/EnetTransport.h"
 #include "platform/net/MemoryNetwork.h"
 #include "platform/net/MemoryTransport.h"
@@ -175,15 +178,18 @@ void BM_RelayFullRoomInMemory(benchmark::State& state) {
     long long relayedBefore = room.Relayed();
     long long allocsBefore = bench::allocations.load();
     auto t0 = Clock::now();
+    const double cpu0 = bench::ThreadCpuMs();
     long long ticks = 0;
     for (auto _ : state) {
         tick();
         ++ticks;
     }
     double secs = Seconds(t0, Clock::now());
+    const double cpuSecs = (bench::ThreadCpuMs() - cpu0) / 1e3;
     long long relayed = room.Relayed() - relayedBefore;
     long long allocs = bench::allocations.load() - allocsBefore;
     state.counters["relayed_msgs_per_s"] = double(relayed) / secs;
+    state.counters["relayed_msgs_per_cpu_s"] = double(relayed) / cpuSecs;
     state.counters["relayed_per_tick"] = double(relayed) / double(ticks);
     state.counters["allocs_per_relayed_msg"] = relayed ? double(allocs) / double(relayed) : 0;
     state.counters["refusals"] = server.totalRefusals();
@@ -231,13 +237,18 @@ struct BareEcho {
             }
         }
     }
-    double Ping() {
+    // `alsoPoll` runs on every turn of the wait, as the room's ping polls these hosts too.
+    template <class F>
+    double Ping(F&& alsoPoll) {
         uint8_t b[14] = {};
         gotReply = false;
         auto t0 = Clock::now();
         enet_peer_send(peer, 0, enet_packet_create(b, sizeof b, ENET_PACKET_FLAG_RELIABLE));
         enet_host_flush(client);
-        while (!gotReply && Seconds(t0, Clock::now()) < 1) Pump();
+        while (!gotReply && Seconds(t0, Clock::now()) < 1) {
+            Pump();
+            alsoPoll();
+        }
         return Seconds(t0, Clock::now());
     }
     ~BareEcho() {
@@ -295,7 +306,10 @@ void BM_RelayFullRoomEnetLoopback(benchmark::State& state) {
         auto t0 = Clock::now();
         pinger.link->Send(0, pingFrame.data(), pingFrame.size(), NetChannel::Reliable);
         pinger.link->Flush();
-        while (pinger.pongs < want && Seconds(t0, Clock::now()) < 1) pump();
+        while (pinger.pongs < want && Seconds(t0, Clock::now()) < 1) {
+            bare.Pump();
+            pump();
+        }
         return Seconds(t0, Clock::now());
     };
     auto tick = [&] {
@@ -310,24 +324,28 @@ void BM_RelayFullRoomEnetLoopback(benchmark::State& state) {
     // Reserved up front so the samples themselves allocate nothing while counting.
     for (auto* v : {&viaServer, &viaBare, &added}) v->reserve(1 << 16);
     auto t0 = Clock::now();
+    const double cpu0 = bench::ThreadCpuMs();
     long long ticks = 0;
     for (auto _ : state) {
         tick();
         ++ticks;
         if (ticks % 10 == 0) {
-            // Paired: the room server's ping and a bare echo, one after the other.
+            // Paired: the room server's ping and a bare echo, one after the other, each wait
+            // polling every host.
             double a = roomPing();
-            double b = bare.Ping();
+            double b = bare.Ping(pump);
             viaServer.push_back(a);
             viaBare.push_back(b);
             added.push_back(a - b);
         }
     }
     double secs = Seconds(t0, Clock::now());
+    const double cpuSecs = (bench::ThreadCpuMs() - cpu0) / 1e3;
     long long relayed = room.Relayed() - relayedBefore;
     long long allocs = bench::allocations.load() - allocsBefore;
     long long enetAllocs = enetMallocs.load() - enetBefore;
     state.counters["relayed_msgs_per_s"] = double(relayed) / secs;
+    state.counters["relayed_msgs_per_cpu_s"] = double(relayed) / cpuSecs;
     state.counters["relayed_per_tick"] = double(relayed) / double(ticks);
     state.counters["allocs_per_relayed_msg"] = relayed ? double(allocs) / double(relayed) : 0;
     // Inside ENet, the bare echo's packets included.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TempContent.h"
+#include "ThreadCpu.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/AsyncOperation.h"
@@ -81,7 +82,7 @@ void BM_AsyncLoad(benchmark::State& state) {
     World world;
     SceneManager::LoadScene("Empty");
     world.Step(1.0f / 72.0f);
-    double longest = 0, first = 0, last = 0, whole = 0, frames = 0;
+    double longest = 0, longestCpu = 0, first = 0, last = 0, whole = 0, frames = 0;
     long long loads = 0;
     for (auto _ : state) {
         auto op = SceneManager::LoadSceneAsync("Big");
@@ -89,9 +90,11 @@ void BM_AsyncLoad(benchmark::State& state) {
         int n = 0;
         while (!op->isDone && n < 100000) {
             const auto a = Clock::now();
+            const double cpu = bench::ThreadCpuMs();
             world.Step(1.0f / 72.0f);
             const double ms = Ms(a, Clock::now());
             longest = std::max(longest, ms);
+            longestCpu = std::max(longestCpu, bench::ThreadCpuMs() - cpu);
             first += n == 0 ? ms : 0;
             last += op->isDone ? ms : 0;
             ++n;
@@ -108,6 +111,7 @@ void BM_AsyncLoad(benchmark::State& state) {
     }
     state.counters["objects"] = 3.0 * kShips;
     state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_frame_cpu_ms"] = longestCpu;
     state.counters["first_frame_ms"] = first / double(loads);
     state.counters["finishing_frame_ms"] = last / double(loads);
     state.counters["frames"] = frames / double(loads);

@@ -1,9 +1,9 @@
 // The biggest survival fight as the game plays it: fight 15 loaded through the mission flow (the
 // frigate, its pickup spawner) with eight more fighters brought in by the scene's spawner, as
 // many as any fight holds, everyone fighting with guns and missiles under physics. Time per
-// frame, heap allocations per frame once settled, and the share of a 72 Hz headset's 13.9 ms
-// frame. Nobody can die (health out of reach), so the fight keeps its size. The flight test
-// scene's parked fighter makes ten enemies.
+// frame (wall and thread CPU), heap allocations per steady frame, and the share of a 72 Hz
+// headset's 13.9 ms frame. Nobody can die (health out of reach), so the fight keeps its size.
+// The flight test scene's parked fighter makes ten enemies.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -70,8 +70,11 @@ void BM_SurvivalFight(benchmark::State& state) {
         for (const auto& e : Enemy::AllEnemies())
             if (e) Immortal(e->gameObject());
         Immortal(PlayerSingleton::player.get().get());
-        // Half a minute to close, pick, fire and fill the pools; the pickup has come and gone.
-        for (int i = 0; i < 30 * 72; ++i) world.Step(kDt);
+        // Past the fight's pickups before measuring: its spawner makes one at 0.1 s and a second
+        // at 30.1 s (replacing the first) and removes that one at 60.1 s, making no more; each is
+        // an instantiation, not a steady frame. By then everyone has closed, picked, fired and
+        // filled the pools.
+        for (int i = 0; i < 61 * 72; ++i) world.Step(kDt);
         bench::StepFrames(state, world);
         state.counters["enemies"] = double(Enemy::CountOf(Team::Enemy));
     }

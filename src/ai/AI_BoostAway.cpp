@@ -8,8 +8,10 @@
 void AI_BoostAway::OnStateEnter(plat::Animator& animator, const plat::AnimatorStateInfo&, int) {
     if (auto* steering = animator.gameObject()->GetComponent<AI_Steering>())
         steering->flyToTargetLocation = false;
+    engine = animator.gameObject()->GetComponent<Engine>();
 }
 
 void AI_BoostAway::OnStateUpdate(plat::Animator& animator, const plat::AnimatorStateInfo&, int) {
-    if (auto* engine = animator.gameObject()->GetComponent<Engine>()) engine->SetRequested(0, 0, 0, 0, 0, 1);
+    if (!engine) engine = animator.gameObject()->GetComponent<Engine>();
+    if (engine) engine->SetRequested(0, 0, 0, 0, 0, 1);
 }

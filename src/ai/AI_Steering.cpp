@@ -73,7 +73,12 @@ void AI_Steering::ProcessAI() {
 void AI_Steering::Measure(const Transform& tt) {
     const Vector3 pos = thisTransform->position();
     const Vector3 targetPos = tt.position();
-    const TargetRangeFinder range(pos, tt);
+    // The target's Enemy is looked up when the target changes, not every frame.
+    if (rangeTarget.get() != &tt) {
+        rangeTarget = const_cast<Transform*>(&tt);
+        rangeEntity = tt.gameObject()->GetComponent<Enemy>();
+    }
+    const TargetRangeFinder range(pos, tt, rangeEntity.get());
     const float surface = range.distanceToTargetSurface;
     const float centre = range.distanceToTargetCentre;
     const float angle = centre > 0 ? Vector3::Angle(thisTransform->forward(), range.toTarget) : 0;

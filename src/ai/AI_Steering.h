@@ -80,6 +80,8 @@ private:
     plat::Ref<plat::Animator> anim;
     plat::Ref<Health> health;
     plat::Ref<Enemy> entityID;
+    plat::Ref<plat::Transform> rangeTarget;  // the one last measured, and its Enemy
+    plat::Ref<Enemy> rangeEntity;
     float maxAngleForMaxSpeedCos = 0, minAngleForMinSpeedCos = 0;
     int avoidanceLayers = 0;
     float avoidAngleCos = 0;

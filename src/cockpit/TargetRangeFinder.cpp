@@ -15,13 +15,16 @@ const Transform& RootOf(const Transform& t) {
 }
 }  // namespace
 
-TargetRangeFinder::TargetRangeFinder(const Vector3& fromPosition, const Transform& target) {
+TargetRangeFinder::TargetRangeFinder(const Vector3& fromPosition, const Transform& target)
+    : TargetRangeFinder(fromPosition, target, target.gameObject()->GetComponent<Enemy>()) {}
+
+TargetRangeFinder::TargetRangeFinder(const Vector3& fromPosition, const Transform& target, const Enemy* enemy) {
     toTarget = target.position() - fromPosition;
     distanceToTargetCentre = toTarget.magnitude();
     // A target sitting on the from-position has no direction; leave it zero rather than NaN.
     if (distanceToTargetCentre > 0) toTargetNormalised = toTarget / distanceToTargetCentre;
 
-    if (const Enemy* enemy = target.gameObject()->GetComponent<Enemy>()) {
+    if (enemy) {
         if (enemy->needBetterSurfaceDistanceCheck && distanceToTargetCentre > 0) {
             RaycastHit hit;
             if (Physics::Raycast(fromPosition, toTargetNormalised, hit, distanceToTargetCentre, ~0,

@@ -6,12 +6,16 @@
 namespace plat {
 class Transform;
 }
+class Enemy;
 
 class TargetRangeFinder {
 public:
     // Without an Enemy on the target the surface is its centre. A target at the from-position
     // gives zero distances and a zero direction.
     TargetRangeFinder(const plat::Vector3& fromPosition, const plat::Transform& target);
+    // With the target's Enemy already in hand (null: it has none), for callers that measure
+    // every frame and keep it.
+    TargetRangeFinder(const plat::Vector3& fromPosition, const plat::Transform& target, const Enemy* entity);
 
     plat::Vector3 toTarget;
     float distanceToTargetCentre = 0;

@@ -27,23 +27,48 @@ void ProjectileUpdater::OnDestroy() {
 }
 
 void ProjectileUpdater::Add(Projectile* p) {
-    (doingUpdate ? toAdd : projectiles).push_back(p);
+    if (doingUpdate) {
+        toAdd.push_back(p);
+        return;
+    }
+    // Back before its removal was applied: apply it first, so the new entry stays.
+    if (std::find(toRemove.begin(), toRemove.end(), p) != toRemove.end()) Compact();
+    projectiles.push_back(p);
 }
 
 void ProjectileUpdater::Remove(Projectile* p) {
+    // One added during this pass is simply not added.
     if (doingUpdate) {
-        toRemove.push_back(p);
-        return;
+        if (auto it = std::find(toAdd.begin(), toAdd.end(), p); it != toAdd.end()) {
+            toAdd.erase(it);
+            return;
+        }
     }
-    auto it = std::find(projectiles.begin(), projectiles.end(), p);
-    if (it != projectiles.end()) projectiles.erase(it);
+    toRemove.push_back(p);
+}
+
+void ProjectileUpdater::Compact() const {
+    if (toRemove.empty()) return;
+    // One ordered pass over the list, however many go: a fight's end removes thousands.
+    std::sort(toRemove.begin(), toRemove.end());
+    std::erase_if(projectiles,
+                  [&](Projectile* p) { return std::binary_search(toRemove.begin(), toRemove.end(), p); });
+    toRemove.clear();
+}
+
+size_t ProjectileUpdater::Count() const {
+    if (!doingUpdate) Compact();
+    return projectiles.size();
 }
 
 bool ProjectileUpdater::Contains(const Projectile* p) const {
+    if (!doingUpdate) Compact();
     return std::find(projectiles.begin(), projectiles.end(), p) != projectiles.end();
 }
 
 void ProjectileUpdater::Update() {
+    // Removals since the last pass name projectiles that may be gone: never touch them.
+    Compact();
     doingUpdate = true;
     const size_t n = projectiles.size();
     for (size_t i = 0; i < n; ++i) {
@@ -52,11 +77,7 @@ void ProjectileUpdater::Update() {
         if (p->live()) p->DoUpdate();
     }
     doingUpdate = false;
+    Compact();
     projectiles.insert(projectiles.end(), toAdd.begin(), toAdd.end());
     toAdd.clear();
-    for (Projectile* p : toRemove) {
-        auto it = std::find(projectiles.begin(), projectiles.end(), p);
-        if (it != projectiles.end()) projectiles.erase(it);
-    }
-    toRemove.clear();
 }

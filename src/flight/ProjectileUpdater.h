@@ -1,6 +1,7 @@
 #pragma once
 // Moves every live projectile in one pass per frame. Projectiles added or removed during the
-// pass are applied after it, so the pass never sees its list change.
+// pass are applied after it, so the pass never sees its list change. Removals are gathered and
+// applied together (before the next pass or query), so removing many costs one pass over the list.
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -17,7 +18,7 @@ public:
     void Add(Projectile* p);
     // Removing one that is not listed changes nothing.
     void Remove(Projectile* p);
-    size_t Count() const { return projectiles.size(); }
+    size_t Count() const;
     bool Contains(const Projectile* p) const;
 
     void Awake() override;
@@ -25,6 +26,9 @@ public:
     void OnDestroy() override;
 
 private:
-    std::vector<Projectile*> projectiles, toAdd, toRemove;
+    void Compact() const;
+
+    mutable std::vector<Projectile*> projectiles, toRemove;
+    std::vector<Projectile*> toAdd;
     bool doingUpdate = false;
 };

@@ -3,13 +3,40 @@
 #include "cockpit/TargetByGazing.h"
 #include "cockpit/radar.h"
 #include "flight/Enemy.h"
+#include "platform/engine/PerWorld.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 using namespace plat;
 
 namespace {
+// The gaze targeter, remembered while its object stays active. A search that found none is not
+// repeated within the frame while no object has been added since. Items hidden or removed by the
+// thousand (a big fight's world torn down) would otherwise each search every object.
+struct GazerLookup {
+    Ref<TargetByGazing> gazer;
+    long long noneInFrame = -1;
+    size_t objectsThen = 0;
+};
+const PerWorld<GazerLookup> gazerLookup;
+
+TargetByGazing* Gazer() {
+    GazerLookup& l = gazerLookup.get();
+    if (TargetByGazing* g = l.gazer.get(); g && g->gameObject()->committed() && g->gameObject()->activeInHierarchy())
+        return g;
+    const long long frame = Time::frameCount;
+    const size_t objects = World::Current().objectCount();
+    if (l.noneInFrame == frame && objects <= l.objectsThen) {
+        l.objectsThen = objects;
+        return nullptr;
+    }
+    l.gazer = Ref<TargetByGazing>(FindObjectOfType<TargetByGazing>());
+    l.noneInFrame = l.gazer ? -1 : frame;
+    l.objectsThen = objects;
+    return l.gazer.get();
+}
+
 void DropAsTarget(radarTracked* item) {
-    if (TargetByGazing* gazer = FindObjectOfType<TargetByGazing>()) gazer->TrackedItemDisabled(item);
+    if (TargetByGazing* gazer = Gazer()) gazer->TrackedItemDisabled(item);
 }
 }  // namespace
 

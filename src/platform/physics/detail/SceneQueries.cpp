@@ -284,6 +284,7 @@ SceneQueries::SceneQueries(PhysicsScene& scene) : scene_(scene) {
     hits_.reserve(64);
     near_.reserve(64);
     stack_.reserve(128);
+    rayStack_.reserve(128);
 }
 
 bool SceneQueries::PrepareRay(const Vector3& origin, const Vector3& direction, float maxDistance, float inflate,
@@ -324,8 +325,52 @@ void SceneQueries::Walk(const btVector3& from, const btVector3& dir, float radiu
         walk.m_signs[i] = walk.m_rayDirectionInverse[i] < 0;
     }
     walk.m_lambda_max = length;
+    if (!all) {
+        WalkNearestFirst(walk);
+        return;
+    }
     const btVector3 box(radius, radius, radius);
     scene_.broadphase().rayTest(from, from + dir * length, walk, -box, box);
+}
+
+// Only the nearest hit counts, so a box that starts beyond the nearest hit found so far holds
+// nothing that matters: visiting the nearer child first and skipping those keeps a ray through
+// a crowd from testing every box along its whole length. Same boxes grown by the sphere's
+// radius, same leaf test, as the broadphase's own walk.
+template <class RayWalkT>
+void SceneQueries::WalkNearestFirst(RayWalkT& walk) {
+    const btVector3 grow(walk.radius, walk.radius, walk.radius);
+    auto enterOf = [&](const btDbvtNode* n, float& enter) {
+        float leave;
+        return walk.Slabs(n->volume.Mins() - grow, n->volume.Maxs() + grow, enter, leave);
+    };
+    for (btDbvt& tree : scene_.broadphase().m_sets) {
+        float enter;
+        if (!tree.m_root || !enterOf(tree.m_root, enter)) continue;
+        rayStack_.clear();
+        rayStack_.push_back({tree.m_root, enter});
+        while (!rayStack_.empty()) {
+            const Pending p = rayStack_.back();
+            rayStack_.pop_back();
+            if (p.enter > walk.reach) continue;
+            if (p.node->isleaf()) {
+                walk.process(static_cast<const btBroadphaseProxy*>(p.node->data));
+                continue;
+            }
+            float e0, e1;
+            const bool in0 = enterOf(p.node->childs[0], e0), in1 = enterOf(p.node->childs[1], e1);
+            // The nearer goes on last, so it is taken first.
+            if (in0 && in1) {
+                const bool firstNearer = e0 <= e1;
+                rayStack_.push_back(firstNearer ? Pending{p.node->childs[1], e1} : Pending{p.node->childs[0], e0});
+                rayStack_.push_back(firstNearer ? Pending{p.node->childs[0], e0} : Pending{p.node->childs[1], e1});
+            } else if (in0) {
+                rayStack_.push_back({p.node->childs[0], e0});
+            } else if (in1) {
+                rayStack_.push_back({p.node->childs[1], e1});
+            }
+        }
+    }
 }
 
 void SceneQueries::CollectOverlaps(const btVector3& center, float radius, QueryFilter f, bool stopAtFirst) {

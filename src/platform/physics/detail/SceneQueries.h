@@ -55,6 +55,9 @@ private:
     void CastRay(const btVector3& from, const btVector3& dir, float length, QueryFilter f, bool all);
     void CastSphere(const btVector3& from, float radius, const btVector3& dir, float length, QueryFilter f, bool all);
     void Walk(const btVector3& from, const btVector3& dir, float radius, float length, QueryFilter f, bool all);
+    // The nearest-hit walk: boxes nearest first, none beyond the nearest hit so far.
+    template <class RayWalkT>
+    void WalkNearestFirst(RayWalkT& walk);
     void CollectOverlaps(const btVector3& center, float radius, QueryFilter f, bool stopAtFirst);
     int Emit(std::span<RaycastHit> out, std::vector<RaycastHit>* all);
     void Fill(const Hit& h, RaycastHit& out) const;
@@ -63,6 +66,11 @@ private:
     std::vector<Hit> hits_;
     std::vector<Near> near_;
     btAlignedObjectArray<const btDbvtNode*> stack_;
+    struct Pending {
+        const btDbvtNode* node;
+        float enter;
+    };
+    std::vector<Pending> rayStack_;
 };
 
 }  // namespace plat::phys
