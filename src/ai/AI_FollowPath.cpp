@@ -12,13 +12,7 @@
 using namespace plat;
 
 void AI_FollowPath::Start() {
-    started = true;
     Begin();
-}
-
-void AI_FollowPath::OnEnable() {
-    // A script that re-enables a follower after its arrival runs the route again from its start.
-    if (started && arrived) Begin();
 }
 
 void AI_FollowPath::Begin() {

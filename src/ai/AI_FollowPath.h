@@ -20,7 +20,6 @@ public:
     bool Arrived() const { return arrived; }
 
     void Start() override;
-    void OnEnable() override;
     void OnDestroy() override;
 
 private:
@@ -29,6 +28,5 @@ private:
 
     float leadingDistanceSqr = 0, endDistanceSqr = 0;
     plat::Ref<plat::GameObject> target;
-    bool started = false;
     bool arrived = false;
 };

@@ -27,11 +27,9 @@ float AI_Turret::Elevation() const {
 }
 
 void AI_Turret::ProcessAI() {
-    // Turn by the time since this process last ran, not by the frame's: in a busy scene the
-    // rotation reaches it less often and must not turn it slower for that.
-    const double now = Time::time;
-    const float t = lastRunTime < 0 ? float(Time::deltaTime) : float(now - lastRunTime);
-    lastRunTime = now;
+    // Turns by this frame's time: the scheduler runs the process only on some frames, so a turret
+    // in a busy scene turns more slowly, which the fight's balance takes as given.
+    const float t = float(Time::deltaTime);
     if (!target || !target->Target() || !barrelDirection || !yawMechanismTransform ||
         !pitchMechanismTransform)
         return;

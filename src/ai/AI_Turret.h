@@ -30,5 +30,4 @@ private:
     plat::Ref<plat::Transform> yawMechanismTransform, pitchMechanismTransform, barrelDirection;
     plat::Ref<AI_Target> target;
     float yawRequest = 0, pitchRequest = 0;
-    double lastRunTime = -1;
 };

@@ -75,7 +75,7 @@ TEST_F(PathTest, AShipFarFromThePathPointWaits) {
     EXPECT_TRUE(ship->GetComponent<AI_Steering>()->flyToTargetLocation);
 }
 
-TEST_F(PathTest, ArrivalIsReportedOnceAtTheEndAndReEnablingRunsTheRouteAgain) {
+TEST_F(PathTest, ArrivalIsReportedOnceAtTheEndAndTheFollowerThenStaysDone) {
     Follower({0, 0, 40}, {{0, 0, 0}, {0, 0, 20}, {0, 0, 40}});
     const double start = Time::time;
     Seconds(12);
@@ -92,9 +92,11 @@ TEST_F(PathTest, ArrivalIsReportedOnceAtTheEndAndReEnablingRunsTheRouteAgain) {
     Seconds(3);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(travelled, steps);
+    // The route ran once: enabling the follower again does not start it over.
     follower->set_enabled(true);
     Seconds(14);
-    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(travelled, steps);
 }
 
 TEST_F(PathTest, TurnToCompletesAtOnceWhenAlignedAndLetsGoOfALostTarget) {

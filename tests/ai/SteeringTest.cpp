@@ -137,6 +137,9 @@ TEST_F(SteeringTest, CirclingForThreeSecondsPlaysBoostAwayAndLeavingTheBoundsRes
     EXPECT_NEAR(anim->GetFloat("AngleToPlayer"), 120, 1e-2f);
 }
 
+// Deliberately unlike the signs that turn the yaw toward the side a ship lies on (and, for the big
+// masses below, raise the nose into a hit above): avoidance that steers into what it sees is a
+// plain fault, so both turn away.
 TEST_F(SteeringTest, ShipsAheadPushTheNoseAwayOnBothAxesAndNothingPushesFromBeyondTheCast) {
     Make();
     struct Row {
