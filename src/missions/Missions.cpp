@@ -196,10 +196,8 @@ Missions::Load_t Missions::CompleteMission() {
     Mission* m = currentMission;
     if (!m) return nullptr;
     m->isComplete = true;
-    // Practice and survival share number 0 with the tutorial, but only the tutorial leads into
-    // the campaign.
-    const bool countsForCampaign = m->campaignNum >= 1 || m->title == "Tutorial";
-    if (countsForCampaign && m->campaignNum == Config::highestMission &&
+    // By number alone: the tutorial, practice and survival (all 0) each open mission 1.
+    if (m->campaignNum == Config::highestMission &&
         Config::highestMission < int(missions.size()) && m->campaignNum <= MAX_ALLOWED_MISSION - 1)
         Config::SaveHighestMission(m->campaignNum + 1);
     if (m->campaignNum <= 0) {
