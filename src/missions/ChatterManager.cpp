@@ -201,6 +201,30 @@ plat::Routine ChatterManager::LoadSet(Set& set, std::string prefix) {
     }
 }
 
+std::string ChatterManager::FileFor(Category c, const std::string& missionChatterKey) {
+    switch (c) {
+        case Category::Mission:
+            return missionChatterKey;
+        case Category::General:
+            return "general";
+        case Category::Tutorial:
+            return "tutorial";
+        case Category::Enemy:
+            break;
+    }
+    return "";
+}
+
+bool ChatterManager::KeysInFile(const std::string& prefix, std::set<std::string>& keys) {
+    std::optional<std::string> text = plat::Resources::LoadText("Chatter/" + prefix);
+    if (!text) return false;
+    for (Entry& e : ReadEntries(*text)) {
+        Chatter c;
+        if (e.why.empty() && ReadLine(e.object, c, e.why)) keys.insert(c.key);
+    }
+    return true;
+}
+
 bool ChatterManager::HaveChatter(Category c, const std::string& key) {
     if (!loaded) {
         plat::Log::ErrorFormat(
