@@ -6,7 +6,6 @@
 #include "flight/Enemy.h"
 #include "flight/EngineState.h"
 #include "flight/HyperDrive.h"
-#include "flight/PlayerSingleton.h"
 #include "flight/SpawnPickup.h"
 #include "flight/WarpDrive.h"
 #include "ai/EnemySpawner.h"
@@ -28,11 +27,6 @@ const char* const kBrief =
     "During my last hyper transit a drive fault caused my Korvane to be thrown far behind enemy lines.\n\n"
     "I'm trying to get back to friendly space, but if I don't make it at least I'll take out as many of the "
     "enemy as I can.";
-
-template <class T>
-T* OnPlayer() {
-    return MissionScript::OnPlayer<T>();
-}
 
 const char* const kSpawner = "EnemySpawner";
 const char* const kPickup = "Spawn Pickup";
@@ -59,8 +53,8 @@ void SpawnFight(const MissionStage& stage, int c) {
         }
     }
     // Nobody leaves until the fight is won.
-    if (HyperDrive* hd = OnPlayer<HyperDrive>()) hd->state = EngineState::Offline;
-    if (WarpDrive* wd = OnPlayer<WarpDrive>()) wd->state = EngineState::Jammed;
+    if (HyperDrive* hd = MissionScript::OnPlayer<HyperDrive>()) hd->state = EngineState::Offline;
+    if (WarpDrive* wd = MissionScript::OnPlayer<WarpDrive>()) wd->state = EngineState::Jammed;
 }
 
 }  // namespace
@@ -129,7 +123,7 @@ MissionStage* Endless::CreateFightStage(Mission* m, int n) {
         *won = true;
         destroyAll->set_State(O::Complete);
         warpTo->set_State(O::InProgress);
-        if (WarpDrive* wd = OnPlayer<WarpDrive>()) wd->state = EngineState::Ready;
+        if (WarpDrive* wd = MissionScript::OnPlayer<WarpDrive>()) wd->state = EngineState::Ready;
         Config::RecordSurvivalJump(c);
         Analytics::Report("Endless", Analytics::Values{{"Level", c}});
     });
