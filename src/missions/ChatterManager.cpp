@@ -35,10 +35,15 @@ std::string_view LineObject(std::string_view text) {
     return text;
 }
 
+// Reading time goes by the characters a player reads, so a UTF-8 continuation byte adds none.
+size_t CharacterCount(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char b : text) n += (b & 0xC0) != 0x80;
+    return n;
+}
+
 // Reads one line object; false with the reason when it does not read.
-bool ReadLine(std::string_view text, Chatter& out, std::string& why) {
-    plat::Json j;
-    if (!plat::ParseJson(text, j, why)) return false;
+bool ReadLine(const plat::Json& j, Chatter& out, std::string& why) {
     if (!j.is_object()) {
         why = "not a line object";
         return false;
@@ -60,8 +65,43 @@ bool ReadLine(std::string_view text, Chatter& out, std::string& why) {
     out.text = j["text"].get<std::string>();
     out.audioFilename = audio != j.end() && audio->is_string() ? audio->get<std::string>() : "";
     if (out.audioFilename.empty()) out.audioFilename = out.key;
-    out.time = float(out.text.size()) * Chatter::SECONDS_PER_CHARACTER;
+    out.time = float(CharacterCount(out.text)) * Chatter::SECONDS_PER_CHARACTER;
     return true;
+}
+
+struct Entry {
+    std::string where;  // "entry 3" in a document, "line 3" in a file read line by line
+    plat::Json object;  // null when the entry did not read
+    std::string why;
+};
+
+// A chatter file is a JSON array of line objects, however it is laid out. A file that is not one
+// document (a hand edit left one line broken) is read a line object per text line, so the other
+// lines still load and the broken one is named by its line.
+std::vector<Entry> ReadEntries(const std::string& text) {
+    std::vector<Entry> entries;
+    plat::Json doc;
+    std::string why;
+    if (plat::ParseJson(text, doc, why)) {
+        if (!doc.is_array()) {
+            entries.push_back({"document", plat::Json(), "not an array of line objects"});
+            return entries;
+        }
+        for (size_t i = 0; i < doc.size(); ++i) entries.push_back({"entry " + std::to_string(i + 1), doc[i], ""});
+        return entries;
+    }
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        const std::string_view object = LineObject(line);
+        if (object.empty()) continue;
+        Entry e{"line " + std::to_string(lineNumber), plat::Json(), ""};
+        if (!plat::ParseJson(object, e.object, e.why)) e.object = plat::Json();
+        entries.push_back(std::move(e));
+    }
+    return entries;
 }
 
 }  // namespace
@@ -147,17 +187,10 @@ plat::Routine ChatterManager::LoadSet(Set& set, std::string prefix) {
         plat::Log::Warning("No chatter file for " + prefix);
         co_return;
     }
-    std::istringstream in(*text);
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        const std::string_view object = LineObject(line);
-        if (object.empty()) continue;
+    for (Entry& e : ReadEntries(*text)) {
         auto c = std::make_shared<Chatter>();
-        std::string why;
-        if (!ReadLine(object, *c, why)) {
-            plat::Log::ErrorFormat("{0} line {1}: {2}", path, lineNumber, why);
+        if (!e.why.empty() || !ReadLine(e.object, *c, e.why)) {
+            plat::Log::ErrorFormat("{0} {1}: {2}", path, e.where, e.why);
             continue;
         }
         if (c->text.empty()) plat::Log::Error("No text for " + c->ToString());
@@ -166,6 +199,30 @@ plat::Routine ChatterManager::LoadSet(Set& set, std::string prefix) {
         set.Add(c->key, c);
         co_await plat::Wait::NextFrame();
     }
+}
+
+std::string ChatterManager::FileFor(Category c, const std::string& missionChatterKey) {
+    switch (c) {
+        case Category::Mission:
+            return missionChatterKey;
+        case Category::General:
+            return "general";
+        case Category::Tutorial:
+            return "tutorial";
+        case Category::Enemy:
+            break;
+    }
+    return "";
+}
+
+bool ChatterManager::KeysInFile(const std::string& prefix, std::set<std::string>& keys) {
+    std::optional<std::string> text = plat::Resources::LoadText("Chatter/" + prefix);
+    if (!text) return false;
+    for (Entry& e : ReadEntries(*text)) {
+        Chatter c;
+        if (e.why.empty() && ReadLine(e.object, c, e.why)) keys.insert(c.key);
+    }
+    return true;
 }
 
 bool ChatterManager::HaveChatter(Category c, const std::string& key) {

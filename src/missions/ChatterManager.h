@@ -3,12 +3,13 @@
 // general set from "Chatter/<prefix>" when the scene opens, keeps a time-ordered queue of the
 // lines scripts ask for, plays the due one and reports each line's end to the mission.
 //
-// A chatter file is a JSON array with one line object per text line:
+// A chatter file is a JSON array of line objects (content/resources/Chatter/README.md):
 //   [
 //   {"key": "briefing1", "character": "Commander", "text": "...", "audio": "clipname"},
 //   ]
 // "audio" is optional (the key when missing). A line that does not read is logged with the file
-// and line number and skipped.
+// and its entry (or text line) and skipped.
+#include <set>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "core/MultiMap.h"
 #include "missions/Chatter.h"
+#include "missions/ChatterCategory.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/core/Component.h"
@@ -25,7 +27,11 @@ class ChatterManager : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(ChatterManager)
 
-    enum class Category { Mission = 0, General = 1, Enemy = 2, Tutorial = 3 };
+    using Category = ChatterCategory;
+    // The file a category loads from for a mission with that chatter key; empty for none.
+    static std::string FileFor(Category c, const std::string& missionChatterKey);
+    // The keys of a chatter file ("Chatter/" + prefix) that read; false when there is no file.
+    static bool KeysInFile(const std::string& prefix, std::set<std::string>& keys);
     using Set = MultiMap<std::string, std::shared_ptr<Chatter>>;
     struct PlayWhenLoaded {
         Category c;

@@ -6,12 +6,11 @@
 #include "flight/Enemy.h"
 #include "flight/EngineState.h"
 #include "flight/HyperDrive.h"
-#include "flight/PlayerSingleton.h"
 #include "flight/SpawnPickup.h"
 #include "flight/WarpDrive.h"
 #include "ai/EnemySpawner.h"
-#include "missions/ChatterManager.h"
 #include "missions/Mission.h"
+#include "missions/MissionScript.h"
 #include "missions/MissionStage.h"
 #include "missions/MissionUtils.h"
 #include "platform/engine/Log.h"
@@ -29,19 +28,12 @@ const char* const kBrief =
     "I'm trying to get back to friendly space, but if I don't make it at least I'll take out as many of the "
     "enemy as I can.";
 
-template <class T>
-T* OnPlayer() {
-    plat::GameObject* ship = PlayerSingleton::player.get().get();
-    return ship ? ship->GetComponentInChildren<T>(true) : nullptr;
-}
+const char* const kSpawner = "EnemySpawner";
+const char* const kPickup = "Spawn Pickup";
 
-void SpawnFight(int c) {
-    plat::GameObject* go = plat::GameObject::Find("EnemySpawner");
-    EnemySpawner* spawner = go ? go->GetComponent<EnemySpawner>() : nullptr;
-    if (!spawner) {
-        plat::Log::ErrorFormat("Survival fight {0}: the scene has no EnemySpawner", c);
-        return;
-    }
+void SpawnFight(const MissionStage& stage, int c) {
+    EnemySpawner* spawner = MissionScript::Spawner(stage, kSpawner);
+    if (!spawner) return;
     const Endless::FightPlan plan = Endless::PlanFor(c);
     if (plan.frigate)
         spawner->SpawnOneAt(EnemyType::Frigate, SP::inSphere, Endless::kFrigateSpread, SR::random, 0, nullptr,
@@ -50,19 +42,19 @@ void SpawnFight(int c) {
         spawner->SpawnOneAt(MyUtils::RandomRange(EnemyType::Light, EnemyType::Quick), SP::inSphere,
                             Endless::kShipSpread, SR::random, 0, nullptr, false);
     if (plan.pickup) {
-        plat::GameObject* p = plat::Instantiate("Spawn Pickup");
+        plat::GameObject* p = plat::Instantiate(kPickup);
         SpawnPickup* sp = p ? p->GetComponent<SpawnPickup>() : nullptr;
         if (sp) {
             sp->delayBeforeFirstSpawn = 0.1f;
             sp->maxSpawns = 1;
             sp->inSingleplayer = true;
         } else {
-            plat::Log::ErrorFormat("Survival fight {0}: no \"Spawn Pickup\" resource with a SpawnPickup", c);
+            plat::Log::ErrorFormat("{0}: no \"Spawn Pickup\" resource with a SpawnPickup", MissionScript::Where(stage));
         }
     }
     // Nobody leaves until the fight is won.
-    if (HyperDrive* hd = OnPlayer<HyperDrive>()) hd->state = EngineState::Offline;
-    if (WarpDrive* wd = OnPlayer<WarpDrive>()) wd->state = EngineState::Jammed;
+    if (HyperDrive* hd = MissionScript::OnPlayer<HyperDrive>()) hd->state = EngineState::Offline;
+    if (WarpDrive* wd = MissionScript::OnPlayer<WarpDrive>()) wd->state = EngineState::Jammed;
 }
 
 }  // namespace
@@ -98,36 +90,31 @@ std::unique_ptr<Mission> Endless::CreateMission() {
             MissionUtils::AddWarpStage(mission);
         }
         MissionStage* dock = MissionUtils::AddDockingStage(mission, true);
-        dock->onDock.AddPermanent([](MissionStage*) {
-            if (ChatterManager* c = ChatterManager::instance.get().get())
-                c->PlayChatter(ChatterManager::Category::General, "FinishedEndless", "", 1);
-        });
+        dock->needs.Chatter(ChatterCategory::General, "FinishedEndless");
+        dock->onDock.AddPermanent([](MissionStage*) { MissionScript::QueueGeneral("FinishedEndless", 1); });
     });
     return m;
 }
 
 MissionStage* Endless::CreateFightStage(Mission* m, int n) {
-    auto s = std::make_unique<MissionStage>();
-    s->sceneName = SceneFor(n);
-    s->start = PlayerStartLocation::Warp;
-    s->environment = PlayerStartLocation::Space;
-    MissionStage* stage = m->AddNextStage(std::move(s));
-
-    auto destroy = std::make_unique<Objective>();
-    destroy->stage = stage;
-    destroy->primary = true;
-    destroy->brief = "Destroy all enemies";
-    destroy->set_State(O::InProgress);
-    Objective* destroyAll = stage->AddObjective(std::move(destroy));
+    MissionStage* stage =
+        MissionScript::AddStage(m, PlayerStartLocation::Warp, PlayerStartLocation::Space, SceneFor(n));
+    Objective* destroyAll = MissionScript::AddObjective(stage, "Destroy all enemies", true, O::InProgress);
     Objective* warpTo = MissionUtils::AddWarpToObjective(stage, "Warp towards friendly space", true, O::Pending, "");
 
     const int c = n + 1;
+    const FightPlan plan = PlanFor(c);
+    if (plan.frigate)
+        stage->needs.SpawnerWith(kSpawner, {EnemyType::Frigate});
+    else
+        stage->needs.SpawnerWith(kSpawner, {EnemyType::Light, EnemyType::Heavy, EnemyType::Quick});
+    if (plan.pickup) stage->needs.Template(kPickup);
     // One win per fight: deaths after it (a late missile, a wingman of the frigate) must not
     // write the leaderboard or report again.
     auto won = std::make_shared<bool>(false);
-    stage->onStart.AddPermanent([c, won](MissionStage*) {
+    stage->onStart.AddPermanent([c, won](MissionStage* s) {
         *won = false;
-        SpawnFight(c);
+        SpawnFight(*s, c);
     });
     stage->onEnemyKilled.AddPermanent([c, won, destroyAll, warpTo](Enemy* dead, Team) {
         if (*won) return;
@@ -136,7 +123,7 @@ MissionStage* Endless::CreateFightStage(Mission* m, int n) {
         *won = true;
         destroyAll->set_State(O::Complete);
         warpTo->set_State(O::InProgress);
-        if (WarpDrive* wd = OnPlayer<WarpDrive>()) wd->state = EngineState::Ready;
+        if (WarpDrive* wd = MissionScript::OnPlayer<WarpDrive>()) wd->state = EngineState::Ready;
         Config::RecordSurvivalJump(c);
         Analytics::Report("Endless", Analytics::Values{{"Level", c}});
     });

@@ -21,6 +21,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/AsyncOperation.h"
 #include "platform/render/Material.h"
@@ -122,11 +123,10 @@ void MissionSceneManager::SetUpStage(MissionStage& stage) {
             break;
         case PlayerStartLocation::Tutorial:
         case PlayerStartLocation::Nebula:
-            // No scene has spawn points of these kinds; the stage still starts where the scene
-            // put the ship.
-            plat::Log::ErrorFormat("Mission {0} stage {1}: start kind {2} has no spawn points", m.title,
-                                   stage.id, int(stage.start));
-            break;
+            // No scene has spawn points of these kinds and no stage starts with them: a script
+            // that asks for one is wrong, and its stage does not start.
+            throw std::logic_error(plat::Format("Mission {0} stage {1}: start kind {2} is not implemented",
+                                                m.title, stage.id, int(stage.start)));
     }
     // Transit and tutorial stages start with the engine off; the music plays outside transit.
     const EngineState engineState =

@@ -10,6 +10,7 @@
 #include "missions/Objective.h"
 #include "missions/PlayerStartLocation.h"
 #include "missions/SolarSystemLocation.h"
+#include "missions/StageContract.h"
 #include "platform/engine/core/Event.h"
 
 class AI_FollowPath;
@@ -66,6 +67,7 @@ public:
     Mission* mission = nullptr;                   // set by Mission::AddNextStage
     MissionSceneManager* sceneManager = nullptr;  // set when the stage's scene wakes
     bool isFinalStage = false;                    // leaving it completes the mission
+    StageContract needs;  // what the stage's script looks up in its scene and content
 
     // Stores the objective under the next key; does not set its stage. Returns it.
     Objective* AddObjective(std::unique_ptr<Objective> o);

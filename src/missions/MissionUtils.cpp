@@ -8,8 +8,8 @@
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/radarTracked.h"
-#include "missions/ChatterManager.h"
 #include "missions/Mission.h"
+#include "missions/MissionScript.h"
 #include "missions/Missions.h"
 #include "missions/NavPoint.h"
 #include "missions/WarpRadarBlip.h"
@@ -22,18 +22,7 @@ namespace {
 
 MissionStage* AddStage(Mission* m, PlayerStartLocation start, PlayerStartLocation environment,
                        const char* scene) {
-    auto s = std::make_unique<MissionStage>();
-    s->start = start;
-    s->environment = environment;
-    s->sceneName = scene;
-    return m->AddNextStage(std::move(s));
-}
-
-void QueueGeneral(const char* key, float delay) {
-    if (ChatterManager* c = ChatterManager::instance.get().get())
-        c->PlayChatter(ChatterManager::Category::General, key, "", delay);
-    else
-        plat::Log::ErrorFormat("No chatter manager in the scene for '{0}'", key);
+    return MissionScript::AddStage(m, start, environment, scene);
 }
 
 }  // namespace
@@ -44,6 +33,7 @@ MissionStage* MissionUtils::AddBriefingStage(Mission* m) {
 
 MissionStage* MissionUtils::AddUndockingStage(Mission* m, bool autoUndock, bool chatter) {
     MissionStage* s = AddStage(m, PlayerStartLocation::Dock, PlayerStartLocation::Space, "Base");
+    if (autoUndock && chatter) s->needs.Chatter(ChatterCategory::General, "LeaveStation");
     s->onStart.AddPermanent([m, autoUndock, chatter](MissionStage*) {
         for (Hanger* h : plat::FindObjectsOfType<Hanger>(true)) {
             if (auto* blip = h->GetComponentInChildren<radarTracked>(true)) blip->set_enabled(false);
@@ -75,6 +65,8 @@ MissionStage* MissionUtils::AddHyperStage(Mission* m) {
 MissionStage* MissionUtils::AddDockingStage(Mission* m, bool playChatter) {
     MissionStage* s = AddStage(m, PlayerStartLocation::Warp, PlayerStartLocation::Space, "Base");
     s->isFinalStage = true;
+    s->needs.Hangar(1);
+    if (playChatter) s->needs.Chatter(ChatterCategory::General, "ProceedToDock");
     Objective* dock =
         AddObjective(s, "Fly into the station's hanger to dock", "", true, Objective::OState::InProgress);
     s->onStart.AddPermanent([m, playChatter](MissionStage*) { DockSequence(m, playChatter); });
@@ -87,17 +79,14 @@ MissionStage* MissionUtils::AddDockingStage(Mission* m, bool playChatter) {
 
 Objective* MissionUtils::AddObjective(MissionStage* s, const std::string& brief, const char* defaultBrief,
                                       bool primary, Objective::OState state) {
-    auto o = std::make_unique<Objective>();
-    o->stage = s;
-    o->primary = primary;
-    o->brief = brief.empty() ? std::string(defaultBrief) : brief;
-    if (state != Objective::OState::Hidden) o->set_State(state);
-    return s->AddObjective(std::move(o));
+    return MissionScript::AddObjective(s, brief.empty() ? std::string(defaultBrief) : brief, primary, state);
 }
 
 Objective* MissionUtils::AddWarpToObjective(MissionStage* s, const std::string& brief, bool primary,
                                             Objective::OState state, const std::string& warpDirection) {
     Objective* o = AddObjective(s, brief, "Warp to the target location", primary, state);
+    s->needs.Template("WarpBlip");
+    if (!warpDirection.empty()) s->needs.WarpDestination(warpDirection);
     s->onStart.AddPermanent([o, warpDirection](MissionStage*) {
         plat::GameObject* go = plat::Instantiate("WarpBlip");
         WarpRadarBlip* blip = go ? go->GetComponent<WarpRadarBlip>() : nullptr;
@@ -115,6 +104,7 @@ Objective* MissionUtils::AddWarpToObjective(MissionStage* s, const std::string& 
 Objective* MissionUtils::AddHyperToObjective(MissionStage* s, const std::string& brief, bool primary,
                                              Objective::OState state) {
     Objective* o = AddObjective(s, brief, "Fly through the hyper gate", primary, state);
+    s->needs.HyperGates(1);
     s->onHyper.AddPermanent([o](HyperDrive*) {
         o->set_State(Objective::OState::Complete);
         Missions* r = Missions::instance;
@@ -128,6 +118,7 @@ Objective* MissionUtils::AddHyperToObjective(MissionStage* s, const std::string&
 Objective* MissionUtils::AddFlyToObjective(MissionStage* s, const std::string& brief, bool primary, int id,
                                            Objective::OState state) {
     Objective* o = AddObjective(s, brief, "Fly to the nav point", primary, state);
+    s->needs.NavPoint(id);
     s->onStart.AddPermanent([o, id](MissionStage*) {
         for (NavPoint* n : plat::FindObjectsOfType<NavPoint>(true)) {
             if (n->id != id) continue;
@@ -146,7 +137,7 @@ void MissionUtils::DockSequence(Mission* m, bool playChatter) {
             break;
         }
     }
-    if (playChatter) QueueGeneral("ProceedToDock", 2);
+    if (playChatter) MissionScript::QueueGeneral("ProceedToDock", 2);
     plat::GameObject* ship = PlayerSingleton::player.get().get();
     PlayerEnvironment* env = ship ? ship->GetComponentInChildren<PlayerEnvironment>(true) : nullptr;
     if (!env) {
@@ -162,5 +153,5 @@ void MissionUtils::DockSequence(Mission* m, bool playChatter) {
 
 void MissionUtils::UndockSequence(bool playChatter) {
     for (HangerDoors* d : plat::FindObjectsOfType<HangerDoors>(true)) d->Invoke("OpenDoors", 1);
-    if (playChatter) QueueGeneral("LeaveStation", 3);
+    if (playChatter) MissionScript::QueueGeneral("LeaveStation", 3);
 }

@@ -10,7 +10,7 @@
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
 #include "missions/NavCompController.h"
-#include "missions/UnbuiltMission.h"
+#include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/scene/AsyncOperation.h"
@@ -48,34 +48,37 @@ void Missions::Load() {
     Config::onDifficultyChanged->AddPermanent([] {
         if (instance) instance->ClearCurrentMission();
     });
+    // The registration table, in campaign order after survival, practice and the tutorial
+    // (number 0). Each script is a class of its own under src/missions/campaign (survival's is
+    // Endless); a mission whose script is not written yet registers with its title and chatter
+    // key and says so when started.
     struct Entry {
         const char* title;
         int campaignNum;
         const char* chatterKey;
+        std::unique_ptr<Mission> (*create)();  // the script's CreateMission; none when unbuilt
     };
-    // Survival, practice and the tutorial first (campaign number 0), then the campaign in order.
-    // Scripts not written yet say so when started.
-    Register(Endless::CreateMission(), 0);
     static constexpr Entry kMissions[] = {
-        {"Practice", 0, ""},
-        {"Tutorial", 0, ""},
-        {"Arriving at Brinthorn", 1, "arriving"},
-        {"System Patrol", 2, "systempatrol"},
-        {"Lone Fighter", 3, "lonefighter"},
-        {"Scout Asteroid Field", 4, "scoutasteroidfield"},
-        {"Harvesting", 5, "harvesting"},
-        {"Take Them Out", 6, "takethemout"},
-        {"Lost Patrol", 7, "lostpatrol"},
-        {"Mining Operations", 8, "mining"},
-        {"Escort Duty", 9, "escortduty"},
-        {"Shield Breaker", 10, "shieldbreaker"},
-        {"Supply Lines", 11, "supplylines"},
-        {"Clearing The Way", 12, "clearingtheway"},
-        {"Incoming!", 13, "incoming"},
-        {"Final Assault", 14, "finalassault"},
+        {"Survival", 0, "", &Endless::CreateMission},
+        {"Practice", 0, "", nullptr},
+        {"Tutorial", 0, "", nullptr},
+        {"Arriving at Brinthorn", 1, "arriving", nullptr},
+        {"System Patrol", 2, "systempatrol", nullptr},
+        {"Lone Fighter", 3, "lonefighter", nullptr},
+        {"Scout Asteroid Field", 4, "scoutasteroidfield", nullptr},
+        {"Harvesting", 5, "harvesting", nullptr},
+        {"Take Them Out", 6, "takethemout", nullptr},
+        {"Lost Patrol", 7, "lostpatrol", nullptr},
+        {"Mining Operations", 8, "mining", nullptr},
+        {"Escort Duty", 9, "escortduty", nullptr},
+        {"Shield Breaker", 10, "shieldbreaker", nullptr},
+        {"Supply Lines", 11, "supplylines", nullptr},
+        {"Clearing The Way", 12, "clearingtheway", nullptr},
+        {"Incoming!", 13, "incoming", nullptr},
+        {"Final Assault", 14, "finalassault", nullptr},
     };
     for (const Entry& e : kMissions)
-        Register(UnbuiltMission::CreateMission(e.title, e.chatterKey), e.campaignNum);
+        Register(e.create ? e.create() : UnbuiltMission::CreateMission(e.title, e.chatterKey), e.campaignNum);
 }
 
 void Missions::Register(std::unique_ptr<Mission> m, int campaignNum) {
@@ -196,10 +199,8 @@ Missions::Load_t Missions::CompleteMission() {
     Mission* m = currentMission;
     if (!m) return nullptr;
     m->isComplete = true;
-    // Practice and survival share number 0 with the tutorial, but only the tutorial leads into
-    // the campaign.
-    const bool countsForCampaign = m->campaignNum >= 1 || m->title == "Tutorial";
-    if (countsForCampaign && m->campaignNum == Config::highestMission &&
+    // By number alone: the tutorial, practice and survival (all 0) each open mission 1.
+    if (m->campaignNum == Config::highestMission &&
         Config::highestMission < int(missions.size()) && m->campaignNum <= MAX_ALLOWED_MISSION - 1)
         Config::SaveHighestMission(m->campaignNum + 1);
     if (m->campaignNum <= 0) {

@@ -138,12 +138,40 @@ TEST_F(ChatterTest, UnknownKeysAndCharactersQueueNothing) {
     EXPECT_EQ(c->currentChatter, nullptr);
 }
 
+// A file that is not one JSON document (one broken line) is read a line object per line.
 TEST_F(ChatterTest, BadLinesAreLoggedWithTheirFileAndLineAndTheRestLoads) {
     Loaded();
     EXPECT_EQ(log.Count("Chatter/test line 4:"), 1);
     EXPECT_EQ(log.Count("Chatter/test line 5: \"character\" missing or not a string"), 1);
     EXPECT_EQ(Manager()->missionChatters["fifty"].size(), 2u) << "the line after the bad ones loaded";
     EXPECT_FALSE(Manager()->missionChatters.ContainsKey("broken"));
+}
+
+// Chatter files are JSON documents, laid out however their author likes; reading time counts the
+// characters shown, not their UTF-8 bytes.
+TEST_F(ChatterTest, APrettyPrintedFileKeepsEveryLineAndTimeCountsCharacters) {
+    Loaded();
+    std::string accents;
+    for (int i = 0; i < 50; ++i) accents += "\u00e9";
+    content.Write("resources/Chatter/pretty.json", "[\n  {\n    \"key\": \"accents\",\n    \"character\": "
+                                                   "\"Pilot\",\n    \"text\": \"" + accents +
+                                                       "\"\n  },\n  {\n    \"key\": \"bare\",\n"
+                                                       "    \"text\": \"No speaker\"\n  },\n  {\n"
+                                                       "    \"key\": \"plain\",\n    \"character\": \"Wing\",\n"
+                                                       "    \"text\": \"Ten chars.\"\n  }\n]\n");
+    Mission* pretty = AddMission("Pretty", 0, [](Mission* m) { AddStage(m, "Radio"); });
+    pretty->chatterKey = "pretty";
+    registry().StartMission(pretty);
+    ASSERT_TRUE(WaitForScene("Radio"));
+    Loaded();
+    ChatterManager* c = Manager();
+    ASSERT_EQ(c->missionChatters["accents"].size(), 1u);
+    ASSERT_EQ(c->missionChatters["plain"].size(), 1u);
+    EXPECT_EQ(c->missionChatters["accents"][0]->text.size(), 100u) << "two bytes a character";
+    EXPECT_FLOAT_EQ(c->missionChatters["accents"][0]->time, 4.0f);
+    EXPECT_FLOAT_EQ(c->missionChatters["plain"][0]->time, 0.8f);
+    EXPECT_FALSE(c->missionChatters.ContainsKey("bare"));
+    EXPECT_EQ(log.Count("Chatter/pretty entry 2: \"character\" missing or not a string"), 1);
 }
 
 TEST_F(ChatterTest, TheConsoleShowsThePlayingLineWithItsPortrait) {

@@ -123,6 +123,8 @@ TEST_F(MissionFlowTest, ASecondDockOrWarpBeforeTheNextSceneWakesIsIgnored) {
     EXPECT_TRUE(WaitForScene("A"));
 }
 
+// The rule goes by number alone, so practice and survival (number 0) open mission 1 like the
+// tutorial does.
 TEST_F(MissionFlowTest, CompletingRaisesTheHighestMissionOnlyFromTheHighestCampaignMission) {
     MakeShip();
     struct Row {
@@ -133,7 +135,8 @@ TEST_F(MissionFlowTest, CompletingRaisesTheHighestMissionOnlyFromTheHighestCampa
     const Row rows[] = {
         {"Third", 3, 3, 4, true, true},      {"Fifth", 5, 7, 7, true, true},
         {"Last", 14, 14, 14, true, false},   {"Tutorial", 0, 0, 1, false, false},
-        {"Practice", 0, 0, 0, false, false}, {"Survival", 0, 0, 0, false, false},
+        {"Practice", 0, 0, 1, false, false}, {"Survival", 0, 0, 1, false, false},
+        {"Practice", 0, 1, 1, false, false},
     };
     for (const Row& r : rows) {
         Config::highestMission = r.highestBefore;

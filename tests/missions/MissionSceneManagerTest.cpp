@@ -307,18 +307,20 @@ TEST_F(MissionClockTest, TransitScenesSilenceTheMusicAndHoldTheHeadsetAtItsLowes
     EXPECT_TRUE(governor()->HighPerformance());
 }
 
-TEST_F(MissionClockTest, AStartKindWithoutSpawnPointsStillRunsTheStartHandlers) {
-    int starts = 0;
-    Mission* m = AddMission("Nebula", 0, [&](Mission* mm) {
-        MissionStage* s = AddStage(mm, "B");
-        s->start = PlayerStartLocation::Nebula;
-        s->onStart.AddPermanent([&](MissionStage*) { ++starts; });
-    });
-    registry().StartMission(m);
-    ASSERT_TRUE(WaitForScene("B"));
-    Frames(2);
-    EXPECT_EQ(starts, 1);
-    EXPECT_EQ(log.Count("has no spawn points"), 1);
+TEST_F(MissionClockTest, ATutorialOrNebulaStartKindFailsAndTheStageDoesNotStart) {
+    for (PlayerStartLocation kind : {PlayerStartLocation::Tutorial, PlayerStartLocation::Nebula}) {
+        int starts = 0;
+        Mission* m = AddMission("Odd start " + std::to_string(int(kind)), 0, [&](Mission* mm) {
+            MissionStage* s = AddStage(mm, "B");
+            s->start = kind;
+            s->onStart.AddPermanent([&](MissionStage*) { ++starts; });
+        });
+        registry().StartMission(m);
+        ASSERT_TRUE(WaitForScene("B"));
+        Frames(2);
+        EXPECT_EQ(starts, 0) << int(kind);
+        EXPECT_EQ(log.Count("stage 0: start kind " + std::to_string(int(kind)) + " is not implemented"), 1);
+    }
 }
 
 }  // namespace

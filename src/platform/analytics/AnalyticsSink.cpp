@@ -1,7 +1,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 
+#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/data/Json.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/World.h"
 #include <nlohmann/json.hpp>
 
@@ -34,11 +35,12 @@ bool Recording() {
     return r && r->on;
 }
 
+// The world's calendar, so a test that sets its wall clock reads the dates it set.
 std::string UtcNow() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t secs = system_clock::to_time_t(now);
-    const long long ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    const double now = WallClock::CurrentNow();
+    const double whole = std::floor(now);
+    const std::time_t secs = std::time_t(whole);
+    const long long ms = std::min(999LL, std::max(0LL, std::llround((now - whole) * 1000))) % 1000;
     std::tm utc{};
     gmtime_r(&secs, &utc);
     char buf[40];

@@ -1,9 +1,12 @@
 #pragma once
 // Routines: long sequences written as C++20 coroutines that wait for time, frames or conditions.
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace plat {
 
@@ -50,6 +53,9 @@ public:
         uint64_t id = 0;
         Component* owner = nullptr;
         RoutineScheduler* scheduler = nullptr;
+        // The callable whose body this routine runs (Routine::Owning); it dies with the frame,
+        // after the body's own locals.
+        std::shared_ptr<void> callable;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -69,6 +75,19 @@ public:
     Routine& operator=(Routine&& o) noexcept;
     Routine(const Routine&) = delete;
     ~Routine();
+
+    // Runs a callable that returns a Routine (a capturing lambda) with the callable moved into
+    // the routine's frame, so its captures live exactly as long as the routine. Calling the
+    // lambda in place, `StartCoroutine([x]() -> Routine {...}())`, leaves the body pointing at a
+    // closure that dies at the end of the statement.
+    template <class F>
+        requires std::same_as<std::invoke_result_t<std::decay_t<F>&>, Routine>
+    static Routine Owning(F&& f) {
+        auto closure = std::make_shared<std::decay_t<F>>(std::forward<F>(f));
+        Routine r = (*closure)();
+        if (r.h_) r.h_.promise().callable = std::move(closure);
+        return r;
+    }
 
     // Hands the coroutine over (to the scheduler).
     Handle Release() {

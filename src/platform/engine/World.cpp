@@ -76,6 +76,7 @@ void World::Step(float dt) {
     clock_.unscaledDeltaTime = dt;
     clock_.unscaledTime += dt;
     clock_.realtimeSinceStartup += dt;
+    wallClock_.Advance(dt);
     float scaled = std::min(dt, clock_.maximumDeltaTime) * std::max(0.0f, clock_.timeScale);
     clock_.deltaTime = scaled;
     clock_.time += scaled;

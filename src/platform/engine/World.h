@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Clock.h"
+#include "platform/engine/WallClock.h"
 #include "platform/engine/DelayedCalls.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/ObjectStore.h"
@@ -39,6 +40,8 @@ public:
     void MakeCurrent();
 
     Clock& clock() { return clock_; }
+    // Calendar time (Unix UTC seconds): the system's, or one a test set and steps.
+    WallClock& wallClock() { return wallClock_; }
     SlotTable& slots() { return slots_; }
 
     // One frame of the given real length.
@@ -126,6 +129,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
     Clock clock_;
+    WallClock wallClock_;
     SlotTable slots_;
 };
 

@@ -51,6 +51,22 @@ protected:
     test::LogCapture log;
 };
 
+// Events carry the world's calendar date, so a test that sets the wall clock reads that date,
+// and the date moves on with the frames.
+TEST_F(AnalyticsSinkTest, EventsAreStampedWithTheWorldsWallClock) {
+    world.wallClock().Set(1798761599.25);  // 2026-12-31T23:59:59.250Z
+    AnalyticsSink::CustomEvent("Endless", {{"Level", 3}});
+    world.Step(0.75f);
+    AnalyticsSink::CustomEvent("Endless", {{"Level", 4}});
+    world.wallClock().Step(86400.0 * 59);
+    AnalyticsSink::CustomEvent("Endless", {{"Level", 5}});
+    const std::vector<Json> lines = FileLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["time"], "2026-12-31T23:59:59.250Z");
+    EXPECT_EQ(lines[1]["time"], "2027-01-01T00:00:00.000Z");
+    EXPECT_EQ(lines[2]["time"], "2027-03-01T00:00:00.000Z");
+}
+
 TEST_F(AnalyticsSinkTest, EachEventIsAJsonLineWithItsFieldsAndTypes) {
     EXPECT_EQ(AnalyticsSink::FilePath(), (dir / "data" / "analytics.jsonl").string());
     AnalyticsSink::CustomEvent("CreateMP", {{"mode", "Deathmatch"},

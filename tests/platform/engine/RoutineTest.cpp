@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,45 @@ TEST_F(RoutineTest, StopByHandleAndOnDeactivation) {
     r->gameObject()->SetActive(true);
     Seconds(0.5f);
     EXPECT_TRUE(r->steps.empty());
+}
+
+// A mission script writes its sequences as capturing lambdas. Handed over uncalled, the lambda
+// moves into the routine, so the captures are read safely after every wait (the called-in-place
+// form reads a dead closure at the first resume: stack-use-after-scope under ASan) and go when the
+// routine finishes or is stopped.
+TEST_F(RoutineTest, ACapturingLambdaRoutineOwnsItsCapturesUntilItEndsOrStops) {
+    auto token = std::make_shared<std::string>("kept");
+    std::weak_ptr<std::string> finishing = token;
+    std::vector<std::string>* steps = &r->steps;
+    r->StartCoroutine([token = std::move(token), name = std::string("first"), steps]() -> Routine {
+        steps->push_back(name);
+        co_await Wait::NextFrame();
+        steps->push_back(name + " " + *token);
+        // Named, not built inside the co_await: GCC 12 destroys a co_await operand's temporaries
+        // twice, and a closure holding a shared_ptr then drops its count below zero.
+        Routine child = Routine::Owning([token, steps]() -> Routine {
+            co_await Wait::NextFrame();
+            steps->push_back("child " + *token);
+        });
+        co_await child;
+        steps->push_back("after child " + *token);
+    });
+    auto other = std::make_shared<int>(7);
+    std::weak_ptr<int> stopping = other;
+    RoutineHandle h = r->StartCoroutine([other = std::move(other), steps]() -> Routine {
+        co_await Wait::Seconds(10);
+        steps->push_back("never " + std::to_string(*other));
+    });
+    EXPECT_EQ(r->steps, (std::vector<std::string>{"first"}));
+    EXPECT_FALSE(finishing.expired());
+    EXPECT_FALSE(stopping.expired());
+    Frames(3);
+    EXPECT_EQ(r->steps,
+              (std::vector<std::string>{"first", "first kept", "child kept", "after child kept"}));
+    EXPECT_TRUE(finishing.expired()) << "the captures go with the finished routine";
+    EXPECT_FALSE(stopping.expired());
+    r->StopCoroutine(h);
+    EXPECT_TRUE(stopping.expired()) << "and with a stopped one";
 }
 
 TEST_F(RoutineTest, ZeroSecondWaitStartedInUpdateResumesNextFrame) {

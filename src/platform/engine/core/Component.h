@@ -82,6 +82,13 @@ public:
 
     // Routines and delayed calls, owned by this component.
     RoutineHandle StartCoroutine(Routine routine);
+    // A callable returning a Routine (a capturing lambda, not called): it is moved into the
+    // routine's frame, so its captures live as long as the routine.
+    template <class F>
+        requires std::same_as<std::invoke_result_t<std::decay_t<F>&>, Routine>
+    RoutineHandle StartCoroutine(F&& f) {
+        return StartCoroutine(Routine::Owning(std::forward<F>(f)));
+    }
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
     void Invoke(std::string_view method, float delay);

@@ -1,4 +1,4 @@
-#include "missions/UnbuiltMission.h"
+#include "missions/campaign/UnbuiltMission.h"
 
 #include "missions/Mission.h"
 #include "platform/engine/Log.h"
