@@ -34,7 +34,17 @@ void LoadContext::RunDeferred() {
 }
 
 bool LoadContext::AddId(const std::string& id, GameObject* go) {
-    return ids_.emplace(id, go).second;
+    if (!ids_.emplace(id, go).second) return false;
+    idOf_.emplace(go, id);
+    return true;
+}
+
+void LoadContext::Forget(GameObject& root) {
+    if (auto it = idOf_.find(&root); it != idOf_.end()) {
+        ids_.erase(it->second);
+        idOf_.erase(it);
+    }
+    for (Transform* child : root.transform()->children()) Forget(*child->gameObject());
 }
 
 GameObject* LoadContext::Resolve(GameObject* scope, GameObject* from, std::string_view path,

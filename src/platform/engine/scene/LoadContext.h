@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -38,6 +39,9 @@ public:
 
     // An object's "id", unique in the file; false when it is taken.
     bool AddId(const std::string& id, GameObject* go);
+    // A tree about to be freed after an error: its ids stop resolving, so a later "#id" cannot
+    // reach freed memory.
+    void Forget(GameObject& root);
 
     // Paths: "A/B" from the scope (a template's root, or the scene's roots); "." and ".." from
     // `from`, also inside a path ("../Gun/Muzzle"); "#id" or "#id/Child" from the object with that
@@ -59,6 +63,7 @@ private:
     GameObject* current_ = nullptr;
     std::vector<GameObject*> sceneRoots_;
     std::map<std::string, GameObject*, std::less<>> ids_;
+    std::unordered_map<const GameObject*, std::string> idOf_;
     std::vector<std::string> templateStack_;
 };
 

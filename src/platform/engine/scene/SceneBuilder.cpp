@@ -284,6 +284,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
     ctx.set_scope(outerScope);
     ctx.set_current(outerCurrent);
     if (!ctx.ok()) {
+        ctx.Forget(*go);
         DeleteTree(std::move(go));
         return nullptr;
     }
