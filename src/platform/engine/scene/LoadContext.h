@@ -1,5 +1,6 @@
 #pragma once
 // State of one scene or template build: where errors are reported and references resolved.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +29,8 @@ public:
     // References are resolved once the whole tree exists.
     void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void RunDeferred();
+    // The same in slices: runs deferred work until `deadline`; true once none is left.
+    bool RunDeferredUntil(std::chrono::steady_clock::time_point deadline);
 
     // The object that absolute paths start from: a template's root, or none for a scene's roots.
     GameObject* scope() const { return scope_; }
@@ -59,6 +62,7 @@ private:
     std::string objectPath_;
     std::vector<std::string> errors_;
     std::vector<std::function<void()>> deferred_;
+    size_t deferredDone_ = 0;  // deferred_ before this have run
     GameObject* scope_ = nullptr;
     GameObject* current_ = nullptr;
     std::vector<GameObject*> sceneRoots_;

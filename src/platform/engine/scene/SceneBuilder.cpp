@@ -327,6 +327,18 @@ bool SceneBuilder::FinishScene(LoadContext& ctx, std::vector<std::unique_ptr<Gam
     return true;
 }
 
+bool SceneBuilder::FinishSceneUntil(LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots,
+                                   std::chrono::steady_clock::time_point deadline, bool& done) {
+    ctx.set_objectPath("");
+    done = !ctx.ok() || ctx.RunDeferredUntil(deadline);
+    if (!done) return true;
+    if (!ctx.ok()) {
+        DeleteTrees(roots);
+        return false;
+    }
+    return true;
+}
+
 bool SceneBuilder::BuildScene(const Json& doc, LoadContext& ctx,
                               std::vector<std::unique_ptr<GameObject>>& roots, Json* settings) {
     if (!BeginScene(doc, ctx, settings)) return false;
