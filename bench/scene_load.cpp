@@ -1,10 +1,12 @@
-// An asynchronous load of a 3,000-object scene (1,000 ships of three objects, each part with a
-// component of plain fields and a reference to its ship) while the current scene runs. Reports
-// the longest frame of the load, the first one (the file read and parsed), the one that finishes
-// it (references resolved, objects woken, scene activated), the frames it took and the whole
-// load, against a LoadScene of the same scene in one frame.
+// An asynchronous load of a scene of 3,000 or 12,000 objects (ships of three objects, each part
+// with a component of plain fields and a reference to its ship) while the current scene runs.
+// Reports the main thread's CPU time per frame of the load (the longest frame, the first one, the
+// one that finishes it with the scene activated) beside wall time, the frames it took and the
+// whole load, against a LoadScene of the same scene in one frame. Thread CPU time leaves out
+// what preemption on a shared machine adds to wall time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,16 +46,14 @@ RegisterType<Part> regPart("BenchPart", [](TypeBuilder<Part>& t) {
     t.Field("offset", &Part::offset);
 });
 
-constexpr int kShips = 1000;  // three objects each
-
-// The content the benchmark loads: an empty scene and one of kShips ships of two parts each.
+// The content the benchmark loads: an empty scene and one of `ships` ships of two parts each.
 class BenchContent {
 public:
-    BenchContent() : folder_("load") {
+    explicit BenchContent(int ships) : folder_("load") {
         folder_.Write("scenes/Empty.json") << R"({"objects": [{"name": "Here"}]})";
         std::ofstream big = folder_.Write("scenes/Big.json");
         big << R"({"objects": [)";
-        for (int i = 0; i < kShips; ++i) {
+        for (int i = 0; i < ships; ++i) {
             if (i) big << ",\n";
             big << R"({"name": "Ship)" << i << R"(", "position": [)" << i << R"(, 0, 0], "children": [)";
             for (int p = 0; p < 2; ++p) {
@@ -77,12 +77,15 @@ double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+// CPU time of the calling thread, in milliseconds.
 void BM_AsyncLoad(benchmark::State& state) {
-    BenchContent content;
+    const int ships = int(state.range(0));
+    BenchContent content(ships);
     World world;
     SceneManager::LoadScene("Empty");
     world.Step(1.0f / 72.0f);
-    double longest = 0, longestCpu = 0, first = 0, last = 0, whole = 0, frames = 0;
+    double longest = 0, first = 0, last = 0, whole = 0, frames = 0;
+    double longestCpu = 0, firstCpu = 0, lastCpu = 0;
     long long loads = 0;
     for (auto _ : state) {
         auto op = SceneManager::LoadSceneAsync("Big");
@@ -90,13 +93,16 @@ void BM_AsyncLoad(benchmark::State& state) {
         int n = 0;
         while (!op->isDone && n < 100000) {
             const auto a = Clock::now();
-            const double cpu = bench::ThreadCpuMs();
+            const double c = bench::ThreadCpuMs();
             world.Step(1.0f / 72.0f);
+            const double cpu = bench::ThreadCpuMs() - c;
             const double ms = Ms(a, Clock::now());
             longest = std::max(longest, ms);
-            longestCpu = std::max(longestCpu, bench::ThreadCpuMs() - cpu);
+            longestCpu = std::max(longestCpu, cpu);
             first += n == 0 ? ms : 0;
+            firstCpu += n == 0 ? cpu : 0;
             last += op->isDone ? ms : 0;
+            lastCpu += op->isDone ? cpu : 0;
             ++n;
         }
         whole += Ms(start, Clock::now());
@@ -109,7 +115,10 @@ void BM_AsyncLoad(benchmark::State& state) {
         world.Step(1.0f / 72.0f);
         state.ResumeTiming();
     }
-    state.counters["objects"] = 3.0 * kShips;
+    state.counters["objects"] = 3.0 * ships;
+    state.counters["longest_frame_cpu_ms"] = longestCpu;
+    state.counters["first_frame_cpu_ms"] = firstCpu / double(loads);
+    state.counters["finishing_frame_cpu_ms"] = lastCpu / double(loads);
     state.counters["longest_frame_ms"] = longest;
     state.counters["longest_frame_cpu_ms"] = longestCpu;
     state.counters["first_frame_ms"] = first / double(loads);
@@ -119,7 +128,7 @@ void BM_AsyncLoad(benchmark::State& state) {
 }
 
 void BM_LoadSceneInOneFrame(benchmark::State& state) {
-    BenchContent content;
+    BenchContent content(int(state.range(0)));
     World world;
     SceneManager::LoadScene("Empty");
     world.Step(1.0f / 72.0f);
@@ -142,6 +151,6 @@ void BM_LoadSceneInOneFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AsyncLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_LoadSceneInOneFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AsyncLoad)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(1000)->Arg(4000);
+BENCHMARK(BM_LoadSceneInOneFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(1000)->Arg(4000);
 BENCHMARK_MAIN();

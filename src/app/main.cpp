@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
         }
     }
     RegisterGameTypes(plat::TypeRegistry::Instance());
+    // Before the window opens: what it warns of (a font that cannot be used) must be seen.
+    plat::Log::SetEcho(true);
     plat::World world;
 #if KORVANE_DESKTOP
     if (headless) {
@@ -118,7 +120,6 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(plat::Application::persistentDataPath(), ec);
     plat::CrashReporter::SetFolder(plat::Application::persistentDataPath());
-    plat::Log::SetEcho(true);
     auto store = plat::PrefStore::OpenOrKeepInMemory(plat::Application::persistentDataPath() + "/prefs.db");
     if (!store->notSavedReason().empty())
         std::fprintf(stderr, "korvane: settings will not be saved: %s\n", store->notSavedReason().c_str());

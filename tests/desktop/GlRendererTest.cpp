@@ -1,10 +1,14 @@
 // The GL renderer under a real (virtual) display: a small scene drawn, saved as PNG and read back.
 #include <stb/stb_image.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -326,6 +331,36 @@ TEST_F(GlRendererTest, GlyphsComeFromTheFirstFaceThatHasThemElseTheReplacement) 
     GlFont none({dejavu + "NoSuchFace.ttf"}, {});
     EXPECT_FALSE(none.ok(why));
     EXPECT_EQ(none.Get(U'A', 24, false).width, 0);  // nothing to draw with, and no crash
+}
+
+// A FIFO listed among the faces must not hang the start, and a bitmap-only face (units per EM
+// 0) must not make the line metrics NaN: both are skipped and the next face serves.
+TEST_F(GlRendererTest, FifoAndBitmapOnlyFacesAreSkipped) {
+    const std::string dir = test::MakeTempDir("korvane-fonts");
+    const std::string fifo = dir + "/Pipe.ttf", bitmap = dir + "/Bitmap.bdf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::ofstream out(bitmap);
+        out << "STARTFONT 2.1\nFONT -misc-test-medium-r-normal--8-80-75-75-c-80-iso10646-1\nSIZE 8 75 75\n"
+               "FONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 4\nFONT_ASCENT 8\nFONT_DESCENT 0\n"
+               "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"
+               "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n"
+               "FF\n81\n81\nFF\n81\n81\n81\n81\nENDCHAR\nENDFONT\n";
+    }
+    const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    GlFont font({fifo, bitmap, sans}, {});
+    std::string why;
+    EXPECT_TRUE(font.ok(why)) << why;
+    EXPECT_TRUE(std::isfinite(font.LineHeight(24)));
+    EXPECT_TRUE(std::isfinite(font.Ascender(24)));
+    EXPECT_GT(font.LineHeight(24), 20.0f);
+    EXPECT_GT(font.Ascender(24), 15.0f);
+    const GlFont::Glyph& a = font.Get(U'A', 24, false);
+    EXPECT_EQ(a.face, 0);  // the sans face, the only one kept
+    EXPECT_GT(a.width, 0);
+    EXPECT_TRUE(log.Contains("Bitmap.bdf' is skipped")) << "the bitmap face was not seen and skipped";
+    EXPECT_TRUE(log.Contains("Pipe.ttf' could not be opened"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GlRendererTest, TextIsDrawnInItsRunsColoursAndAlignedInItsBox) {

@@ -24,10 +24,13 @@ struct GameRun {
 };
 
 // `env` goes before the command ("VAR=value "); `args` is shell text.
-GameRun Game(const std::string& dir, const std::string& args, const std::string& env = "") {
+// `window`: under a virtual display (the caller checks xvfb-run exists) instead of --headless.
+GameRun Game(const std::string& dir, const std::string& args, const std::string& env = "",
+             bool window = false) {
     const std::string errFile = dir + "/stderr.txt";
     const std::string cmd =
-        env + "'" + KORVANE_BINARY + "' --headless " + args + " 2> '" + errFile + "' > /dev/null";
+        (window ? "xvfb-run -a -s '-screen 0 640x480x24' env LIBGL_ALWAYS_SOFTWARE=1 " : "") + env + "'" +
+        KORVANE_BINARY + "'" + (window ? " " : " --headless ") + args + " 2> '" + errFile + "' > /dev/null";
     GameRun r;
     const int rc = std::system(cmd.c_str());
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -87,6 +90,22 @@ TEST_F(AppStartE2E, StoreThatCannotOpenIsSaidWithItsPathAndReason) {
     EXPECT_NE(r.err.find("korvane: settings will not be saved: could not open the preference store " + path),
               std::string::npos)
         << r.err;
+}
+
+// Warnings while the window opens reach the log: with no usable font the game says so.
+TEST_F(AppStartE2E, WindowWithNoUsableFontSaysSo) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    test::TempContent content;
+    content.Write("scenes/Empty.json", "{\"objects\": []}");
+    content.Write("resources/Fonts/Default.json", "{\"regular\": [\"NoSuchFace.ttf\"], \"bold\": []}");
+    GameRun r = Game(dir, "--frames 5 --scene Empty --data-dir '" + data() + "'",
+                     "KORVANE_CONTENT_DIR='" + content.dir() + "' ", true);
+    if (r.err.find("running in a window") == std::string::npos) GTEST_SKIP() << "no window: " << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Font '" + content.dir() + "/resources/Fonts/NoSuchFace.ttf' could not be opened"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("No text drawn: no font face could be opened"), std::string::npos) << r.err;
 }
 
 }  // namespace

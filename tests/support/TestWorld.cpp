@@ -1,5 +1,8 @@
 #include "support/TestWorld.h"
 
+#include <chrono>
+#include <thread>
+
 namespace test {
 
 LogCapture::LogCapture() {
@@ -36,7 +39,17 @@ WorldTest::~WorldTest() {
 
 bool WorldTest::LoadScene(const std::string& name, int maxFrames) {
     auto op = plat::SceneManager::LoadSceneAsync(name);
-    for (int i = 0; i < maxFrames && !op->isDone; ++i) world_->Step(1.0f / 72.0f);
+    // A large file is parsed off the main thread: frames stepped back to back can outrun it, so
+    // frames that find the load not yet started (up to 10 s of them) are not counted.
+    int waitedMs = 0;
+    for (int i = 0; i < maxFrames && !op->isDone; ++i) {
+        world_->Step(1.0f / 72.0f);
+        if (!op->isDone && op->progress == 0 && waitedMs < 10000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++waitedMs;
+            --i;
+        }
+    }
     return op->isDone && !op->failed;
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 // Largest asset file read; real ones are a few kilobytes.
 constexpr std::uintmax_t kMaxAssetBytes = 4u << 20;
+constexpr float kMaxKeyValue = 1e9f;
 
 bool FitsFloat(const Json& v) {
     return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= double(FLT_MAX);
@@ -334,6 +335,11 @@ struct Parser {
             CurveKey key{float(k[0].get<double>()),
                          Vector3{float(k[1].get<double>()), float(k[2].get<double>()), float(k[3].get<double>())}};
             if (key.time < 0 || key.time > 1) return Error(where, "key times must be 0..1 (normalised)");
+            // Each value fits a float, but two far apart overflow when blended (between keys or in a
+            // fade); this bound is far past any distance, angle or scale a pose needs.
+            if (std::fabs(key.value.x) > kMaxKeyValue || std::fabs(key.value.y) > kMaxKeyValue ||
+                std::fabs(key.value.z) > kMaxKeyValue)
+                return Error(where, "key values must lie within -1e9..1e9, so blends between them stay finite");
             if (!curve.keys.empty() && !(key.time > curve.keys.back().time))
                 return Error(where, "key times must rise");
             curve.keys.push_back(key);

@@ -5,7 +5,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <istream>
+#include <streambuf>
+#include <string>
 #include <map>
 
 #include "platform/audio/OggOpusDecoder.h"
@@ -16,6 +18,28 @@
 #include "platform/engine/scene/Resources.h"
 
 namespace plat {
+namespace {
+
+// A seekable stream over bytes already read, for the header and sample readers.
+class ReadOnlyBuffer : public std::streambuf {
+public:
+    explicit ReadOnlyBuffer(std::string& bytes) { setg(bytes.data(), bytes.data(), bytes.data() + bytes.size()); }
+
+protected:
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+        const off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? gptr() - eback()
+                                                                                          : egptr() - eback();
+        const off_type to = base + off;
+        if (to < 0 || to > egptr() - eback()) return pos_type(off_type(-1));
+        setg(eback(), eback() + to, egptr());
+        return pos_type(to);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+};
+
+}  // namespace
 
 AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int channels)
     : name_(std::move(name)),
@@ -47,12 +71,18 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     std::string name(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
     std::shared_ptr<AudioClip> clip;
     if (file->ends_with(".wav")) {
+        // Through the content reader: a regular file within its size limit, so a FIFO cannot
+        // hang the load and a huge file cannot take gigabytes.
+        std::string bytes;
+        if (!Content::ReadFile(*file, bytes)) {
+            Log::ErrorFormat("Audio clip '{0}' is not a readable file of at most {1} MiB", path,
+                             Content::kMaxFileBytes >> 20);
+            return nullptr;
+        }
+        ReadOnlyBuffer buffer(bytes);
+        std::istream in(&buffer);
         WavHeader wav;
-        std::ifstream in(*file, std::ios::binary);
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in ? std::streamoff(in.tellg()) : std::streamoff(-1);
-        in.seekg(0);
-        if (size < 0 || !WavHeader::Read(in, std::uint64_t(size), wav)) {
+        if (!WavHeader::Read(in, std::uint64_t(bytes.size()), wav)) {
             Log::ErrorFormat("Audio clip '{0}' is not a readable WAV file", path);
             return nullptr;
         }

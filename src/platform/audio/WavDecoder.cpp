@@ -32,7 +32,7 @@ float Sample(const unsigned char* p, int bits, bool isFloat) {
 
 bool WavDecoder::Decode(std::istream& in, const WavHeader& header, std::vector<float>& out) {
     out.clear();
-    if (!header.decodable() || header.channels <= 0) return false;
+    if (!header.decodable() || header.channels <= 0 || header.dataBytes > kMaxDataBytes) return false;
     const std::uint64_t width = std::uint64_t(header.bitsPerSample / 8);
     const std::uint64_t frame = width * std::uint64_t(header.channels);
     const std::uint64_t count = header.dataBytes / frame * std::uint64_t(header.channels);

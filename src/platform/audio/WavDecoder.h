@@ -1,5 +1,6 @@
 #pragma once
 // The samples of a WAVE file whose header was read: interleaved, as floats in -1..1.
+#include <cstdint>
 #include <istream>
 #include <vector>
 
@@ -9,8 +10,11 @@ namespace plat {
 
 class WavDecoder {
 public:
-    // False when the encoding is not one the game plays or the stream ends early; `out` then
-    // holds nothing.
+    // Sample data beyond this is refused before anything is allocated: the content reader's
+    // file limit, so a header claiming gigabytes cannot reserve them.
+    static constexpr std::uint64_t kMaxDataBytes = 32u << 20;
+    // False when the encoding is not one the game plays, the data is larger than kMaxDataBytes
+    // or the stream ends early; `out` then holds nothing.
     static bool Decode(std::istream& in, const WavHeader& header, std::vector<float>& out);
 };
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/scene/Content.h"
 #include "platform/engine/scene/Resources.h"
 
 namespace plat {
@@ -21,13 +22,32 @@ std::uint64_t Key(char32_t c, int pixels, bool bold) {
     return std::uint64_t(c) | (std::uint64_t(pixels) << 32) | (std::uint64_t(bold) << 48);
 }
 
-void OpenAll(FT_Library lib, const std::vector<std::string>& files, std::vector<FT_Face>& out) {
+// Faces are read through the content reader (a regular file of bounded size, so a FIFO or a
+// device listed by mistake cannot hang the start) and kept in memory for FreeType.
+void OpenAll(FT_Library lib, const std::vector<std::string>& files, std::vector<FT_Face>& out,
+             std::vector<std::unique_ptr<std::string>>& bytes) {
     for (const std::string& f : files) {
+        auto data = std::make_unique<std::string>();
+        if (!Content::ReadFile(f, *data)) {
+            Log::WarningFormat("Font '{0}' could not be opened: not a readable file of at most {1} MiB", f,
+                               Content::kMaxFileBytes >> 20);
+            continue;
+        }
         FT_Face face = nullptr;
-        if (FT_New_Face(lib, f.c_str(), 0, &face) == 0)
-            out.push_back(face);
-        else
-            Log::WarningFormat("Font '{0}' could not be opened", f);
+        if (FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(data->data()), FT_Long(data->size()), 0,
+                               &face) != 0) {
+            Log::WarningFormat("Font '{0}' could not be opened: not a font FreeType reads", f);
+            continue;
+        }
+        // Sizes and line metrics scale from the outlines; a bitmap-only face has none (its units
+        // per EM is 0) and would make every line height NaN.
+        if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+            Log::WarningFormat("Font '{0}' is skipped: it has no outlines (a bitmap-only face)", f);
+            FT_Done_Face(face);
+            continue;
+        }
+        out.push_back(face);
+        bytes.push_back(std::move(data));
     }
 }
 
@@ -41,10 +61,10 @@ GlFont::GlFont(const std::vector<std::string>& regular, const std::vector<std::s
     }
     library_ = lib;
     std::vector<FT_Face> faces;
-    OpenAll(lib, regular, faces);
+    OpenAll(lib, regular, faces, fileBytes_);
     for (FT_Face f : faces) regular_.push_back({f});
     faces.clear();
-    OpenAll(lib, bold, faces);
+    OpenAll(lib, bold, faces, fileBytes_);
     for (FT_Face f : faces) bold_.push_back({f});
     if (regular_.empty()) error_ = "no font face could be opened";
 

@@ -39,7 +39,8 @@ public:
     // The faces in content/resources/Fonts/Default.json.
     static std::unique_ptr<GlFont> LoadDefault();
 
-    // False with why when no regular face could be opened.
+    // False with why when no regular face could be opened. Files that are not regular, larger
+    // than the content limit, not fonts, or bitmap-only faces are skipped with a warning.
     bool ok(std::string& why) const;
     unsigned texture() const { return texture_; }
     // The glyph of a character at a pixel size, rasterised now if it is new (kept for the font's
@@ -62,6 +63,8 @@ private:
 
     FT_LibraryRec_* library_ = nullptr;
     std::vector<Face> regular_, bold_;
+    // The font files' bytes, which FreeType reads from for the faces' lives.
+    std::vector<std::unique_ptr<std::string>> fileBytes_;
     std::string error_;
     unsigned texture_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;

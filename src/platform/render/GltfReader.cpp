@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "platform/engine/data/Json.h"
@@ -230,6 +233,14 @@ std::shared_ptr<const Mesh> GltfReader::ReadMesh(std::string name, std::string_v
     Reader r(j, load);
     std::vector<Mesh::Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Vertices already copied, by the accessors they came from: primitives that share them (one
+    // big position accessor drawn in many parts) share one copy.
+    std::map<std::array<long long, 3>, std::size_t> copied;
+    std::vector<char> flat;  // per vertex: its normal is summed from the faces
+    const auto accessorOf = [](const Json& attributes, const char* key) {
+        auto it = attributes.find(key);
+        return it == attributes.end() ? -1LL : (long long)it->get<std::size_t>();
+    };
     const Json& primitives = meshes[0].value("primitives", Json::array());
     for (const Json& p : primitives.is_array() ? primitives : Json::array()) {
         if (!p.is_object() || p.value("mode", 4) != 4) continue;  // only triangles are drawn
@@ -263,47 +274,74 @@ std::shared_ptr<const Mesh> GltfReader::ReadMesh(std::string name, std::string_v
             r.Fail("indices are not unsigned integers");
             break;
         }
-        const std::size_t base = vertices.size();
-        if (base + pos.count > std::size_t(UINT32_MAX)) {
-            r.Fail("too many vertices");
-            break;
-        }
-        // glTF is right-handed; the game's frame is left-handed: mirror x, and so the winding.
-        for (std::size_t i = 0; i < pos.count; ++i) {
-            Mesh::Vertex v;
-            v.position = {-Float(pos, i, 0), Float(pos, i, 1), Float(pos, i, 2)};
-            if (hasNormal) v.normal = Vector3{-Float(normal, i, 0), Float(normal, i, 1), Float(normal, i, 2)};
-            if (hasUv) v.uv = {Float(uv, i, 0), 1 - Float(uv, i, 1)};
-            vertices.push_back(v);
-        }
-        const std::size_t n = indexed ? index.count : pos.count;
-        for (std::size_t t = 0; t + 2 < n; t += 3) {
-            std::uint32_t tri[3];
-            for (int k = 0; k < 3; ++k) {
-                tri[k] = indexed ? Index(index, t + std::size_t(k)) : std::uint32_t(t + std::size_t(k));
-                if (tri[k] >= pos.count) {
-                    r.Fail("an index is past the vertices");
+        const std::array<long long, 3> key = {accessorOf(attributes, "POSITION"), accessorOf(attributes, "NORMAL"),
+                                              accessorOf(attributes, "TEXCOORD_0")};
+        std::size_t base = vertices.size();
+        if (auto it = copied.find(key); it != copied.end()) {
+            base = it->second;
+        } else {
+            if (base + pos.count > kMaxVertices) {
+                r.Fail("more than " + std::to_string(kMaxVertices) + " vertices");
+                break;
+            }
+            copied.emplace(key, base);
+            // glTF is right-handed; the game's frame is left-handed: mirror x, and so the winding.
+            for (std::size_t i = 0; i < pos.count; ++i) {
+                Mesh::Vertex v;
+                v.position = {-Float(pos, i, 0), Float(pos, i, 1), Float(pos, i, 2)};
+                if (hasNormal) v.normal = Vector3{-Float(normal, i, 0), Float(normal, i, 1), Float(normal, i, 2)};
+                if (hasUv) v.uv = {Float(uv, i, 0), 1 - Float(uv, i, 1)};
+                // A NaN or infinite coordinate would poison bounds, culling and every triangle it touches.
+                if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.position.z)) {
+                    r.Fail("position " + std::to_string(i) + " is not a finite number");
                     break;
                 }
+                if (!std::isfinite(v.normal.x) || !std::isfinite(v.normal.y) || !std::isfinite(v.normal.z) ||
+                    !std::isfinite(v.uv.x) || !std::isfinite(v.uv.y)) {
+                    r.Fail("the normal or texture coordinate of vertex " + std::to_string(i) +
+                           " is not a finite number");
+                    break;
+                }
+                vertices.push_back(v);
             }
             if (!r.why.empty()) break;
+            flat.resize(vertices.size(), char(!hasNormal));
+        }
+        const std::size_t n = indexed ? index.count : pos.count;
+        if (indices.size() + n > kMaxIndices) {
+            r.Fail("more than " + std::to_string(kMaxIndices) + " indices");
+            break;
+        }
+        for (std::size_t t = 0; t + 2 < n; t += 3) {
+            std::uint32_t tri[3] = {0, 0, 0};
+            bool past = false;
+            for (int k = 0; k < 3; ++k) {
+                tri[k] = indexed ? Index(index, t + std::size_t(k)) : std::uint32_t(t + std::size_t(k));
+                past = past || tri[k] >= pos.count;
+            }
+            if (past) {
+                r.Fail("an index is past the vertices");
+                break;
+            }
             indices.insert(indices.end(), {std::uint32_t(base) + tri[0], std::uint32_t(base) + tri[2],
                                            std::uint32_t(base) + tri[1]});
         }
         if (!r.why.empty()) break;
-        if (!hasNormal) {
-            // Flat normals from the triangles, summed per vertex.
-            for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-                if (indices[t] < base) continue;
-                Mesh::Vertex& a = vertices[indices[t]];
-                Mesh::Vertex& b = vertices[indices[t + 1]];
-                Mesh::Vertex& c = vertices[indices[t + 2]];
-                const Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
-                a.normal = a.normal + face;
-                b.normal = b.normal + face;
-                c.normal = c.normal + face;
-            }
-            for (std::size_t i = base; i < vertices.size(); ++i) vertices[i].normal.Normalize();
+    }
+    if (r.why.empty()) {
+        // Flat normals, summed per vertex from the faces that use it, for vertices given none.
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+            if (!flat[indices[t]]) continue;
+            Mesh::Vertex& a = vertices[indices[t]];
+            Mesh::Vertex& b = vertices[indices[t + 1]];
+            Mesh::Vertex& c = vertices[indices[t + 2]];
+            const Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
+            a.normal = a.normal + face;
+            b.normal = b.normal + face;
+            c.normal = c.normal + face;
+        }
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            if (flat[i]) vertices[i].normal.Normalize();
         }
     }
     if (!r.why.empty()) {
@@ -335,7 +373,9 @@ std::shared_ptr<const Mesh> GltfReader::ReadFile(std::string name, const std::st
         if (!Content::ReadFile((folder / file).string(), bytes)) return std::nullopt;
         return bytes;
     };
-    return Read(std::move(name), text, load, why);
+    auto mesh = Read(std::move(name), text, load, why);
+    if (!mesh) why += " (in " + path + ")";
+    return mesh;
 }
 
 }  // namespace plat

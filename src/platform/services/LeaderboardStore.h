@@ -16,7 +16,13 @@ namespace plat {
 
 class LeaderboardStore {
 public:
-    // Null, with `failure` set, when no database can be opened there. Creates its folder.
+    // Opens or creates the boards at `path` (":memory:" for ones that live with the process) and
+    // creates its folder. As the preference store: a damaged file, or one laid out as something
+    // else, is moved aside to "<path>.corrupt-<time>" with a warning and fresh boards take its
+    // place; a sound file this process may only read is copied into memory, so the boards show
+    // and this run's results last for the run (see notSavedReason). A file another program keeps
+    // locked fails each call after a few milliseconds. Null, with `failure` set, only when no
+    // boards can be opened there.
     static std::unique_ptr<LeaderboardStore> Open(const std::string& path, std::string& failure);
     ~LeaderboardStore();
     LeaderboardStore(const LeaderboardStore&) = delete;
@@ -32,6 +38,8 @@ public:
               std::string& failure);
 
     static constexpr int kMaxLimit = 100;
+    // Empty when writes reach the file; else why they last only for this run.
+    const std::string& notSavedReason() const { return notSaved_; }
 
 private:
     enum Statement { kWrite, kCount, kRankOf, kPage, kStatementCount };
@@ -41,6 +49,7 @@ private:
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmts_[kStatementCount] = {};
+    std::string notSaved_;
 };
 
 }  // namespace plat

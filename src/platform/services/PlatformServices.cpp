@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 
@@ -114,12 +115,27 @@ void PlatformServices::GetLoggedInUserFriends(Callback<std::vector<PlatformUser>
 
 LeaderboardStore* PlatformServices::Store(std::string& failure) {
     const std::string path = Application::persistentDataPath() + "/leaderboards.db";
-    if (!store_ || storePath_ != path) {
-        store_ = LeaderboardStore::Open(path, failure);
-        storePath_ = store_ ? path : "";
-        if (!store_) Log::ErrorFormat("Could not open the leaderboards at {0}: {1}", path, failure);
+    if (store_ && storePath_ == path) return store_.get();
+    // A failed open is tried again only after a while (or for another folder), and its reason
+    // logged once, so boards that cannot open cost neither a retry nor a log line per use.
+    const auto now = std::chrono::steady_clock::now();
+    if (!store_ && path == failedPath_ && now < retryAt_) {
+        failure = failedReason_;
+        return nullptr;
     }
-    return store_.get();
+    store_ = LeaderboardStore::Open(path, failure);
+    storePath_ = store_ ? path : "";
+    if (store_) {
+        failedPath_.clear();
+        failedReason_.clear();
+        return store_.get();
+    }
+    if (path != failedPath_ || failure != failedReason_)
+        Log::ErrorFormat("Could not open the leaderboards at {0}: {1}", path, failure);
+    failedPath_ = path;
+    failedReason_ = failure;
+    retryAt_ = now + kStoreRetry;
+    return nullptr;
 }
 
 void PlatformServices::WriteLeaderboardEntry(std::string leaderboard, long long score, std::string extraData,

@@ -5,6 +5,7 @@
 // frame starts, with an error or a value. Tests and scripts choose the user, the friends, and
 // which requests fail; "missing library" mode makes every call raise, as a headset build without
 // the platform library would.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,10 @@ private:
     std::vector<std::function<void()>> queue_, running_;
     std::unique_ptr<LeaderboardStore> store_;
     std::string storePath_;
+    // The last failed open: its folder, its reason, and when it may be tried again.
+    static constexpr std::chrono::seconds kStoreRetry{10};
+    std::string failedPath_, failedReason_;
+    std::chrono::steady_clock::time_point retryAt_{};
 };
 
 }  // namespace plat

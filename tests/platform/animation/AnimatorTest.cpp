@@ -323,6 +323,9 @@ TEST_F(AnimatorTest, AssetErrorsNameTheirCause) {
          "already driven by this state"},
         {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[0, 1, 1, 1]], "ease": 1}]}]})",
          "unknown key 'ease'"},
+        // Each within float range, but their blend halfway is infinite.
+        {R"({"states": [{"name": "A", "curves": [{"property": "localPosition", "keys": [[0, -3.4e38, 0, 0], [1, 3.4e38, 0, 0]]}]}]})",
+         "key values must lie within -1e9..1e9"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/audio/AudioListener.h"
@@ -103,6 +104,15 @@ TEST_F(AudioSourceTest, SceneSourcesWithClipsFromContent) {
     EXPECT_EQ(AudioClip::Load("Sounds/none"), nullptr);
     EXPECT_EQ(AudioClip::Load("Sounds/broken"), nullptr);
     EXPECT_TRUE(log.Contains("Sounds/broken"));
+    // Past the content limit (40 MiB, sparse on disk) a WAV is refused before it is read whole.
+    {
+        std::string big = Wav(8000, 0, 40u << 20);
+        content.Write("resources/Sounds/huge.wav", big);
+        std::filesystem::resize_file(content.dir() + "/resources/Sounds/huge.wav", big.size() + (40u << 20));
+        log.Clear();
+        EXPECT_EQ(AudioClip::Load("Sounds/huge"), nullptr);
+        EXPECT_TRUE(log.Contains("Audio clip 'Sounds/huge' is not a readable file of at most 32 MiB"));
+    }
 
     LoadContext ctx("scenes/Test.json");
     std::vector<std::unique_ptr<GameObject>> roots;

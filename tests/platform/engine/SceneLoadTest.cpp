@@ -186,6 +186,27 @@ TEST_F(SceneLoadTest, BadContentFailsWithFileAndObjectPath) {
     }
 }
 
+// An object freed because it, or a sibling in its tree, failed to build takes its id with it:
+// a later "#id" override is an error, not a write into freed memory (ASan saw one before).
+TEST_F(SceneLoadTest, IdOfAnObjectFreedAfterAnErrorNoLongerResolves) {
+    const char* scenes[] = {
+        // The id'd child itself fails.
+        R"({"objects": [{"name": "W", "template": "Drone",
+            "children": [{"name": "C", "id": "x", "components": [{"type": "Nope"}]}],
+            "overrides": [{"path": "#x", "name": "Renamed", "position": [1, 2, 3]}]}]})",
+        // The id'd object is freed with its parent after a sibling below it fails.
+        R"({"objects": [{"name": "R", "children": [
+            {"name": "A", "children": [{"name": "C", "id": "x"}, {"name": "D", "components": [{"type": "Nope"}]}]},
+            {"name": "W", "template": "Drone", "overrides": [{"path": "#x/..", "active": false}]}]}]})",
+    };
+    for (const char* json : scenes) {
+        std::string err = LoadError(json);
+        EXPECT_NE(err.find("unknown component type 'Nope'"), std::string::npos) << err;
+        EXPECT_NE(err.find("no object has the id 'x'"), std::string::npos) << err;
+        EXPECT_EQ(world().objectCount(), 0u);
+    }
+}
+
 TEST_F(SceneLoadTest, InstantiatedTemplateWakesAtOnceAndStartsNextFrame) {
     GameObject* go = Instantiate("Drone", Vector3{0, 0, 10}, Quaternion::identity());
     ASSERT_NE(go, nullptr);

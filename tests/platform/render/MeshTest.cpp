@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "RenderTestUtil.h"
@@ -169,6 +171,45 @@ TEST(MeshTest, DamagedGltfIsRefusedWithAReason) {
     EXPECT_NE(why.find("past the vertices"), std::string::npos) << why;
 }
 
+// Primitives drawing from one big accessor share its vertices instead of each copying them, and
+// what a file may add up to is bounded; a NaN or infinite coordinate refuses the file.
+TEST(MeshTest, SharedAccessorsAreCopiedOnceAndMeshesAreBounded) {
+    const auto none = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+    auto file = [](const std::string& bytes, int primitives, std::size_t indexCount) {
+        std::string prims;
+        for (int i = 0; i < primitives; ++i)
+            prims += std::string(i ? ", " : "") + R"({"attributes": {"POSITION": 0}, "indices": 1})";
+        return R"({"asset": {"version": "2.0"}, "meshes": [{"primitives": [)" + prims +
+               R"(]}], "buffers": [{"uri": "data:application/octet-stream;base64,)" + Base64(bytes) +
+               R"(", "byteLength": )" + std::to_string(bytes.size()) +
+               R"(}], "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": )" +
+               std::to_string(bytes.size() - 36) +
+               R"(}], "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+                   {"bufferView": 1, "componentType": 5121, "count": )" +
+               std::to_string(indexCount) + R"(, "type": "SCALAR"}]})";
+    };
+    const std::string positions = Floats({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    std::string why;
+    auto shared = GltfReader::Read("Parts", file(positions + std::string("\0\1\2", 3), 64, 3), none, why);
+    ASSERT_NE(shared, nullptr) << why;
+    EXPECT_EQ(shared->vertices().size(), 3u);
+    EXPECT_EQ(shared->indices().size(), 64u * 3);
+    auto single = GltfReader::Read("Part", file(positions + std::string("\0\1\2", 3), 1, 3), none, why);
+    ASSERT_NE(single, nullptr) << why;
+    EXPECT_EQ(shared->vertices()[0].normal, single->vertices()[0].normal);  // flat normals, unit length
+
+    // 64 parts over one index accessor of 150,000 would make 9.6 million indices.
+    const std::size_t many = 150000;
+    EXPECT_EQ(GltfReader::Read("Bomb", file(positions + std::string(many, '\0'), 64, many), none, why), nullptr);
+    EXPECT_NE(why.find("more than 8388608 indices"), std::string::npos) << why;
+
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        const std::string bytes = Floats({0, 0, 0, 1, bad, 0, 0, 1, 0}) + std::string("\0\1\2", 3);
+        EXPECT_EQ(GltfReader::Read("Nan", file(bytes, 1, 3), none, why), nullptr);
+        EXPECT_NE(why.find("position 1 is not a finite number"), std::string::npos) << why;
+    }
+}
+
 class MeshContentTest : public test::WorldTest {
 protected:
     test::TempContent content;
@@ -210,6 +251,12 @@ TEST_F(MeshContentTest, RenderersTakeMeshesByNameAndFallBackToTheirBounds) {
     EXPECT_EQ(Mesh::Load("Sneaky"), nullptr);
     EXPECT_EQ(Mesh::Load("Tri2"), nullptr);
     EXPECT_TRUE(log.Contains("Mesh 'Sneaky': buffer 0 cannot be read"));
+    // A refusal names the file.
+    content.Write("resources/Meshes/Nan.gltf", Triangle("Nan.bin"));
+    content.Write("resources/Meshes/Nan.bin", Floats({0, 0, 0, 1, 0, 0, 0, NAN, 0}) + std::string("\0\0\1\0\2\0", 6));
+    EXPECT_EQ(Mesh::Load("Nan"), nullptr);
+    EXPECT_TRUE(log.Contains("Mesh 'Nan': position 2 is not a finite number (in " + content.dir() +
+                             "/resources/Meshes/Nan.gltf)"));
 }
 
 class ShippedMeshTest : public test::WorldTest {};

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Application.h"
+#include "platform/services/LeaderboardStore.h"
 #include "platform/services/PlatformServices.h"
 #include "support/TestWorld.h"
 
@@ -114,6 +121,150 @@ TEST_F(PlatformServicesTest, LeaderboardsKeepTheBestAndServeFriendsAndCentredPag
     EXPECT_EQ(friends.value.entries[0].user.name, "ace");
     EXPECT_EQ(friends.value.entries[1].user.name, "cobra");
     EXPECT_EQ(friends.value.totalCount, 2);
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<fs::path> AsideCopies(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("leaderboards.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos)
+            found.push_back(e.path());
+    }
+    return found;
+}
+
+// As the preference store: damaged boards are kept aside byte for byte and fresh ones serve, so
+// later results are not lost.
+TEST_F(PlatformServicesTest, DamagedBoardsAreMovedAsideAndFreshOnesServe) {
+    Init("ace");
+    const fs::path db = dir / "data" / "leaderboards.db";
+    for (bool wholeFile : {true, false}) {
+        SCOPED_TRACE(wholeFile ? "garbage file" : "garbage pages");
+        Application::SetPersistentDataPath((dir / "elsewhere").string());
+        WriteNow(1);  // closes the boards in data/
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        std::string bytes;
+        if (wholeFile) {
+            for (int i = 0; i < 5000; ++i) bytes += char(i * 37 + 11);
+        } else {
+            {
+                std::string failure;
+                auto store = LeaderboardStore::Open(db.string(), failure);
+                ASSERT_NE(store, nullptr) << failure;
+                bool updated = false;
+                for (int i = 0; i < 400; ++i)
+                    ASSERT_TRUE(store->Write("Endless2", "user" + std::to_string(i), i, std::string(40, 'x'), false,
+                                             updated, failure));
+            }
+            fs::remove(db.string() + "-wal");
+            bytes = Slurp(db);
+            ASSERT_GT(bytes.size(), 4096u * 3);
+            for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = char(0xAB);
+        }
+        std::ofstream(db, std::ios::binary | std::ios::trunc) << bytes;
+        Application::SetPersistentDataPath((dir / "data").string());
+        log.Clear();
+        auto w = WriteNow(12);
+        EXPECT_FALSE(w.isError) << w.error.message;
+        EXPECT_TRUE(w.value);
+        EXPECT_TRUE(log.Contains("were unreadable"));
+        auto copies = AsideCopies(dir / "data");
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(Slurp(copies[0]), bytes);
+        auto page = ReadNow(LeaderboardFilter::None, LeaderboardStart::Top);
+        ASSERT_EQ(page.value.entries.size(), 1u);
+        EXPECT_EQ(page.value.entries[0].score, 12);
+    }
+}
+
+// Boards this process may only read (as another user when this runs as root) are still shown,
+// and a result of this run is ranked among them without touching the file.
+TEST_F(PlatformServicesTest, BoardsThatMayOnlyBeReadAreShown) {
+    Init("ace");
+    EXPECT_TRUE(WriteNow(12).value);
+    ps.SetUserName("bandit");
+    EXPECT_TRUE(WriteNow(20).value);
+    const fs::path folder = dir / "data";
+    const std::string path = (folder / "leaderboards.db").string();
+    Application::SetPersistentDataPath((dir / "elsewhere").string());  // closes the boards
+    Frames(1);
+    pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0) {
+            fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+            fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+            for (auto& e : fs::directory_iterator(folder))
+                fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
+        } else {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        std::string failure;
+        auto store = LeaderboardStore::Open(path, failure);
+        if (!store) _exit(1);
+        LeaderboardPage page;
+        if (!store->Read("Endless2", 10, LeaderboardFilter::None, LeaderboardStart::Top, "ace", {}, page, failure))
+            _exit(2);
+        if (page.entries.size() != 2 || page.entries[0].user.name != "bandit") _exit(3);
+        if (store->notSavedReason().find("can only be read") == std::string::npos) _exit(4);
+        bool updated = false;
+        if (!store->Write("Endless2", "cobra", 30, "", false, updated, failure) || !updated) _exit(5);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(AsideCopies(folder).empty());
+    Application::SetPersistentDataPath(folder.string());
+    auto page = ReadNow(LeaderboardFilter::None, LeaderboardStart::Top);
+    ASSERT_EQ(page.value.entries.size(), 2u) << "the reader's result stayed out of the file";
+}
+
+// Another program holding the boards locked fails a write in milliseconds, not seconds, reads
+// go on meanwhile, and writes land again once it lets go.
+TEST_F(PlatformServicesTest, LockedBoardsFailFastAndRecover) {
+    Init("ace");
+    EXPECT_TRUE(WriteNow(12).value);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "leaderboards.db").string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < 3; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto w = WriteNow(20 + i);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_TRUE(w.isError);
+        EXPECT_LT(ms, 500.0);
+    }
+    auto page = ReadNow(LeaderboardFilter::None, LeaderboardStart::Top);
+    EXPECT_FALSE(page.isError) << page.error.message;
+    ASSERT_EQ(page.value.entries.size(), 1u);
+    EXPECT_EQ(page.value.entries[0].score, 12);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(WriteNow(30).value);
+}
+
+// Boards that cannot be opened at all fail each request with the reason, logged once.
+TEST_F(PlatformServicesTest, BoardsThatCannotOpenAreLoggedOnce) {
+    Init("ace");
+    std::ofstream(dir / "file") << "x";
+    Application::SetPersistentDataPath((dir / "file" / "data").string());
+    for (int i = 0; i < 4; ++i) {
+        auto w = WriteNow(10 + i);
+        EXPECT_TRUE(w.isError);
+        EXPECT_FALSE(w.error.message.empty());
+    }
+    EXPECT_EQ(log.Count("Could not open the leaderboards"), 1);
 }
 
 TEST_F(PlatformServicesTest, ScriptedFailuresReachTheCompletion) {

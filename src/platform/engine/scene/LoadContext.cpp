@@ -25,16 +25,36 @@ std::string LoadContext::AllErrors() const {
 }
 
 void LoadContext::RunDeferred() {
-    // Resolving may defer more (nested templates); run until none are left.
-    for (size_t i = 0; i < deferred_.size(); ++i) {
-        auto fn = std::move(deferred_[i]);
+    RunDeferredUntil(std::chrono::steady_clock::time_point::max());
+}
+
+bool LoadContext::RunDeferredUntil(std::chrono::steady_clock::time_point deadline) {
+    // Resolving may defer more (nested templates); run until none are left. Indexes, not
+    // iterators: the list may grow while it runs.
+    const bool timed = deadline != std::chrono::steady_clock::time_point::max();
+    while (deferredDone_ < deferred_.size()) {
+        auto fn = std::move(deferred_[deferredDone_++]);
         fn();
+        if (timed && std::chrono::steady_clock::now() >= deadline) break;
     }
+    if (deferredDone_ < deferred_.size()) return false;
     deferred_.clear();
+    deferredDone_ = 0;
+    return true;
 }
 
 bool LoadContext::AddId(const std::string& id, GameObject* go) {
-    return ids_.emplace(id, go).second;
+    if (!ids_.emplace(id, go).second) return false;
+    idOf_.emplace(go, id);
+    return true;
+}
+
+void LoadContext::Forget(GameObject& root) {
+    if (auto it = idOf_.find(&root); it != idOf_.end()) {
+        ids_.erase(it->second);
+        idOf_.erase(it);
+    }
+    for (Transform* child : root.transform()->children()) Forget(*child->gameObject());
 }
 
 GameObject* LoadContext::Resolve(GameObject* scope, GameObject* from, std::string_view path,

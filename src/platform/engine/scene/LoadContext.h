@@ -1,9 +1,11 @@
 #pragma once
 // State of one scene or template build: where errors are reported and references resolved.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -27,6 +29,8 @@ public:
     // References are resolved once the whole tree exists.
     void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
     void RunDeferred();
+    // The same in slices: runs deferred work until `deadline`; true once none is left.
+    bool RunDeferredUntil(std::chrono::steady_clock::time_point deadline);
 
     // The object that absolute paths start from: a template's root, or none for a scene's roots.
     GameObject* scope() const { return scope_; }
@@ -38,6 +42,9 @@ public:
 
     // An object's "id", unique in the file; false when it is taken.
     bool AddId(const std::string& id, GameObject* go);
+    // A tree about to be freed after an error: its ids stop resolving, so a later "#id" cannot
+    // reach freed memory.
+    void Forget(GameObject& root);
 
     // Paths: "A/B" from the scope (a template's root, or the scene's roots); "." and ".." from
     // `from`, also inside a path ("../Gun/Muzzle"); "#id" or "#id/Child" from the object with that
@@ -55,10 +62,12 @@ private:
     std::string objectPath_;
     std::vector<std::string> errors_;
     std::vector<std::function<void()>> deferred_;
+    size_t deferredDone_ = 0;  // deferred_ before this have run
     GameObject* scope_ = nullptr;
     GameObject* current_ = nullptr;
     std::vector<GameObject*> sceneRoots_;
     std::map<std::string, GameObject*, std::less<>> ids_;
+    std::unordered_map<const GameObject*, std::string> idOf_;
     std::vector<std::string> templateStack_;
 };
 

@@ -284,6 +284,7 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
     ctx.set_scope(outerScope);
     ctx.set_current(outerCurrent);
     if (!ctx.ok()) {
+        ctx.Forget(*go);
         DeleteTree(std::move(go));
         return nullptr;
     }
@@ -319,6 +320,18 @@ void SceneBuilder::BuildRoot(const Json& doc, size_t index, LoadContext& ctx,
 bool SceneBuilder::FinishScene(LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots) {
     ctx.set_objectPath("");
     if (ctx.ok()) ctx.RunDeferred();
+    if (!ctx.ok()) {
+        DeleteTrees(roots);
+        return false;
+    }
+    return true;
+}
+
+bool SceneBuilder::FinishSceneUntil(LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots,
+                                   std::chrono::steady_clock::time_point deadline, bool& done) {
+    ctx.set_objectPath("");
+    done = !ctx.ok() || ctx.RunDeferredUntil(deadline);
+    if (!done) return true;
     if (!ctx.ok()) {
         DeleteTrees(roots);
         return false;

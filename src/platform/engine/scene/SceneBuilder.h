@@ -1,6 +1,7 @@
 #pragma once
 // Turns scene and template JSON into object trees. Nothing half-built ever reaches the world:
 // a tree is built, its references resolved, and only then handed over.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     static void BuildRoot(const Json& doc, size_t index, LoadContext& ctx,
                           std::vector<std::unique_ptr<GameObject>>& roots);
     static bool FinishScene(LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots);
+    // FinishScene in slices: resolves references until `deadline`. Done is false while some are
+    // left; once done, the result is FinishScene's.
+    static bool FinishSceneUntil(LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots,
+                                 std::chrono::steady_clock::time_point deadline, bool& done);
     // Frees a tree that was never handed to a world.
     static void DeleteTree(std::unique_ptr<GameObject> root);
     static void DeleteTrees(std::vector<std::unique_ptr<GameObject>>& roots);

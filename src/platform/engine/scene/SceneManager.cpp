@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
+#include <future>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -29,6 +31,7 @@ public:
     std::vector<std::shared_ptr<AsyncOperation>> ops;
     std::map<const Scene*, Json> settings;
     double slice = 0.004;
+    static constexpr std::uintmax_t kParseInFrameBytes = 64u << 10;
 
     void Fail(AsyncOperation& op, const std::string& why) {
         Log::ErrorFormat("Scene '{0}' couldn't be loaded:\n{1}", op.sceneName, why);
@@ -40,24 +43,26 @@ public:
         op.completed.Raise(&op);
     }
 
-    // Reads and checks the file. False when the operation failed.
-    bool Begin(AsyncOperation& op) {
+    static AsyncOperation::Parsed ReadAndParse(const std::string& path, Json& doc) {
+        AsyncOperation::Parsed result;
         std::string text;
-        std::string path = SceneManager::PathOf(op.sceneName);
-        op.ctx = std::make_unique<LoadContext>("scenes/" + op.sceneName + ".json");
-        if (!Content::ReadFile(path, text)) {
-            Fail(op, path + " is missing or not a readable file of at most " +
+        result.read = Content::ReadFile(path, text);
+        if (result.read && !ParseJson(text, doc, result.error) && result.error.empty())
+            result.error = "not valid JSON";
+        return result;
+    }
+
+    // Checks a parsed file. False when the operation failed.
+    bool Check(AsyncOperation& op, const AsyncOperation::Parsed& parsed) {
+        if (!parsed.read) {
+            Fail(op, SceneManager::PathOf(op.sceneName) + " is missing or not a readable file of at most " +
                          std::to_string(Content::kMaxFileBytes >> 20) + " MiB");
             return false;
         }
-        std::string why;
-        op.doc = std::make_unique<Json>();
-        op.settings = std::make_unique<Json>();
-        if (!ParseJson(text, *op.doc, why)) {
-            op.ctx->Error("not valid JSON: " + why);
-        } else {
+        if (!parsed.error.empty())
+            op.ctx->Error("not valid JSON: " + parsed.error);
+        else
             SceneBuilder::BeginScene(*op.doc, *op.ctx, op.settings.get());
-        }
         if (!op.ctx->ok()) {
             Fail(op, op.ctx->AllErrors());
             return false;
@@ -66,23 +71,59 @@ public:
         return true;
     }
 
-    // Builds until the deadline (at least one object). True once the whole scene is built and
-    // its references resolved; the operation is failed on an error.
+    void Prepare(AsyncOperation& op) {
+        op.ctx = std::make_unique<LoadContext>("scenes/" + op.sceneName + ".json");
+        op.doc = std::make_unique<Json>();
+        op.settings = std::make_unique<Json>();
+    }
+
+    // Reads, parses and checks the file now. False when the operation failed.
+    bool Begin(AsyncOperation& op) {
+        Prepare(op);
+        return Check(op, ReadAndParse(SceneManager::PathOf(op.sceneName), *op.doc));
+    }
+
+    // Reads and parses the file on a worker thread, so no frame carries it; true once it is
+    // parsed and checked. The worker touches only the path and `doc`.
+    bool BeginOffThread(AsyncOperation& op) {
+        if (!op.parsing.valid()) {
+            // A small file parses in well under a millisecond, less than starting a thread costs.
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(SceneManager::PathOf(op.sceneName), ec);
+            if (ec || bytes <= kParseInFrameBytes) return Begin(op);
+            Prepare(op);
+            op.parsing = std::async(std::launch::async, &ReadAndParse, SceneManager::PathOf(op.sceneName),
+                                    std::ref(*op.doc));
+            return false;
+        }
+        if (op.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        return Check(op, op.parsing.get());
+    }
+
+    // Builds until the deadline (at least one object), then resolves references until it (at
+    // least one). True once the whole scene is built and its references resolved; the operation
+    // is failed on an error.
     bool Build(AsyncOperation& op, Clock::time_point deadline) {
         Json& doc = *op.doc;
         const size_t total = doc["objects"].size();
-        do {
-            if (op.built == total) break;
-            SceneBuilder::BuildRoot(doc, op.built++, *op.ctx, op.roots);
-            if (!op.ctx->ok()) break;
-        } while (Clock::now() < deadline);
-        if (op.ctx->ok() && op.built < total) {
-            op.progress = 0.9f * float(op.built) / float(total);
-            return false;
+        if (op.built < total) {
+            do {
+                SceneBuilder::BuildRoot(doc, op.built++, *op.ctx, op.roots);
+                if (!op.ctx->ok()) break;
+            } while (op.built < total && Clock::now() < deadline);
+            if (op.ctx->ok() && op.built < total) {
+                op.progress = 0.9f * float(op.built) / float(total);
+                return false;
+            }
         }
-        if (!SceneBuilder::FinishScene(*op.ctx, op.roots)) {
+        bool done = true;
+        if (!SceneBuilder::FinishSceneUntil(*op.ctx, op.roots, deadline, done)) {
             Fail(op, op.ctx->AllErrors());
             return false;
+        }
+        if (!done) return false;
+        if (total > 256) {  // a small document frees in microseconds, less than a thread costs
+            op.freeing = std::async(std::launch::async, [doc = std::move(op.doc)]() mutable { doc.reset(); });
         }
         op.doc.reset();
         op.ctx.reset();
@@ -110,9 +151,11 @@ public:
             auto op = ops[i];
             if (op->atEndOfFrame || op->failed) continue;
             Guarded(*op, [&] {
-                if (op->stage == 0 && !Begin(*op)) return;
-                if (op->stage == 1 && !Build(*op, deadline)) return;
+                // Activation waits for a frame after the last build and resolution slice, so
+                // no frame carries both.
                 if (op->stage == 2 && op->allowSceneActivation) op->stage = 3;
+                if (op->stage == 0 && !BeginOffThread(*op)) return;
+                if (op->stage == 1) Build(*op, deadline);
             });
         }
         std::erase_if(ops, [](const std::shared_ptr<AsyncOperation>& o) { return o->failed; });
