@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GenericPad.h"
+#include "support/GenericPad.h"
 #include "core/Config.h"
 #include "core/MyUtils.h"
 #include "flight/Enemy.h"
@@ -21,7 +21,7 @@
 #include "flight/PlayerSingleton.h"
 #include "flight/WarpDrive.h"
 #include "missions/Endless.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/NavCompController.h"
 #include "missions/WarpPanel.h"
 #include "platform/input/InputState.h"

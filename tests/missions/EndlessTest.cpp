@@ -19,7 +19,7 @@
 #include "flight/radarTracked.h"
 #include "missions/Endless.h"
 #include "missions/EndlessLeaderboard.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/NavCompController.h"
 #include "missions/WarpPanel.h"
 #include "platform/analytics/AnalyticsSink.h"
