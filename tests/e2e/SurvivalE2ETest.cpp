@@ -51,7 +51,7 @@ protected:
         plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
         plat::PlatformServices::Get().SetUserName("Wren");
         // The warp directions and the fights' positions are drawn: the same every run.
-        plat::Random::InitState(20);
+        plat::Random::InitState(21);
         NextFrame();
     }
     ~SurvivalE2ETest() override { InputState::ReleaseAll(); }

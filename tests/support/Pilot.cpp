@@ -235,7 +235,23 @@ Enemy* Pilot::NearestEnemy() {
 bool Pilot::FightAll(float seconds) {
     kills = 0;
     const plat::GameObject* target = nullptr;
-    Vector3 targetWas{}, shipWas = Ship() ? Ship()->transform()->position() : Vector3{};
+    // Speeds as an eye judges them: over the last quarter second, since a ship is seen to move
+    // only when the physics has stepped it.
+    struct Track {
+        Vector3 at{}, velocity{};
+        double since = -1;
+        void See(const Vector3& p, double now) {
+            if (since < 0) {
+                at = p;
+                since = now;
+                velocity = Vector3{};
+            } else if (now - since >= 0.25) {
+                velocity = (p - at) / float(now - since);
+                at = p;
+                since = now;
+            }
+        }
+    } own, theirs;
     float breakOff = 0;  // seconds left of a break-off turn
     Vector3 breakDirection{};
     bool firing = false;
@@ -252,17 +268,17 @@ bool Pilot::FightAll(float seconds) {
             Hold(0.5f);
             return true;
         }
+        const double now = plat::Time::time;
         const Vector3 p = ship->transform()->position();
-        const Vector3 shipVelocity = (p - shipWas) / kFrame;
-        shipWas = p;
+        own.See(p, now);
         const Vector3 tp = enemy->transform()->position();
         if (enemy->gameObject() != target) {
             if (target) ++kills;
             target = enemy->gameObject();
-            targetWas = tp;
+            theirs = Track{};
         }
-        const Vector3 targetVelocity = (tp - targetWas) / kFrame;
-        targetWas = tp;
+        theirs.See(tp, now);
+        const Vector3 shipVelocity = own.velocity, targetVelocity = theirs.velocity;
 
         const Vector3 to = tp - p;
         const float distance = to.magnitude();
