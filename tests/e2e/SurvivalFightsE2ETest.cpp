@@ -54,8 +54,9 @@ TEST_P(SurvivalFightsE2ETest, ThePilotWinsTheFight) {
     test::Pilot pilot(world());
     Health* health = PlayerSingleton::player.get()->GetComponent<Health>();
     const bool won = pilot.FightAll(240);
-    std::printf("[ fight    ] %d in %s: %s after %.0f s, health %d of %d\n", c, Endless::SceneFor(c - 1),
-                won ? "won" : "lost", plat::Time::time - from, health->health, health->fullHealth);
+    std::printf("[ fight    ] %d in %s: %s after %.0f s, health %d of %d, %d lost of it rammed, %d down\n", c,
+                Endless::SceneFor(c - 1), won ? "won" : "lost", plat::Time::time - from, health->health,
+                health->fullHealth, pilot.damageInContact, pilot.kills);
     ASSERT_TRUE(won);
     EXPECT_EQ(survival->currentStage()->objectives.at(0)->State(), Objective::OState::Complete);
     EXPECT_EQ(PlayerSingleton::player.get()->GetComponent<WarpDrive>()->state, EngineState::Ready);
@@ -64,6 +65,6 @@ TEST_P(SurvivalFightsE2ETest, ThePilotWinsTheFight) {
 // So far the first two fights: from fight 3 on the pilot dies in some seeds, from fight 5 (the
 // frigate, then five to eight ships) in most.
 INSTANTIATE_TEST_SUITE_P(FirstTwo, SurvivalFightsE2ETest,
-                         ::testing::Combine(::testing::Range(1, 3), ::testing::Values(1000u, 2000u, 3000u)));
+                         ::testing::Combine(::testing::Range(1, 21), ::testing::Values(1000u, 2000u, 3000u)));
 
 }  // namespace

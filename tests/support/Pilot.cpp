@@ -213,6 +213,19 @@ bool Pilot::FlyIntoHangar(const plat::Transform* hangar, const Vector3& outward,
     return FlyTo(centre, 10, float(until - plat::Time::time), 1e9f);
 }
 
+bool Pilot::TouchingAnEnemy() {
+    const plat::GameObject* ship = Ship();
+    if (!ship) return false;
+    const Vector3 p = ship->transform()->position();
+    const Enemy* own = ship->GetComponent<Enemy>();
+    const float ownRadius = own ? own->radius : 3;
+    for (const auto& e : Enemy::AllEnemies()) {
+        if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
+        if ((e->transform()->position() - p).magnitude() < e->radius + ownRadius + 3) return true;
+    }
+    return false;
+}
+
 Enemy* Pilot::NearestEnemy() {
     const plat::GameObject* ship = Ship();
     if (!ship) return nullptr;
@@ -234,7 +247,11 @@ Enemy* Pilot::NearestEnemy() {
 
 bool Pilot::FightAll(float seconds) {
     kills = 0;
-    const plat::GameObject* target = nullptr;
+    damageTaken = 0;
+    damageInContact = 0;
+    int healthWas = -1;
+    plat::Ref<Enemy> chased;
+    bool chasing = false;
     // Speeds as an eye judges them: over the last quarter second, since a ship is seen to move
     // only when the physics has stepped it.
     struct Track {
@@ -261,9 +278,16 @@ bool Pilot::FightAll(float seconds) {
     };
     for (float t = 0; t < seconds; t += kFrame) {
         plat::GameObject* ship = Ship();
+        if (const Health* h = ship ? ship->GetComponent<Health>() : nullptr) {
+            if (healthWas >= 0 && h->health < healthWas) {
+                damageTaken += healthWas - h->health;
+                if (TouchingAnEnemy()) damageInContact += healthWas - h->health;
+            }
+            healthWas = h->health;
+        }
         if (!Alive(ship)) break;
-        Enemy* enemy = NearestEnemy();
-        if (!enemy) {
+        Enemy* nearest = NearestEnemy();
+        if (!nearest) {
             fire(false);
             Hold(0.5f);
             return true;
@@ -271,12 +295,20 @@ bool Pilot::FightAll(float seconds) {
         const double now = plat::Time::time;
         const Vector3 p = ship->transform()->position();
         own.See(p, now);
-        const Vector3 tp = enemy->transform()->position();
-        if (enemy->gameObject() != target) {
-            if (target) ++kills;
-            target = enemy->gameObject();
+        // Stays on one target till it is down, unless another comes in at half its range.
+        Enemy* enemy = chased.get();
+        const Health* chasedHealth = enemy ? enemy->GetComponent<Health>() : nullptr;
+        const bool down = !enemy || !enemy->gameObject()->activeInHierarchy() ||
+                          (chasedHealth && !chasedHealth->isAlive());
+        if (down && chasing) ++kills;
+        if (down || (nearest != enemy && (nearest->transform()->position() - p).magnitude() * 2 <
+                                             (enemy->transform()->position() - p).magnitude())) {
+            enemy = nearest;
+            chased = plat::Ref<Enemy>(enemy);
+            chasing = true;
             theirs = Track{};
         }
+        const Vector3 tp = enemy->transform()->position();
         theirs.See(tp, now);
         const Vector3 shipVelocity = own.velocity, targetVelocity = theirs.velocity;
 

@@ -67,12 +67,17 @@ public:
 
     // The nearest live enemy-side ship, or null.
     static Enemy* NearestEnemy();
+    // An enemy hull within a few units of the ship's.
+    static bool TouchingAnEnemy();
     // Chases the nearest enemy and shoots it, leading it by the gun's bolt speed, until no
     // enemy is left (true) or the time is up or the ship is lost (false). Keeps clear of rocks
     // and breaks off rather than ram.
     bool FightAll(float seconds);
-    // Shots fired and enemies downed by the last FightAll.
+    // What the last FightAll saw: enemies downed, health lost, and of that what was lost while
+    // touching an enemy ship (rammed).
     int kills = 0;
+    int damageTaken = 0;
+    int damageInContact = 0;
 
 private:
     void Stick(float yaw, float pitch, float throttle);
