@@ -288,6 +288,7 @@ bool Pilot::FightAll(float seconds) {
         if (!Alive(ship)) break;
         Enemy* nearest = NearestEnemy();
         if (!nearest) {
+            if (chasing) ++kills;  // the last one
             fire(false);
             Hold(0.5f);
             return true;
