@@ -25,6 +25,7 @@
 #include "missions/NavCompController.h"
 #include "missions/WarpPanel.h"
 #include "platform/input/InputState.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Random.h"
 #include "platform/services/PlatformServices.h"
@@ -50,9 +51,12 @@ protected:
     SurvivalE2ETest() {
         plat::Headset::Get().SimulateHeadset(false);
         plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
+        // Each scene built within its first frame: with the clock-sliced build the frame a fight
+        // starts on, and so how it goes, changed from run to run.
+        plat::SceneManager::SetBuildTimeSlice(1e6);
         plat::PlatformServices::Get().SetUserName("Wren");
         // The warp directions and the fights' positions are drawn: the same every run.
-        plat::Random::InitState(25);
+        plat::Random::InitState(20);
         NextFrame();
     }
     ~SurvivalE2ETest() override { InputState::ReleaseAll(); }

@@ -15,6 +15,7 @@
 #include "flight/WarpDrive.h"
 #include "missions/Endless.h"
 #include "missions/Mission.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Random.h"
 #include "platform/xr/Headset.h"
@@ -28,6 +29,9 @@ protected:
     SurvivalFightsE2ETest() {
         plat::Headset::Get().SimulateHeadset(false);
         plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
+        // Each scene built within its first frame: with the clock-sliced build the frame a fight
+        // starts on, and so how it goes, changed from run to run.
+        plat::SceneManager::SetBuildTimeSlice(1e6);
         NextFrame();
         for (const auto& m : registry().missions)
             if (m->title == "Survival") survival = m.get();
