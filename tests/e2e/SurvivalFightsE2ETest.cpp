@@ -66,9 +66,34 @@ TEST_P(SurvivalFightsE2ETest, ThePilotWinsTheFight) {
     EXPECT_EQ(PlayerSingleton::player.get()->GetComponent<WarpDrive>()->state, EngineState::Ready);
 }
 
-// So far the first two fights: from fight 3 on the pilot dies in some seeds, from fight 5 (the
+// So far the first three fights: from fight 4 on the pilot dies in some seeds, from fight 5 (the
 // frigate, then five to eight ships) in most.
-INSTANTIATE_TEST_SUITE_P(FirstTwo, SurvivalFightsE2ETest,
-                         ::testing::Combine(::testing::Range(1, 3), ::testing::Values(1000u, 2000u, 3000u)));
+INSTANTIATE_TEST_SUITE_P(FirstThree, SurvivalFightsE2ETest,
+                         ::testing::Combine(::testing::Range(1, 4), ::testing::Values(1000u, 2000u, 3000u)));
+
+// Two fighters against a parked player for a minute on each of several seeds: the damage they
+// deal is gunfire, not ramming (a hull touching the player's while it loses health).
+TEST_F(SurvivalFightsE2ETest, FightersShootAParkedPlayerRatherThanRamIt) {
+    int taken = 0, rammed = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        plat::Random::InitState(seed);
+        ASSERT_TRUE(LoadFight(2));
+        test::Pilot pilot(world());
+        pilot.Hold(0);
+        Health* health = PlayerSingleton::player.get()->GetComponent<Health>();
+        int was = health->health;
+        for (int f = 0; f < 60 * 72 && health->isAlive(); ++f) {
+            Frames(1);
+            if (health->health < was) {
+                taken += was - health->health;
+                if (test::Pilot::TouchingAnEnemy()) rammed += was - health->health;
+            }
+            was = health->health;
+        }
+    }
+    std::printf("[ parked   ] %d damage taken, %d of it rammed\n", taken, rammed);
+    EXPECT_GT(taken, 0);
+    EXPECT_LE(rammed * 10, taken);
+}
 
 }  // namespace
