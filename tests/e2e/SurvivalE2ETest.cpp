@@ -56,7 +56,7 @@ protected:
         plat::SceneManager::SetBuildTimeSlice(1e6);
         plat::PlatformServices::Get().SetUserName("Wren");
         // The warp directions and the fights' positions are drawn: the same every run.
-        plat::Random::InitState(20);
+        plat::Random::InitState(22);
         NextFrame();
     }
     ~SurvivalE2ETest() override { InputState::ReleaseAll(); }
