@@ -103,6 +103,9 @@ void GenericDefaults() {
                   {SC::PushToTalkAll, 0, 2, false},
                   {SC::PushToTalkTeam, 0, 3, false},
                   {SC::Cruise, 0, 8, false}});
+    // Without a headset the nav computer is the only way to warp, so a pad that cannot open it
+    // cannot leave a fight: button 9, free on this table and the Xbox pad's own.
+    if (!HeadsetActive()) ApplyPadRows({{SC::NavComp, 0, 9, false}});
 }
 
 // A list counts as stored only when every binding of it is: a start killed while the defaults

@@ -15,7 +15,7 @@
 #include "flight/HangerDoors.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/WeaponSystem.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/engine/scene/Templates.h"

@@ -60,8 +60,10 @@ TEST_F(ConfigBindingsTest, GamepadDefaultsByJoystickName) {
         {"Xbox One Wireless Controller", "Axis 5 inv", "Axis 1", "button 5", "button 7", "button 9",
          "Axis 6"},
         {"T.Flight Hotas X", "Axis 2 inv", "Axis 4", "button 0", "button 10", "button 7", "none"},
-        {"Generic USB Joystick", "Axis 2 inv", "Axis 3", "button 5", "button 10", "none", "none"},
-        {"", "Axis 2 inv", "Axis 3", "button 5", "button 10", "none", "none"},
+        // The generic table leaves the nav computer unbound in the book, so such a pad could not
+        // warp: the game gives it button 9.
+        {"Generic USB Joystick", "Axis 2 inv", "Axis 3", "button 5", "button 10", "button 9", "none"},
+        {"", "Axis 2 inv", "Axis 3", "button 5", "button 10", "button 9", "none"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.joystick);

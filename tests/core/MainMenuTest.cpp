@@ -7,7 +7,7 @@
 
 #include "core/Config.h"
 #include "core/TouchController.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "multiplayer/ConnectionManager.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/analytics/AnalyticsSink.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GenericPad.h"
+#include "support/GenericPad.h"
 #include "core/Config.h"
 #include "flight/Engine.h"
 #include "flight/Health.h"

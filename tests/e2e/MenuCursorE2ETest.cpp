@@ -12,7 +12,7 @@
 #include "missions/NavCompTab.h"
 #include "platform/ui/Button.h"
 #include "core/Config.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerInputModule.h"

@@ -95,7 +95,7 @@ TEST(StartupE2E, FirstStartWritesVersionRunCountAndBindingsOnlyAndTheSecondKeeps
         EXPECT_EQ(store->GetString("gamepadPitch Up/Down"), "Axis 2");
         EXPECT_EQ(store->GetInt("gamepadPitch Up/Downinv"), 1);
         EXPECT_EQ(store->GetString("gamepadPrimary Fire"), "JoystickButton5");
-        EXPECT_EQ(store->GetString("gamepadNavComp"), "None");
+        EXPECT_EQ(store->GetString("gamepadNavComp"), "JoystickButton9");
         EXPECT_EQ(store->GetInt("motionPrimary FirexrDevice"), 612);
         EXPECT_EQ(store->GetString("motionPrimary FirexrFeature"), "Trigger");
         EXPECT_EQ(store->GetInt("motionReturn To MenuxrDevice"), 356);

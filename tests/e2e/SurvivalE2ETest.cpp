@@ -1,6 +1,6 @@
 // Survival from the menu to a leaderboard entry, headless on the game's own scenes: the menu's
-// Survival button starts the mode; in each of three fights a test switch kills what the fight
-// brought in, and the pilot, on the pad's controls, turns onto the warp destination, goes into
+// Survival button starts the mode; in each of three fights the test pilot shoots down what the
+// fight brought in, flies back to where it came in and then, on the pad's controls, turns onto the warp destination, goes into
 // cruise and presses the Warp tab's button on the nav computer once the tab allows it. Back in
 // the menu the survival table lists the level reached.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GenericPad.h"
+#include "support/GenericPad.h"
 #include "core/Config.h"
 #include "core/MyUtils.h"
 #include "flight/Enemy.h"
@@ -21,16 +21,18 @@
 #include "flight/PlayerSingleton.h"
 #include "flight/WarpDrive.h"
 #include "missions/Endless.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/NavCompController.h"
 #include "missions/WarpPanel.h"
 #include "platform/input/InputState.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Random.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Table.h"
 #include "platform/xr/Headset.h"
+#include "support/Pilot.h"
 #include "support/UiDriver.h"
 
 using plat::InputState;
@@ -49,9 +51,12 @@ protected:
     SurvivalE2ETest() {
         plat::Headset::Get().SimulateHeadset(false);
         plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
+        // Each scene built within its first frame: with the clock-sliced build the frame a fight
+        // starts on, and so how it goes, changed from run to run.
+        plat::SceneManager::SetBuildTimeSlice(1e6);
         plat::PlatformServices::Get().SetUserName("Wren");
         // The warp directions and the fights' positions are drawn: the same every run.
-        plat::Random::InitState(20);
+        plat::Random::InitState(22);
         NextFrame();
     }
     ~SurvivalE2ETest() override { InputState::ReleaseAll(); }
@@ -61,15 +66,6 @@ protected:
         NextFrame();
         ui = std::make_unique<test::UiDriver>(world());
     }
-    static int KillEnemies() {
-        std::vector<Health*> alive;
-        for (const auto& e : Enemy::AllEnemies())
-            if (e && e->team == Team::Enemy && e->gameObject()->activeInHierarchy())
-                alive.push_back(e->GetComponent<Health>());
-        for (Health* h : alive) h->Kill();
-        return int(alive.size());
-    }
-
     static void Stick(float yaw, float pitch, float throttle = 0) { test::GenericPad::Stick(yaw, pitch, throttle); }
     void PressCruise() {
         test::GenericPad::PressCruise([this](int n) { Frames(n); });
@@ -157,7 +153,15 @@ TEST_F(SurvivalE2ETest, FromTheMenuThroughThreeFightsToTheTable) {
         EXPECT_EQ(Right(), "<color=red>Jammed</color>");
         EXPECT_FALSE(ButtonOn());
 
-        EXPECT_GE(KillEnemies(), c);
+        {
+            // Shot down on the pad's controls, then back to where the warp brought the ship in,
+            // clear of the rocks, to line up on the way out from there.
+            const Vector3 arrival = ship->transform()->position();
+            test::Pilot pilot(world());
+            ASSERT_TRUE(pilot.FightAll(240)) << "the pilot lost fight " << c;
+            ASSERT_TRUE(pilot.FlyTo(arrival, 150, 120));
+            pilot.HoldSpeed(1, 0);
+        }
         EXPECT_EQ(drive->state, EngineState::Ready);
         ASSERT_TRUE(drive->destinationCheck);
         Seconds(1.1f);

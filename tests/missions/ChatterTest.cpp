@@ -7,7 +7,7 @@
 #include "missions/Chatter.h"
 #include "missions/ChatterConsole.h"
 #include "missions/ChatterManager.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

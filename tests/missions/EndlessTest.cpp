@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,18 @@
 #include "flight/PlayerSingleton.h"
 #include "flight/SpawnPickup.h"
 #include "flight/WarpDrive.h"
+#include "flight/radarTracked.h"
 #include "missions/Endless.h"
 #include "missions/EndlessLeaderboard.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/NavCompController.h"
 #include "missions/WarpPanel.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
+#include "platform/engine/core/Layers.h"
+#include "platform/math/Random.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/xr/Headset.h"
 
@@ -159,6 +165,45 @@ TEST_F(EndlessTest, EachFightBringsItsShipsFrigateAndPickupAndJamsTheDrives) {
         if (c % 5 == 0) continue;
         EXPECT_EQ(Endless::PlanFor(c).ships, 8) << c;
     }
+}
+
+// Every ship of fights 1 to 20, over a few seeds, is one a player can find and reach: on the
+// radar, drawn, clear of the rocks and near the fight, built from its type's template; and the
+// three fighter types all turn up.
+TEST_F(EndlessTest, EveryShipOfTheFirstTwentyFightsCanBeFound) {
+    const int bigMass = plat::Layers::NameToLayer("BigMass");
+    std::map<EnemyType, int> seen;
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        for (int c = 1; c <= 20; ++c) {
+            SCOPED_TRACE("fight " + std::to_string(c) + ", seed " + std::to_string(seed));
+            plat::Random::InitState(seed * 100 + unsigned(c));
+            ASSERT_TRUE(LoadFight(c));
+            auto* spawner = plat::GameObject::Find("EnemySpawner")->GetComponent<EnemySpawner>();
+            const plat::Vector3 arrival = plat::GameObject::FindWithTag("PlayerSpawn_Warp")->transform()->position();
+            std::vector<const plat::SphereCollider*> rocks;
+            for (const plat::SphereCollider* col : plat::FindObjectsOfType<plat::SphereCollider>(false))
+                if (col->gameObject()->layer() == bigMass) rocks.push_back(col);
+            const std::vector<Enemy*> enemies = AllOfTeam(Team::Enemy);
+            ASSERT_FALSE(enemies.empty());
+            for (Enemy* e : enemies) {
+                ++seen[e->enemyType];
+                const std::string name = e->gameObject()->name();
+                EXPECT_EQ(name.substr(0, name.find(' ')), spawner->TemplateFor(e->enemyType).name);
+                const radarTracked* blip = e->GetComponent<radarTracked>();
+                EXPECT_TRUE(blip && blip->VisibleOnRadar()) << name << " is not on the radar";
+                EXPECT_NE(e->GetComponentInChildren<plat::MeshRenderer>(), nullptr) << name << " is not drawn";
+                const plat::Vector3 at = e->transform()->position();
+                EXPECT_LT((at - arrival).magnitude(), 6000) << name;
+                for (const plat::SphereCollider* rock : rocks)
+                    EXPECT_GT((at - rock->transform()->position()).magnitude(), rock->radius() + e->radius)
+                        << name << " inside " << rock->gameObject()->name();
+            }
+        }
+    }
+    EXPECT_GT(seen[EnemyType::Light], 0);
+    EXPECT_GT(seen[EnemyType::Heavy], 0);
+    EXPECT_GT(seen[EnemyType::Quick], 0);
+    EXPECT_GT(seen[EnemyType::Frigate], 0);
 }
 
 TEST_F(EndlessTest, TheFlightTestScenesParkedFighterIsNoPartOfAFightThere) {

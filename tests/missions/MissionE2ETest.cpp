@@ -16,7 +16,7 @@
 #include "flight/WarpDrive.h"
 #include "flight/radarTracked.h"
 #include "missions/Chatter.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/MissionUtils.h"
 #include "missions/NavCompController.h"
 #include "platform/analytics/AnalyticsSink.h"

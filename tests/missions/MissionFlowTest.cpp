@@ -8,7 +8,7 @@
 #include "core/PlayerSaveState.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/MissionWin.h"
 #include "missions/NavCompController.h"
 #include "platform/analytics/AnalyticsSink.h"

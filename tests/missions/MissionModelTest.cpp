@@ -8,7 +8,7 @@
 #include "flight/WeaponSystem.h"
 #include "missions/BriefingImage.h"
 #include "missions/BriefingSlide.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/Objective.h"
 
 using O = Objective::OState;

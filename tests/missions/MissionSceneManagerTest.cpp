@@ -15,7 +15,7 @@
 #include "flight/WarpDrive.h"
 #include "missions/CurrentLocation.h"
 #include "missions/MissionSceneManager.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "platform/engine/World.h"
 #include "platform/engine/scene/AsyncOperation.h"
 #include "platform/render/RenderSettings.h"

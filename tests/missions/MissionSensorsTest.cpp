@@ -8,7 +8,7 @@
 #include "flight/PlayerSingleton.h"
 #include "flight/WarpDrive.h"
 #include "flight/radarTracked.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/MissionUtils.h"
 #include "missions/NavPoint.h"
 #include "missions/ObjectiveMonitor.h"

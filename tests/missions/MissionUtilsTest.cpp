@@ -15,7 +15,7 @@
 #include "missions/Chatter.h"
 #include "missions/ChatterManager.h"
 #include "missions/MissionSceneManager.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/MissionUtils.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"

@@ -37,7 +37,7 @@
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 #include "support/UiDriver.h"
-#include "MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 
 using namespace plat;
 using Tab = NavCompController::ActiveTab;

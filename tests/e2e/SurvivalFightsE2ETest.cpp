@@ -1,0 +1,99 @@
+// Survival fights, each loaded as the flow loads it and each on its own
+// seed, won by the test pilot on the pad's controls at Easy: every ship a fight brings can be
+// found and downed, and the drive is free to warp afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <tuple>
+
+#include "core/Config.h"
+#include "flight/Enemy.h"
+#include "flight/EngineState.h"
+#include "flight/Health.h"
+#include "flight/PlayerSingleton.h"
+#include "flight/WarpDrive.h"
+#include "missions/Endless.h"
+#include "missions/Mission.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Random.h"
+#include "platform/xr/Headset.h"
+#include "support/MissionTestSupport.h"
+#include "support/Pilot.h"
+
+namespace {
+
+class SurvivalFightsE2ETest : public test::MissionsTest, public ::testing::WithParamInterface<std::tuple<int, unsigned>> {
+protected:
+    SurvivalFightsE2ETest() {
+        plat::Headset::Get().SimulateHeadset(false);
+        plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
+        // Each scene built within its first frame: with the clock-sliced build the frame a fight
+        // starts on, and so how it goes, changed from run to run.
+        plat::SceneManager::SetBuildTimeSlice(1e6);
+        NextFrame();
+        for (const auto& m : registry().missions)
+            if (m->title == "Survival") survival = m.get();
+    }
+    bool LoadFight(int c) {
+        registry().currentMission = survival;
+        survival->ResetMission(false);
+        survival->stageID = 2 * c - 2;
+        registry().NextStage();
+        if (!WaitForScene(Endless::SceneFor(c - 1))) return false;
+        Frames(2);
+        return survival->currentStage()->id == 2 * c - 1;
+    }
+    Mission* survival = nullptr;
+};
+
+// Each fight in a fresh world, on its seed.
+TEST_P(SurvivalFightsE2ETest, ThePilotWinsTheFight) {
+    const auto [c, seed] = GetParam();
+    plat::Random::InitState(seed + unsigned(c));
+    Config::SetDifficulty(1);
+    ASSERT_TRUE(LoadFight(c));
+    const double from = plat::Time::time;
+    test::Pilot pilot(world());
+    Health* health = PlayerSingleton::player.get()->GetComponent<Health>();
+    const bool won = pilot.FightAll(240);
+    std::printf("[ fight    ] %d in %s: %s after %.0f s, health %d of %d, %d lost of it rammed, %d down\n", c,
+                Endless::SceneFor(c - 1), won ? "won" : "lost", plat::Time::time - from, health->health,
+                health->fullHealth, pilot.damageInContact, pilot.kills);
+    ASSERT_TRUE(won);
+    EXPECT_EQ(survival->currentStage()->objectives.at(0)->State(), Objective::OState::Complete);
+    EXPECT_EQ(PlayerSingleton::player.get()->GetComponent<WarpDrive>()->state, EngineState::Ready);
+}
+
+// So far the first two fights: from fight 3 on the pilot dies in some seeds, from fight 5 (the
+// frigate, then five to eight ships) in most.
+INSTANTIATE_TEST_SUITE_P(FirstTwo, SurvivalFightsE2ETest,
+                         ::testing::Combine(::testing::Range(1, 3), ::testing::Values(1000u, 2000u, 3000u)));
+
+// Two fighters against a parked player for a minute on each of several seeds: the damage they
+// deal is gunfire, not ramming (a hull touching the player's while it loses health).
+TEST_F(SurvivalFightsE2ETest, FightersShootAParkedPlayerRatherThanRamIt) {
+    int taken = 0, rammed = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        plat::Random::InitState(seed);
+        ASSERT_TRUE(LoadFight(2));
+        test::Pilot pilot(world());
+        pilot.Hold(0);
+        Health* health = PlayerSingleton::player.get()->GetComponent<Health>();
+        int was = health->health;
+        for (int f = 0; f < 60 * 72 && health->isAlive(); ++f) {
+            Frames(1);
+            if (health->health < was) {
+                taken += was - health->health;
+                if (test::Pilot::TouchingAnEnemy()) rammed += was - health->health;
+            }
+            was = health->health;
+        }
+    }
+    std::printf("[ parked   ] %d damage taken, %d of it rammed\n", taken, rammed);
+    EXPECT_GT(taken, 0);
+    EXPECT_LE(rammed * 10, taken);
+}
+
+}  // namespace

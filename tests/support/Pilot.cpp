@@ -1,0 +1,358 @@
+#include "support/Pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/Config.h"
+#include "flight/Enemy.h"
+#include "flight/Health.h"
+#include "flight/PlayerSingleton.h"
+#include "flight/Weapon.h"
+#include "flight/WeaponSystem.h"
+#include "missions/NavPoint.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Layers.h"
+#include "platform/engine/Time.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/SphereCollider.h"
+
+using plat::InputState;
+using plat::Vector3;
+
+namespace test {
+
+namespace {
+
+constexpr float kRadToDeg = 57.2957795f;
+// The generic pad's buttons.
+constexpr int kFire = 5, kSelectTarget = 1, kCruise = 8, kNavComp = 9;
+
+float DegreesBetween(const Vector3& a, const Vector3& b) {
+    const float m = a.magnitude() * b.magnitude();
+    if (m <= 0) return 180;
+    return std::acos(std::clamp(Vector3::Dot(a, b) / m, -1.0f, 1.0f)) * kRadToDeg;
+}
+
+bool Alive(const plat::GameObject* ship) {
+    if (!ship) return false;
+    const Health* h = ship->GetComponent<Health>();
+    return !h || h->isAlive();
+}
+
+struct Rock {
+    Vector3 centre;
+    float radius;
+};
+
+std::vector<Rock> Rocks() {
+    std::vector<Rock> rocks;
+    const int bigMass = plat::Layers::NameToLayer("BigMass");
+    for (const plat::SphereCollider* c : plat::FindObjectsOfType<plat::SphereCollider>(false))
+        if (c->gameObject()->layer() == bigMass)
+            rocks.push_back({c->transform()->position(), c->radius() * c->transform()->lossyScale().x});
+    return rocks;
+}
+
+}  // namespace
+
+Pilot::~Pilot() {
+    ReleaseAll();
+}
+
+plat::GameObject* Pilot::Ship() {
+    return PlayerSingleton::player.get().get();
+}
+
+void Pilot::Step(int frames) {
+    world_.StepFrames(frames, kFrame);
+}
+
+void Pilot::Stick(float yaw, float pitch, float throttle) {
+    throttle_ = std::clamp(throttle, 0.0f, 1.0f);
+    InputState::SetAxis("Axis 1", std::clamp(yaw, -1.0f, 1.0f));
+    InputState::SetAxis("Axis 2", -std::clamp(pitch, -1.0f, 1.0f));
+    InputState::SetAxis("Axis 4", -throttle_);
+}
+
+void Pilot::Hold(float throttle) {
+    Stick(0, 0, throttle);
+}
+
+void Pilot::ReleaseAll() {
+    InputState::ReleaseAll();
+}
+
+// Held for two frames and let go for one: the game sees one press.
+void Pilot::Press(int button) {
+    InputState::SetKey(Config::JoystickButton(0, button), true);
+    Step(2);
+    InputState::SetKey(Config::JoystickButton(0, button), false);
+    Step(1);
+}
+
+void Pilot::PressCruise() {
+    Press(kCruise);
+}
+void Pilot::PressNavComp() {
+    Press(kNavComp);
+}
+void Pilot::PressSelectTarget() {
+    Press(kSelectTarget);
+}
+
+float Pilot::Steer(const Vector3& direction, float throttle) {
+    const plat::GameObject* ship = Ship();
+    if (!ship) return 180;
+    const Vector3 d = ship->transform()->InverseTransformDirection(direction);
+    // Hard over while far off, easing in over the last two degrees; what is left falls in the
+    // pad's dead zone.
+    Stick(std::atan2(d.x, d.z) * 30, -std::atan2(d.y, d.z) * 30, throttle);
+    return DegreesBetween(ship->transform()->forward(), direction);
+}
+
+bool Pilot::Face(const Vector3& direction, float degrees, float seconds, float throttle) {
+    for (float t = 0; t < seconds && Ship(); t += kFrame) {
+        if (Steer(direction, throttle) < degrees) {
+            Hold(throttle);
+            Step(2);
+            return DegreesBetween(Ship()->transform()->forward(), direction) < degrees * 2;
+        }
+        Step();
+    }
+    Hold(throttle);
+    return false;
+}
+
+bool Pilot::FaceTarget(const plat::Transform* target, float degrees, float seconds, float throttle) {
+    for (float t = 0; t < seconds && Ship() && target; t += kFrame) {
+        const Vector3 to = target->position() - Ship()->transform()->position();
+        if (Steer(to, throttle) < degrees) {
+            Hold(throttle);
+            return true;
+        }
+        Step();
+    }
+    Hold(throttle);
+    return false;
+}
+
+void Pilot::HoldSpeed(float fraction, float seconds) {
+    Hold(fraction);
+    world_.StepSeconds(seconds, kFrame);
+}
+
+Vector3 Pilot::AroundRocks(const Vector3& goal, float lookAhead) const {
+    const plat::GameObject* ship = Ship();
+    const Vector3 p = ship->transform()->position();
+    Vector3 to = goal - p;
+    const float length = to.magnitude();
+    if (length < 1e-3f) return ship->transform()->forward();
+    const Vector3 g = to / length;
+    const float reach = std::min(lookAhead, length);
+    constexpr float margin = 60;  // a wingspan or ten, and the AI's own rays' bend
+    const Rock* worst = nullptr;
+    float worstT = 1e9f;
+    const std::vector<Rock> rocks = Rocks();
+    for (const Rock& r : rocks) {
+        const float t = Vector3::Dot(r.centre - p, g);
+        if (t < -r.radius || t > reach + r.radius) continue;
+        const Vector3 closest = p + g * std::max(t, 0.0f);
+        if ((closest - r.centre).magnitude() < r.radius + margin && t < worstT) {
+            worst = &r;
+            worstT = t;
+        }
+    }
+    if (!worst) return g;
+    // Aim past the rock's rim on the side the path already leans to.
+    Vector3 side = (p + g * std::max(worstT, 0.0f)) - worst->centre;
+    side = side - g * Vector3::Dot(side, g);
+    if (side.magnitude() < 1) side = ship->transform()->up();
+    const Vector3 past = worst->centre + side.normalized() * (worst->radius + 2 * margin);
+    return (past - p).normalized();
+}
+
+bool Pilot::FlyTo(const Vector3& point, float radius, float seconds, float slowWithin) {
+    for (float t = 0; t < seconds && Alive(Ship()); t += kFrame) {
+        const float left = (point - Ship()->transform()->position()).magnitude();
+        if (left < radius) {
+            Hold(throttle_);
+            return true;
+        }
+        float throttle = 1;
+        if (slowWithin > 0 && left < slowWithin) throttle = 1.0f / 3;
+        Steer(AroundRocks(point, 600), throttle);
+        Step();
+    }
+    Hold(throttle_);
+    return false;
+}
+
+bool Pilot::FlyToNavPoint(const plat::Transform* navPoint, float seconds) {
+    return navPoint && FlyTo(navPoint->position(), NavPoint::range * 0.8f, seconds);
+}
+
+bool Pilot::FlyThroughGate(const plat::Transform* gate, const Vector3& entrySide, float seconds,
+                           float approach) {
+    if (!gate) return false;
+    const Vector3 side = entrySide.normalized();
+    const Vector3 centre = gate->position();
+    const double until = plat::Time::time + seconds;
+    if (!FlyTo(centre + side * approach, 30, seconds)) return false;
+    if (!Face(-side, 1, float(until - plat::Time::time), 0.5f)) return false;
+    return FlyTo(centre - side * approach, 30, float(until - plat::Time::time));
+}
+
+bool Pilot::FlyIntoHangar(const plat::Transform* hangar, const Vector3& outward, float seconds) {
+    if (!hangar) return false;
+    const Vector3 out = outward.normalized();
+    const Vector3 centre = hangar->position();
+    const double until = plat::Time::time + seconds;
+    if (!FlyTo(centre + out * 250, 20, seconds, 400)) return false;
+    if (!Face(-out, 1, float(until - plat::Time::time), 0.2f)) return false;
+    return FlyTo(centre, 10, float(until - plat::Time::time), 1e9f);
+}
+
+bool Pilot::TouchingAnEnemy() {
+    const plat::GameObject* ship = Ship();
+    if (!ship) return false;
+    const Vector3 p = ship->transform()->position();
+    const Enemy* own = ship->GetComponent<Enemy>();
+    const float ownRadius = own ? own->radius : 3;
+    for (const auto& e : Enemy::AllEnemies()) {
+        if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
+        if ((e->transform()->position() - p).magnitude() < e->radius + ownRadius + 3) return true;
+    }
+    return false;
+}
+
+Enemy* Pilot::NearestEnemy() {
+    const plat::GameObject* ship = Ship();
+    if (!ship) return nullptr;
+    const Vector3 p = ship->transform()->position();
+    Enemy* best = nullptr;
+    float bestD = 1e30f;
+    for (const auto& e : Enemy::AllEnemies()) {
+        if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
+        const Health* h = e->GetComponent<Health>();
+        if (h && !h->isAlive()) continue;
+        const float d = (e->transform()->position() - p).magnitude();
+        if (d < bestD) {
+            bestD = d;
+            best = e.get();
+        }
+    }
+    return best;
+}
+
+bool Pilot::FightAll(float seconds) {
+    kills = 0;
+    damageTaken = 0;
+    damageInContact = 0;
+    int healthWas = -1;
+    plat::Ref<Enemy> chased;
+    bool chasing = false;
+    // Speeds as an eye judges them: over the last quarter second, since a ship is seen to move
+    // only when the physics has stepped it.
+    struct Track {
+        Vector3 at{}, velocity{};
+        double since = -1;
+        void See(const Vector3& p, double now) {
+            if (since < 0) {
+                at = p;
+                since = now;
+                velocity = Vector3{};
+            } else if (now - since >= 0.25) {
+                velocity = (p - at) / float(now - since);
+                at = p;
+                since = now;
+            }
+        }
+    } own, theirs;
+    float breakOff = 0;  // seconds left of a break-off turn
+    Vector3 breakDirection{};
+    bool firing = false;
+    auto fire = [&](bool on) {
+        if (on != firing) InputState::SetKey(Config::JoystickButton(0, kFire), on);
+        firing = on;
+    };
+    for (float t = 0; t < seconds; t += kFrame) {
+        plat::GameObject* ship = Ship();
+        if (const Health* h = ship ? ship->GetComponent<Health>() : nullptr) {
+            if (healthWas >= 0 && h->health < healthWas) {
+                damageTaken += healthWas - h->health;
+                if (TouchingAnEnemy()) damageInContact += healthWas - h->health;
+            }
+            healthWas = h->health;
+        }
+        if (!Alive(ship)) break;
+        Enemy* nearest = NearestEnemy();
+        if (!nearest) {
+            if (chasing) ++kills;  // the last one
+            fire(false);
+            Hold(0.5f);
+            return true;
+        }
+        const double now = plat::Time::time;
+        const Vector3 p = ship->transform()->position();
+        own.See(p, now);
+        // Stays on one target till it is down, unless another comes in at half its range.
+        Enemy* enemy = chased.get();
+        const Health* chasedHealth = enemy ? enemy->GetComponent<Health>() : nullptr;
+        const bool down = !enemy || !enemy->gameObject()->activeInHierarchy() ||
+                          (chasedHealth && !chasedHealth->isAlive());
+        if (down && chasing) ++kills;
+        if (down || (nearest != enemy && (nearest->transform()->position() - p).magnitude() * 2 <
+                                             (enemy->transform()->position() - p).magnitude())) {
+            enemy = nearest;
+            chased = plat::Ref<Enemy>(enemy);
+            chasing = true;
+            theirs = Track{};
+        }
+        const Vector3 tp = enemy->transform()->position();
+        theirs.See(tp, now);
+        const Vector3 shipVelocity = own.velocity, targetVelocity = theirs.velocity;
+
+        const Vector3 to = tp - p;
+        const float distance = to.magnitude();
+        const float closeIn = 50 + 2 * enemy->radius;
+        if (breakOff <= 0 && distance < closeIn && Vector3::Dot(targetVelocity - shipVelocity, to) < 0) {
+            // Closing head on: turn off across its path rather than ram it.
+            breakOff = 1.5f;
+            Vector3 across = Vector3::Cross(to, ship->transform()->up());
+            if (across.magnitude() < 1e-3f) across = ship->transform()->right();
+            breakDirection = (across.normalized() + ship->transform()->forward()).normalized();
+        }
+        if (breakOff > 0) {
+            breakOff -= kFrame;
+            fire(false);
+            Steer(AroundRocks(p + breakDirection * 500, 400), 1);
+            Step();
+            continue;
+        }
+
+        // Where a bolt fired now meets it: bolts carry the ship's own velocity.
+        const Weapon* gun = nullptr;
+        if (const WeaponSystem* ws = ship->GetComponent<WeaponSystem>()) gun = ws->GetPrimary();
+        const float boltSpeed = gun ? gun->projectileSpeed : 600;
+        const float range = gun ? gun->projectileRange : 900;
+        Vector3 aim = tp;
+        for (int i = 0; i < 3; ++i) {
+            const float flight = (aim - p).magnitude() / boltSpeed;
+            aim = tp + (targetVelocity - shipVelocity) * flight;
+        }
+        const float throttle = distance > 600 ? 1.0f : distance > 250 ? 0.8f : 0.55f;
+        const Vector3 heading = AroundRocks(aim, std::min(distance, 600.0f));
+        const float off = Steer(heading, throttle);
+        // A hit is a bolt within the hull's size of the aim point.
+        const float cone = std::max(1.5f, std::atan2(enemy->radius + 3, distance) * kRadToDeg);
+        const bool clear = DegreesBetween(heading, aim - p) < 0.1f;
+        fire(clear && off < cone && distance < range * 0.95f);
+        Step();
+    }
+    fire(false);
+    Hold(0.5f);
+    return false;
+}
+
+}  // namespace test

@@ -1,0 +1,94 @@
+#pragma once
+// A pilot for end-to-end tests: it flies the player ship through the generic pad's controls
+// only (stick, throttle, buttons), as a player's hands would, and looks at the world as a
+// player looks out of the canopy: where things are and how they move. Nothing it does reaches
+// into the ship's state. Each manoeuvre steps the world until it is done or its time is up and
+// says which.
+//
+// The pad is the generic table's: yaw on axis 1, pitch on axis 2 inverted, throttle on axis 4
+// inverted (forward only: 0 stopped, 1 full), fire on button 5, select target on 1, cruise on 8,
+// nav computer on 9.
+#include <functional>
+#include <string>
+
+#include "platform/engine/World.h"
+#include "platform/math/Vector3.h"
+
+namespace plat {
+class GameObject;
+class Transform;
+}  // namespace plat
+class Enemy;
+
+namespace test {
+
+class Pilot {
+public:
+    static constexpr float kFrame = 1.0f / 72;
+
+    explicit Pilot(plat::World& world) : world_(world) {}
+    ~Pilot();
+
+    // The ship flown: the player ship of the scene now loaded (null between scenes).
+    static plat::GameObject* Ship();
+
+    // One frame of hands on the pad: the stick turned toward a world direction (hard over when
+    // far off, easing in), the throttle at `throttle` (0..1). Returns degrees off `direction`.
+    float Steer(const plat::Vector3& direction, float throttle);
+    // Hands off the stick with the throttle left where `throttle` puts it.
+    void Hold(float throttle);
+    void ReleaseAll();
+
+    // Turns until the nose is within `degrees` of the direction (or of the target, followed as
+    // it moves), then centres the stick.
+    bool Face(const plat::Vector3& direction, float degrees = 1, float seconds = 20, float throttle = 0);
+    bool FaceTarget(const plat::Transform* target, float degrees = 1, float seconds = 20, float throttle = 0);
+    // Holds the throttle at `fraction` of full speed for the seconds, the stick centred.
+    void HoldSpeed(float fraction, float seconds);
+    // One press of the cruise button.
+    void PressCruise();
+    // One press of the nav computer button (opens or closes it).
+    void PressNavComp();
+    // One press of the select-target button.
+    void PressSelectTarget();
+
+    // Flies to within `radius` of the point, around any rock on the way; false when the time ran
+    // out first. `slowWithin`: the throttle eases to a third over the last that many units.
+    bool FlyTo(const plat::Vector3& point, float radius, float seconds, float slowWithin = 0);
+    // To a nav point: within its arrival range.
+    bool FlyToNavPoint(const plat::Transform* navPoint, float seconds);
+    // Through a gate: lined up on the point `approach` out along the side it is entered from,
+    // then straight through its middle to as far beyond.
+    bool FlyThroughGate(const plat::Transform* gate, const plat::Vector3& entrySide, float seconds,
+                        float approach = 300);
+    // Into an open hangar whose mouth faces `outward`: lined up 250 out, then in at a third of
+    // full speed to its middle.
+    bool FlyIntoHangar(const plat::Transform* hangar, const plat::Vector3& outward, float seconds);
+
+    // The nearest live enemy-side ship, or null.
+    static Enemy* NearestEnemy();
+    // An enemy hull within a few units of the ship's.
+    static bool TouchingAnEnemy();
+    // Chases the nearest enemy and shoots it, leading it by the gun's bolt speed, until no
+    // enemy is left (true) or the time is up or the ship is lost (false). Keeps clear of rocks
+    // and breaks off rather than ram.
+    bool FightAll(float seconds);
+    // What the last FightAll saw: enemies downed, health lost, and of that what was lost while
+    // touching an enemy ship (rammed).
+    int kills = 0;
+    int damageTaken = 0;
+    int damageInContact = 0;
+
+private:
+    void Stick(float yaw, float pitch, float throttle);
+    void Press(int button);
+    void Step(int frames = 1);
+    // The direction to fly to make for `goal` without flying into a rock: bent round the first
+    // big mass whose sphere lies across the path within `lookAhead`.
+    plat::Vector3 AroundRocks(const plat::Vector3& goal, float lookAhead) const;
+
+    plat::World& world_;
+    float throttle_ = 0;
+};
+
+}  // namespace test
