@@ -1,10 +1,12 @@
 #include "missions/Missions.h"
 
 #include "core/Config.h"
+#include "core/GameEvents.h"
 #include "core/IsSceneLoading.h"
 #include "core/PlayerSaveState.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
+#include "flight/Team.h"
 #include "missions/Endless.h"
 #include "missions/Mission.h"
 #include "missions/MissionSceneManager.h"
@@ -33,7 +35,9 @@ NavCompController* PlayerNavComp() {
 
 }  // namespace
 
-Missions::Missions() = default;
+Missions::Missions() {
+    ListenToGameEvents();
+}
 Missions::~Missions() = default;
 
 void Missions::Init() {
@@ -267,6 +271,57 @@ void Missions::FakeStartMission(const std::string& title) {
     PlayerSaveState::persist = true;
     currentMission = m;
     m->ResetMission(false);
+}
+
+void Missions::ListenToGameEvents() {
+    GameEvents& ev = GameEvents::Get();
+    // Only the world's registry forwards: a stand-in made beside it stays deaf.
+    auto mine = [this] { return instance == this; };
+    auto& subs = gameEventSubs;
+    subs.push_back(ev.shipDied.mission.Add([this, mine](const ShipDeath& d) {
+        if (!mine()) return;
+        if (d.side == Team::Player) {
+            if (d.pilot) OnPlayerKilled();
+        } else if (d.side == Team::Friend || d.side == Team::Enemy) {
+            OnEnemyKilled(d.victim, d.mostDamageBy);
+        }
+    }));
+    subs.push_back(ev.friendDamaged.Add([this, mine](Enemy* e) {
+        if (mine()) OnFriendDamaged(e);
+    }));
+    subs.push_back(ev.outOfAmmo.Add([this, mine](Weapon* w) {
+        if (mine()) OnOutOfAmmo(w);
+    }));
+    subs.push_back(ev.locationTrigger.Add([this, mine](Enemy* e, LocationTrigger* lt) {
+        if (mine()) OnLocationTrigger(e, lt);
+    }));
+    subs.push_back(ev.hyperEntered.Add([this, mine](HyperDrive* d) {
+        if (mine()) OnHyper(d);
+    }));
+    subs.push_back(ev.docked.Add([this, mine] {
+        if (mine()) OnDock();
+    }));
+    subs.push_back(ev.warpOrdered.Add([this, mine] {
+        if (mine()) OnWarp();
+    }));
+    subs.push_back(ev.targetSelected.Add([this, mine](radarTracked* t) {
+        if (mine()) OnTargetSelected(t);
+    }));
+    subs.push_back(ev.chatterFinished.Add([this, mine](Chatter* c) {
+        if (mine()) OnChatterFinished(c);
+    }));
+    subs.push_back(ev.navCompOpened.Add([this, mine] {
+        if (mine()) OnNavCompOpened();
+    }));
+    subs.push_back(ev.navCompClosed.Add([this, mine] {
+        if (mine()) OnNavCompClosed();
+    }));
+    subs.push_back(ev.playerSees.Add([this, mine](int id) {
+        if (mine()) OnPlayerSees(id);
+    }));
+    subs.push_back(ev.shipFacing.Add([this, mine](ShipFacingMe* f) {
+        if (mine()) OnShipFacing(f);
+    }));
 }
 
 void Missions::OnDock() {

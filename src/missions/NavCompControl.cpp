@@ -3,6 +3,7 @@
 #include "cockpit/EventSystemWatcher.h"
 #include "cockpit/ShipControl.h"
 #include "core/Config.h"
+#include "core/GameEvents.h"
 #include "core/PlayerSaveState.h"
 #include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -62,14 +63,14 @@ void NavCompControl::Persist() {
 void NavCompControl::OnClosed() {
     set_State(Position::Closed);
     Persist();
-    if (Missions* m = Missions::instance) m->OnNavCompClosed();
+    GameEvents::Get().navCompClosed.Raise();
 }
 
 void NavCompControl::OnOpened() {
     set_State(Position::Open);
     Persist();
     EventSystemWatcher::NeedEventSystem(gameObject(), true);
-    if (Missions* m = Missions::instance) m->OnNavCompOpened();
+    GameEvents::Get().navCompOpened.Raise();
 }
 
 void NavCompControl::PointerVisible(bool visible) { EventSystemWatcher::NeedEventSystem(gameObject(), visible); }

@@ -1,5 +1,6 @@
 #include "missions/WarpPanel.h"
 
+#include "core/GameEvents.h"
 #include "core/MyUtils.h"
 #include "missions/Missions.h"
 #include "platform/audio/AudioSource.h"
@@ -82,5 +83,5 @@ void WarpPanel::OnUpdate() {
 }
 
 void WarpPanel::OnWarpButton() {
-    if (Missions* registry = Missions::instance) registry->OnWarp();
+    GameEvents::Get().warpOrdered.Raise();
 }
