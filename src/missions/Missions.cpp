@@ -100,6 +100,12 @@ MissionStage* Missions::CurrentStage() const {
     return currentMission ? currentMission->currentStage() : nullptr;
 }
 
+MissionStage* Missions::ListeningStage() const {
+    // While the flow loads the next stage's scene, the scene being left still runs: its timed
+    // events, kills and triggers belong to a stage that has ended.
+    return loadingScene() ? nullptr : CurrentStage();
+}
+
 int Missions::CurrentStageId() const {
     MissionStage* s = CurrentStage();
     return s ? s->id : 0;
@@ -176,6 +182,8 @@ Missions::Load_t Missions::NextStage() {
     }
     stage->FailIncompleteObjectives();
     MissionSceneManager* manager = stage->sceneManager;
+    // Its ids are reused by the next stage, in place or in the scene that is loading.
+    if (manager) manager->ClearTimedEvents();
     ++m->stageID;
     MissionStage* next = m->currentStage();
     if (!next) {
@@ -188,7 +196,6 @@ Missions::Load_t Missions::NextStage() {
         // events would be ignored. Its scene's pending timed events belonged to the old stage.
         loadingNewScene = false;
         next->sceneManager = manager;
-        if (manager) manager->ClearTimedEvents();
         next->onAwake.Raise();
         next->onStart.Raise(next);
         return loadop;
@@ -326,7 +333,7 @@ void Missions::ListenToGameEvents() {
 
 void Missions::OnDock() {
     if (loadingNewScene) return;
-    MissionStage* s = CurrentStage();
+    MissionStage* s = ListeningStage();
     if (!s) return;
     loadingNewScene = true;
     s->onDock.Raise(s);
@@ -335,7 +342,7 @@ void Missions::OnDock() {
 
 void Missions::OnWarp() {
     if (loadingNewScene) return;
-    MissionStage* s = CurrentStage();
+    MissionStage* s = ListeningStage();
     if (!s) return;
     loadingNewScene = true;
     s->onWarp.Raise(s);
@@ -343,11 +350,11 @@ void Missions::OnWarp() {
 }
 
 void Missions::OnHyper(HyperDrive* drive) {
-    if (MissionStage* s = CurrentStage()) s->onHyper.Raise(drive);
+    if (MissionStage* s = ListeningStage()) s->onHyper.Raise(drive);
 }
 
 void Missions::OnPlayerKilled() {
-    MissionStage* s = CurrentStage();
+    MissionStage* s = ListeningStage();
     if (!s) return;
     plat::AnalyticsSink::LevelFail(currentMission->title, currentMission->campaignNum,
                                    {{"reason", std::string("died")}, {"stage", s->id}});
@@ -355,45 +362,45 @@ void Missions::OnPlayerKilled() {
 }
 
 void Missions::OnEnemyKilled(Enemy* enemy, Team byTeam) {
-    if (MissionStage* s = CurrentStage()) s->onEnemyKilled.Raise(enemy, byTeam);
+    if (MissionStage* s = ListeningStage()) s->onEnemyKilled.Raise(enemy, byTeam);
 }
 
 void Missions::OnFriendDamaged(Enemy* enemy) {
-    if (MissionStage* s = CurrentStage()) s->onFriendDamaged.Raise(enemy);
+    if (MissionStage* s = ListeningStage()) s->onFriendDamaged.Raise(enemy);
 }
 
 void Missions::OnNavCompClosed() {
-    if (MissionStage* s = CurrentStage()) s->onNavCompClosed.Raise(s);
+    if (MissionStage* s = ListeningStage()) s->onNavCompClosed.Raise(s);
 }
 
 void Missions::OnNavCompOpened() {
-    if (MissionStage* s = CurrentStage()) s->onNavCompOpened.Raise();
+    if (MissionStage* s = ListeningStage()) s->onNavCompOpened.Raise();
 }
 
 void Missions::OnLocationTrigger(Enemy* e, LocationTrigger* lt) {
-    if (MissionStage* s = CurrentStage()) s->onLocationTrigger.Raise(e, lt);
+    if (MissionStage* s = ListeningStage()) s->onLocationTrigger.Raise(e, lt);
 }
 
 void Missions::OnPlayerSees(int id) {
-    if (MissionStage* s = CurrentStage()) s->onPlayerSees.Raise(s, id);
+    if (MissionStage* s = ListeningStage()) s->onPlayerSees.Raise(s, id);
 }
 
 void Missions::OnShipFacing(ShipFacingMe* target) {
-    if (MissionStage* s = CurrentStage()) s->onShipFacing.Raise(target);
+    if (MissionStage* s = ListeningStage()) s->onShipFacing.Raise(target);
 }
 
 void Missions::OnTargetSelected(radarTracked* target) {
-    if (MissionStage* s = CurrentStage()) s->onTargetSelected.Raise(target);
+    if (MissionStage* s = ListeningStage()) s->onTargetSelected.Raise(target);
 }
 
 void Missions::OnChatterFinished(Chatter* chatter) {
-    if (MissionStage* s = CurrentStage()) s->onChatterFinished.Raise(chatter);
+    if (MissionStage* s = ListeningStage()) s->onChatterFinished.Raise(chatter);
 }
 
 void Missions::OnOutOfAmmo(Weapon* w) {
-    if (MissionStage* s = CurrentStage()) s->onOutOfAmmo.Raise(w);
+    if (MissionStage* s = ListeningStage()) s->onOutOfAmmo.Raise(w);
 }
 
 void Missions::OnTimedEvent(int id) {
-    if (MissionStage* s = CurrentStage()) s->onTimedEvent.Raise(s, id);
+    if (MissionStage* s = ListeningStage()) s->onTimedEvent.Raise(s, id);
 }

@@ -91,4 +91,6 @@ private:
     Load_t LoadStageScene(MissionStage& stage);
     void Register(std::unique_ptr<Mission> m, int campaignNum);
     int CurrentStageId() const;
+    // The stage that game events reach: none while the flow is leaving its scene.
+    MissionStage* ListeningStage() const;
 };
