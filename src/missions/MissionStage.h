@@ -11,6 +11,7 @@
 #include "missions/PlayerStartLocation.h"
 #include "missions/SolarSystemLocation.h"
 #include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
 
 class AI_FollowPath;
 class AI_TurnTo;
@@ -64,7 +65,7 @@ public:
     plat::Event<Weapon*> onOutOfAmmo;
 
     Mission* mission = nullptr;                   // set by Mission::AddNextStage
-    MissionSceneManager* sceneManager = nullptr;  // set when the stage's scene wakes
+    plat::Ref<MissionSceneManager> sceneManager;  // set when the stage's scene wakes
     bool isFinalStage = false;                    // leaving it completes the mission
 
     // Stores the objective under the next key; does not set its stage. Returns it.

@@ -181,7 +181,7 @@ Missions::Load_t Missions::NextStage() {
         return loadop;
     }
     stage->FailIncompleteObjectives();
-    MissionSceneManager* manager = stage->sceneManager;
+    MissionSceneManager* manager = stage->sceneManager.get();
     // Its ids are reused by the next stage, in place or in the scene that is loading.
     if (manager) manager->ClearTimedEvents();
     ++m->stageID;

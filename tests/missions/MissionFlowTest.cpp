@@ -153,6 +153,7 @@ TEST_F(MissionFlowTest, TheNextStageHearsNothingFromTheSceneBeingLeft) {
     GameEvents::Get().locationTrigger.Raise(nullptr, nullptr);
     ASSERT_TRUE(WaitForScene("B"));
     EXPECT_EQ(heard, std::vector<std::string>{});
+    EXPECT_FALSE(m->stages.begin()->second->sceneManager) << "the old stage's manager went with its scene";
     // The new scene's own events reach the new stage.
     MissionSceneManager::instance->AddTimedEvent(0, 1);
     GameEvents::Get().friendDamaged.Raise(nullptr);
