@@ -37,7 +37,7 @@ void NavCompControl::Start() {
     anim = GetComponent<Animator>();
     audioSource = GetComponentInChildren<AudioSource>(true);
     const bool open = !anim || (!MultiplayerSceneManager::inMultiplayer &&
-                                PlayerSaveState::current.get().navCompState == Position::Open);
+                                Position(PlayerSaveState::current.get().navCompState) == Position::Open);
     ForceNavCompState(open);
 }
 
@@ -53,11 +53,11 @@ void NavCompControl::CloseNavCompIfOpen() {
     if (Animator* a = anim.get()) a->SetTrigger("Close");
     if (AudioSource* s = audioSource.get(); s && soundOnClose) s->PlayOneShot(soundOnClose);
     EventSystemWatcher::NeedEventSystem(gameObject(), false);
-    if (PlayerSaveState::persist) PlayerSaveState::current.get().navCompState = Position::Closed;
+    if (PlayerSaveState::persist) PlayerSaveState::current.get().navCompState = int(Position::Closed);
 }
 
 void NavCompControl::Persist() {
-    if (PlayerSaveState::persist) PlayerSaveState::current.get().navCompState = state;
+    if (PlayerSaveState::persist) PlayerSaveState::current.get().navCompState = int(state);
 }
 
 void NavCompControl::OnClosed() {

@@ -37,6 +37,8 @@ public:
     static std::string AllToString(bool showFull);
 
     static const char* Name(OState s);
+    // The rich-text label; a value outside the enumeration shows its number.
+    static std::string ToRtf(OState s);
 
 private:
     static std::vector<OStateChange> DefaultChanges();
