@@ -8,6 +8,8 @@
 
 enum class Team : int;
 enum class EnemyType : int;
+class AI_FollowPath;
+class AI_TurnTo;
 class Chatter;
 class Enemy;
 class Health;
@@ -70,4 +72,7 @@ public:
     plat::Event<int> playerSees;              // a sensor object came into the player's view
     plat::Event<ShipFacingMe*> shipFacing;    // the player's ship faces a sensor object
     plat::Event<Pickup*, Enemy*> pickupTaken;  // on the master, the ship that took it
+    plat::Event<AI_FollowPath*> aiPathTravelled;  // a path follower passed a point of its path
+    plat::Event<AI_FollowPath*> aiPathComplete;
+    plat::Event<AI_TurnTo*> aiTurnComplete;
 };

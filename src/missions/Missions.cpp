@@ -329,6 +329,16 @@ void Missions::ListenToGameEvents() {
     subs.push_back(ev.shipFacing.Add([this, mine](ShipFacingMe* f) {
         if (mine()) OnShipFacing(f);
     }));
+    // The AI's reports have no registry handler of their own: straight to the stage.
+    subs.push_back(ev.aiPathTravelled.Add([this, mine](AI_FollowPath* f) {
+        if (MissionStage* s = mine() ? ListeningStage() : nullptr) s->onAiPathTravelled.Raise(f);
+    }));
+    subs.push_back(ev.aiPathComplete.Add([this, mine](AI_FollowPath* f) {
+        if (MissionStage* s = mine() ? ListeningStage() : nullptr) s->onAiPathComplete.Raise(f);
+    }));
+    subs.push_back(ev.aiTurnComplete.Add([this, mine](AI_TurnTo* t) {
+        if (MissionStage* s = mine() ? ListeningStage() : nullptr) s->onAiTurnComplete.Raise(t);
+    }));
 }
 
 void Missions::OnDock() {
