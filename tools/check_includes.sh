@@ -29,3 +29,36 @@ if [ "$bad" -ne 0 ]; then
   exit 1
 fi
 echo "include check: src/platform includes no game code"
+
+# The game folders, lowest first: a folder includes only itself and the folders before it.
+# Upward includes that predate this rule sit in tools/include_layering_known.txt (file, then the
+# included header); the list only shrinks, and a new upward include fails.
+order=(core flight cockpit ai multiplayer missions)
+known="$root/tools/include_layering_known.txt"
+rank() {
+  local i
+  for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done
+  echo -1
+}
+bad=0
+for folder in "${order[@]}"; do
+  own=$(rank "$folder")
+  while IFS= read -r hit; do
+    file="${hit%%:*}"
+    rest="${hit#*:}"
+    line="${rest%%:*}"
+    target="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"${rest#*:}")"
+    top="${target%%/*}"
+    [ "$(rank "$top")" -gt "$own" ] || continue
+    rel="${file#$root/}"
+    if [ -f "$known" ] && grep -qxF "$rel $target" "$known"; then continue; fi
+    echo "$rel:$line: $folder includes $target from the higher folder $top" >&2
+    bad=1
+  done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+    "$root/src/$folder" || true)
+done
+if [ "$bad" -ne 0 ]; then
+  echo "game folders include only lower ones: ${order[*]} (see docs/architecture.md)" >&2
+  exit 1
+fi
+echo "include check: the game folders include only lower ones (${order[*]})"

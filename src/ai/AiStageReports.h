@@ -1,5 +1,5 @@
 #pragma once
-// Reports of path following and turning to the current mission stage, when there is one.
+// Reports of path following and turning, for the current mission stage (through GameEvents).
 class AI_FollowPath;
 class AI_TurnTo;
 

@@ -5,12 +5,12 @@
 
 #include "cockpit/radar.h"
 #include "core/Config.h"
+#include "core/GameEvents.h"
 #include "core/MyUtils.h"
 #include "flight/Enemy.h"
 #include "flight/Health.h"
 #include "flight/WeaponSystem.h"
 #include "flight/radarTracked.h"
-#include "missions/Missions.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -26,7 +26,7 @@ void TargetByGazing::set_Target(radarTracked* t) {
     canLockTarget = t && CanLock(t->enemy.get());
     targetHealth = t ? t->GetComponent<Health>() : nullptr;
     OnTargetChanged.Raise(t);
-    if (Missions::instance) Missions::instance->OnTargetSelected(t);
+    GameEvents::Get().targetSelected.Raise(t);
 }
 
 void TargetByGazing::set_SelectingTarget(bool s) {
@@ -161,7 +161,10 @@ void TargetByGazing::Update() {
         }
         if (lockingPercentage >= 1) {
             lockingPercentage = 1;
-            isLocked = true;
+            if (!isLocked) {
+                isLocked = true;
+                GameEvents::Get().targetLocked.Raise(target.get());
+            }
         } else if (lockingPercentage <= 0) {
             lockingPercentage = 0;
             isLocked = false;

@@ -20,6 +20,7 @@ using IconState = radarTracked::IconState;
 
 void radar::Awake() {
     instance = this;
+    radarTracked::display = this;
     thisTransform = transform();
     // Objects that appeared before the radar get their slots now.
     for (radarTracked* t : FindObjectsOfType<radarTracked>()) {
@@ -38,6 +39,7 @@ void radar::OnDestroy() {
         if (radarTracked* t = blips[i].tracked.get()) t->OnRadarDeleted();
     }
     if (instance == this) instance = nullptr;
+    if (radarTracked::display == this) radarTracked::display = nullptr;
 }
 
 void radar::AddTracked(radarTracked* t) {

@@ -16,7 +16,7 @@ class Renderer;
 }  // namespace plat
 class WeaponSystem;
 
-class radar : public plat::Behaviour {
+class radar : public plat::Behaviour, public radarTracked::Display {
 public:
     KORVANE_COMPONENT(radar)
 
@@ -52,8 +52,8 @@ public:
     // One slot per registered object; slots are reused, never compacted.
     const std::vector<BlipInfo>& Blips() const { return blips; }
 
-    void AddTracked(radarTracked* t);
-    void RemoveTracked(radarTracked* t);
+    void AddTracked(radarTracked* t) override;
+    void RemoveTracked(radarTracked* t) override;
     // The item is the current target of the ship's target selector.
     bool IsLockOnTarget(const radarTracked* t) const;
     void SetIconState(radarTracked& t, plat::Renderer& renderer, radarTracked::IconState state);

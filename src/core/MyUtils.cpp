@@ -165,46 +165,6 @@ std::string MyUtils::ToLabelFormat(std::string_view s) {
     return out;
 }
 
-std::string MyUtils::ToRtf(EngineState e) {
-    switch (e) {
-        case EngineState::Offline:
-            return "<color=red>Offline</color>";
-        case EngineState::Jammed:
-            return "<color=red>Jammed</color>";
-        case EngineState::Charging:
-            return "Charging";
-        case EngineState::Ready:
-            return "Ready";
-        case EngineState::Active:
-            return "Active";
-        case EngineState::Stalled:
-            return "Stalled";
-        case EngineState::Docking:
-            return "Docking";
-        case EngineState::Cruise:
-            return "Cruise";
-        case EngineState::None:
-            return "None";
-    }
-    return std::to_string(int(e));
-}
-
-std::string MyUtils::ToRtf(Objective::OState s) {
-    switch (s) {
-        case Objective::OState::Hidden:
-            return "<color=white>Hidden</color>";
-        case Objective::OState::Pending:
-            return "<color=grey>Pending</color>";
-        case Objective::OState::InProgress:
-            return "<color=yellow>In Progress</color>";
-        case Objective::OState::Failed:
-            return "<color=red>Failed</color>";
-        case Objective::OState::Complete:
-            return "Complete";
-    }
-    return std::to_string(int(s));
-}
-
 void MyUtils::ReportPropertyType(std::string_view key, const plat::PropertyValue& stored) {
     static constexpr const char* kTypeNames[] = {"int", "long", "float", "bool", "string"};
     plat::Log::ErrorFormat("Property \"{0}\" holds a value of type {1}, not the type it is read as; ignored",

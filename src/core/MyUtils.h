@@ -16,8 +16,6 @@
 #include <variant>
 #include <vector>
 
-#include "flight/EngineState.h"
-#include "missions/Objective.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
@@ -130,11 +128,6 @@ public:
 
     // "JoinedTeam" -> "Joined Team", "A1B" -> "A 1 B".
     static std::string ToLabelFormat(std::string_view s);
-    // Rich-text labels. A state without a colour of its own shows its plain name, and a value
-    // outside the enumeration its number: a label must never fail the frame that draws it.
-    static std::string ToRtf(EngineState e);
-    static std::string ToRtf(Objective::OState s);
-
     // A room or player property read as T: false when absent (value untouched). A value of
     // another type, written by some other peer, is logged and read as absent.
     template <class T>

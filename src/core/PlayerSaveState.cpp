@@ -5,8 +5,8 @@
 
 void PlayerSaveState::State::Reset() {
     Config::Init();
-    navCompState = NavCompControl::Position::Open;
-    activeNavCompTab = NavCompController::ActiveTab::Log;
+    navCompState = 0;
+    activeNavCompTab = 0;
     health = Config::GetDifficultyLevel().playerHealth;
     primaryAmmo = Weapon::NO_SAVE_AMMO_QTY;
     secondaryAmmo = Weapon::NO_SAVE_AMMO_QTY;

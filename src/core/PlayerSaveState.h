@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "flight/Weapon.h"
-#include "missions/NavCompControl.h"
-#include "missions/NavCompController.h"
 #include "platform/engine/PerWorld.h"
 
 class PlayerSaveState {
 public:
     class State {
     public:
-        NavCompControl::Position navCompState = NavCompControl::Position::Open;
-        NavCompController::ActiveTab activeNavCompTab = NavCompController::ActiveTab::Log;
+        // The nav computer's NavCompControl::Position and NavCompController::ActiveTab, by
+        // number: the save state sits below the nav computer that reads them.
+        int navCompState = 0;      // Open
+        int activeNavCompTab = 0;  // Log
         int health = 100;
         int primaryAmmo = Weapon::NO_SAVE_AMMO_QTY;  // -2: start full
         int secondaryAmmo = Weapon::NO_SAVE_AMMO_QTY;

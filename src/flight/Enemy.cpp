@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "core/GameEvents.h"
 #include "missions/LocationTrigger.h"
-#include "missions/Missions.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
@@ -164,7 +164,7 @@ void Enemy::OnDestroy() {
 
 void Enemy::OnTriggerEnter(Collider& other) {
     LocationTrigger* lt = other.GetComponentInParent<LocationTrigger>();
-    if (lt && Missions::instance) Missions::instance->OnLocationTrigger(this, lt);
+    if (lt) GameEvents::Get().locationTrigger.Raise(this, lt);
 }
 
 void Enemy::Register(plat::TypeRegistry& types) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/engine/data/EnumNames.h"
 // The state of a ship's engine, shared with its warp and hyper drives.
 
@@ -15,3 +17,7 @@ enum class EngineState {
 };
 KORVANE_ENUM_NAMES(EngineState, "Offline", "Jammed", "Charging", "Ready", "Active", "Stalled", "Docking",
                    "Cruise", "None")
+
+// The rich-text label of a drive's state. A state without a colour of its own shows its plain
+// name, and a value outside the enumeration its number: a label must never fail its frame.
+std::string ToRtf(EngineState e);

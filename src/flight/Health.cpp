@@ -4,15 +4,16 @@
 #include <stdexcept>
 
 #include "core/Config.h"
+#include "core/GameEvents.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
 #include "core/Pool.h"
 #include "flight/AreaDamage.h"
 #include "flight/Enemy.h"
+#include "flight/EnemyType.h"
 #include "flight/PersistDamageEffects.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
-#include "missions/Missions.h"
 #include "multiplayer/Bot.h"
 #include "multiplayer/MultiplayerCalls.h"
 #include "multiplayer/MultiplayerEventLog.h"
@@ -141,9 +142,7 @@ void Health::OnDamage(int damage, Team byTeam, int byNetId) {
         MultiplayerCalls::Send(view.get(), "ApplyRemoteDamage", {health, byNetId});
     }
     if (thisTeam == Team::Player && PlayerSaveState::persist) PlayerSaveState::current->health = health;
-    if (Missions* m = Missions::instance; m && byTeam == Team::Player && thisTeam == Team::Friend) {
-        m->OnFriendDamaged(GetComponent<Enemy>());
-    }
+    if (byTeam == Team::Player && thisTeam == Team::Friend) GameEvents::Get().friendDamaged.Raise(GetComponent<Enemy>());
     if (int(byTeam) >= 0 && size_t(byTeam) < damagePerTeam.size()) damagePerTeam[size_t(byTeam)] += damage;
     DamageEffects(float(old) / float(fullHealth), float(health) / float(fullHealth));
     DeathCheck(old, byNetId);
@@ -246,41 +245,49 @@ void Health::DeathCheck(int old, int byNetId) {
         }
     }
     const bool online = !NetClient::offlineMode();
+    ShipDeath death;
+    death.health = this;
+    death.victim = enemy;
+    death.type = enemy ? enemy->enemyType : EnemyType::Unknown;
+    death.side = thisTeam;
+    death.mostDamageBy = MostAppliedDamage();
+    death.killer = byNetId;
+    death.victimId = VictimId();
+    death.isBot = bot.get() != nullptr;
+    death.ownedHere = online && view && view->isMine();
+    ShipDiedEvent& died = GameEvents::Get().shipDied;
     switch (thisTeam) {
         case Team::Player: {
             if (GameObject* p = PlayerSingleton::player.get().get()) {
-                if (auto* pm = p->GetComponent<PlayerMovement>()) pm->OnPlayerKilled();
+                if (auto* pm = p->GetComponent<PlayerMovement>(); pm && pm->BeginDeathSequence()) death.pilot = pm;
             }
             Invoke("RemovePlayerShip", despawnDelay * 10);
-            if (online && view && view->isMine()) {
+            if (death.ownedHere) {
                 MyUtils::SetLayerRecursively(gameObject(), Layers::NameToLayer("Ghost"), false);
-                if (scoring && scoring->GetComponent<NetView>()) {
-                    MultiplayerCalls::Send(scoring->GetComponent<NetView>(), "AddKill",
-                                           {view->ownerActor(), byNetId});
-                } else {
-                    Log::Warning("Could not find scoring object to report death to");
-                }
+                if (died.scoring.empty()) Log::Warning("Could not find scoring object to report death to");
             }
+            // The mission, then the match's score ("AddKill" to the master), then the death sequence.
+            died.Raise(death);
             break;
         }
         case Team::Friend:
         case Team::Enemy:
-            if (Missions* m = Missions::instance) m->OnEnemyKilled(enemy, MostAppliedDamage());
+            died.Raise(death);
             if (despawnDelay > 0) {
                 if (auto* body = GetComponent<Rigidbody>()) body->set_detectCollisions(false);
             }
             plat::Destroy(gameObject(), despawnDelay);
             break;
         case Team::Neutral:
+            died.Raise(death);
             plat::Destroy(gameObject(), despawnDelay);
             break;
         case Team::OtherPlayer:
             MyUtils::SetLayerRecursively(gameObject(), Layers::NameToLayer("Ghost"), false);
             Invoke("HideOtherPlayer", despawnDelay);
-            if (bot && NetClient::isMasterClient()) {
-                if (scoring) scoring->AddKill(bot->id, byNetId);
-                plat::Destroy(gameObject(), despawnDelay);
-            }
+            // The master scores a bot's death itself.
+            died.Raise(death);
+            if (bot && NetClient::isMasterClient()) plat::Destroy(gameObject(), despawnDelay);
             break;
         default:
             throw std::logic_error("Health death: side not handled");

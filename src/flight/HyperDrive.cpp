@@ -1,7 +1,7 @@
 #include "flight/HyperDrive.h"
 
+#include "core/GameEvents.h"
 #include "flight/HyperGateController.h"
-#include "missions/Missions.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
@@ -20,5 +20,5 @@ void HyperDrive::OnTriggerEnter(plat::Collider& other) {
         return;
     }
     if (!gate->isOpen) return;
-    if (Missions* m = Missions::instance) m->OnHyper(this);
+    GameEvents::Get().hyperEntered.Raise(this);
 }

@@ -1,5 +1,6 @@
 #include "flight/Pickup.h"
 
+#include "core/GameEvents.h"
 #include "flight/Enemy.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
@@ -25,6 +26,7 @@ void Pickup::OnTriggerEnter(Collider& other) {
     Enemy* enemy = other.GetComponentInParent<Enemy>();
     if (!enemy || !OnPickedUp(*enemy)) return;
     pickedUp = true;
+    GameEvents::Get().pickupTaken.Raise(this, enemy);
     Remove(gameObject());
 }
 

@@ -6,8 +6,10 @@
 #include "cockpit/ScreenFader.h"
 #include "cockpit/ThrottleAction.h"
 #include "core/Config.h"
+#include "core/GameEvents.h"
 #include "core/MyUtils.h"
 #include "flight/Engine.h"
+#include "flight/Team.h"
 #include "missions/MissionWin.h"
 #include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -63,6 +65,12 @@ float PlayerMovement::ApplyTimedAccel(float value, float& startTime) {
         return 0;
     }
     return value * MyUtils::MapInterval(now - startTime, 0, Config::timeAccel, 0, 1);
+}
+
+void PlayerMovement::Awake() {
+    GameEvents::Get().shipDied.aftermath.Add(plat::Ref<plat::Object>(this), [this](const ShipDeath& d) {
+        if (d.pilot == this) PlayDeathSequence();
+    });
 }
 
 void PlayerMovement::Start() {
@@ -129,13 +137,26 @@ void PlayerMovement::Update() {
 }
 
 void PlayerMovement::OnPlayerKilled() {
-    if (!enabled()) return;
+    if (!BeginDeathSequence()) return;
+    ShipDeath death;
+    death.side = Team::Player;
+    death.mostDamageBy = Team::Neutral;
+    death.pilot = this;
+    GameEvents::Get().shipDied.Raise(death);
+}
+
+bool PlayerMovement::BeginDeathSequence() {
+    if (!enabled()) return false;
     if (ending) {
         Log::Warning("PlayerMovement: the player was killed after the mission had already ended");
-        return;
+        return false;
     }
     ending = true;
-    if (Missions* m = Missions::instance) m->OnPlayerKilled();
+    return true;
+}
+
+// After the mission and the match's score have heard of the death.
+void PlayerMovement::PlayDeathSequence() {
     if (auto* source = GetComponent<AudioSource>(); source && gameOverSound)
         source->PlayOneShot(gameOverSound);
     if (auto* fader = GetComponentInChildren<ScreenFader>(true)) fader->StartFadeToColour(Color::black(), 3);

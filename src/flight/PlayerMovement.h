@@ -34,7 +34,11 @@ public:
     std::shared_ptr<plat::AudioClip> gameOverSound;
 
     void SetDesiredSpeed(float val) { desired_speed = val; }
+    // The ship's death without a Health report (a script, a test): the same rounds of the
+    // ship-died event as a death from damage.
     void OnPlayerKilled();
+    // The killed sequence's claim: false when the controls are off or the mission already ended.
+    bool BeginDeathSequence();
     void OnMissionFailed(const std::string& reason);
     void ExitToMenu();
 
@@ -45,10 +49,12 @@ public:
     // caller's, 0 while the axis rests.
     static float ApplyTimedAccel(float value, float& startTime);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
+    void PlayDeathSequence();
     plat::Routine MissionFailed(std::string reason);
 
     Engine* engine = nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/CachedRandom.h"
 #include "core/Config.h"
+#include "core/GameEvents.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
 #include "core/Pool.h"
@@ -14,7 +15,6 @@
 #include "flight/Projectile.h"
 #include "flight/WeaponFields.h"
 #include "flight/WeaponSystem.h"
-#include "missions/Missions.h"
 #include "multiplayer/Bot.h"
 #include "multiplayer/MultiplayerCalls.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -160,7 +160,7 @@ void Weapon::FireOnce(bool aTriggerHaptics) {
                 ammo;
         }
         if (ammo == 0) {
-            if (Missions* m = Missions::instance) m->OnOutOfAmmo(this);
+            GameEvents::Get().outOfAmmo.Raise(this);
         }
     }
     if (team == Team::Player && inaccuracyPerShot > 0) {

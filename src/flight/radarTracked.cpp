@@ -1,7 +1,6 @@
 #include "flight/radarTracked.h"
 
 #include "cockpit/TargetByGazing.h"
-#include "cockpit/radar.h"
 #include "flight/Enemy.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -52,14 +51,14 @@ void radarTracked::set_VisibleOnRadar(bool visible) {
 }
 
 void radarTracked::Register() {
-    if (added || !radar::instance) return;
-    radar::instance->AddTracked(this);
+    if (added || !display) return;
+    display->AddTracked(this);
     added = true;
 }
 
 void radarTracked::Unregister() {
-    if (radar::instance && added) {
-        radar::instance->RemoveTracked(this);
+    if (display && added) {
+        display->RemoveTracked(this);
         added = false;
     }
     DropAsTarget(this);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/PerWorld.h"
 
 class Enemy;
 
@@ -24,6 +25,18 @@ public:
     void set_VisibleOnRadar(bool visible);
 
     virtual bool ShowDistance() { return true; }
+
+    // What shows the items: the cockpit radar, while it lives. The items register with it, so
+    // flight needs nothing of the cockpit.
+    class Display {
+    public:
+        virtual void AddTracked(radarTracked* t) = 0;
+        virtual void RemoveTracked(radarTracked* t) = 0;
+
+    protected:
+        ~Display() = default;
+    };
+    static inline plat::PerWorld<Display*> display{nullptr};
 
     // The radar runs these for the items already there when it starts, and that it shows when
     // it goes away.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/GameEvents.h"
 #include "core/MyUtils.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
@@ -269,7 +270,7 @@ void ChatterManager::Update() {
         if (now <= currentChatterEndTime + 0.2) return;
         std::shared_ptr<Chatter> done = std::move(currentChatter);
         currentChatter.reset();
-        if (Missions* r = Missions::instance) r->OnChatterFinished(done.get());
+        GameEvents::Get().chatterFinished.Raise(done.get());
         onChatterDone.Raise(done.get());
     }
     if (firstQueuedChatterTime >= 0 && now < firstQueuedChatterTime) return;

@@ -12,6 +12,7 @@
 #include "missions/SolarSystemLocation.h"
 #include "missions/StageContract.h"
 #include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
 
 class AI_FollowPath;
 class AI_TurnTo;
@@ -65,7 +66,7 @@ public:
     plat::Event<Weapon*> onOutOfAmmo;
 
     Mission* mission = nullptr;                   // set by Mission::AddNextStage
-    MissionSceneManager* sceneManager = nullptr;  // set when the stage's scene wakes
+    plat::Ref<MissionSceneManager> sceneManager;  // set when the stage's scene wakes
     bool isFinalStage = false;                    // leaving it completes the mission
     StageContract needs;  // what the stage's script looks up in its scene and content
 

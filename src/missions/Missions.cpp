@@ -1,10 +1,12 @@
 #include "missions/Missions.h"
 
 #include "core/Config.h"
+#include "core/GameEvents.h"
 #include "core/IsSceneLoading.h"
 #include "core/PlayerSaveState.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
+#include "flight/Team.h"
 #include "missions/Endless.h"
 #include "missions/Mission.h"
 #include "missions/MissionSceneManager.h"
@@ -33,7 +35,9 @@ NavCompController* PlayerNavComp() {
 
 }  // namespace
 
-Missions::Missions() = default;
+Missions::Missions() {
+    ListenToGameEvents();
+}
 Missions::~Missions() = default;
 
 void Missions::Init() {
@@ -97,6 +101,12 @@ bool Missions::ShowToolTips() {
 
 MissionStage* Missions::CurrentStage() const {
     return currentMission ? currentMission->currentStage() : nullptr;
+}
+
+MissionStage* Missions::ListeningStage() const {
+    // While the flow loads the next stage's scene, the scene being left still runs: its timed
+    // events, kills and triggers belong to a stage that has ended.
+    return loadingScene() ? nullptr : CurrentStage();
 }
 
 int Missions::CurrentStageId() const {
@@ -174,7 +184,9 @@ Missions::Load_t Missions::NextStage() {
         return loadop;
     }
     stage->FailIncompleteObjectives();
-    MissionSceneManager* manager = stage->sceneManager;
+    MissionSceneManager* manager = stage->sceneManager.get();
+    // Its ids are reused by the next stage, in place or in the scene that is loading.
+    if (manager) manager->ClearTimedEvents();
     ++m->stageID;
     MissionStage* next = m->currentStage();
     if (!next) {
@@ -187,7 +199,6 @@ Missions::Load_t Missions::NextStage() {
         // events would be ignored. Its scene's pending timed events belonged to the old stage.
         loadingNewScene = false;
         next->sceneManager = manager;
-        if (manager) manager->ClearTimedEvents();
         next->onAwake.Raise();
         next->onStart.Raise(next);
         return loadop;
@@ -270,9 +281,70 @@ void Missions::FakeStartMission(const std::string& title) {
     m->ResetMission(false);
 }
 
+void Missions::ListenToGameEvents() {
+    GameEvents& ev = GameEvents::Get();
+    // Only the world's registry forwards: a stand-in made beside it stays deaf.
+    auto mine = [this] { return instance == this; };
+    auto& subs = gameEventSubs;
+    subs.push_back(ev.shipDied.mission.Add([this, mine](const ShipDeath& d) {
+        if (!mine()) return;
+        if (d.side == Team::Player) {
+            if (d.pilot) OnPlayerKilled();
+        } else if (d.side == Team::Friend || d.side == Team::Enemy) {
+            OnEnemyKilled(d.victim, d.mostDamageBy);
+        }
+    }));
+    subs.push_back(ev.friendDamaged.Add([this, mine](Enemy* e) {
+        if (mine()) OnFriendDamaged(e);
+    }));
+    subs.push_back(ev.outOfAmmo.Add([this, mine](Weapon* w) {
+        if (mine()) OnOutOfAmmo(w);
+    }));
+    subs.push_back(ev.locationTrigger.Add([this, mine](Enemy* e, LocationTrigger* lt) {
+        if (mine()) OnLocationTrigger(e, lt);
+    }));
+    subs.push_back(ev.hyperEntered.Add([this, mine](HyperDrive* d) {
+        if (mine()) OnHyper(d);
+    }));
+    subs.push_back(ev.docked.Add([this, mine] {
+        if (mine()) OnDock();
+    }));
+    subs.push_back(ev.warpOrdered.Add([this, mine] {
+        if (mine()) OnWarp();
+    }));
+    subs.push_back(ev.targetSelected.Add([this, mine](radarTracked* t) {
+        if (mine()) OnTargetSelected(t);
+    }));
+    subs.push_back(ev.chatterFinished.Add([this, mine](Chatter* c) {
+        if (mine()) OnChatterFinished(c);
+    }));
+    subs.push_back(ev.navCompOpened.Add([this, mine] {
+        if (mine()) OnNavCompOpened();
+    }));
+    subs.push_back(ev.navCompClosed.Add([this, mine] {
+        if (mine()) OnNavCompClosed();
+    }));
+    subs.push_back(ev.playerSees.Add([this, mine](int id) {
+        if (mine()) OnPlayerSees(id);
+    }));
+    subs.push_back(ev.shipFacing.Add([this, mine](ShipFacingMe* f) {
+        if (mine()) OnShipFacing(f);
+    }));
+    // The AI's reports have no registry handler of their own: straight to the stage.
+    subs.push_back(ev.aiPathTravelled.Add([this, mine](AI_FollowPath* f) {
+        if (MissionStage* s = mine() ? ListeningStage() : nullptr) s->onAiPathTravelled.Raise(f);
+    }));
+    subs.push_back(ev.aiPathComplete.Add([this, mine](AI_FollowPath* f) {
+        if (MissionStage* s = mine() ? ListeningStage() : nullptr) s->onAiPathComplete.Raise(f);
+    }));
+    subs.push_back(ev.aiTurnComplete.Add([this, mine](AI_TurnTo* t) {
+        if (MissionStage* s = mine() ? ListeningStage() : nullptr) s->onAiTurnComplete.Raise(t);
+    }));
+}
+
 void Missions::OnDock() {
     if (loadingNewScene) return;
-    MissionStage* s = CurrentStage();
+    MissionStage* s = ListeningStage();
     if (!s) return;
     loadingNewScene = true;
     s->onDock.Raise(s);
@@ -281,7 +353,7 @@ void Missions::OnDock() {
 
 void Missions::OnWarp() {
     if (loadingNewScene) return;
-    MissionStage* s = CurrentStage();
+    MissionStage* s = ListeningStage();
     if (!s) return;
     loadingNewScene = true;
     s->onWarp.Raise(s);
@@ -289,11 +361,11 @@ void Missions::OnWarp() {
 }
 
 void Missions::OnHyper(HyperDrive* drive) {
-    if (MissionStage* s = CurrentStage()) s->onHyper.Raise(drive);
+    if (MissionStage* s = ListeningStage()) s->onHyper.Raise(drive);
 }
 
 void Missions::OnPlayerKilled() {
-    MissionStage* s = CurrentStage();
+    MissionStage* s = ListeningStage();
     if (!s) return;
     plat::AnalyticsSink::LevelFail(currentMission->title, currentMission->campaignNum,
                                    {{"reason", std::string("died")}, {"stage", s->id}});
@@ -301,45 +373,45 @@ void Missions::OnPlayerKilled() {
 }
 
 void Missions::OnEnemyKilled(Enemy* enemy, Team byTeam) {
-    if (MissionStage* s = CurrentStage()) s->onEnemyKilled.Raise(enemy, byTeam);
+    if (MissionStage* s = ListeningStage()) s->onEnemyKilled.Raise(enemy, byTeam);
 }
 
 void Missions::OnFriendDamaged(Enemy* enemy) {
-    if (MissionStage* s = CurrentStage()) s->onFriendDamaged.Raise(enemy);
+    if (MissionStage* s = ListeningStage()) s->onFriendDamaged.Raise(enemy);
 }
 
 void Missions::OnNavCompClosed() {
-    if (MissionStage* s = CurrentStage()) s->onNavCompClosed.Raise(s);
+    if (MissionStage* s = ListeningStage()) s->onNavCompClosed.Raise(s);
 }
 
 void Missions::OnNavCompOpened() {
-    if (MissionStage* s = CurrentStage()) s->onNavCompOpened.Raise();
+    if (MissionStage* s = ListeningStage()) s->onNavCompOpened.Raise();
 }
 
 void Missions::OnLocationTrigger(Enemy* e, LocationTrigger* lt) {
-    if (MissionStage* s = CurrentStage()) s->onLocationTrigger.Raise(e, lt);
+    if (MissionStage* s = ListeningStage()) s->onLocationTrigger.Raise(e, lt);
 }
 
 void Missions::OnPlayerSees(int id) {
-    if (MissionStage* s = CurrentStage()) s->onPlayerSees.Raise(s, id);
+    if (MissionStage* s = ListeningStage()) s->onPlayerSees.Raise(s, id);
 }
 
 void Missions::OnShipFacing(ShipFacingMe* target) {
-    if (MissionStage* s = CurrentStage()) s->onShipFacing.Raise(target);
+    if (MissionStage* s = ListeningStage()) s->onShipFacing.Raise(target);
 }
 
 void Missions::OnTargetSelected(radarTracked* target) {
-    if (MissionStage* s = CurrentStage()) s->onTargetSelected.Raise(target);
+    if (MissionStage* s = ListeningStage()) s->onTargetSelected.Raise(target);
 }
 
 void Missions::OnChatterFinished(Chatter* chatter) {
-    if (MissionStage* s = CurrentStage()) s->onChatterFinished.Raise(chatter);
+    if (MissionStage* s = ListeningStage()) s->onChatterFinished.Raise(chatter);
 }
 
 void Missions::OnOutOfAmmo(Weapon* w) {
-    if (MissionStage* s = CurrentStage()) s->onOutOfAmmo.Raise(w);
+    if (MissionStage* s = ListeningStage()) s->onOutOfAmmo.Raise(w);
 }
 
 void Missions::OnTimedEvent(int id) {
-    if (MissionStage* s = CurrentStage()) s->onTimedEvent.Raise(s, id);
+    if (MissionStage* s = ListeningStage()) s->onTimedEvent.Raise(s, id);
 }

@@ -9,6 +9,7 @@
 
 #include "flight/Team.h"
 #include "platform/engine/PerWorld.h"
+#include "platform/engine/core/Event.h"
 
 namespace plat {
 class AsyncOperation;
@@ -65,7 +66,8 @@ public:
     static void ReturnToMenu();
     void FakeStartMission(const std::string& title);
 
-    // Game events, forwarded to the current stage.
+    // Game events, forwarded to the current stage. The registry hears them from GameEvents while
+    // it is the world's instance.
     void OnDock();
     void OnWarp();
     void OnHyper(HyperDrive* drive);
@@ -83,8 +85,12 @@ public:
     void OnTimedEvent(int id);
 
 private:
+    std::vector<plat::Subscription> gameEventSubs;
+    void ListenToGameEvents();
     Mission* Find(const std::string& title) const;
     Load_t LoadStageScene(MissionStage& stage);
     void Register(std::unique_ptr<Mission> m, int campaignNum);
     int CurrentStageId() const;
+    // The stage that game events reach: none while the flow is leaving its scene.
+    MissionStage* ListeningStage() const;
 };

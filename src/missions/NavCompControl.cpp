@@ -3,6 +3,7 @@
 #include "cockpit/EventSystemWatcher.h"
 #include "cockpit/ShipControl.h"
 #include "core/Config.h"
+#include "core/GameEvents.h"
 #include "core/PlayerSaveState.h"
 #include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -36,7 +37,7 @@ void NavCompControl::Start() {
     anim = GetComponent<Animator>();
     audioSource = GetComponentInChildren<AudioSource>(true);
     const bool open = !anim || (!MultiplayerSceneManager::inMultiplayer &&
-                                PlayerSaveState::current.get().navCompState == Position::Open);
+                                Position(PlayerSaveState::current.get().navCompState) == Position::Open);
     ForceNavCompState(open);
 }
 
@@ -52,24 +53,24 @@ void NavCompControl::CloseNavCompIfOpen() {
     if (Animator* a = anim.get()) a->SetTrigger("Close");
     if (AudioSource* s = audioSource.get(); s && soundOnClose) s->PlayOneShot(soundOnClose);
     EventSystemWatcher::NeedEventSystem(gameObject(), false);
-    if (PlayerSaveState::persist) PlayerSaveState::current.get().navCompState = Position::Closed;
+    if (PlayerSaveState::persist) PlayerSaveState::current.get().navCompState = int(Position::Closed);
 }
 
 void NavCompControl::Persist() {
-    if (PlayerSaveState::persist) PlayerSaveState::current.get().navCompState = state;
+    if (PlayerSaveState::persist) PlayerSaveState::current.get().navCompState = int(state);
 }
 
 void NavCompControl::OnClosed() {
     set_State(Position::Closed);
     Persist();
-    if (Missions* m = Missions::instance) m->OnNavCompClosed();
+    GameEvents::Get().navCompClosed.Raise();
 }
 
 void NavCompControl::OnOpened() {
     set_State(Position::Open);
     Persist();
     EventSystemWatcher::NeedEventSystem(gameObject(), true);
-    if (Missions* m = Missions::instance) m->OnNavCompOpened();
+    GameEvents::Get().navCompOpened.Raise();
 }
 
 void NavCompControl::PointerVisible(bool visible) { EventSystemWatcher::NeedEventSystem(gameObject(), visible); }

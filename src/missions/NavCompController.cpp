@@ -43,7 +43,7 @@ void NavCompController::BuildTabs() {
 
     Transform* tabsParent = mainPanel ? mainPanel->transform() : transform();
     Transform* buttonsParent = tabPanel ? tabPanel->transform() : transform();
-    const ActiveTab saved = PlayerSaveState::current.get().activeNavCompTab;
+    const auto saved = ActiveTab(PlayerSaveState::current.get().activeNavCompTab);
     NavCompTab* first = nullptr;
     bool savedFound = false;
     for (const Ref<NavCompTab>& t : templates) {
@@ -89,7 +89,7 @@ static void LabelColour(NavCompTab* tab, Color c) {
 
 void NavCompController::OnTabClicked(NavCompTab* panel) {
     if (!panel) return;
-    if (PlayerSaveState::persist) PlayerSaveState::current.get().activeNavCompTab = panel->tabID;
+    if (PlayerSaveState::persist) PlayerSaveState::current.get().activeNavCompTab = int(panel->tabID);
     if (NavCompTab* shown = activePanel.get()) {
         LabelColour(shown, Color::black());
         shown->gameObject()->SetActive(false);

@@ -1,6 +1,5 @@
 #include "missions/Objective.h"
 
-#include "core/MyUtils.h"
 #include "missions/Mission.h"
 #include "missions/MissionStage.h"
 #include "missions/Missions.h"
@@ -60,7 +59,23 @@ std::string Objective::AllToString(bool showFull) {
         if (showFull)
             out += std::string("<size=40><color=") + (o->primary ? "yellow" : "orange") +
                    "><b>!</b></color></size> ";
-        out += o->brief + ": " + MyUtils::ToRtf(o->state) + "\n";
+        out += o->brief + ": " + ToRtf(o->state) + "\n";
     }
     return out;
+}
+
+std::string Objective::ToRtf(OState s) {
+    switch (s) {
+        case Objective::OState::Hidden:
+            return "<color=white>Hidden</color>";
+        case Objective::OState::Pending:
+            return "<color=grey>Pending</color>";
+        case Objective::OState::InProgress:
+            return "<color=yellow>In Progress</color>";
+        case Objective::OState::Failed:
+            return "<color=red>Failed</color>";
+        case Objective::OState::Complete:
+            return "Complete";
+    }
+    return std::to_string(int(s));
 }

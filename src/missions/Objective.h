@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/engine/core/Event.h"
+#include "platform/engine/core/Object.h"
 
 class MissionStage;
 class NavPoint;
 
-class Objective {
+// An object only for its handle: marks and panels that outlive their stage hold it by one.
+class Objective : public plat::Object {
 public:
     enum class OState { Hidden = 0, Pending = 1, InProgress = 2, Failed = 3, Complete = 4 };
     struct OStateChange {
@@ -35,6 +37,8 @@ public:
     static std::string AllToString(bool showFull);
 
     static const char* Name(OState s);
+    // The rich-text label; a value outside the enumeration shows its number.
+    static std::string ToRtf(OState s);
 
 private:
     static std::vector<OStateChange> DefaultChanges();

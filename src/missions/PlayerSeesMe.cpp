@@ -1,5 +1,6 @@
 #include "missions/PlayerSeesMe.h"
 
+#include "core/GameEvents.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/Missions.h"
 #include "platform/engine/World.h"
@@ -60,7 +61,7 @@ bool PlayerSeesMe::Check() {
     }
     const plat::Vector3 from = player->position();
     if ((transform()->position() - from).sqrMagnitude() >= maxDistanceSquared || !Seen(from)) return false;
-    r->OnPlayerSees(id);
+    GameEvents::Get().playerSees.Raise(id);
     triggered = true;
     if (once) plat::Destroy(gameObject());
     return true;

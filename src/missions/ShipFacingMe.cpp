@@ -1,5 +1,6 @@
 #include "missions/ShipFacingMe.h"
 
+#include "core/GameEvents.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/Missions.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -30,6 +31,6 @@ bool ShipFacingMe::Check() {
     if (!player || !r) return false;
     const plat::Vector3 toMe = transform()->position() - player->position();
     if (plat::Vector3::Angle(player->forward(), toMe) >= maxAngle) return false;
-    r->OnShipFacing(this);
+    GameEvents::Get().shipFacing.Raise(this);
     return true;
 }

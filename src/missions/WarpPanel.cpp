@@ -1,6 +1,7 @@
 #include "missions/WarpPanel.h"
 
-#include "core/MyUtils.h"
+#include "core/GameEvents.h"
+#include "flight/EngineState.h"
 #include "missions/Missions.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
@@ -34,7 +35,7 @@ void WarpPanel::Rewrite(const WarpDrive& d) {
         w.append("\n<color=red>No warp destination</color>");
     SetMainText(w);
 
-    w.assign(MyUtils::ToRtf(d.state));
+    w.assign(ToRtf(d.state));
     if (d.destinationCheck) {
         w.append(d.distanceCheck && d.denialCheck == 0 ? "\nFlat" : "\n<color=red>Too close to large mass</color>");
         w.append(d.alignmentCheck ? "\nWithin Tolerance" : "\n<color=red>Turn ship to face destination</color>");
@@ -82,5 +83,5 @@ void WarpPanel::OnUpdate() {
 }
 
 void WarpPanel::OnWarpButton() {
-    if (Missions* registry = Missions::instance) registry->OnWarp();
+    GameEvents::Get().warpOrdered.Raise();
 }

@@ -16,7 +16,7 @@ public:
     KORVANE_COMPONENT(WarpRadarBlip)
     static constexpr float distance = 20000;
 
-    Objective* objective = nullptr;
+    plat::Ref<Objective> objective;
     plat::Vector3 offsetFromPlayer{};  // zero: not placed yet
 
     bool ShowDistance() override { return false; }

@@ -1,6 +1,9 @@
 #include "multiplayer/MultiplayerScoring.h"
 
+#include "core/GameEvents.h"
+#include "flight/Team.h"
 #include "multiplayer/MultiplayerCalls.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
@@ -16,6 +19,21 @@ void MultiplayerScoring::Register(TypeRegistry& types) {
 
 void MultiplayerScoring::Awake() {
     instance = this;
+    GameEvents::Get().shipDied.scoring.Add(Ref<Object>(this), [this](const ShipDeath& d) {
+        if (instance.get() == this) OnShipDied(d);
+    });
+}
+
+void MultiplayerScoring::OnShipDied(const ShipDeath& d) {
+    if (d.side == Team::Player && d.ownedHere) {
+        if (NetView* view = GetComponent<NetView>()) {
+            MultiplayerCalls::Send(view, "AddKill", {d.victimId, d.killer});
+        } else {
+            Log::Warning("Could not find scoring object to report death to");
+        }
+    } else if (d.side == Team::OtherPlayer && d.isBot && NetClient::isMasterClient()) {
+        AddKill(d.victimId, d.killer);
+    }
 }
 
 void MultiplayerScoring::OnDestroy() {

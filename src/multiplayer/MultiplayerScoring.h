@@ -7,6 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PerWorld.h"
 
+struct ShipDeath;
+
 class MultiplayerScoring : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(MultiplayerScoring)
@@ -34,4 +36,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // The scoring round of a death: the own ship's death goes to the master, a bot's is scored
+    // here on the master.
+    void OnShipDied(const ShipDeath& death);
 };

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/MyUtils.h"
+#include "flight/EngineState.h"
+#include "missions/Objective.h"
 #include "platform/physics/Physics.h"
 #include "support/TestWorld.h"
 
@@ -324,7 +326,7 @@ TEST(MyUtilsText, ToRtfLabelsEveryStateAndNeverRaises) {
         {EngineState::None, "None"},
         {static_cast<EngineState>(42), "42"},
     };
-    for (auto [s, text] : engine) EXPECT_EQ(MyUtils::ToRtf(s), text);
+    for (auto [s, text] : engine) EXPECT_EQ(ToRtf(s), text);
 
     const std::pair<Objective::OState, const char*> objective[] = {
         {Objective::OState::Hidden, "<color=white>Hidden</color>"},
@@ -334,7 +336,7 @@ TEST(MyUtilsText, ToRtfLabelsEveryStateAndNeverRaises) {
         {Objective::OState::Complete, "Complete"},
         {static_cast<Objective::OState>(-1), "-1"},
     };
-    for (auto [s, text] : objective) EXPECT_EQ(MyUtils::ToRtf(s), text);
+    for (auto [s, text] : objective) EXPECT_EQ(Objective::ToRtf(s), text);
 }
 
 enum class Mode { Deathmatch = 0, TeamDeathmatch = 1 };

@@ -2,6 +2,8 @@
 
 #include "core/Config.h"
 #include "core/PlayerSaveState.h"
+#include "missions/NavCompControl.h"
+#include "missions/NavCompController.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "support/StartupFixture.h"
 
@@ -35,7 +37,7 @@ TEST_F(PlayerSaveStateTest, SavedAndCurrentNeverShareState) {
 }
 
 TEST_F(PlayerSaveStateTest, ResetTakesHealthFromTheDifficultyInForce) {
-    PSS::current->navCompState = NavCompControl::Position::Closed;
+    PSS::current->navCompState = int(NavCompControl::Position::Closed);
     PSS::current->gazeRotationAboutY = 45;
     PSS::current->secondaryWeaponIndex = 2;
     Config::Init();
@@ -43,8 +45,8 @@ TEST_F(PlayerSaveStateTest, ResetTakesHealthFromTheDifficultyInForce) {
     PSS::ResetToDefaults();
     EXPECT_EQ(PSS::current->health, 25);
     EXPECT_EQ(PSS::saved->health, 25);
-    EXPECT_EQ(PSS::current->navCompState, NavCompControl::Position::Open);
-    EXPECT_EQ(PSS::current->activeNavCompTab, NavCompController::ActiveTab::Log);
+    EXPECT_EQ(NavCompControl::Position(PSS::current->navCompState), NavCompControl::Position::Open);
+    EXPECT_EQ(NavCompController::ActiveTab(PSS::current->activeNavCompTab), NavCompController::ActiveTab::Log);
     EXPECT_EQ(PSS::current->gazeRotationAboutY, 0);
     EXPECT_EQ(PSS::current->secondaryWeaponIndex, -1);
     EXPECT_EQ(PSS::current->primaryAmmo, -2);

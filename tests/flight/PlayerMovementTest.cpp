@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "PlayerShipFixture.h"
+#include "core/GameEvents.h"
 #include "flight/Hanger.h"
 #include "flight/RandomBlinker.h"
+#include "missions/Mission.h"
+#include "missions/MissionStage.h"
+#include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Text.h"
@@ -230,6 +237,40 @@ TEST_F(PlayerShipTest, KilledFadesToBlackAndLeavesForTheMenuAfterFourSeconds) {
     pm->OnMissionFailed("late");
     Seconds(8, 0.05f);
     EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 1);
+}
+
+// A death's handlers run in rounds: the mission's, then the match's score, then the ship's death
+// sequence, whatever the order in which they subscribed.
+TEST_F(PlayerShipTest, ADeathReachesTheMissionThenTheScoreThenTheDeathSequence) {
+    std::vector<std::string> order;
+    ShipDiedEvent& died = GameEvents::Get().shipDied;
+    plat::Subscription late = died.aftermath.Add([&](const ShipDeath&) { order.push_back("aftermath"); });
+    plat::Subscription score = died.scoring.Add([&](const ShipDeath&) {
+        order.push_back("scoring");
+        EXPECT_FALSE(pm->IsInvoking("ExitToMenu")) << "the death sequence started before the score";
+    });
+    // The registry's stage hears the player's death before either.
+    Missions::Init();
+    auto mission = std::make_unique<Mission>();
+    mission->title = "Probe";
+    auto first = std::make_unique<MissionStage>();
+    first->sceneName = "Probe";
+    MissionStage* stage = mission->AddNextStage(std::move(first));
+    mission->stageID = stage->id;
+    Missions::instance->currentMission = mission.get();
+    plat::Subscription heard = stage->onPlayerKilled.Add([&](MissionStage*) {
+        order.push_back("mission");
+        EXPECT_FALSE(pm->IsInvoking("ExitToMenu")) << "the death sequence started before the mission heard";
+    });
+
+    health->thisTeam = Team::Player;
+    health->OnDamage(health->health + 10, Team::Enemy, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"mission", "scoring", "aftermath"}));
+    EXPECT_TRUE(pm->IsInvoking("ExitToMenu"));
+    // A second hit on the dead ship starts nothing again.
+    health->OnDamage(10, Team::Enemy, 0);
+    EXPECT_EQ(order.size(), 3u);
+    Missions::instance->currentMission = nullptr;
 }
 
 TEST_F(PlayerShipTest, KilledInAMatchSpectatesAfterFourSeconds) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/Config.h"
+#include "core/GameEvents.h"
 #include "core/PlayerSaveState.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
+#include "missions/MissionSceneManager.h"
 #include "support/MissionTestSupport.h"
 #include "missions/MissionWin.h"
 #include "missions/NavCompController.h"
@@ -121,6 +125,41 @@ TEST_F(MissionFlowTest, ASecondDockOrWarpBeforeTheNextSceneWakesIsIgnored) {
     EXPECT_EQ(docks, 2);
     EXPECT_EQ(m->stageID, 3);
     EXPECT_TRUE(WaitForScene("A"));
+}
+
+// While the next stage's scene loads, the scene being left still runs: its timed events (whose
+// ids every stage reuses), kills and triggers must not reach the new stage.
+TEST_F(MissionFlowTest, TheNextStageHearsNothingFromTheSceneBeingLeft) {
+    std::vector<std::string> heard;
+    Mission* m = AddMission("Leaving", 0, [&](Mission* mm) {
+        AddStage(mm, "A");
+        MissionStage* next = AddStage(mm, "B");
+        next->onTimedEvent.AddPermanent(
+            [&](MissionStage*, int id) { heard.push_back("timed " + std::to_string(id)); });
+        next->onFriendDamaged.AddPermanent([&](Enemy*) { heard.push_back("friend damaged"); });
+        next->onLocationTrigger.AddPermanent([&](Enemy*, LocationTrigger*) { heard.push_back("trigger"); });
+        next->isFinalStage = true;
+    });
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("A"));
+    MissionSceneManager* old = MissionSceneManager::instance.get().get();
+    ASSERT_NE(old, nullptr);
+    old->AddTimedEvent(0, 1);  // due in the next frame
+    registry().NextStage();
+    EXPECT_EQ(old->PendingTimedEvents(), 0);
+    // The old scene's scripts go on until it is replaced.
+    old->AddTimedEvent(0, 2);
+    GameEvents::Get().friendDamaged.Raise(nullptr);
+    GameEvents::Get().locationTrigger.Raise(nullptr, nullptr);
+    ASSERT_TRUE(WaitForScene("B"));
+    EXPECT_EQ(heard, std::vector<std::string>{});
+    EXPECT_FALSE(m->stages.begin()->second->sceneManager) << "the old stage's manager went with its scene";
+    // The new scene's own events reach the new stage.
+    MissionSceneManager::instance->AddTimedEvent(0, 1);
+    GameEvents::Get().friendDamaged.Raise(nullptr);
+    NextFrame();
+    NextFrame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"friend damaged", "timed 1"}));
 }
 
 // The rule goes by number alone, so practice and survival (number 0) open mission 1 like the

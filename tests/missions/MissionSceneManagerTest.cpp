@@ -155,7 +155,7 @@ TEST_F(MissionClockTest, TimedEventsFireOnceInTheFirstFrameAfterTheirTimeAndRecu
     registry().NextStage();
     Seconds(2);
     EXPECT_EQ(fired.size(), 6u);
-    EXPECT_EQ(m->currentStage()->sceneManager, clock);
+    EXPECT_EQ(m->currentStage()->sceneManager.get(), clock);
 }
 
 TEST_F(MissionClockTest, AFakeStartMakesTheMissionCurrentAndPlaysStageOneAfterASecond) {
@@ -187,7 +187,7 @@ TEST_F(MissionClockTest, ASecondManagerInTheSceneLeavesTheFirstInCharge) {
     ASSERT_NE(MissionSceneManager::instance.get().get(), nullptr);
     EXPECT_EQ(MissionSceneManager::instance.get()->gameObject()->name(), "M1");
     EXPECT_EQ(plat::GameObject::Find("M2"), nullptr);
-    EXPECT_EQ(m->currentStage()->sceneManager, MissionSceneManager::instance.get().get());
+    EXPECT_EQ(m->currentStage()->sceneManager.get(), MissionSceneManager::instance.get().get());
 }
 
 TEST_F(MissionClockTest, AStageSkyReplacesTheScenesSkyOrSaysTheSceneHasNone) {

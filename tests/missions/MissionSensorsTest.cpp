@@ -152,7 +152,7 @@ TEST_F(MissionSensorsTest, TheWarpBlipSteersTheDriveOnlyWhileItsObjectiveIsInPro
     ASSERT_EQ(blips.size(), 3u);
     WarpRadarBlip* randomOne = nullptr;
     for (auto* b : blips)
-        if (b->objective == later) randomOne = b;
+        if (b->objective.get() == later) randomOne = b;
     ASSERT_NE(randomOne, nullptr);
     EXPECT_NEAR(randomOne->offsetFromPlayer.magnitude(), 20000, 1);
     EXPECT_FALSE(randomOne->VisibleOnRadar());
@@ -177,6 +177,16 @@ TEST_F(MissionSensorsTest, TheWarpBlipSteersTheDriveOnlyWhileItsObjectiveIsInPro
     plat::Destroy(randomOne->gameObject());
     NextFrame();
     later->set_State(O::Failed);
+
+    // An objective gone before its blip (its stage rebuilt) leaves the blip's handle empty.
+    WarpRadarBlip* namedOne = nullptr;
+    for (auto* b : blips)
+        if (b != randomOne && b->objective.get() == named) namedOne = b;
+    ASSERT_NE(namedOne, nullptr);
+    std::erase_if(stage->objectives, [&](const auto& kv) { return kv.second.get() == named; });
+    EXPECT_FALSE(namedOne->objective);
+    namedOne->SetSpecificPosition("Beacon");
+    Seconds(1.1f);
 }
 
 TEST_F(MissionSensorsTest, TheMonitorSoundsObjectivesAndLetsGoWhenItGoes) {

@@ -151,7 +151,7 @@ TEST_F(NavCompTest, ANewMissionShowsTheBriefOnTheLogTabThenTheDebriefAndTheButto
     // A tab shown after completion (here by switching away and back) still offers the buttons.
     controller->ShowTab(Tab::System);
     controller->ShowTab(Tab::Log);
-    EXPECT_EQ(PlayerSaveState::current.get().activeNavCompTab, Tab::Log);
+    EXPECT_EQ(Tab(PlayerSaveState::current.get().activeNavCompTab), Tab::Log);
     EXPECT_TRUE(log->returnToMenuButton->gameObject()->activeSelf());
 }
 
@@ -166,7 +166,7 @@ TEST_F(NavCompTest, TheShownTabRefreshesWhileClosingAndStopsOnceTheCloseAnimatio
 
     controller->OnClose();
     EXPECT_EQ(nav->State(), Pos::Closing);
-    EXPECT_EQ(PlayerSaveState::current.get().navCompState, Pos::Closed);
+    EXPECT_EQ(Pos(PlayerSaveState::current.get().navCompState), Pos::Closed);
     m->brief = "during closing";
     Frames(1);
     EXPECT_EQ(nav->State(), Pos::Closing);
@@ -182,7 +182,7 @@ TEST_F(NavCompTest, TheShownTabRefreshesWhileClosingAndStopsOnceTheCloseAnimatio
     arm->GetComponent<Animator>()->SetTrigger("Open");
     Seconds(1);
     EXPECT_EQ(nav->State(), Pos::Open);
-    EXPECT_EQ(PlayerSaveState::current.get().navCompState, Pos::Open);
+    EXPECT_EQ(Pos(PlayerSaveState::current.get().navCompState), Pos::Open);
     EXPECT_EQ(MainText(log), "Test Run\nafter closing");
 }
 
@@ -197,7 +197,7 @@ TEST_F(NavCompTest, TheArmStartsAsTheSaveStateLeftItExceptInAMatchOrWithoutAnAni
                           Case{"saved closed", Pos::Closed, false, true, Pos::Closed},
                           Case{"in a match", Pos::Open, true, true, Pos::Closed},
                           Case{"no animator", Pos::Closed, true, false, Pos::Open}}) {
-        PlayerSaveState::current.get().navCompState = c.saved;
+        PlayerSaveState::current.get().navCompState = int(c.saved);
         MultiplayerSceneManager::inMultiplayer = c.match;
         GameObject* a = GameObject::Create(c.what);
         a->SetActive(false);
@@ -226,7 +226,7 @@ TEST_F(NavCompTest, TheWarpTabShowsTheChecklistAndAnnouncesEachFlipOnce) {
     speaker->playOnAwake = false;
     t->driveAvailable = AudioClip::Create("available", 10);
     t->driveUnavailable = AudioClip::Create("unavailable", 10);
-    PlayerSaveState::current.get().activeNavCompTab = Tab::Warp;
+    PlayerSaveState::current.get().activeNavCompTab = int(Tab::Warp);
     Start();
     auto* tab = Shown<WarpPanel>();
     ASSERT_NE(tab, nullptr);
@@ -293,7 +293,7 @@ TEST_F(NavCompTest, TheLoadoutListsTheFittedWeaponsInFlightAndTheAllowedOnesWhen
     LoadoutPanel* t = Template<LoadoutPanel>(Tab::Loadout);
     t->primaryLoadout = Child(t->gameObject(), "Primary")->AddComponent<ListBox>();
     t->secondaryLoadout = Child(t->gameObject(), "Secondary")->AddComponent<ListBox>();
-    PlayerSaveState::current.get().activeNavCompTab = Tab::Loadout;
+    PlayerSaveState::current.get().activeNavCompTab = int(Tab::Loadout);
     Start();
     Seconds(0.6f);
     auto* tab = Shown<LoadoutPanel>();
@@ -349,7 +349,7 @@ TEST_F(NavCompTest, TheLoadoutListsTheFittedWeaponsInFlightAndTheAllowedOnesWhen
 TEST_F(NavCompTest, TheStatusTabListsArmourDrivesAndOnlyTheWeaponsFitted) {
     auto* health = ship->AddComponent<Health>();
     Template<StatusPanel>(Tab::Status);
-    PlayerSaveState::current.get().activeNavCompTab = Tab::Status;
+    PlayerSaveState::current.get().activeNavCompTab = int(Tab::Status);
     Start();
     health->fullHealth = 120;
     health->health = -5;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "missions/MissionScript.h"
-#include "missions/MissionTestSupport.h"
+#include "support/MissionTestSupport.h"
 #include "missions/StageContract.h"
 #include "platform/engine/data/Json.h"
 #include "platform/engine/scene/Content.h"

@@ -1,0 +1,9 @@
+#include "core/GameEvents.h"
+
+namespace {
+plat::PerWorld<GameEvents> current;
+}
+
+GameEvents& GameEvents::Get() {
+    return current.get();
+}
