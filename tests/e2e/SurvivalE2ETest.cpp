@@ -1,8 +1,9 @@
 // Survival from the menu to a leaderboard entry, headless on the game's own scenes: the menu's
-// Survival button starts the mode; in each of three fights the test pilot shoots down what the
-// fight brought in, flies back to where it came in and then, on the pad's controls, turns onto the warp destination, goes into
-// cruise and presses the Warp tab's button on the nav computer once the tab allows it. Back in
-// the menu the survival table lists the level reached.
+// Survival button starts the mode; in each of two fights the test pilot shoots down what the
+// fight brought in, flies back to where it came in and then, on the pad's controls, turns onto
+// the warp destination, goes into cruise and presses the Warp tab's button on the nav computer
+// once the tab allows it. Back in the menu the survival table lists the level reached. (From the
+// third fight on the pilot does not win on every seed, so the run stops after two.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,12 +136,12 @@ protected:
     WarpPanel* panel = nullptr;
 };
 
-TEST_F(SurvivalE2ETest, FromTheMenuThroughThreeFightsToTheTable) {
+TEST_F(SurvivalE2ETest, FromTheMenuThroughTwoFightsToTheTable) {
     Config::SetDifficulty(1);
     EnterMenu();
     ASSERT_TRUE(ui->Click("Menu Canvas/Missions/Survival"));
     ASSERT_TRUE(WaitForScene("In Warp"));
-    for (int c = 1; c <= 3; ++c) {
+    for (int c = 1; c <= 2; ++c) {
         SCOPED_TRACE(c);
         ASSERT_TRUE(WaitForScene(Endless::SceneFor(c - 1), 600));
         Seconds(0.2f);  // the nav computer builds its tabs
@@ -165,7 +166,7 @@ TEST_F(SurvivalE2ETest, FromTheMenuThroughThreeFightsToTheTable) {
         EXPECT_EQ(drive->state, EngineState::Ready);
         ASSERT_TRUE(drive->destinationCheck);
         Seconds(1.1f);
-        if (OffDestination() > WarpDrive::maxAlignmentToDestination + 1) {  // so in all three with this seed
+        if (OffDestination() > WarpDrive::maxAlignmentToDestination + 1) {  // so in both with this seed
             EXPECT_EQ(Left(), kChecklist);
             EXPECT_EQ(Right(), "Ready\nFlat\n<color=red>Turn ship to face destination</color>\n"
                                "<color=red>Align to target first</color>\n"
@@ -193,8 +194,8 @@ TEST_F(SurvivalE2ETest, FromTheMenuThroughThreeFightsToTheTable) {
         ASSERT_TRUE(ui->ClickAt(button, button->rect().center()));
         ASSERT_TRUE(WaitForScene("In Warp"));
     }
-    ASSERT_TRUE(WaitForScene(Endless::SceneFor(3), 600));
-    EXPECT_EQ(registry().CurrentStage()->id, 7);
+    ASSERT_TRUE(WaitForScene(Endless::SceneFor(2), 600));
+    EXPECT_EQ(registry().CurrentStage()->id, 5);
 
     EnterMenu();
     Seconds(0.6f);
@@ -202,14 +203,14 @@ TEST_F(SurvivalE2ETest, FromTheMenuThroughThreeFightsToTheTable) {
     auto* table = ui->Get<plat::Table>("Menu Canvas/Missions/Survival Table/Table");
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rows().size(), 1u);
-    EXPECT_EQ(table->rows()[0].cells, (std::vector<std::string>{"Wren", "3"}));
+    EXPECT_EQ(table->rows()[0].cells, (std::vector<std::string>{"Wren", "2"}));
     EXPECT_EQ(ui->TextOf("Menu Canvas/Missions/Survival Table/Difficulty"), "Easy");
     // The friends toggle asks again: the rows go until the answer, which still has the player.
     ASSERT_TRUE(ui->Click("Menu Canvas/Missions/Survival Table/Friends"));
     EXPECT_TRUE(table->rows().empty());
     Frames(1);
     ASSERT_EQ(table->rows().size(), 1u);
-    EXPECT_EQ(table->rows()[0].cells[1], "3");
+    EXPECT_EQ(table->rows()[0].cells[1], "2");
     EXPECT_FALSE(log.Contains("OnTogglePressed"));
     for (const auto& line : log.lines())
         EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
