@@ -20,11 +20,20 @@ function(korvane_module name dir)
   if(M_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
   endif()
+  if(KORVANE_FUZZ)
+    # Coverage for the fuzzer where the harnesses reach: the libraries, not the tests.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
-# korvane_tests(NAME DIR DEPS ...): one GoogleTest binary of every .cpp under DIR.
+# korvane_tests(NAME DIR [COST n] DEPS ...): one GoogleTest binary of every .cpp under DIR. A COST
+# above 0 starts its tests before cheaper ones when ctest runs them side by side, so a long test
+# does not run alone at the end.
 function(korvane_tests name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "COST" "DEPS" ${ARGN})
+  if(NOT T_COST)
+    set(T_COST 0)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
   if(NOT srcs)
     return()
@@ -32,7 +41,7 @@ function(korvane_tests name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 COST ${T_COST})
 endfunction()
 
 # korvane_test_types(TARGET HEADER FUNCTION): the test program registers the component types of
