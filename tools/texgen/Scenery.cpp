@@ -142,8 +142,8 @@ Rgba Scenery::TunnelStreaks() {
 }
 
 Rgba Scenery::ExplosionSheet() {
-    // Twenty-five 64-pixel frames, read left to right and top to bottom as the sprite-sheet
-    // animation steps: a fireball that swells fast (radius with the square root of time), cools
+    // Twenty-five 64-pixel frames, read left to right and bottom to top of the picture as the
+    // sprite-sheet animation steps (texture coordinates count up from the bottom): a fireball that swells fast (radius with the square root of time), cools
     // from white-yellow through orange to a dull red, and thins to smoke that fades out. Each
     // frame's border stays clear so neighbours do not bleed in.
     const int frame = 64, across = 5;
@@ -154,7 +154,7 @@ Rgba Scenery::ExplosionSheet() {
         const float radius = 0.3f + 0.6f * std::sqrt(t);
         const Colour core = t < 0.4f ? Mix(hot, warm, t / 0.4f) : Mix(warm, cool, (t - 0.4f) / 0.6f);
         const float fade = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
-        const int fx = (f % across) * frame, fy = (f / across) * frame;
+        const int fx = (f % across) * frame, fy = (across - 1 - f / across) * frame;
         for (int y = 0; y < frame; ++y) {
             for (int x = 0; x < frame; ++x) {
                 const float u = (float(x) + 0.5f) / float(frame) * 2 - 1;
