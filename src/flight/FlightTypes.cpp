@@ -1,6 +1,8 @@
 #include "flight/FlightTypes.h"
 
+#include "flight/AnimateSpriteSheet.h"
 #include "flight/AreaDamage.h"
+#include "flight/BillboardLaub.h"
 #include "flight/BeamProjectile.h"
 #include "flight/BendyMissile.h"
 #include "flight/BulletScript.h"
@@ -77,6 +79,8 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     DetachChildrenOnDestroy::Register(types);
     ImpactManager::Register(types);
     RandomBlinker::Register(types);
+    AnimateSpriteSheet::Register(types);
+    BillboardLaub::Register(types);
     BeamProjectile::Register(types);
     BendyMissile::Register(types);
     BulletScript::Register(types);

@@ -49,6 +49,7 @@ void MissionSceneManager::Register(plat::TypeRegistry& types) {
     plat::Register<MissionSceneManager>(types, [](plat::TypeBuilder<MissionSceneManager>& t) {
         t.Field("inWarp", &MissionSceneManager::inWarp);
         t.Field("inHyper", &MissionSceneManager::inHyper);
+        t.Field("transitColour", &MissionSceneManager::transitColour);
         t.Field("viewPointLocation", &MissionSceneManager::viewPointLocation);
     });
 }
@@ -186,7 +187,7 @@ void MissionSceneManager::PlaceOnMap(const MissionStage& stage, CurrentLocation&
 }
 
 plat::Routine MissionSceneManager::Transit() {
-    if (ScreenFader* f = PlayerFader()) f->StartFadeFromColour(plat::Color::white(), 0.5f);
+    if (ScreenFader* f = PlayerFader()) f->StartFadeFromColour(transitColour, 0.5f);
     co_await plat::Wait::Seconds(0.5);
     // Nothing to collect between the waits: objects are freed with their scene.
     co_await plat::Wait::Seconds(1);
@@ -201,7 +202,7 @@ plat::Routine MissionSceneManager::Transit() {
     const plat::AsyncOperation* load = op.get();
     co_await plat::Wait::Until([load] { return load->failed || load->progress >= 0.9f; });
     if (op->failed) co_return;
-    if (ScreenFader* f = PlayerFader()) f->StartFadeToColour(plat::Color::white(), 0.45f);
+    if (ScreenFader* f = PlayerFader()) f->StartFadeToColour(transitColour, 0.45f);
     co_await plat::Wait::Seconds(0.5);
     op->allowSceneActivation = true;
 }

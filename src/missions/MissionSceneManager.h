@@ -10,6 +10,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/math/Color.h"
 
 class CurrentLocation;
 class MissionStage;
@@ -30,6 +31,9 @@ public:
 
     bool inWarp = false;   // the warp transit scene: the player's warp drive starts Active
     bool inHyper = false;  // the hyper transit scene: the player's hyper drive starts Active
+    // What a transit scene fades from and to. White by default; a transit scene may choose a
+    // softer colour, since the cut from a full cover to dark space at the arrival glares.
+    plat::Color transitColour = plat::Color::white();
     Viewpoint::Location viewPointLocation = Viewpoint::Location::Pilot;
     std::vector<plat::GameObject*> playerspawn_hyper, playerspawn_warp, playerspawn_dock, playerspawn_space;
 

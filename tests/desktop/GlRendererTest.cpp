@@ -27,6 +27,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
@@ -624,6 +625,29 @@ TEST_F(GlRendererTest, ATableDrawsItsHeaderAndItsRowsInTheirColumns) {
     EXPECT_EQ(LitIn(at, 120, 150, 170, 175), 0) << "nothing between a left and a right aligned cell";
     EXPECT_GT(LitIn(at, 20, 125, 80, 150), 20) << "row 1";
     EXPECT_EQ(LitIn(at, 20, 0, 220, 100), 0) << "nothing below the table";
+}
+
+TEST_F(GlRendererTest, AProgressBarShowsItsTrackAndFillsItsShareFromTheLeft) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    RenderSettings::set_skybox(sky);
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    // 200 x 20 at (60, 100), 30 out of 100.
+    auto* bar = Widget<ProgressBar>(canvas, {60, 100}, {200, 20});
+    bar->Max = 100;
+    bar->Value = 30;
+    Frames(2);
+    Capture();
+    const Rgb filled = At(100, 110), track = At(200, 110), outside = At(30, 110);
+    EXPECT_GT(filled.b, 200) << "the filled share is bright";
+    EXPECT_GT(track.b, outside.b + 10) << "the empty share still shows its track";
+    EXPECT_LT(track.b, filled.b - 100);
+    // The fill ends at 30 %: 60 + 0.3 * 200 = 120.
+    EXPECT_GT(At(116, 110).b, 200);
+    EXPECT_LT(At(124, 110).b, 100);
+    EXPECT_LT(At(100, 125).b, 20) << "nothing above the bar";
 }
 
 }  // namespace

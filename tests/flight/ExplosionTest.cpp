@@ -4,7 +4,10 @@
 
 #include "CombatFixture.h"
 #include "core/PlayerSaveState.h"
+#include "core/RoundRobin.h"
+#include "flight/AnimateSpriteSheet.h"
 #include "flight/AreaDamage.h"
+#include "flight/BillboardLaub.h"
 #include "flight/ChargingEffect.h"
 #include "flight/Despawner.h"
 #include "flight/Explosion.h"
@@ -15,6 +18,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
 using namespace plat;
@@ -293,6 +298,56 @@ TEST_F(ExplosionTest, ShieldsAndChargingFollowTheirScripts) {
     EXPECT_TRUE(visual->isPlaying() && hum->isPlaying());  // kept playing after the charge
     charge->Off();
     EXPECT_FALSE(visual->isPlaying() || hum->isPlaying());
+}
+
+// The fireball: its own copy of the material steps one frame of the sheet at a time, left to
+// right and then a row on, wrapping after the last; it starts over from the first frame when
+// the pool brings the effect back; and it keeps turned to the camera.
+TEST_F(ExplosionTest, AFireballStepsThroughItsSheetFromTheStartAndFacesTheCamera) {
+    GameObject::Create("Effects")->AddComponent<RoundRobin>();
+    GameObject* eye = GameObject::Create("Eye");
+    eye->set_tag("MainCamera");
+    eye->AddComponent<Camera>();
+    eye->transform()->set_position({40, 0, -100});
+    auto shared = std::make_shared<Material>("Fireball");
+    GameObject* go = GameObject::Create("Fireball");
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->set_sharedMaterial(shared);
+    auto* sheet = go->AddComponent<AnimateSpriteSheet>();
+    sheet->Columns = 4;
+    sheet->Rows = 2;
+    sheet->FramesPerSecond = 10;
+    go->AddComponent<BillboardLaub>();
+    Frames(2);
+    ASSERT_NE(r->sharedMaterial(), shared) << "an own copy, so sheets do not share offsets";
+    EXPECT_EQ(r->sharedMaterial()->mainTextureScale(), (Vector2{0.25f, 0.5f}));
+    EXPECT_EQ(r->sharedMaterial()->mainTextureOffset(), (Vector2{0, 0}));
+    // The round-robin lists start a second in, with a turn for every member: the second frame.
+    Seconds(1.0f);
+    // Facing the camera: its forward points at the eye.
+    const Vector3 toEye = (eye->transform()->position() - go->transform()->position()).normalized();
+    EXPECT_GT(Vector3::Dot(go->transform()->forward(), toEye), 0.999f);
+
+    std::vector<Vector2> seen;
+    for (int i = 0; i < 90 && seen.size() < 9; ++i) {
+        const Vector2 o = r->sharedMaterial()->mainTextureOffset();
+        if (seen.empty() || !(seen.back() == o)) seen.push_back(o);
+        Frames(1);
+    }
+    ASSERT_EQ(seen.size(), 9u);
+    const Vector2 order[9] = {{0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {0, 0.5f}, {0.25f, 0.5f},
+                              {0.5f, 0.5f}, {0.75f, 0.5f}, {0, 0}, {0.25f, 0}};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_NEAR(seen[size_t(i)].x, order[i].x, 1e-4f) << i;
+        EXPECT_NEAR(seen[size_t(i)].y, order[i].y, 1e-4f) << i;
+    }
+    EXPECT_EQ(shared->mainTextureOffset(), (Vector2{0, 0})) << "the shared material untouched";
+    Seconds(0.25f);
+    ASSERT_FALSE(r->sharedMaterial()->mainTextureOffset() == (Vector2{0, 0}));
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(r->sharedMaterial()->mainTextureOffset(), (Vector2{0, 0})) << "back from the pool, from the start";
+    EXPECT_NEAR(sheet->RunTimeInSeconds(), 0.8f, 1e-6f);
 }
 
 }  // namespace

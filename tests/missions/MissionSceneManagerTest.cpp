@@ -59,7 +59,13 @@ TEST_F(MissionSceneSetUpTest, AWarpStageHoldsTheShipThenLoadsTheArrivalBehindAWh
     EXPECT_EQ(ship->GetComponent<PlayerEnvironment>()->Environment(), L::Warp);
     ScreenFader* fader = ship->GetComponentInChildren<ScreenFader>(true);
     ASSERT_NE(fader, nullptr);
-    EXPECT_EQ(fader->fadeColor, plat::Color::white());
+    // The scene's own transit colour, softer than the white a scene gets by default: a full white
+    // cover cut to dark space at the arrival glared.
+    MissionSceneManager* manager = MissionSceneManager::instance.get().get();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(fader->fadeColor, manager->transitColour);
+    const plat::Color c = manager->transitColour;
+    EXPECT_LT(c.r + c.g + c.b, 2.5f);
 
     // 1.5 s in, the next stage's scene loads with its activation held until it is 90% built.
     while (!registry().loadop) NextFrame();

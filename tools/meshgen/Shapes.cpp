@@ -121,6 +121,25 @@ Builder Slab(Vector3 a, Vector3 b, Vector3 c, Vector3 d, float thickness) {
     return s;
 }
 
+// An axis-aligned box from its centre and half-extents, flat-shaded.
+Builder Box(Vector3 c, Vector3 h) {
+    return Slab({c.x - h.x, c.y, c.z - h.z}, {c.x + h.x, c.y, c.z - h.z}, {c.x + h.x, c.y, c.z + h.z},
+                {c.x - h.x, c.y, c.z + h.z}, 2 * h.y);
+}
+
+// One flat quad a-b-c-d facing `n`, with texture corners (0,0) (1,0) (1,1) (0,1).
+void Face(Builder& b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 n) {
+    const std::uint32_t a = b.Add(p0, 0, 0), c = b.Add(p1, 1, 0), d = b.Add(p2, 1, 1), e = b.Add(p3, 0, 1);
+    for (std::uint32_t i = a; i <= e; ++i) b.v[i].normal = n;
+    if (Vector3::Dot(Vector3::Cross(p1 - p0, p2 - p0), n) >= 0) {
+        b.Tri(a, c, d);
+        b.Tri(a, d, e);
+    } else {
+        b.Tri(a, d, c);
+        b.Tri(a, e, d);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Shapes::Hull(const std::string& name, const HullParams& p) {
@@ -204,6 +223,121 @@ std::shared_ptr<Mesh> Shapes::Slim(const std::string& name, float length, float 
         }
     }
     return body.Make(name);
+}
+
+std::shared_ptr<Mesh> Shapes::Station(const std::string& name, const StationParams& p) {
+    // The hub: a sphere lofted along z, its poles on the spine.
+    Builder station = Loft(
+        p.hubZ - p.hubRadius, p.hubZ + p.hubRadius, 18, 28,
+        [&](float t) { return p.hubRadius * std::sqrt(std::max(0.0f, 1 - (2 * t - 1) * (2 * t - 1))); },
+        [&](float t) { return p.hubRadius * std::sqrt(std::max(0.0f, 1 - (2 * t - 1) * (2 * t - 1))); },
+        [](float) { return 0.0f; });
+    station.SmoothNormals();
+    // The spine runs aft from the hub and ends in a blunt cap, so the station reads as having a
+    // front (the hangar) and a back.
+    Builder spine = Loft(
+        p.hubZ, p.hubZ + p.spineLength / 2, 6, 16,
+        [&](float t) { return p.spineRadius * (t < 0.9f ? 1.0f : 1 - (t - 0.9f) * 4); },
+        [&](float t) { return p.spineRadius * (t < 0.9f ? 1.0f : 1 - (t - 0.9f) * 4); }, [](float) { return 0.0f; });
+    spine.SmoothNormals();
+    station.Append(spine);
+    // The ring: a torus round the z axis in the hub's plane.
+    {
+        Builder ring;
+        const int around = 48, tube = 10;
+        for (int i = 0; i <= around; ++i) {
+            const float a = 2 * kPi * float(i) / float(around);
+            const Vector3 radial{std::cos(a), std::sin(a), 0};
+            for (int j = 0; j <= tube; ++j) {
+                const float b = 2 * kPi * float(j) / float(tube);
+                const Vector3 n = radial * std::cos(b) + Vector3{0, 0, std::sin(b)};
+                ring.Add(radial * p.ringRadius + Vector3{0, 0, p.hubZ} + n * p.ringTube, float(i) / float(around),
+                         float(j) / float(tube));
+            }
+        }
+        const auto row = std::uint32_t(tube + 1);
+        for (std::uint32_t i = 0; i < std::uint32_t(around); ++i) {
+            for (std::uint32_t j = 0; j < std::uint32_t(tube); ++j) {
+                const std::uint32_t a = i * row + j, c = a + 1, d = a + row, e = d + 1;
+                ring.Tri(a, c, d);
+                ring.Tri(c, e, d);
+            }
+        }
+        // Outward is away from the tube's own axis: turn any face the other way round.
+        for (std::size_t t = 0; t + 2 < ring.idx.size(); t += 3) {
+            const Vector3 q = ring.v[ring.idx[t]].position, q1 = ring.v[ring.idx[t + 1]].position,
+                          q2 = ring.v[ring.idx[t + 2]].position;
+            const Vector3 mid = (q + q1 + q2) * (1.0f / 3);
+            Vector3 axis{mid.x, mid.y, 0};
+            axis = axis.normalized() * p.ringRadius + Vector3{0, 0, p.hubZ};
+            if (Vector3::Dot(Vector3::Cross(q1 - q, q2 - q), mid - axis) < 0) std::swap(ring.idx[t + 1], ring.idx[t + 2]);
+        }
+        ring.SmoothNormals();
+        station.Append(ring);
+    }
+    // Four spokes from hub to ring, a quarter turn apart.
+    const float mid = (p.hubRadius * 0.8f + p.ringRadius) / 2, half = (p.ringRadius - p.hubRadius * 0.8f) / 2;
+    const float thick = p.ringTube * 0.5f;
+    station.Append(Box({mid, 0, p.hubZ}, {half, thick, thick}));
+    station.Append(Box({-mid, 0, p.hubZ}, {half, thick, thick}));
+    station.Append(Box({0, mid, p.hubZ}, {thick, half, thick}));
+    station.Append(Box({0, -mid, p.hubZ}, {thick, half, thick}));
+    // The hangar: floor, ceiling, two walls and a back wall round an open mouth facing -z, reaching
+    // from the mouth into the hub.
+    const float w = p.mouthWidth / 2, h = p.mouthHeight / 2, t = p.wall / 2;
+    const float z0 = p.mouthZ, z1 = p.hubZ - p.hubRadius * 0.7f, zc = (z0 + z1) / 2, zl = (z1 - z0) / 2;
+    station.Append(Box({0, -h - t, zc}, {w + p.wall, t, zl}));
+    station.Append(Box({0, h + t, zc}, {w + p.wall, t, zl}));
+    station.Append(Box({-w - t, 0, zc}, {t, h, zl}));
+    station.Append(Box({w + t, 0, zc}, {t, h, zl}));
+    station.Append(Box({0, 0, z1 + t}, {w, h, t}));
+    return station.Make(name);
+}
+
+std::shared_ptr<Mesh> Shapes::Annulus(const std::string& name, float inner, int segments) {
+    Builder b;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2 * kPi * float(s) / float(segments);
+        const Vector3 d{std::cos(a), 0, std::sin(a)};
+        b.Add(d * inner, 0, float(s) / float(segments));
+        b.Add(d, 1, float(s) / float(segments));
+    }
+    for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) {
+        const std::uint32_t a = 2 * s, c = a + 1, d = a + 2, e = a + 3;
+        b.Tri(a, d, c);
+        b.Tri(c, d, e);
+    }
+    for (auto& x : b.v) x.normal = Vector3{0, 1, 0};
+    return b.Make(name);
+}
+
+std::shared_ptr<Mesh> Shapes::Tunnel(const std::string& name, int segments, float repeats) {
+    Builder b;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2 * kPi * float(s) / float(segments);
+        const Vector3 d{std::cos(a), std::sin(a), 0};
+        b.Add(d + Vector3{0, 0, -0.5f}, float(s) / float(segments), 0);
+        b.Add(d + Vector3{0, 0, 0.5f}, float(s) / float(segments), repeats);
+    }
+    for (std::uint32_t s = 0; s < std::uint32_t(segments); ++s) {
+        const std::uint32_t a = 2 * s, c = a + 1, d = a + 2, e = a + 3;
+        b.Tri(a, c, d);
+        b.Tri(c, e, d);
+    }
+    for (auto& x : b.v) x.normal = Vector3{-x.position.x, -x.position.y, 0};
+    return b.Make(name);
+}
+
+std::shared_ptr<Mesh> Shapes::Room(const std::string& name, float width, float height, float depth) {
+    Builder b;
+    const float x = width / 2, z = depth / 2, y = height;
+    Face(b, {-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}, {0, 1, 0});      // floor
+    Face(b, {-x, y, -z}, {x, y, -z}, {x, y, z}, {-x, y, z}, {0, -1, 0});     // ceiling
+    Face(b, {-x, 0, z}, {x, 0, z}, {x, y, z}, {-x, y, z}, {0, 0, -1});       // front wall
+    Face(b, {-x, 0, -z}, {x, 0, -z}, {x, y, -z}, {-x, y, -z}, {0, 0, 1});    // back wall
+    Face(b, {-x, 0, -z}, {-x, 0, z}, {-x, y, z}, {-x, y, -z}, {1, 0, 0});    // left wall
+    Face(b, {x, 0, -z}, {x, 0, z}, {x, y, z}, {x, y, -z}, {-1, 0, 0});       // right wall
+    return b.Make(name);
 }
 
 }  // namespace meshgen

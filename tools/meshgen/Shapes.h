@@ -16,6 +16,13 @@ struct HullParams {
     float finHeight = 0;  // 0: no tail fin
 };
 
+struct StationParams {
+    float hubRadius = 240, hubZ = 300;
+    float ringRadius = 480, ringTube = 30;
+    float spineRadius = 70, spineLength = 900;
+    float mouthZ = -80, mouthWidth = 70, mouthHeight = 36, wall = 6;
+};
+
 class Shapes {
 public:
     static std::shared_ptr<plat::Mesh> Hull(const std::string& name, const HullParams& p);
@@ -24,6 +31,20 @@ public:
                                                 float roughness = 0.3f);
     static std::shared_ptr<plat::Mesh> Slim(const std::string& name, float length, float radius,
                                             float finSpan);
+
+    // The home station, in metres about the station's origin: a hub sphere `hubRadius` round at
+    // z = `hubZ`, a spine along z through it, a ring of `ringRadius` held by four spokes, and a
+    // hangar box whose open mouth faces -z at z = `mouthZ`, `mouthWidth` by `mouthHeight` inside.
+    static std::shared_ptr<plat::Mesh> Station(const std::string& name, const StationParams& p);
+    // A flat ring in the xz plane from `inner` to `outer` (radius 1 = outer), u running outward
+    // so a strip texture gives its bands.
+    static std::shared_ptr<plat::Mesh> Annulus(const std::string& name, float inner, int segments);
+    // An open tube along z, radius 1 and length 1, seen from inside: u round it, v along it
+    // `repeats` times, so a streak texture runs past the eye.
+    static std::shared_ptr<plat::Mesh> Tunnel(const std::string& name, int segments, float repeats);
+    // A room seen from inside: floor, ceiling and four walls of a box `width` x `height` x
+    // `depth` with its floor at y = 0 and its middle at the origin, normals facing in.
+    static std::shared_ptr<plat::Mesh> Room(const std::string& name, float width, float height, float depth);
 };
 
 }  // namespace meshgen

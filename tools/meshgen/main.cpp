@@ -33,6 +33,18 @@ int main(int argc, char** argv) {
         meshgen::Shapes::Asteroid("Asteroid3", 3, 0.2f),
         meshgen::Shapes::Slim("Bolt", 2, 0.12f, 0),
         meshgen::Shapes::Slim("Missile", 2.5f, 0.18f, 0.45f),
+        // The home station at its real size (metres), so the scene gives it bounds equal to its
+        // own: hub and collider agree (radius 240 inside the 250 sphere), the hangar's 70 x 36
+        // mouth takes a 60 x 30 docking box with room to spare, and the ring reads from 3 km.
+        meshgen::Shapes::Station("Station", meshgen::StationParams{}),
+        // A gas giant's rings: the inner edge at 0.55 of the outer, 96 segments so the edge stays
+        // round at the size it fills the view.
+        meshgen::Shapes::Annulus("PlanetRing", 0.55f, 96),
+        // The warp and hyper tunnels: 32 sides (unlit, so facets do not show), the streaks repeated
+        // eight times along the length so they stay thin when the tube is stretched long.
+        meshgen::Shapes::Tunnel("Tunnel", 32, 8),
+        // The briefing room: a hall round the docked ship (8 long, 7 across), 40 x 14 x 50.
+        meshgen::Shapes::Room("BriefingRoom", 40, 14, 50),
     };
     for (const auto& m : meshes) {
         std::string why;
@@ -40,8 +52,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korvane-meshgen: %s\n", why.c_str());
             return 1;
         }
-        std::printf("%s: %zu vertices, %zu triangles\n", m->name().c_str(), m->vertices().size(),
-                    m->indices().size() / 3);
+        const plat::Bounds b = m->bounds();
+        std::printf("%s: %zu vertices, %zu triangles, bounds centre (%g, %g, %g) size (%g, %g, %g)\n",
+                    m->name().c_str(), m->vertices().size(), m->indices().size() / 3, double(b.center.x),
+                    double(b.center.y), double(b.center.z), double(b.size().x), double(b.size().y),
+                    double(b.size().z));
     }
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Scenery.h"
+
 namespace {
 
 constexpr int kSize = 64;  // one marker frame; small on screen, so small here
@@ -75,6 +77,16 @@ bool Write(const std::string& folder, const std::string& name, const Image& img)
     return true;
 }
 
+bool WriteRgba(const std::string& folder, const std::string& name, const texgen::Rgba& img) {
+    const std::string path = folder + "/" + name + ".png";
+    if (!stbi_write_png(path.c_str(), img.width, img.height, 4, img.pixels.data(), img.width * 4)) {
+        std::fprintf(stderr, "korvane-texgen: could not write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s: %dx%d\n", name.c_str(), img.width, img.height);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,5 +114,12 @@ int main(int argc, char** argv) {
     }
     const bool ok = Write(folder, "RadarOnscreen", onscreen) && Write(folder, "RadarOffscreen", offscreen) &&
                     Write(folder, "RadarSelectedOffscreen", selected) && Write(folder, "RadarLocking", locking);
-    return ok ? 0 : 1;
+    using texgen::Scenery;
+    const bool scenery = WriteRgba(folder, "GasGiantBands", Scenery::GasGiantBands()) &&
+                         WriteRgba(folder, "PlanetRing", Scenery::PlanetRing()) &&
+                         WriteRgba(folder, "NebulaCloud1", Scenery::NebulaCloud(1)) &&
+                         WriteRgba(folder, "NebulaCloud2", Scenery::NebulaCloud(2)) &&
+                         WriteRgba(folder, "TunnelStreaks", Scenery::TunnelStreaks()) &&
+                         WriteRgba(folder, "ExplosionSheet", Scenery::ExplosionSheet());
+    return ok && scenery ? 0 : 1;
 }

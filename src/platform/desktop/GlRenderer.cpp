@@ -27,6 +27,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
@@ -328,6 +329,8 @@ void GlRenderer::CollectGraphics(Transform& t) {
         else
             AddQuad(*g, out);
     }
+    if (const ProgressBar* bar = go->GetComponent<ProgressBar>(); bar && bar->isActiveAndEnabled())
+        AddBar(*bar, flat_);
     // A table draws its own header and rows over its graphic.
     if (const Table* table = go->GetComponent<Table>(); table && table->isActiveAndEnabled() && table->rendering())
         AddTable(*table, flat_);
@@ -378,6 +381,24 @@ float GlRenderer::PixelsPerUnit(const RectTransform& rt, const Matrix4x4& toDraw
 void GlRenderer::AddText(const Graphic& g, std::vector<FlatVertex>& out) {
     const Matrix4x4 m = ToDrawn(*g.rectTransform()->transform());
     text_->Append(static_cast<const Text&>(g), m, PixelsPerUnit(*g.rectTransform(), m), out);
+}
+
+void GlRenderer::AddBar(const ProgressBar& bar, std::vector<FlatVertex>& out) {
+    const RectTransform* rt = bar.gameObject()->GetComponent<RectTransform>();
+    if (!rt) return;
+    const Rect r = rt->rect();
+    const Matrix4x4 m = ToDrawn(*rt->transform());
+    // A faint track the whole width, so an empty bar still shows where it is, and the filled
+    // part in a pale cyan that reads on the dark monitor faces.
+    auto add = [&](float width, Color k) {
+        const Vector3 a = m.MultiplyPoint3x4({r.xMin(), r.y, 0});
+        const Vector3 b = m.MultiplyPoint3x4({r.xMin(), r.y + r.height, 0});
+        const Vector3 c = m.MultiplyPoint3x4({r.xMin() + width, r.y + r.height, 0});
+        const Vector3 d = m.MultiplyPoint3x4({r.xMin() + width, r.y, 0});
+        for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
+    };
+    add(r.width, {0.55f, 0.7f, 0.8f, 0.18f});
+    if (const float f = bar.fraction(); f > 0) add(r.width * f, {0.55f, 0.88f, 1, 0.9f});
 }
 
 void GlRenderer::AddTable(const Table& table, std::vector<FlatVertex>& out) {

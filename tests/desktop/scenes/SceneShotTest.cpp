@@ -25,6 +25,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
 #include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/scene/Templates.h"
 #include "support/StartupFixture.h"
 #include "support/UiDriver.h"
 
@@ -477,3 +479,120 @@ TEST_F(SceneShotTest, FarFromTheOriginTheNavComputerDrawsAsAtTheStart) {
 }
 
 }  // namespace
+
+// The scenery of the fight and station scenes is there where its projection says: the gas
+// giant's bands and rings, the nebula's clouds, the station seen from the warp arrival, and an
+// explosion's fireball as a round sprite rather than a square.
+TEST_F(SceneShotTest, GasGiantShowsTheBandedPlanetAndItsRings) {
+    ASSERT_TRUE(LoadScene("Gas Giant", 200));
+    Frames(60);
+    Capture("gas-giant.png");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+    const int sky = int((tint.r + tint.g + tint.b) * 255);
+    // Warm (tan and rust, not the cockpit's greys) and well above the sky.
+    auto warm = [&](Rgb p) { return p.r > p.b + 20 && p.sum() > sky + 60; };
+    Transform* globe = GameObject::Find("Globe")->transform();
+    const Vector3 c = cam->WorldToScreenPoint(globe->position());
+    const float radius = std::fabs(cam->WorldToScreenPoint(globe->position() + cam->transform()->up() * 16000).y - c.y);
+    ASSERT_GT(radius, 20);
+    // Above the dashboard, the disc's upper half shows the planet.
+    const Vector3 upper{c.x, c.y + radius * 0.6f, c.z};
+    ASSERT_TRUE(OnScreen(upper));
+    EXPECT_GT(Count(upper, 4, warm), 60);
+    // The rings: of the points round them at 0.8 of their radius that are in view, above the
+    // dashboard and off the planet's disc, most show ring.
+    Transform* rings = GameObject::Find("Rings")->transform();
+    int inView = 0, shown = 0;
+    for (int i = 0; i < 36; ++i) {
+        const float a = float(i) * 10 * 3.14159265f / 180;
+        const Vector3 s = cam->WorldToScreenPoint(rings->TransformPoint({28800 * std::cos(a), 0, 28800 * std::sin(a)}));
+        if (!OnScreen(s) || s.y < h_ * 0.45f || s.x < w_ * 0.2f || s.x > w_ * 0.8f) continue;
+        if (std::hypot(s.x - c.x, s.y - c.y) < radius * 1.1f) continue;
+        ++inView;
+        if (Count(s, 2, warm) > 0) ++shown;
+    }
+    ASSERT_GE(inView, 3);
+    EXPECT_GE(shown * 3, inView * 2) << shown << " of " << inView;
+}
+
+TEST_F(SceneShotTest, NebulaShowsCloudsOverTheSky) {
+    ASSERT_TRUE(LoadScene("Nebula", 200));
+    Frames(60);
+    Capture("nebula.png");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+    const Rgb sky{int(tint.r * 255), int(tint.g * 255), int(tint.b * 255)};
+    // The cloud ahead: a good share of the pixels round its middle are lighter than the sky and
+    // violet (blue over green), not a star's white.
+    Transform* cloud = GameObject::Find("Cloud 1")->transform();
+    const Vector3 c = cam->WorldToScreenPoint(cloud->position());
+    ASSERT_TRUE(OnScreen(c));
+    const float r = h_ * 0.08f;
+    const int all = Count(c, r, [](Rgb) { return true; });
+    const int lit = Count(c, r, [&](Rgb p) { return p.sum() > sky.sum() + 30 && p.b > p.g + 10; });
+    EXPECT_GT(lit * 3, all) << lit << " of " << all;
+}
+
+TEST_F(SceneShotTest, BaseShowsTheStationFromTheWarpArrival) {
+    ASSERT_TRUE(LoadScene("Base", 200));
+    // Where a pilot arriving by warp starts, 3 km out and facing the hangar.
+    GameObject* player = PlayerSingleton::player.get().get();
+    ASSERT_NE(player, nullptr);
+    Transform* ship = player->transform();
+    Transform* spawn = GameObject::Find("Warp Spawn")->transform();
+    ship->SetPositionAndRotation(spawn->position(), spawn->rotation());
+    Frames(30);
+    Capture("base.png");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+    const int sky = int((tint.r + tint.g + tint.b) * 255);
+    Transform* station = GameObject::Find("Station")->transform();
+    // The hub round the hangar, and the ring beside it: lit grey hull, far lighter than the sky.
+    auto hull = [&](Rgb p) { return p.sum() > sky + 60; };
+    for (Vector3 at : {Vector3{0, 150, 300}, Vector3{-480, 0, 300}, Vector3{480, 0, 300}}) {
+        const Vector3 s = cam->WorldToScreenPoint(station->TransformPoint(at));
+        ASSERT_TRUE(OnScreen(s)) << at.x << "," << at.y;
+        EXPECT_GT(Count(s, 1, hull), 5) << at.x << "," << at.y;
+    }
+    // Between hub and ring, off the spokes, the sky shows through.
+    const Vector3 gap = cam->WorldToScreenPoint(station->TransformPoint({-340, 250, 300}));
+    EXPECT_LT(At(gap.x, gap.y).sum(), sky + 40);
+}
+
+TEST_F(SceneShotTest, AnExplosionIsARoundFireballNotASquare) {
+    ASSERT_TRUE(LoadScene("Deep Space", 200));
+    // The round-robin lists that turn and step the sprite start a second into the scene.
+    Frames(90);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // Off to the upper left, clear of the rock ahead and the cockpit's struts.
+    const Vector3 at = cam->transform()->position() + cam->transform()->forward() * 150 +
+                       cam->transform()->up() * 25 - cam->transform()->right() * 30;
+    GameObject* boom = Instantiate("ShipExplosion", at, Quaternion::Euler(30, 70, 0));
+    ASSERT_NE(boom, nullptr);
+    // The sparks fly out in a cone and are orange too: without them only the fireball is judged.
+    boom->GetComponent<ParticleSystem>()->set_enabled(false);
+    Frames(20);
+    Capture("explosion.png");
+    Transform* fireball = boom->transform()->Find("Fireball");
+    ASSERT_NE(fireball, nullptr);
+    const Vector3 c = cam->WorldToScreenPoint(fireball->position());
+    ASSERT_TRUE(OnScreen(c));
+    const float half = std::fabs(cam->WorldToScreenPoint(fireball->position() + cam->transform()->up() * 15).y - c.y);
+    ASSERT_GT(half, 10);
+    auto fiery = [](Rgb p) { return p.r > 180 && p.r > p.b + 60; };
+    // Hot in the middle, turned to the eye so it is seen full on...
+    EXPECT_GT(Count(c, half * 0.2f, fiery), 20);
+    // ...and round: the sprite's corners stay clear where a flat square would be filled.
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sy : {-1.0f, 1.0f}) {
+            const Vector3 corner{c.x + sx * half * 0.85f, c.y + sy * half * 0.85f, c.z};
+            EXPECT_EQ(Count(corner, 2, fiery), 0) << sx << "," << sy;
+        }
+    }
+}
+

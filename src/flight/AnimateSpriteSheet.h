@@ -1,0 +1,38 @@
+#pragma once
+// Steps its renderer's texture through a sheet of Columns x Rows frames, left to right and then
+// down a row, FramesPerSecond frames a second, on its own copy of the material so that sheets do
+// not share offsets. Stepped through the round-robin list, so many sheets cost a bounded update.
+#include "core/IRoundRobin.h"
+#include "platform/engine/core/Component.h"
+
+namespace plat {
+class Renderer;
+}
+
+class AnimateSpriteSheet : public plat::Behaviour, public IRoundRobin {
+public:
+    KORVANE_COMPONENT(AnimateSpriteSheet)
+
+    int Columns = 5;
+    int Rows = 5;
+    float FramesPerSecond = 10;
+    bool RunOnce = true;  // kept for content; the sheet loops
+
+    float RunTimeInSeconds() const { return float(Columns * Rows) / FramesPerSecond; }
+    // The frame shown: its texture offset.
+    float offsetX() const { return x_; }
+    float offsetY() const { return y_; }
+
+    void UpdateRR() override;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void Show();
+
+    plat::Renderer* renderer_ = nullptr;
+    float x_ = 0, y_ = 0;
+    double lastChange_ = 0;
+};
