@@ -10,7 +10,7 @@
 
 #include "AllocCounter.h"
 #include "ThreadCpu.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 namespace bench {
 

@@ -11,7 +11,7 @@
 #include "FightScene.h"
 #include "FrameBudget.h"
 #include "core/GameTypes.h"
-#include "flight/ProjectileUpdater.h"
+#include "flight/weapons/ProjectileUpdater.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // delayed call: parking pooled objects must cost the same however many of those exist, which
 // the paired run checks with none and 300 in alternating fresh processes. Thread CPU time is
 // reported beside wall time.
-#include "core/Pool.h"
+#include "core/pool/Pool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +24,9 @@
 #include "core/CachedRandom.h"
 #include "core/GameTypes.h"
 #include "flight/Enemy.h"
-#include "flight/Projectile.h"
+#include "flight/projectiles/Projectile.h"
 #include "platform/engine/scene/Content.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Templates.h"

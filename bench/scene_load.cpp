@@ -17,7 +17,7 @@
 
 #include "TempContent.h"
 #include "ThreadCpu.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/AsyncOperation.h"
 #include "platform/engine/scene/Content.h"

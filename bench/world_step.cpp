@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 namespace {

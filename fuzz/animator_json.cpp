@@ -9,7 +9,7 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 // The animator's type, registered once before the first input.

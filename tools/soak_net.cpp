@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Rng.h"
 #include "platform/net/EnetTransport.h"

@@ -4,8 +4,8 @@
 
 #include "ai/AI_Target.h"
 #include "flight/Enemy.h"
-#include "flight/Weapon.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/Weapon.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"

@@ -2,7 +2,7 @@
 
 #include "ai/AI_Target.h"
 #include "core/CachedRandom.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Random.h"
 

@@ -2,7 +2,7 @@
 // Re-picks a ship's or turret's target every few seconds: the nearest active entity of an
 // opposing side, or, for a turret that scans, a made-up point far ahead of it.
 #include "flight/Team.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class AI_Target;
 class Enemy;

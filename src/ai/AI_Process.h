@@ -2,7 +2,7 @@
 // One piece of an AI ship's or turret's work (steering, firing, turret or mount aiming). It does
 // not run from a frame hook of its own: the scene's AI_RoundRobin calls it, every frame for
 // high-priority processes and in a shared rotation for the others.
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class AI_Process : public plat::Behaviour {
 public:

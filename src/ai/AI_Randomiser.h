@@ -1,6 +1,6 @@
 #pragma once
 // Gives each ship its own prediction, jink strength and speed limits, drawn once at start.
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class AI_Randomiser : public plat::Behaviour {
 public:

@@ -6,7 +6,7 @@
 // result in the next Update whatever their order against the scheduler.
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/PerWorld.h"
 
 class AI_Process;

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ai/AI_Evade.h"
-#include "ai/AI_FlyToDistanceFromTarget.h"
+#include "ai/manoeuvres/AI_Evade.h"
+#include "ai/manoeuvres/AI_FlyToDistanceFromTarget.h"
 #include "ai/AI_Target.h"
-#include "cockpit/TargetRangeFinder.h"
+#include "cockpit/displays/TargetRangeFinder.h"
 #include "core/CachedRandom.h"
 #include "core/Config.h"
 #include "core/MyUtils.h"
 #include "flight/Enemy.h"
-#include "flight/Engine.h"
-#include "flight/Health.h"
+#include "flight/drives/Engine.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/data/TypeRegistry.h"

@@ -4,7 +4,7 @@
 // Steering, firing, turrets and mounts aim at that point; mission scripts set targets here.
 #include <array>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 

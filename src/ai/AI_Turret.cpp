@@ -5,7 +5,7 @@
 #include "ai/AI_Steering.h"
 #include "ai/AI_Target.h"
 #include "core/MyUtils.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 using namespace plat;

@@ -3,7 +3,7 @@
 // and type EvadeTarget, which firing never aims at. Each manoeuvre of a ship keeps its marker and
 // parks it (inactive) between uses, so a long fight makes no new ones; markers go with their
 // scene.
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class AiMarker {
 public:

@@ -2,7 +2,7 @@
 // Switches parts of the AI of a list of ships on when the scene starts.
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class BulkAiActions : public plat::Behaviour {
 public:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "flight/Weapon.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/Weapon.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "missions/Mission.h"
 #include "missions/MissionStage.h"
 #include "missions/Missions.h"

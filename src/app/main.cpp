@@ -12,7 +12,7 @@
 #include "core/GameTypes.h"
 #include "platform/analytics/CrashReporter.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/prefs/PrefStore.h"
 #if KORVANE_DESKTOP

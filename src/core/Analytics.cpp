@@ -5,9 +5,9 @@
 
 #include "core/BuildSettings.h"
 #include "core/Config.h"
-#include "flight/Health.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/analytics/AnalyticsSink.h"

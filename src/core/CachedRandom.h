@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class CachedRandom : public plat::Behaviour {
 public:

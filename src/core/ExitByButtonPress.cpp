@@ -3,7 +3,7 @@
 #include "core/Config.h"
 #include "core/HandTracking.h"
 #include "flight/Enemy.h"
-#include "flight/Health.h"
+#include "flight/damage/Health.h"
 #include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerUtils.h"

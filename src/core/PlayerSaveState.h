@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flight/Weapon.h"
+#include "flight/weapons/Weapon.h"
 #include "platform/engine/PerWorld.h"
 
 class PlayerSaveState {

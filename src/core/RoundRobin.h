@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/IRoundRobin.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class MeshOcclusionCheck;
 class BillboardChildren;

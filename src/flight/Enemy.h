@@ -9,7 +9,7 @@
 
 #include "flight/EnemyType.h"
 #include "flight/Team.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class Enemy : public plat::Behaviour {
 public:

@@ -1,6 +1,6 @@
 #include "flight/PlayerEnvironment.h"
 
-#include "flight/Hanger.h"
+#include "flight/station/Hanger.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cockpit/ScreenFader.h"
-#include "cockpit/ThrottleAction.h"
+#include "cockpit/camera/ScreenFader.h"
+#include "cockpit/controls/ThrottleAction.h"
 #include "core/Config.h"
 #include "core/GameEvents.h"
 #include "core/MyUtils.h"
-#include "flight/Engine.h"
+#include "flight/drives/Engine.h"
 #include "flight/Team.h"
 #include "missions/MissionWin.h"
 #include "missions/Missions.h"

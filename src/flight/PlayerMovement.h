@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/ShipControl.h"
+#include "cockpit/controls/ShipControl.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/tween/AnimationCurve.h"

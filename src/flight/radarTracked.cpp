@@ -1,6 +1,6 @@
 #include "flight/radarTracked.h"
 
-#include "cockpit/TargetByGazing.h"
+#include "cockpit/radar/TargetByGazing.h"
 #include "flight/Enemy.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/data/TypeRegistry.h"

@@ -2,7 +2,7 @@
 // An object shown on the cockpit radar: registers itself with the radar while enabled.
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/PerWorld.h"
 
 class Enemy;

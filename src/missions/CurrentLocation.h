@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "missions/SolarSystemLocation.h"
-#include "missions/SolarSystemMap.h"
+#include "missions/navcomp/SolarSystemLocation.h"
+#include "missions/navcomp/SolarSystemMap.h"
 #include "platform/engine/core/Component.h"
 
 class CurrentLocation : public plat::Behaviour {

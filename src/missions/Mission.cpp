@@ -1,9 +1,9 @@
 #include "missions/Mission.h"
 
 #include "core/Config.h"
-#include "flight/Health.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/PrefStore.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "flight/Weapon.h"
+#include "flight/weapons/Weapon.h"
 #include "missions/MissionStage.h"
 #include "platform/engine/core/Event.h"
 

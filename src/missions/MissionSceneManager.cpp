@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "cockpit/ScreenFader.h"
-#include "cockpit/ViewpointManager.h"
+#include "cockpit/camera/ScreenFader.h"
+#include "cockpit/camera/ViewpointManager.h"
 #include "core/Analytics.h"
 #include "core/AutoCpuGpuSpeed.h"
 #include "core/Config.h"
 #include "core/MyUtils.h"
 #include "core/SituationalMusic.h"
-#include "flight/Engine.h"
-#include "flight/HyperDrive.h"
+#include "flight/drives/Engine.h"
+#include "flight/drives/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WarpDrive.h"
+#include "flight/drives/WarpDrive.h"
 #include "missions/CurrentLocation.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "cockpit/ViewpointLocation.h"
+#include "cockpit/camera/ViewpointLocation.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/core/Component.h"

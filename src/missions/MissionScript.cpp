@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ai/EnemySpawner.h"
-#include "missions/ChatterManager.h"
+#include "missions/chatter/ChatterManager.h"
 #include "missions/Mission.h"
 #include "missions/MissionStage.h"
 #include "platform/engine/Log.h"

@@ -1,7 +1,7 @@
 #include "missions/MissionStage.h"
 
-#include "missions/BriefingImage.h"
-#include "missions/BriefingSlide.h"
+#include "missions/briefing/BriefingImage.h"
+#include "missions/briefing/BriefingSlide.h"
 
 MissionStage::MissionStage() = default;
 MissionStage::~MissionStage() = default;

@@ -9,7 +9,7 @@
 #include "flight/Team.h"
 #include "missions/Objective.h"
 #include "missions/PlayerStartLocation.h"
-#include "missions/SolarSystemLocation.h"
+#include "missions/navcomp/SolarSystemLocation.h"
 #include "missions/StageContract.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"

@@ -3,16 +3,16 @@
 #include <memory>
 #include <stdexcept>
 
-#include "flight/Hanger.h"
-#include "flight/HangerDoors.h"
+#include "flight/station/Hanger.h"
+#include "flight/station/HangerDoors.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/radarTracked.h"
 #include "missions/Mission.h"
 #include "missions/MissionScript.h"
 #include "missions/Missions.h"
-#include "missions/NavPoint.h"
-#include "missions/WarpRadarBlip.h"
+#include "missions/sensors/NavPoint.h"
+#include "missions/navcomp/WarpRadarBlip.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/engine/data/Format.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The wave-round mode. Only what the cockpit's text HUD reads so far.
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class RoundSystem : public plat::Behaviour {
 public:

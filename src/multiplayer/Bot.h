@@ -1,7 +1,7 @@
 #pragma once
 // A computer-flown pilot of a match. Only its id so far; the bot's flight and names come with
 // match bots.
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class Bot : public plat::Behaviour {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Match events, sent by the master client to every member and raised there.
 #include "multiplayer/Multiplayer.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/PerWorld.h"
 
 class MultiplayerEventLog : public plat::Behaviour {

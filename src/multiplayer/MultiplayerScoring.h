@@ -4,7 +4,7 @@
 #include <map>
 
 #include "multiplayer/Multiplayer.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/PerWorld.h"
 
 struct ShipDeath;

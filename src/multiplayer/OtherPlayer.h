@@ -1,6 +1,6 @@
 #pragma once
 // Another pilot's ship in a match. Only its owner so far.
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 class OtherPlayer : public plat::Behaviour {
 public:

@@ -2,7 +2,7 @@
 // The instantiation data of networked player ships and bot ships. Weapon types travel as ints.
 #include <string>
 
-#include "flight/Weapon.h"
+#include "flight/weapons/Weapon.h"
 #include "platform/math/Rng.h"
 #include "platform/net/NetValue.h"
 

@@ -11,7 +11,7 @@
 #include "ai/AI_Firing.h"
 #include "ai/AI_RoundRobin.h"
 #include "flight/Enemy.h"
-#include "flight/Health.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Templates.h"

@@ -8,8 +8,8 @@
 #include "ai/AI_PickTarget.h"
 #include "ai/AiFixture.h"
 #include "ai/AiMarker.h"
-#include "flight/Weapon.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/Weapon.h"
+#include "flight/weapons/WeaponSystem.h"
 
 using namespace plat;
 using aitest::AiTest;

@@ -6,7 +6,7 @@
 #include "ai/AI_MountAiming.h"
 #include "ai/AI_Turret.h"
 #include "ai/AiFixture.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/WeaponSystem.h"
 
 using namespace plat;
 using aitest::AiTest;

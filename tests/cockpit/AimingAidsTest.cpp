@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "CockpitFixture.h"
-#include "cockpit/GazeAiming.h"
-#include "cockpit/GazePointerVisibility.h"
-#include "cockpit/MonitorFlicker.h"
-#include "cockpit/RadarRotator.h"
-#include "cockpit/reticle.h"
+#include "cockpit/pointer/GazeAiming.h"
+#include "cockpit/pointer/GazePointerVisibility.h"
+#include "cockpit/displays/MonitorFlicker.h"
+#include "cockpit/radar/RadarRotator.h"
+#include "cockpit/radar/reticle.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "cockpit/CamSelector.h"
-#include "cockpit/FarObjectRender.h"
-#include "cockpit/GazeRotationPersist.h"
-#include "cockpit/RecenterView.h"
+#include "cockpit/camera/CamSelector.h"
+#include "cockpit/camera/FarObjectRender.h"
+#include "cockpit/camera/GazeRotationPersist.h"
+#include "cockpit/camera/RecenterView.h"
 #include "core/Config.h"
 #include "core/PlayerSaveState.h"
 #include "platform/input/InputState.h"

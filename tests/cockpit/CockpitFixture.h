@@ -5,12 +5,12 @@
 #include <cmath>
 #include <memory>
 
-#include "cockpit/TargetByGazing.h"
-#include "cockpit/radar.h"
+#include "cockpit/radar/TargetByGazing.h"
+#include "cockpit/radar/radar.h"
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/Health.h"
-#include "flight/WeaponSystem.h"
+#include "flight/damage/Health.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "flight/radarTracked.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

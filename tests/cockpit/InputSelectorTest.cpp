@@ -6,10 +6,10 @@
 #include <string>
 
 #include "alloc/AllocationCounter.h"
-#include "cockpit/GazePointerVisibility.h"
-#include "cockpit/InputSelector.h"
-#include "cockpit/LockedMouseCursor.h"
-#include "cockpit/ViewpointManager.h"
+#include "cockpit/pointer/GazePointerVisibility.h"
+#include "cockpit/pointer/InputSelector.h"
+#include "cockpit/pointer/LockedMouseCursor.h"
+#include "cockpit/camera/ViewpointManager.h"
 #include "core/Config.h"
 #include "core/IsSceneLoading.h"
 #include "core/UserNotification.h"

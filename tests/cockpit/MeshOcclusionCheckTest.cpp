@@ -2,7 +2,7 @@
 // far away; the checks take turns through the round-robin list.
 #include <gtest/gtest.h>
 
-#include "cockpit/MeshOcclusionCheck.h"
+#include "cockpit/pointer/MeshOcclusionCheck.h"
 #include "core/RoundRobin.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/render/MeshRenderer.h"

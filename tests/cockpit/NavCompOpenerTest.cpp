@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "cockpit/MonitorHudHelper.h"
+#include "cockpit/displays/MonitorHudHelper.h"
 #include "core/Config.h"
 #include "core/PlayerSaveState.h"
-#include "missions/NavCompControl.h"
+#include "missions/navcomp/NavCompControl.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/data/TypeRegistry.h"

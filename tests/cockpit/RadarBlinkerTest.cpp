@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "cockpit/DisableOtherWhenEnabled.h"
-#include "cockpit/RadarFlicker.h"
-#include "cockpit/ViewpointHolder.h"
-#include "cockpit/ViewpointManager.h"
+#include "cockpit/pointer/DisableOtherWhenEnabled.h"
+#include "cockpit/radar/RadarFlicker.h"
+#include "cockpit/camera/ViewpointHolder.h"
+#include "cockpit/camera/ViewpointManager.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/RandomBlinker.h"
 #include "support/TestWorld.h"

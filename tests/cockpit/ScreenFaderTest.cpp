@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "cockpit/FlashScreen.h"
-#include "cockpit/ScreenFader.h"
-#include "core/PoolObjects.h"
+#include "cockpit/camera/FlashScreen.h"
+#include "cockpit/camera/ScreenFader.h"
+#include "core/pool/PoolObjects.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cockpit/TargetRangeFinder.h"
+#include "cockpit/displays/TargetRangeFinder.h"
 #include "flight/Enemy.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/TestWorld.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "cockpit/AssignEventSystemRay.h"
-#include "cockpit/ViewpointAdjuster.h"
-#include "cockpit/ViewpointHolder.h"
-#include "cockpit/ViewpointManager.h"
+#include "cockpit/pointer/AssignEventSystemRay.h"
+#include "cockpit/camera/ViewpointAdjuster.h"
+#include "cockpit/camera/ViewpointHolder.h"
+#include "cockpit/camera/ViewpointManager.h"
 #include "core/Config.h"
-#include "cockpit/radar.h"
-#include "flight/DetachChildrenOnDestroy.h"
+#include "cockpit/radar/radar.h"
+#include "flight/damage/DetachChildrenOnDestroy.h"
 #include "flight/InvertParentScale.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"

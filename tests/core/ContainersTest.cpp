@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/BasicPool.h"
+#include "core/pool/BasicPool.h"
 #include "core/MultiMap.h"
 
 namespace {

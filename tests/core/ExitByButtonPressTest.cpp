@@ -5,7 +5,7 @@
 #include "core/Config.h"
 #include "core/ExitByButtonPress.h"
 #include "flight/Enemy.h"
-#include "flight/Health.h"
+#include "flight/damage/Health.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/XRHands.h"

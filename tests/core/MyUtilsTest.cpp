@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/MyUtils.h"
-#include "flight/EngineState.h"
+#include "flight/drives/EngineState.h"
 #include "missions/Objective.h"
 #include "platform/physics/Physics.h"
 #include "support/TestWorld.h"

@@ -2,8 +2,8 @@
 
 #include "core/Config.h"
 #include "core/PlayerSaveState.h"
-#include "missions/NavCompControl.h"
-#include "missions/NavCompController.h"
+#include "missions/navcomp/NavCompControl.h"
+#include "missions/navcomp/NavCompController.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "support/StartupFixture.h"
 

@@ -1,8 +1,8 @@
 // The pool learns a template's scale and kind from the world's prototype, without building trees.
 #include <gtest/gtest.h>
 
-#include "core/PoolObjects.h"
-#include "flight/Projectile.h"
+#include "core/pool/PoolObjects.h"
+#include "flight/projectiles/Projectile.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/CachedRandom.h"
-#include "core/Pool.h"
-#include "flight/Projectile.h"
+#include "core/pool/Pool.h"
+#include "flight/projectiles/Projectile.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

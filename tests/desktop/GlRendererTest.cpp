@@ -16,7 +16,7 @@
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/GlFont.h"
 #include "platform/desktop/GlRenderer.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/desktop/DesktopSystem.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/input/Input.h"
 #include "support/TestWorld.h"
 

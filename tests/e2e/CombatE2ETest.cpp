@@ -10,10 +10,10 @@
 
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/Engine.h"
-#include "flight/Health.h"
+#include "flight/drives/Engine.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "missions/Missions.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"

@@ -3,10 +3,10 @@
 // the player's ship sounds the warning while it lasts.
 #include <gtest/gtest.h>
 
-#include "flight/MissileLockWarning.h"
+#include "flight/weapons/MissileLockWarning.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WarpDrive.h"
-#include "flight/WeaponSystem.h"
+#include "flight/drives/WarpDrive.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/xr/Headset.h"

@@ -7,8 +7,8 @@
 
 #include "support/GenericPad.h"
 #include "core/Config.h"
-#include "flight/Engine.h"
-#include "flight/Health.h"
+#include "flight/drives/Engine.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/input/InputState.h"

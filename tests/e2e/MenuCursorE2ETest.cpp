@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "cockpit/GazePointerVisibility.h"
-#include "cockpit/LockedMouseCursor.h"
+#include "cockpit/pointer/GazePointerVisibility.h"
+#include "cockpit/pointer/LockedMouseCursor.h"
 #include "flight/PlayerSingleton.h"
-#include "missions/NavCompController.h"
-#include "missions/NavCompTab.h"
+#include "missions/navcomp/NavCompController.h"
+#include "missions/navcomp/NavCompTab.h"
 #include "platform/ui/Button.h"
 #include "core/Config.h"
 #include "support/MissionTestSupport.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/EnetTransport.h"
 #include "platform/net/NetClient.h"

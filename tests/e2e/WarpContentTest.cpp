@@ -7,9 +7,9 @@
 
 #include "ai/EnemySpawner.h"
 #include "flight/Enemy.h"
-#include "flight/HyperDrive.h"
-#include "flight/HyperGateController.h"
-#include "flight/HyperGateLightningTarget.h"
+#include "flight/drives/HyperDrive.h"
+#include "flight/drives/HyperGateController.h"
+#include "flight/drives/HyperGateLightningTarget.h"
 #include "flight/RotateAboutAxis.h"
 #include "missions/Mission.h"
 #include "missions/MissionStage.h"

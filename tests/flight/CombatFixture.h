@@ -6,13 +6,13 @@
 
 #include "core/CachedRandom.h"
 #include "core/Config.h"
-#include "core/Pool.h"
+#include "core/pool/Pool.h"
 #include "flight/Enemy.h"
-#include "flight/Health.h"
-#include "flight/ProjectileUpdater.h"
-#include "flight/Weapon.h"
+#include "flight/damage/Health.h"
+#include "flight/weapons/ProjectileUpdater.h"
+#include "flight/weapons/Weapon.h"
 #include "missions/Missions.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "support/StartupFixture.h"
 
 namespace test {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "flight/Enemy.h"
-#include "missions/LocationTrigger.h"
+#include "missions/sensors/LocationTrigger.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/physics/BoxCollider.h"

@@ -7,7 +7,7 @@
 #include "PlayerShipFixture.h"
 #include "core/PlayerSaveState.h"
 #include "flight/Enemy.h"
-#include "flight/Health.h"
+#include "flight/damage/Health.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace plat;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "CombatFixture.h"
-#include "flight/HomingMissile.h"
-#include "flight/PredictTrajectory.h"
-#include "flight/WeaponSystem.h"
+#include "flight/projectiles/HomingMissile.h"
+#include "flight/weapons/PredictTrajectory.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace plat;

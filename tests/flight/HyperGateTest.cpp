@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "flight/HyperDrive.h"
-#include "flight/HyperFunnel.h"
-#include "flight/HyperGateController.h"
-#include "flight/HyperGateLightning.h"
-#include "flight/HyperGateLightningTarget.h"
+#include "flight/drives/HyperDrive.h"
+#include "flight/drives/HyperFunnel.h"
+#include "flight/drives/HyperGateController.h"
+#include "flight/drives/HyperGateLightning.h"
+#include "flight/drives/HyperGateLightningTarget.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/RotateAboutAxis.h"
 #include "missions/Mission.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatPeers.h"
-#include "flight/HomingMissile.h"
+#include "flight/projectiles/HomingMissile.h"
 #include "multiplayer/MultiplayerCalls.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/ShipData.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatPeers.h"
-#include "flight/HealthPickup.h"
+#include "flight/pickups/HealthPickup.h"
 #include "multiplayer/MultiplayerCalls.h"
 #include "platform/physics/SphereCollider.h"
 

@@ -7,7 +7,7 @@
 
 #include "PlayerShipFixture.h"
 #include "core/GameEvents.h"
-#include "flight/Hanger.h"
+#include "flight/station/Hanger.h"
 #include "flight/RandomBlinker.h"
 #include "missions/Mission.h"
 #include "missions/MissionStage.h"

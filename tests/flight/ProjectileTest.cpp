@@ -5,12 +5,12 @@
 
 #include "CombatFixture.h"
 #include "ai/AI_Target.h"
-#include "flight/BeamProjectile.h"
-#include "flight/BendyMissile.h"
-#include "flight/BulletScript.h"
-#include "flight/ProjectileSwitcher.h"
-#include "flight/SpaceMine.h"
-#include "flight/StraightProjectile.h"
+#include "flight/projectiles/BeamProjectile.h"
+#include "flight/projectiles/BendyMissile.h"
+#include "flight/projectiles/BulletScript.h"
+#include "flight/weapons/ProjectileSwitcher.h"
+#include "flight/projectiles/SpaceMine.h"
+#include "flight/projectiles/StraightProjectile.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/SphereCollider.h"
 

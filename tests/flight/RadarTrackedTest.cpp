@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cockpit/TargetByGazing.h"
-#include "cockpit/radar.h"
+#include "cockpit/radar/TargetByGazing.h"
+#include "cockpit/radar/radar.h"
 #include "flight/Enemy.h"
 #include "flight/radarTracked.h"
 #include "support/TestWorld.h"

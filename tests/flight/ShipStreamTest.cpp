@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Config.h"
-#include "flight/Engine.h"
+#include "flight/drives/Engine.h"
 #include "platform/net/MemoryNetwork.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetStream.h"

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "flight/Engine.h"
+#include "flight/drives/Engine.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WarpDrive.h"
-#include "missions/NavCompControl.h"
+#include "flight/drives/WarpDrive.h"
+#include "missions/navcomp/NavCompControl.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "alloc/AllocationCounter.h"
-#include "flight/HyperGateLightning.h"
+#include "flight/drives/HyperGateLightning.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WarpDrive.h"
-#include "missions/NavCompControl.h"
+#include "flight/drives/WarpDrive.h"
+#include "missions/navcomp/NavCompControl.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"

@@ -3,7 +3,7 @@
 
 #include "CombatFixture.h"
 #include "core/PlayerSaveState.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "missions/Mission.h"
 
 using namespace plat;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "missions/Chatter.h"
-#include "missions/ChatterConsole.h"
-#include "missions/ChatterManager.h"
+#include "missions/chatter/Chatter.h"
+#include "missions/chatter/ChatterConsole.h"
+#include "missions/chatter/ChatterManager.h"
 #include "support/MissionTestSupport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"

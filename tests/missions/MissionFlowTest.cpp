@@ -14,7 +14,7 @@
 #include "missions/MissionSceneManager.h"
 #include "support/MissionTestSupport.h"
 #include "missions/MissionWin.h"
-#include "missions/NavCompController.h"
+#include "missions/navcomp/NavCompController.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/scene/AsyncOperation.h"
 #include "support/TempContent.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Config.h"
-#include "flight/Health.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WeaponSystem.h"
-#include "missions/BriefingImage.h"
-#include "missions/BriefingSlide.h"
+#include "flight/weapons/WeaponSystem.h"
+#include "missions/briefing/BriefingImage.h"
+#include "missions/briefing/BriefingSlide.h"
 #include "support/MissionTestSupport.h"
 #include "missions/Objective.h"
 

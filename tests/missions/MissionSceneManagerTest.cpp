@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "cockpit/ScreenFader.h"
+#include "cockpit/camera/ScreenFader.h"
 #include "core/AutoCpuGpuSpeed.h"
 #include "core/SituationalMusic.h"
-#include "flight/Engine.h"
-#include "flight/HyperDrive.h"
+#include "flight/drives/Engine.h"
+#include "flight/drives/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WarpDrive.h"
+#include "flight/drives/WarpDrive.h"
 #include "missions/CurrentLocation.h"
 #include "missions/MissionSceneManager.h"
 #include "support/MissionTestSupport.h"

@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "flight/Engine.h"
-#include "flight/Hanger.h"
-#include "flight/HangerDoors.h"
-#include "flight/HyperDrive.h"
+#include "flight/drives/Engine.h"
+#include "flight/station/Hanger.h"
+#include "flight/station/HangerDoors.h"
+#include "flight/drives/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/WarpDrive.h"
+#include "flight/drives/WarpDrive.h"
 #include "flight/radarTracked.h"
-#include "missions/Chatter.h"
-#include "missions/ChatterManager.h"
+#include "missions/chatter/Chatter.h"
+#include "missions/chatter/ChatterManager.h"
 #include "missions/MissionSceneManager.h"
 #include "support/MissionTestSupport.h"
 #include "missions/MissionUtils.h"

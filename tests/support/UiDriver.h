@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/math/Vector2.h"
 
 namespace plat {

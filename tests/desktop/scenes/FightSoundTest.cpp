@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/Config.h"
-#include "flight/Engine.h"
-#include "flight/Health.h"
+#include "flight/drives/Engine.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/desktop/DesktopSystem.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/ScreenFader.h"
+#include "cockpit/camera/ScreenFader.h"
 #include "core/Config.h"
 #include "flight/PlayerSingleton.h"
-#include "missions/Endless.h"
+#include "missions/survival/Endless.h"
 #include "missions/Missions.h"
-#include "missions/NavCompControl.h"
-#include "missions/NavCompController.h"
-#include "missions/NavCompTab.h"
+#include "missions/navcomp/NavCompControl.h"
+#include "missions/navcomp/NavCompController.h"
+#include "missions/navcomp/NavCompTab.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/input/InputState.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 
 using namespace plat;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/net/MemoryNetwork.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetStream.h"

@@ -1,7 +1,0 @@
-#include "flight/Impactable.h"
-
-#include "platform/engine/data/TypeRegistry.h"
-
-void Impactable::Register(plat::TypeRegistry& types) {
-    plat::Register<Impactable>(types, [](plat::TypeBuilder<Impactable>& t) { t.Field("surface", &Impactable::surface); });
-}

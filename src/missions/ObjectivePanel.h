@@ -1,9 +1,0 @@
-#pragma once
-// The nav computer's Objectives tab: the current stage's objectives in full.
-#include "missions/NavCompTab.h"
-
-class ObjectivePanel : public NavCompTab {
-public:
-    KORVANE_COMPONENT(ObjectivePanel)
-    void OnUpdate() override;
-};

@@ -1,0 +1,12 @@
+#pragma once
+// A map slide: the star map with the player's place on it and a route.
+#include <vector>
+
+#include "missions/briefing/BriefingSlideBase.h"
+#include "missions/navcomp/SolarSystemLocation.h"
+
+class BriefingSlide : public BriefingSlideBase {
+public:
+    SolarSystemLocation::Reference location;
+    std::vector<SolarSystemLocation::InSystemReference> route;  // points of the line, in order
+};

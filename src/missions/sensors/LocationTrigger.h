@@ -1,0 +1,10 @@
+#pragma once
+// A trigger volume whose entry by any entity is reported to the mission.
+#include "platform/engine/Essentials.h"
+
+class LocationTrigger : public plat::Behaviour {
+public:
+    KORVANE_COMPONENT(LocationTrigger)
+    int id = 0;        // trigger id for the scripts
+    bool once = true;  // for the scripts to read; the trigger reports every entry
+};
