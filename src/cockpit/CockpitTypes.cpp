@@ -14,6 +14,8 @@
 #include "cockpit/EventSystemWatcher.h"
 #include "cockpit/FarObjectRender.h"
 #include "cockpit/FlashScreen.h"
+#include "cockpit/ChooseControl.h"
+#include "cockpit/ConfigButtonParent.h"
 #include "cockpit/GamepadConfig.h"
 #include "cockpit/GazeAiming.h"
 #include "cockpit/GazePointerVisibility.h"
@@ -49,6 +51,8 @@
 
 void RegisterCockpitTypes(plat::TypeRegistry& types) {
     GamepadConfig::Register(types);
+    ConfigButtonParent::Register(types);
+    ChooseControl::Register(types);
     TargetByGazing::Register(types);
     AssignEventSystemRay::Register(types);
     AssignWorldCam::Register(types);
