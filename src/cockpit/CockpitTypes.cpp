@@ -16,6 +16,7 @@
 #include "cockpit/FlashScreen.h"
 #include "cockpit/ChooseControl.h"
 #include "cockpit/ConfigButtonParent.h"
+#include "cockpit/ControlHelp.h"
 #include "cockpit/GamepadConfig.h"
 #include "cockpit/GazeAiming.h"
 #include "cockpit/GazePointerVisibility.h"
@@ -53,6 +54,7 @@ void RegisterCockpitTypes(plat::TypeRegistry& types) {
     GamepadConfig::Register(types);
     ConfigButtonParent::Register(types);
     ChooseControl::Register(types);
+    ControlHelp::Register(types);
     TargetByGazing::Register(types);
     AssignEventSystemRay::Register(types);
     AssignWorldCam::Register(types);
