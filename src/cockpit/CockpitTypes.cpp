@@ -45,10 +45,16 @@
 #include "cockpit/pointer/WorldSpaceOverlayUI.h"
 #include "cockpit/radar/radar.h"
 #include "cockpit/radar/reticle.h"
+#include "cockpit/ChooseControl.h"
+#include "cockpit/ConfigButtonParent.h"
+#include "cockpit/ControlHelp.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterCockpitTypes(plat::TypeRegistry& types) {
     GamepadConfig::Register(types);
+    ConfigButtonParent::Register(types);
+    ChooseControl::Register(types);
+    ControlHelp::Register(types);
     TargetByGazing::Register(types);
     AssignEventSystemRay::Register(types);
     AssignWorldCam::Register(types);

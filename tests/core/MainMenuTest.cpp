@@ -44,7 +44,7 @@ class MainMenuTest : protected Network, public test::MissionsTest {
 protected:
     MainMenuTest() {
         const fs::path to = content.dir();
-        for (const char* f : {"scenes/Menu2021.json", "templates/MenuButton.json"}) {
+        for (const char* f : {"scenes/Menu2021.json", "templates/MenuButton.json", "templates/ControlRow.json"}) {
             fs::create_directories((to / f).parent_path());
             fs::copy_file(fs::path(realContent) / f, to / f);
         }

@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
@@ -648,6 +649,34 @@ TEST_F(GlRendererTest, AProgressBarShowsItsTrackAndFillsItsShareFromTheLeft) {
     EXPECT_GT(At(116, 110).b, 200);
     EXPECT_LT(At(124, 110).b, 100);
     EXPECT_LT(At(100, 125).b, 20) << "nothing above the bar";
+}
+
+TEST_F(GlRendererTest, AListViewDrawsItsItemsFromTheTopAndABarUnderTheSelectedOne) {
+    auto sky = std::make_shared<Material>("Skybox");
+    sky->SetColor("_Tint", {0, 0, 0, 1});
+    RenderSettings::set_skybox(sky);
+    GameObject::Create("Camera")->AddComponent<Camera>();
+    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    // 200 x 100 at (20, 100): rows of 30 from its top, at 170, 140 and 110.
+    auto* list = Widget<ListView>(canvas, {20, 100}, {200, 100});
+    list->itemHeight = 30;
+    list->SetItems({"Axis 2", "Space", "Mouse X Negative"});
+    list->Select(1);
+    Frames(2);
+    Capture();
+    auto at = [this](float x, float y) { return At(x, y); };
+    auto blueBar = [&](float x, float y) {
+        const Rgb c = At(x, y);
+        return c.b > 150 && c.r < 90 && c.g > 80 && c.g < 140;
+    };
+    EXPECT_GT(LitIn(at, 20, 172, 120, 198), 20) << "the first item in the top row";
+    EXPECT_GT(LitIn(at, 20, 142, 100, 168), 20) << "the second";
+    EXPECT_GT(LitIn(at, 20, 112, 200, 138), 20) << "the third";
+    EXPECT_TRUE(blueBar(210, 155)) << "the selected row's bar, right of its text";
+    EXPECT_FALSE(blueBar(210, 185)) << "no bar on the others";
+    EXPECT_FALSE(blueBar(210, 125));
+    EXPECT_EQ(LitIn(at, 20, 0, 220, 108), 0) << "nothing below the rows";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Essentials.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -136,6 +137,62 @@ TEST_F(SdlInputTest, VirtualJoystickNameAxesButtonsAndUnplug) {
     EXPECT_TRUE(Input::GetJoystickNames().empty());
     EXPECT_EQ(Input::GetAxisRaw("Axis 2"), 0);
     EXPECT_FALSE(Input::GetKey(KeyCode::JoystickButton2));
+}
+
+// What a virtual pad's motors were told, with SDL's clock.
+struct MotorCall {
+    Uint16 low, high;
+    Uint32 at;
+};
+int SDLCALL RecordRumble(void* userdata, Uint16 low, Uint16 high) {
+    static_cast<std::vector<MotorCall>*>(userdata)->push_back({low, high, SDL_GetTicks()});
+    return 0;
+}
+
+TEST_F(SdlInputTest, TheGamesPadRumbleDrivesThePadsMotorsForItsDuration) {
+    std::vector<MotorCall> calls;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 4;
+    desc.nbuttons = 8;
+    desc.name = "Rumble Pad";
+    desc.userdata = &calls;
+    desc.Rumble = RecordRumble;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Frames(1);
+    ASSERT_EQ(Input::GetJoystickNames().size(), 1u);
+
+    InputSystem::Current().SetGamepadRumble(0.5f, 0.25f, 0.2f);
+    const Uint32 sent = SDL_GetTicks();
+    Frames(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].low, 32768);
+    EXPECT_EQ(calls[0].high, 16384);
+    Frames(3);
+    EXPECT_EQ(calls.size(), 1u);  // one request, one call
+    // Left alone, the motors stop when the request's time is up.
+    while (calls.size() < 2 && SDL_GetTicks() - sent < 1000) {
+        SDL_Delay(10);
+        Frames(1);
+    }
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].low, 0);
+    EXPECT_EQ(calls[1].high, 0);
+    EXPECT_GE(calls[1].at - sent, 190u);
+    EXPECT_LE(calls[1].at - sent, 400u);
+
+    // A stop request stops them at once.
+    InputSystem::Current().SetGamepadRumble(1, 0, 5);
+    Frames(1);
+    InputSystem::Current().SetGamepadRumble(0, 0, 0);
+    Frames(1);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[2].low, 65535);
+    EXPECT_EQ(calls[3].low, 0);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    Frames(1);
 }
 
 }  // namespace

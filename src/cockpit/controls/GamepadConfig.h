@@ -1,15 +1,53 @@
 #pragma once
-// The controls screen of the main menu. So far only the closing of its choose-control dialog,
-// which the menu does when it opens the screen; the rows and rebinding come with the screen.
+// The controls screen of the main menu: one row per control of the active scheme with what it is
+// bound to; clicking a row opens the capture dialog to rebind it. The pad scheme's options (split
+// axes) and a reset to the scheme's defaults sit beside the rows.
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/scene/TemplateRef.h"
+
+namespace plat {
+class Toggle;
+class Transform;
+}  // namespace plat
+class ChooseControl;
+class ConfigButtonParent;
+class ShipControlData;
 
 class GamepadConfig : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(GamepadConfig)
 
     plat::Ref<plat::GameObject> chooseControlDialog;
+    plat::Ref<plat::Toggle> splitAxesToggle;
+    plat::Ref<plat::Transform> axisList;  // parent of the rows
+    plat::TemplateRef controlButton;      // the row
+    // Columns the shown rows fill in turn, rowsPerColumn each (the last takes the rest); without
+    // them every row stays under axisList.
+    std::vector<plat::Ref<plat::Transform>> axisColumns;
+    int rowsPerColumn = 12;
+    std::map<std::string, plat::Ref<ConfigButtonParent>> buttons;  // by mnemonic
+    plat::Ref<ConfigButtonParent> clickedControl;
+    bool ignoreCallbacks = false;
 
+    // Destroys the rows and makes one per binding of the active scheme.
+    void AddControlButtons();
+    void OnButtonClicked(ConfigButtonParent* row);
+    // The dialog's choice, or none to unbind the clicked control.
+    void OKChooseControlDialog(const ShipControlData* chosen);
     // The dialog closes and the screen returns, with nothing changed.
     void CancelChooseControlDialog();
+    void OnResetPressed();
+    void OnSplitAxesToggle(bool on);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void ShowRows();
+    void ClearAll();
 };

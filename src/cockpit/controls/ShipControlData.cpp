@@ -328,7 +328,9 @@ bool ShipControlData::Load() {
         SetAsEither(Prefs().GetString(k, ""));
         if (hardwareType != Hardware::Axis) return true;
         const char* why = nullptr;
-        if (!Config::knownAxes->contains(axis)) {
+        // The mouse's axes are no joystick's, but a desktop player binds them on the controls screen.
+        const bool mouse = axis == "Mouse X" || axis == "Mouse Y";
+        if (!mouse && !Config::knownAxes->contains(axis)) {
             why = " is not a known axis";
         } else if (Config::IgnoreControl(axis)) {
             why = " is an ignored axis";

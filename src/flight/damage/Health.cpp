@@ -38,6 +38,8 @@ void Health::Register(TypeRegistry& types) {
         t.Field("damageEffects", &Health::damageEffects);
         t.Field("damageEffectPercentages", &Health::damageEffectPercentages);
         t.Field("damageForMajorHapticEffect", &Health::damageForMajorHapticEffect);
+        t.Field("hapticEffect", &Health::hapticEffect);
+        t.Field("minorHapticEffect", &Health::minorHapticEffect);
         t.Field("lastFFwarningThrottle", &Health::lastFFwarningThrottle);
         t.Field("pickupSound", &Health::pickupSound);
         t.Bind("ApplyRemoteDamage", &Health::ApplyRemoteDamage);
@@ -81,6 +83,8 @@ void Health::OnEnable() {
 void Health::Start() {
     if (deathEffect && Pool::Instance) Pool::Instance->RegisterObject(deathEffect, -1);
     scoring = MultiplayerScoring::instance.get();
+    // At start, when the ship's mixer has been made whatever its place among the components.
+    haptics = GetComponentInParent<Haptics>();
     MyUtils::Shuffle(damageEffects);
 }
 
@@ -146,6 +150,9 @@ void Health::OnDamage(int damage, Team byTeam, int byNetId) {
     if (int(byTeam) >= 0 && size_t(byTeam) < damagePerTeam.size()) damagePerTeam[size_t(byTeam)] += damage;
     DamageEffects(float(old) / float(fullHealth), float(health) / float(fullHealth));
     DeathCheck(old, byNetId);
+    if (thisTeam == Team::Player && haptics)
+        haptics->AddHapticPulse(Haptics::Source::Damage,
+                                float(damage) >= damageForMajorHapticEffect ? hapticEffect : minorHapticEffect);
 }
 
 void Health::ApplyRemoteDamage(int newHealth, int byNetId) {

@@ -4,8 +4,10 @@
 // peers the new value, keeps per-side damage totals for kill credit, switches damage effects on
 // at thresholds and runs the death once when the health crosses zero.
 #include <array>
+#include <memory>
 #include <vector>
 
+#include "cockpit/Haptics.h"
 #include "flight/Team.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
@@ -36,6 +38,8 @@ public:
     std::vector<plat::Ref<plat::GameObject>> damageEffects;
     std::vector<float> damageEffectPercentages;
     std::array<int, size_t(Team::COUNT)> damagePerTeam{};
+    // The pulses of a heavy and a light hit on the player's ship.
+    std::shared_ptr<Haptics::HapticEffectBase> hapticEffect, minorHapticEffect;
     float damageForMajorHapticEffect = 3;
     float lastFFwarning = 0;  // game time of the last friendly-fire report
     float lastFFwarningThrottle = 5;
@@ -83,6 +87,7 @@ private:
 
     plat::Ref<MultiplayerScoring> scoring;
     plat::Ref<Bot> bot;
+    plat::Ref<Haptics> haptics;  // the player ship's vibration mixer
     plat::Ref<plat::NetView> view;
     plat::Subscription joinSub;
 };

@@ -106,6 +106,7 @@ void Weapon::Start() {
 
     engine = GetComponentInParent<Engine>();
     bot = GetComponentInParent<Bot>();
+    haptics = GetComponentInParent<Haptics>();
     if (auto* ws = GetComponentInParent<WeaponSystem>(); ws && !NetClient::offlineMode()) {
         wsNetView = ws->GetComponent<NetView>();
         if (wsNetView) netId = bot ? bot->id : wsNetView->ownerActor();
@@ -174,8 +175,9 @@ void Weapon::FireOnce(bool aTriggerHaptics) {
         audioSource->pitch = Random::Range(0.9f, 1.1f);
         audioSource->Play();
     }
-    // Controller pulses come with controller vibration.
-    (void)aTriggerHaptics;
+    if (aTriggerHaptics && haptics)
+        haptics->AddHapticPulse(primary ? Haptics::Source::PrimaryWeapon : Haptics::Source::SecondaryWeapon,
+                                hapticEffect);
     for (auto& m : visibleAmmo) {
         if (m && m->activeSelf()) {
             m->SetActive(false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cockpit/Haptics.h"
 #include "flight/Team.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/data/EnumNames.h"
@@ -79,6 +80,8 @@ public:
     plat::Ref<Health> owner;  // the ship's health
     int netId = 0;            // owner of the shots: actor number, bot id, 0 offline
     std::vector<plat::Ref<plat::GameObject>> visibleAmmo;  // one hidden per round spent
+    std::shared_ptr<Haptics::HapticEffectBase> hapticEffect;  // the pulse of one shot
+    plat::Ref<Haptics> haptics;                               // the ship's mixer, if any
 
     virtual void Fire(bool aTriggerHaptics);
     // Replays another peer's shot on this copy: no ammunition, sound or inaccuracy.

@@ -40,4 +40,5 @@ void WeaponFields(plat::TypeBuilder<T>& t) {
     t.template Field<Clip>("outOfAmmoSound", &T::outOfAmmoSound);
     t.template Field<Team>("team", &T::team);
     t.template Field<Objs>("visibleAmmo", &T::visibleAmmo);
+    t.template Field<std::shared_ptr<Haptics::HapticEffectBase>>("hapticEffect", &T::hapticEffect);
 }

@@ -29,6 +29,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
 
@@ -334,6 +335,8 @@ void GlRenderer::CollectGraphics(Transform& t) {
     // A table draws its own header and rows over its graphic.
     if (const Table* table = go->GetComponent<Table>(); table && table->isActiveAndEnabled() && table->rendering())
         AddTable(*table, flat_);
+    if (const ListView* list = go->GetComponent<ListView>(); list && list->isActiveAndEnabled())
+        AddListView(*list, flat_);
     for (Transform* child : t.children()) {
         if (child) CollectGraphics(*child);
     }
@@ -436,6 +439,34 @@ void GlRenderer::AddTable(const Table& table, std::vector<FlatVertex>& out) {
         const TableRow& data = table.rows()[size_t(i)];
         addRow(row, [&](int c) { return size_t(c) < data.cells.size() ? &data.cells[size_t(c)] : nullptr; }, false,
                data.hasColor ? data.color : cellColor);
+    }
+}
+
+void GlRenderer::AddListView(const ListView& list, std::vector<FlatVertex>& out) {
+    const RectTransform* rt = list.rectTransform();
+    if (!rt || list.items().empty()) return;
+    const Rect r = rt->rect();
+    const Matrix4x4 m = ToDrawn(*rt->transform());
+    const float ppu = PixelsPerUnit(*rt, m);
+    // Rows in light text, the selected one on a bar of the selection blue; the font fills 60 % of
+    // a row, with a sixth of a row of margin on the left.
+    const Color text{0.93f, 0.93f, 0.93f, 1}, bar{0.2f, 0.42f, 0.7f, 1};
+    const float fontSize = list.itemHeight * 0.6f, margin = list.itemHeight / 6;
+    for (int i = 0; i < int(list.items().size()); ++i) {
+        const Rect row = list.ItemRect(i);
+        if (row.y < r.y - 0.5f) break;  // rows past the foot are not shown
+        if (i == list.selectedIndex()) {
+            const Vector3 a = m.MultiplyPoint3x4({row.xMin(), row.y, 0});
+            const Vector3 b = m.MultiplyPoint3x4({row.xMin(), row.yMax(), 0});
+            const Vector3 c = m.MultiplyPoint3x4({row.xMax(), row.yMax(), 0});
+            const Vector3 d = m.MultiplyPoint3x4({row.xMax(), row.y, 0});
+            for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, bar.r, bar.g, bar.b, bar.a});
+        }
+        // A rich-text list is drawn without its markup (that copy is made each frame).
+        const std::string plain = list.richText ? list.plainItem(i) : std::string();
+        const TextBlock block{list.richText ? plain : list.items()[size_t(i)], noRuns_, m, Rect{row.x + margin, row.y, row.width - 2 * margin, row.height},
+                              fontSize, TextAnchor::MiddleLeft, text, Color::white(), false, false, true};
+        text_->Append(block, ppu, out);
     }
 }
 

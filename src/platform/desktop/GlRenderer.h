@@ -30,6 +30,7 @@ class DesktopWindow;
 class Graphic;
 class ProgressBar;
 class RectTransform;
+class ListView;
 class Table;
 class Transform;
 
@@ -60,6 +61,7 @@ private:
     void AddText(const Graphic& g, std::vector<FlatVertex>& out);
     void AddTable(const Table& table, std::vector<FlatVertex>& out);
     void AddBar(const ProgressBar& bar, std::vector<FlatVertex>& out);
+    void AddListView(const ListView& list, std::vector<FlatVertex>& out);
     // How many screen pixels one unit of this rectangle's space covers, where its centre is.
     float PixelsPerUnit(const RectTransform& rt, const Matrix4x4& toDrawn) const;
     // From a graphic's local space to what is drawn: the overlay's pixels, or the eye's space.

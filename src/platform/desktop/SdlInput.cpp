@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyCode.h"
@@ -259,6 +260,20 @@ void SdlInput::EndFrame(InputSystem& input) {
     input.SetAxis("Mouse X", mouseDx_ * kMouseScale);
     input.SetAxis("Mouse Y", mouseDy_ * kMouseScale);
     input.SetAxis("Mouse ScrollWheel", wheel_ * 0.1f);
+    Rumble(input);
+}
+
+void SdlInput::Rumble(const InputSystem& input) {
+    const InputSystem::Rumble& r = input.gamepadRumble();
+    if (r.serial == rumbleSent_) return;
+    rumbleSent_ = r.serial;
+    auto motor = [](float v) { return Uint16(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
+    // A request that is still running has at least a millisecond left; SDL takes 0 as "stop".
+    const Uint32 ms = r.low > 0 || r.high > 0 ? Uint32(std::max(1L, std::lround(r.seconds * 1000.0f))) : 0;
+    for (const Stick& s : sticks_) {
+        // Sticks without motors refuse; that is not worth a message every frame.
+        if (s.joystick) SDL_JoystickRumble(static_cast<SDL_Joystick*>(s.joystick), motor(r.low), motor(r.high), ms);
+    }
 }
 
 }  // namespace plat

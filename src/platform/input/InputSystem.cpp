@@ -125,4 +125,10 @@ void InputSystem::ReportUnknownAxis(std::string_view name) {
     Log::ErrorFormat("Input axis {0} is not set up", name);
 }
 
+void InputSystem::SetGamepadRumble(float low, float high, float seconds) {
+    auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    const long long serial = rumble_.serial + 1;
+    rumble_ = Rumble{unit(low), unit(high), std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f, serial};
+}
+
 }  // namespace plat

@@ -43,6 +43,17 @@ public:
     const std::vector<std::string>& joystickNames() const { return joysticks_; }
     Vector3 mousePosition() const { return mouse_; }
 
+    // The game pad's two rumble motors (low and high frequency), strengths 0..1, for `seconds`;
+    // all zero stops them. The desktop backend plays the latest request on every connected pad.
+    struct Rumble {
+        float low = 0;
+        float high = 0;
+        float seconds = 0;
+        long long serial = 0;  // counts requests, so a backend sends each one once
+    };
+    void SetGamepadRumble(float low, float high, float seconds);
+    const Rumble& gamepadRumble() const { return rumble_; }
+
     // Reports an unknown axis name once per name.
     void ReportUnknownAxis(std::string_view name);
 
@@ -58,6 +69,7 @@ private:
     std::vector<std::string> pendingJoysticks_, joysticks_;
     Vector3 pendingMouse_, mouse_;
     std::vector<std::string> reportedAxes_;
+    Rumble rumble_;
 };
 
 }  // namespace plat

@@ -37,6 +37,9 @@
 #include "platform/engine/scene/Templates.h"
 #include "support/StartupFixture.h"
 #include "support/UiDriver.h"
+#include "cockpit/GamepadConfig.h"
+#include "cockpit/ConfigButtonParent.h"
+#include "platform/ui/ListView.h"
 
 using namespace plat;
 
@@ -476,6 +479,44 @@ TEST_F(SceneShotTest, FarFromTheOriginTheNavComputerDrawsAsAtTheStart) {
         }
     }
     EXPECT_LT(differ, near.size() / 100) << differ << " of " << near.size() << " pixels changed";
+}
+
+// The controls tab: the rows' names and bindings readable in their columns; then the capture
+// dialog with the key pressed while it was open listed and selected.
+TEST_F(SceneShotTest, TheControlsTabShowsItsRowsAndTheCaptureDialogWhatWasPressed) {
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(2);
+    test::UiDriver ui(world());
+    ASSERT_TRUE(ui.Click("Menu Canvas/Controls Tab"));
+    Frames(3);
+    Capture("controls.png");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto* screen = GameObject::Find("Menu Canvas/Controls")->GetComponent<GamepadConfig>();
+    ASSERT_NE(screen, nullptr);
+    ConfigButtonParent* fire = screen->buttons.at(ShipControlData::Mnemonic(ShipControl::PrimaryFire)).get();
+    ASSERT_NE(fire, nullptr);
+    auto lit = [](Rgb p) { return p.sum() > 450; };
+    for (Text* t : {fire->label.get(), fire->control.get()}) {
+        const Vector3 c = cam->WorldToScreenPoint(t->rectTransform()->worldCenter());
+        ASSERT_TRUE(OnScreen(c));
+        EXPECT_GT(Count(c, 6, lit), 4) << t->text() << " drawn on its row";
+    }
+    auto* rt = fire->GetComponent<RectTransform>();
+    ASSERT_TRUE(ui.ClickAt(rt, rt->rect().center()));
+    InputState::SetKey(KeyCode::Space, true);
+    ui.Frame();
+    InputState::SetKey(KeyCode::Space, false);
+    Frames(3);
+    Capture("choose-control.png");
+    auto* list = GameObject::Find("Menu Canvas/Choose Control/Candidates")->GetComponent<ListView>();
+    ASSERT_EQ(list->items().size(), 1u);
+    const Rect row = list->ItemRect(0);
+    const Vector3 bar = cam->WorldToScreenPoint(list->rectTransform()->LocalToWorld({row.xMax() - 10, row.center().y}));
+    ASSERT_TRUE(OnScreen(bar));
+    EXPECT_GT(At(bar.x, bar.y).b, 150) << "the one candidate is selected";
+    const Vector3 word = cam->WorldToScreenPoint(list->rectTransform()->LocalToWorld({row.xMin() + 30, row.center().y}));
+    EXPECT_GT(Count(word, 8, lit), 4) << "\"Space\" listed";
 }
 
 }  // namespace
