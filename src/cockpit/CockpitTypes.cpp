@@ -45,9 +45,9 @@
 #include "cockpit/pointer/WorldSpaceOverlayUI.h"
 #include "cockpit/radar/radar.h"
 #include "cockpit/radar/reticle.h"
-#include "cockpit/ChooseControl.h"
-#include "cockpit/ConfigButtonParent.h"
-#include "cockpit/ControlHelp.h"
+#include "cockpit/controls/ChooseControl.h"
+#include "cockpit/controls/ConfigButtonParent.h"
+#include "cockpit/controls/ControlHelp.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterCockpitTypes(plat::TypeRegistry& types) {

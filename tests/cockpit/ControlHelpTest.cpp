@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cockpit/ControlHelp.h"
-#include "cockpit/ShipControlData.h"
+#include "cockpit/controls/ControlHelp.h"
+#include "cockpit/controls/ShipControlData.h"
 #include "core/Config.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"

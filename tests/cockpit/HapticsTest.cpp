@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "cockpit/Haptics.h"
+#include "cockpit/controls/Haptics.h"
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/Health.h"
-#include "flight/Weapon.h"
+#include "flight/damage/Health.h"
+#include "flight/weapons/Weapon.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/xr/Headset.h"

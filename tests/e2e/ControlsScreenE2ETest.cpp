@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "cockpit/ChooseControl.h"
-#include "cockpit/ConfigButtonParent.h"
-#include "cockpit/GamepadConfig.h"
+#include "cockpit/controls/ChooseControl.h"
+#include "cockpit/controls/ConfigButtonParent.h"
+#include "cockpit/controls/GamepadConfig.h"
 #include "core/Config.h"
-#include "flight/Engine.h"
+#include "flight/drives/Engine.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/Weapon.h"
-#include "missions/MissionTestSupport.h"
+#include "flight/weapons/Weapon.h"
+#include "support/MissionTestSupport.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/ListView.h"

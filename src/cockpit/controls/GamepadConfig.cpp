@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "cockpit/ChooseControl.h"
-#include "cockpit/ConfigButtonParent.h"
-#include "cockpit/ShipControlData.h"
+#include "cockpit/controls/ChooseControl.h"
+#include "cockpit/controls/ConfigButtonParent.h"
+#include "cockpit/controls/ShipControlData.h"
 #include "core/Config.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/ui/Button.h"

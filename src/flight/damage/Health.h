@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "cockpit/Haptics.h"
+#include "cockpit/controls/Haptics.h"
 #include "flight/Team.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Haptics.h"
+#include "cockpit/controls/Haptics.h"
 #include "flight/Team.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/data/EnumNames.h"

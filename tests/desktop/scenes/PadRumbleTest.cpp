@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/Haptics.h"
+#include "cockpit/controls/Haptics.h"
 #include "core/Config.h"
-#include "flight/Health.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/Weapon.h"
-#include "flight/WeaponSystem.h"
+#include "flight/weapons/Weapon.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/input/InputState.h"

@@ -37,8 +37,8 @@
 #include "platform/engine/scene/Templates.h"
 #include "support/StartupFixture.h"
 #include "support/UiDriver.h"
-#include "cockpit/GamepadConfig.h"
-#include "cockpit/ConfigButtonParent.h"
+#include "cockpit/controls/GamepadConfig.h"
+#include "cockpit/controls/ConfigButtonParent.h"
 #include "platform/ui/ListView.h"
 
 using namespace plat;

@@ -1,6 +1,6 @@
-#include "cockpit/ChooseControl.h"
+#include "cockpit/controls/ChooseControl.h"
 
-#include "cockpit/GamepadConfig.h"
+#include "cockpit/controls/GamepadConfig.h"
 #include "core/Config.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
