@@ -82,6 +82,17 @@ protected:
         return go->AddComponent<T>();
     }
 
+    // A black sky, a camera and an overlay canvas "Hud" to draw widgets on.
+    Canvas* BlackSkyOverlay() {
+        auto sky = std::make_shared<Material>("Skybox");
+        sky->SetColor("_Tint", {0, 0, 0, 1});
+        RenderSettings::set_skybox(sky);
+        GameObject::Create("Camera")->AddComponent<Camera>();
+        auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
+        canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+        return canvas;
+    }
+
     // Saves the last frame and loads it back, so the PNG path is checked with the picture.
     void Capture() {
         auto path =
@@ -535,12 +546,7 @@ int LitIn(const std::function<Rgb(float, float)>& at, int x0, int y0, int x1, in
 }
 
 TEST_F(GlRendererTest, TextWrapsWithinItsBoxOrRunsOnAndTruncatedTextStopsAtItsFoot) {
-    auto sky = std::make_shared<Material>("Skybox");
-    sky->SetColor("_Tint", {0, 0, 0, 1});
-    RenderSettings::set_skybox(sky);
-    GameObject::Create("Camera")->AddComponent<Camera>();
-    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
-    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    Canvas* canvas = BlackSkyOverlay();
     const char* words = "one two three four five six";
     // 100 wide and 100 tall at the top left: wraps onto several lines, none past its right edge.
     auto* wrapped = Widget<Text>(canvas, {0, 140}, {100, 100});
@@ -573,12 +579,7 @@ TEST_F(GlRendererTest, TextWrapsWithinItsBoxOrRunsOnAndTruncatedTextStopsAtItsFo
 }
 
 TEST_F(GlRendererTest, ALineHeightOfZeroAtABreakPutsTheNextLineOnTheSameRow) {
-    auto sky = std::make_shared<Material>("Skybox");
-    sky->SetColor("_Tint", {0, 0, 0, 1});
-    RenderSettings::set_skybox(sky);
-    GameObject::Create("Camera")->AddComponent<Camera>();
-    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
-    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    Canvas* canvas = BlackSkyOverlay();
     // Two label-and-value rows, as the ship's status readout writes them, in a box 300 x 100.
     auto* rows = Widget<Text>(canvas, {0, 140}, {300, 100});
     rows->fontSize = 20;
@@ -596,12 +597,7 @@ TEST_F(GlRendererTest, ALineHeightOfZeroAtABreakPutsTheNextLineOnTheSameRow) {
 }
 
 TEST_F(GlRendererTest, ATableDrawsItsHeaderAndItsRowsInTheirColumns) {
-    auto sky = std::make_shared<Material>("Skybox");
-    sky->SetColor("_Tint", {0, 0, 0, 1});
-    RenderSettings::set_skybox(sky);
-    GameObject::Create("Camera")->AddComponent<Camera>();
-    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
-    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    Canvas* canvas = BlackSkyOverlay();
     // 200 x 100 at (20, 100): rows of 25 from its top, two columns of 100.
     auto* table = Widget<Table>(canvas, {20, 100}, {200, 100});
     table->rowHeight = 25;
@@ -629,12 +625,7 @@ TEST_F(GlRendererTest, ATableDrawsItsHeaderAndItsRowsInTheirColumns) {
 }
 
 TEST_F(GlRendererTest, AProgressBarShowsItsTrackAndFillsItsShareFromTheLeft) {
-    auto sky = std::make_shared<Material>("Skybox");
-    sky->SetColor("_Tint", {0, 0, 0, 1});
-    RenderSettings::set_skybox(sky);
-    GameObject::Create("Camera")->AddComponent<Camera>();
-    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
-    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    Canvas* canvas = BlackSkyOverlay();
     // 200 x 20 at (60, 100), 30 out of 100.
     auto* bar = Widget<ProgressBar>(canvas, {60, 100}, {200, 20});
     bar->Max = 100;
@@ -652,12 +643,7 @@ TEST_F(GlRendererTest, AProgressBarShowsItsTrackAndFillsItsShareFromTheLeft) {
 }
 
 TEST_F(GlRendererTest, AListViewDrawsItsItemsFromTheTopAndABarUnderTheSelectedOne) {
-    auto sky = std::make_shared<Material>("Skybox");
-    sky->SetColor("_Tint", {0, 0, 0, 1});
-    RenderSettings::set_skybox(sky);
-    GameObject::Create("Camera")->AddComponent<Camera>();
-    auto* canvas = GameObject::Create("Hud")->AddComponent<Canvas>();
-    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    Canvas* canvas = BlackSkyOverlay();
     // 200 x 100 at (20, 100): rows of 30 from its top, at 170, 140 and 110.
     auto* list = Widget<ListView>(canvas, {20, 100}, {200, 100});
     list->itemHeight = 30;

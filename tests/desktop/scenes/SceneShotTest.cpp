@@ -109,6 +109,29 @@ protected:
         return n;
     }
 
+    // The player ship's nav computer, looked at through the NavComp control (a pad's button 9):
+    // its arm, its screen and the camera that shows it.
+    struct NavCompView {
+        NavCompControl* arm = nullptr;
+        NavCompController* screen = nullptr;
+        Camera* cam = nullptr;
+    };
+    void LookAtNavComp(NavCompView& view) {
+        GameObject* ship = PlayerSingleton::player.get().get();
+        ASSERT_NE(ship, nullptr);
+        view.arm = ship->GetComponentInChildren<NavCompControl>(true);
+        view.screen = ship->GetComponentInChildren<NavCompController>(true);
+        ASSERT_TRUE(view.arm && view.screen);
+        const KeyCode key = Config::JoystickButton(0, 9);
+        InputState::SetKey(key, true);
+        Frames(1);
+        InputState::SetKey(key, false);
+        Frames(30);
+        ASSERT_TRUE(view.arm->navCompActive);
+        view.cam = view.arm->navcompCameras.at(0)->GetComponent<Camera>();
+        ASSERT_NE(view.cam, nullptr);
+    }
+
     int width_ = kW, height_ = kH;
     unsigned char* pixels_ = nullptr;
     int w_ = 0, h_ = 0;
@@ -387,19 +410,10 @@ TEST_F(SceneShotTest, SurvivalsBriefAndStatusStayOnTheNavComputersScreen) {
     ASSERT_EQ(active(), Endless::SceneFor(0));
     Frames(60);
     Capture("survival-forward.png");
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
-    auto* arm = ship->GetComponentInChildren<NavCompControl>(true);
-    auto* screen = ship->GetComponentInChildren<NavCompController>(true);
-    ASSERT_TRUE(arm && screen);
-    const KeyCode key = Config::JoystickButton(0, 9);
-    InputState::SetKey(key, true);
-    Frames(1);
-    InputState::SetKey(key, false);
-    Frames(30);
-    ASSERT_TRUE(arm->navCompActive);
-    Camera* cam = arm->navcompCameras.at(0)->GetComponent<Camera>();
-    ASSERT_NE(cam, nullptr);
+    NavCompView view;
+    ASSERT_NO_FATAL_FAILURE(LookAtNavComp(view));
+    NavCompController* screen = view.screen;
+    Camera* cam = view.cam;
     auto* rt = screen->GetComponent<RectTransform>();
     const Rect r = rt->rect();
     const Color backing = screen->GetComponent<Image>()->color;
@@ -440,21 +454,12 @@ TEST_F(SceneShotTest, FarFromTheOriginTheNavComputerDrawsAsAtTheStart) {
     ASSERT_TRUE(LoadScene("Deep Space", 200));
     Config::Init();
     Frames(60);
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
-    auto* arm = ship->GetComponentInChildren<NavCompControl>(true);
-    auto* screen = ship->GetComponentInChildren<NavCompController>(true);
-    ASSERT_TRUE(arm && screen);
-    const KeyCode key = Config::JoystickButton(0, 9);
-    InputState::SetKey(key, true);
-    Frames(1);
-    InputState::SetKey(key, false);
-    Frames(30);
-    ASSERT_TRUE(arm->navCompActive);
+    NavCompView view;
+    ASSERT_NO_FATAL_FAILURE(LookAtNavComp(view));
+    NavCompController* screen = view.screen;
     screen->ShowTab(NavCompController::ActiveTab::Status);
     Frames(10);
-    Camera* cam = arm->navcompCameras.at(0)->GetComponent<Camera>();
-    ASSERT_NE(cam, nullptr);
+    Camera* cam = view.cam;
     auto* rt = screen->GetComponent<RectTransform>();
     const Rect r = rt->rect();
     const Vector3 lo = cam->WorldToScreenPoint(rt->LocalToWorld({r.xMin(), r.y}));
@@ -467,6 +472,7 @@ TEST_F(SceneShotTest, FarFromTheOriginTheNavComputerDrawsAsAtTheStart) {
     ASSERT_GT(near.size(), 10000u);
 
     const Vector3 far{1.0e6f, 2.0e5f, -1.0e6f};
+    GameObject* ship = PlayerSingleton::player.get().get();
     ship->transform()->set_position(ship->transform()->position() + far);
     Frames(3);
     ASSERT_GT(ship->transform()->position().magnitude(), 1.0e6f) << "the ship stayed out there";
