@@ -98,8 +98,10 @@ TEST_F(AppStartE2E, WindowWithNoUsableFontSaysSo) {
     test::TempContent content;
     content.Write("scenes/Empty.json", "{\"objects\": []}");
     content.Write("resources/Fonts/Default.json", "{\"regular\": [\"NoSuchFace.ttf\"], \"bold\": []}");
+    // The GL driver keeps allocations for the process's life that a leak check would report; the
+    // window tests run without the leak check for the same reason.
     GameRun r = Game(dir, "--frames 5 --scene Empty --data-dir '" + data() + "'",
-                     "KORVANE_CONTENT_DIR='" + content.dir() + "' ", true);
+                     "KORVANE_CONTENT_DIR='" + content.dir() + "' ASAN_OPTIONS=detect_leaks=0 ", true);
     if (r.err.find("running in a window") == std::string::npos) GTEST_SKIP() << "no window: " << r.err;
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Font '" + content.dir() + "/resources/Fonts/NoSuchFace.ttf' could not be opened"),
