@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/prefs/SqliteFile.h"
 #include "platform/engine/data/Json.h"
 #include <nlohmann/json.hpp>
 
@@ -80,188 +81,7 @@ const char* const kSetup =
     " WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS entries_by_rank ON entries(board, score DESC, seq);";
 
-enum class Opened { Ok, ReadOnly, Corrupt, Failed };
-
-bool IsDamage(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// The file is there but this process may not write it (mode, owner, read-only folder or mount).
-bool IsWriteRefused(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
-           primary == SQLITE_AUTH;
-}
-
-std::string ErrorOf(sqlite3* db, int rc) {
-    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-}
-
-// The first column of the first row, or "" (rc tells whether a row came).
-std::string FirstText(sqlite3* db, const char* sql, int& rc) {
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (rc != SQLITE_OK) return "";
-    rc = sqlite3_step(st);
-    std::string text;
-    if (rc == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        text = t ? reinterpret_cast<const char*>(t) : "";
-    }
-    sqlite3_finalize(st);
-    return text;
-}
-
-// Damage past the header shows only when a page is read; a view, a trigger or a table of
-// another shape would turn plain writes into something else. Any of them: not the boards.
-Opened Verify(sqlite3* db, std::string& failure) {
-    int rc = SQLITE_OK;
-    const std::string verdict = FirstText(db, "PRAGMA quick_check", rc);
-    if (rc != SQLITE_ROW) {
-        failure = ErrorOf(db, rc);
-        return IsDamage(rc) ? Opened::Corrupt : Opened::Failed;
-    }
-    if (verdict != "ok") {
-        failure = verdict;
-        return Opened::Corrupt;
-    }
-    const std::string other =
-        FirstText(db, "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('view', 'trigger')", rc);
-    if (rc == SQLITE_ROW) {
-        failure = "it holds a " + other;
-        return Opened::Corrupt;
-    }
-    if (rc != SQLITE_DONE) {
-        failure = ErrorOf(db, rc);
-        return IsDamage(rc) ? Opened::Corrupt : Opened::Failed;
-    }
-    const std::string shape = FirstText(db,
-                                        "SELECT group_concat(name || ':' || pk, ',') FROM "
-                                        "(SELECT name, pk FROM pragma_table_info('entries') ORDER BY cid)",
-                                        rc);
-    if (rc != SQLITE_ROW || shape != "board:1,user:2,score:0,extra:0,updated:0,seq:0") {
-        failure = "its entries table has another layout (" + shape + ")";
-        return Opened::Corrupt;
-    }
-    return Opened::Ok;
-}
-
-// A file: URI for the path, with the characters URIs reserve escaped.
-std::string FileUri(const std::string& path, const char* query) {
-    std::string uri = "file:";
-    for (char ch : path) {
-        if (ch == '%' || ch == '?' || ch == '#') {
-            static const char kHex[] = "0123456789abcdef";
-            uri += '%';
-            uri += kHex[(unsigned char)ch >> 4];
-            uri += kHex[(unsigned char)ch & 0xf];
-        } else {
-            uri += ch;
-        }
-    }
-    return uri + "?" + query;
-}
-
-// Copies boards this process may only read into memory, so they can be shown (and this run's
-// results added) without touching the file.
-Opened OpenReadOnly(const std::string& path, sqlite3*& out, std::string& failure) {
-    // Without write access there may be no way to make the WAL index; an immutable open reads
-    // the main file alone.
-    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
-        sqlite3* file = nullptr;
-        int rc = sqlite3_open_v2(FileUri(path, query).c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                 nullptr);
-        if (rc == SQLITE_OK) sqlite3_busy_timeout(file, kBusyMs);
-        sqlite3* mem = nullptr;
-        if (rc == SQLITE_OK) rc = sqlite3_open(":memory:", &mem);
-        if (rc == SQLITE_OK) {
-            sqlite3_backup* copy = sqlite3_backup_init(mem, "main", file, "main");
-            if (!copy) {
-                rc = sqlite3_errcode(mem);
-            } else {
-                rc = sqlite3_backup_step(copy, -1);
-                sqlite3_backup_finish(copy);
-                if (rc == SQLITE_DONE) rc = SQLITE_OK;
-            }
-        }
-        if (rc != SQLITE_OK) {
-            failure = ErrorOf(file, rc);
-            sqlite3_close(mem);
-            sqlite3_close(file);
-            if (IsDamage(rc)) return Opened::Corrupt;
-            continue;
-        }
-        sqlite3_close(file);
-        const std::string reason = failure;
-        rc = sqlite3_exec(mem, kSetup, nullptr, nullptr, nullptr);
-        Opened verdict = rc == SQLITE_OK ? Verify(mem, failure) : Opened::Corrupt;
-        if (rc != SQLITE_OK) failure = sqlite3_errmsg(mem);
-        if (verdict != Opened::Ok) {
-            sqlite3_close(mem);
-            return verdict;
-        }
-        failure = reason;
-        out = mem;
-        return Opened::ReadOnly;
-    }
-    // Not even readable: no use to anyone, so fresh boards serve better.
-    return Opened::Corrupt;
-}
-
-// Opens the file and checks it can serve as the boards.
-Opened TryOpen(const std::string& path, sqlite3*& out, std::string& failure) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::error_code ec;
-    const bool isFile = path != ":memory:" && fs::is_regular_file(path, ec);
-    auto fail = [&](int code) {
-        failure = ErrorOf(db, code);
-        sqlite3_close(db);
-        if (isFile && IsWriteRefused(code)) return OpenReadOnly(path, out, failure);
-        return IsDamage(code) ? Opened::Corrupt : Opened::Failed;
-    };
-    if (rc != SQLITE_OK) return fail(rc);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY);
-    sqlite3_busy_timeout(db, kBusyMs);
-    const std::string setup = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") + kSetup;
-    rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    const Opened verdict = Verify(db, failure);
-    if (verdict != Opened::Ok) {
-        sqlite3_close(db);
-        return verdict;
-    }
-    out = db;
-    return Opened::Ok;
-}
-
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc);
-    return buf;
-}
-
-// Renames the file (and its journal) out of the way; returns the new name, or "" on failure.
-std::string MoveAside(const std::string& path, std::string& failure) {
-    std::string aside = path + ".corrupt-" + TimeStamp();
-    std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = path + ".corrupt-" + TimeStamp() + "-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec) {
-        failure = ec.message();
-        return "";
-    }
-    // An old journal must not be replayed into the fresh file.
-    for (const char* suffix : {"-wal", "-journal"}) {
-        if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
-    }
-    fs::remove(path + "-shm", ec);
-    return aside;
-}
+const SqliteLayout kLayout{kSetup, "entries", "board:1,user:2,score:0,extra:0,updated:0,seq:0", kBusyMs};
 
 }  // namespace
 
@@ -278,22 +98,22 @@ std::unique_ptr<LeaderboardStore> LeaderboardStore::Open(const std::string& path
     }
     for (int attempt = 0;; ++attempt) {
         sqlite3* db = nullptr;
-        Opened result = TryOpen(path, db, failure);
-        if (result == Opened::Ok || result == Opened::ReadOnly) {
+        SqliteOpened result = SqliteFile::Open(path, kLayout, db, failure);
+        if (result == SqliteOpened::Ok || result == SqliteOpened::ReadOnly) {
             std::unique_ptr<LeaderboardStore> store(new LeaderboardStore(db));
             if (store->Prepare(failure)) {
-                if (result == Opened::ReadOnly) {
+                if (result == SqliteOpened::ReadOnly) {
                     store->notSaved_ = "the leaderboards " + path + " can only be read (" + failure + ")";
                     Log::WarningFormat("{0}; they are shown, new results last only for this run", store->notSaved_);
                 }
                 failure.clear();
                 return store;
             }
-            result = Opened::Corrupt;  // a database, but not laid out as the boards
+            result = SqliteOpened::Corrupt;  // a database, but not laid out as the boards
         }
-        if (result != Opened::Corrupt || inMemory || attempt > 0) return nullptr;
+        if (result != SqliteOpened::Corrupt || inMemory || attempt > 0) return nullptr;
         const std::string reason = failure;
-        const std::string aside = MoveAside(path, failure);
+        const std::string aside = SqliteFile::MoveAside(path, failure);
         if (aside.empty()) {
             failure = "it is unreadable (" + reason + ") and could not be moved aside: " + failure;
             return nullptr;
