@@ -9,6 +9,7 @@
 #include "missions/navcomp/LoadoutPanel.h"
 #include "missions/sensors/LocationTrigger.h"
 #include "missions/navcomp/LogPanel.h"
+#include "missions/MissionButtonController.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompControl.h"
@@ -21,6 +22,7 @@
 #include "missions/RoundSystem.h"
 #include "missions/ScoreLine.h"
 #include "missions/sensors/ShipFacingMe.h"
+#include "missions/StarRating.h"
 #include "missions/navcomp/StatusPanel.h"
 #include "missions/navcomp/SystemPanel.h"
 #include "missions/navcomp/WarpPanel.h"
@@ -37,6 +39,8 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     FreeFlightOnly::Register(types);
     MissionSceneManager::Register(types);
     MissionWin::Register(types);
+    MissionButtonController::Register(types);
+    StarRating::Register(types);
     EndlessLeaderboard::Register(types);
     NavCompControl::Register(types);
     NavCompController::Register(types);
