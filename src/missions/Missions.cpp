@@ -12,6 +12,7 @@
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompController.h"
+#include "missions/campaign/ArrivingAtBrinthorn.h"
 #include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
@@ -66,7 +67,7 @@ void Missions::Load() {
         {"Survival", 0, "", &Endless::CreateMission},
         {"Practice", 0, "", nullptr},
         {"Tutorial", 0, "", nullptr},
-        {"Arriving at Brinthorn", 1, "arriving", nullptr},
+        {"Arriving at Brinthorn", 1, "arriving", &ArrivingAtBrinthorn::CreateMission},
         {"System Patrol", 2, "systempatrol", nullptr},
         {"Lone Fighter", 3, "lonefighter", nullptr},
         {"Scout Asteroid Field", 4, "scoutasteroidfield", nullptr},
