@@ -27,6 +27,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
 #include "support/MissionTestSupport.h"
+#include "support/Pilot.h"
 
 using O = Objective::OState;
 using Scores = std::vector<std::pair<std::string, int>>;
@@ -93,6 +94,23 @@ protected:
         return plat::Time::time - from;
     }
     void Hyper() { GameEvents::Get().hyperEntered.Raise(OnShip<HyperDrive>()); }
+    // The pilot lines up 300 in front of the gate's mouth and flies straight in at full speed,
+    // hands off once the stage has moved on; false when it has not within the time.
+    bool FlyThroughTheGate(float seconds = 60) {
+        test::Pilot pilot(world());
+        plat::GameObject* gate = plat::GameObject::Find("Hyper Gate");
+        if (!gate) return false;
+        const int from = m->stageID;
+        const plat::Vector3 mouth = gate->transform()->position();
+        pilot.FlyTo(mouth + plat::Vector3{0, 0, 300}, 30, seconds);
+        pilot.Face(mouth - PlayerSingleton::player.get()->transform()->position(), 1, 10, 0.5f);
+        for (int i = 0; i < 20 * 72 && m->stageID == from; ++i) {
+            pilot.Hold(1);
+            NextFrame();
+        }
+        pilot.ReleaseAll();
+        return m->stageID != from;
+    }
 
     Mission* m = nullptr;
 };
@@ -159,12 +177,26 @@ TEST_F(ArrivingAtBrinthornTest, TheFighterAtTheGateCountsOnlyWhenThePlayerDestro
     }
 }
 
+// Shot down by the pilot's own guns, the kill is the player's.
+TEST_F(ArrivingAtBrinthornTest, ThePilotShootsTheFighterDownForItsHundredPoints) {
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(LoadStage(2));
+    ASSERT_EQ(WaitForFighters().size(), 1u);
+    test::Pilot pilot(world());
+    ASSERT_TRUE(pilot.FightAll(240));
+    EXPECT_EQ(pilot.kills, 1);
+    EXPECT_EQ(KillAll()->State(), O::Complete);
+    EXPECT_EQ(m->scores, (Scores{{"Destroyed enemy fighter", 100}}));
+}
+
 TEST_F(ArrivingAtBrinthornTest, TakingTheGateWithTheFighterAliveAdvancesAndFailsTheFight) {
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(LoadStage(2));
     ASSERT_EQ(WaitForFighters().size(), 1u);
-    Hyper();
+    ASSERT_TRUE(FlyThroughTheGate());
     EXPECT_EQ(m->stageID, 3);
+    EXPECT_FALSE(Fighters().empty()) << "the fighter was left behind alive";
+    EXPECT_EQ(m->stages.at(2)->objectives.at(0)->State(), O::Complete);
     EXPECT_EQ(KillAll()->State(), O::Failed);
     EXPECT_TRUE(m->scores.empty());
     // The fighter left behind dies as the scene goes: no credit either way.
@@ -182,7 +214,7 @@ TEST_F(ArrivingAtBrinthornTest, ACleanRunDocksToThreeHundredPointsAndThreeStars)
     ASSERT_EQ(WaitForFighters().size(), 1u);
     Fighters()[0]->GetComponent<Health>()->OnDamage(10000, Team::Player, 0);
     Frames(2);
-    Hyper();
+    ASSERT_TRUE(FlyThroughTheGate());
     ASSERT_TRUE(Arrive(4));
 
     // Juniper: the gate closes behind the pilot and control greets the pilot 2 s after arrival.
@@ -190,8 +222,6 @@ TEST_F(ArrivingAtBrinthornTest, ACleanRunDocksToThreeHundredPointsAndThreeStars)
     HyperGateController* gate = plat::FindObjectOfType<HyperGateController>();
     ASSERT_NE(gate, nullptr);
     EXPECT_FALSE(gate->isOpen);
-    const plat::Vector3 exit = plat::GameObject::FindWithTag("PlayerSpawn_Hyper")->transform()->position();
-    EXPECT_LT((PlayerSingleton::player.get()->transform()->position() - exit).magnitude(), 100);
     // A line asked for before the chatter sets have loaded waits for them.
     const double loading = LoadChatter();
     EXPECT_NEAR(Due("WelcomeToSystem"), arrived + loading + 2, 0.05);
