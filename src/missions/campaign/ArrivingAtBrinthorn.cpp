@@ -37,7 +37,7 @@ void BuildStages(Mission* m) {
     open->location.locationCoordinates = {0.3f, 0.2f};
     open->customSkyBoxName = ArrivingAtBrinthorn::kSky;
     MissionUtils::AddWarpToObjective(open, "Warp to the hyper gate", true, O::InProgress, "");
-    // After the warp blip is placed, so the first thing seen through the fade is the way on.
+    // After the warp-to objective's own start handler, which places the blip.
     open->onStart.AddPermanent([](MissionStage*) { ArrivingAtBrinthorn::FirstStageOnStart(); });
 
     MissionUtils::AddWarpStage(m);
@@ -50,7 +50,8 @@ void BuildStages(Mission* m) {
     MissionUtils::AddHyperToObjective(gate, "Hyper to the Juniper system", true, O::InProgress);
     Objective* killAll = MissionScript::AddObjective(gate, "Destroy the enemy fighter", false, O::InProgress);
     gate->onStart.AddPermanent([](MissionStage* s) { ArrivingAtBrinthorn::FightStageOnStart(*s); });
-    // Whatever dies here is taken for the fighter; only the first death decides.
+    // Whatever dies here is taken for the fighter (it is the stage's only ship); the first death
+    // decides, so a later one cannot turn a completed fight into a failed one.
     gate->onEnemyKilled.AddPermanent([m, killAll](Enemy*, Team byTeam) {
         if (killAll->State() != O::InProgress) return;
         if (byTeam != Team::Player) {
