@@ -98,7 +98,9 @@ plat::Routine MissionWin::Play() {
         float remaining = float(points);
         float rowShown = 0;
         while (remaining > 0) {
-            const float step = std::min(remaining, pointsPerSecond * plat::Time::deltaTime);
+            // A speed of 0 or less would never finish: such a row shows at once.
+            const float step =
+                pointsPerSecond > 0 ? std::min(remaining, pointsPerSecond * plat::Time::deltaTime) : remaining;
             remaining -= step;
             rowShown += step;
             runningTotal += step;
