@@ -1,5 +1,8 @@
 #include "missions/MissionTypes.h"
 
+#include "missions/briefing/BriefingComputer.h"
+#include "missions/briefing/BriefingImageController.h"
+#include "missions/briefing/PlayBriefing.h"
 #include "missions/chatter/ChatterConsole.h"
 #include "missions/chatter/ChatterManager.h"
 #include "missions/CurrentLocation.h"
@@ -9,6 +12,7 @@
 #include "missions/navcomp/LoadoutPanel.h"
 #include "missions/sensors/LocationTrigger.h"
 #include "missions/navcomp/LogPanel.h"
+#include "missions/navcomp/MapPanel.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompControl.h"
@@ -47,6 +51,10 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     LoadoutPanel::Register(types);
     ObjectivePanel::Register(types);
     StatusPanel::Register(types);
+    MapPanel::Register(types);
+    PlayBriefing::Register(types);
+    BriefingComputer::Register(types);
+    BriefingImageController::Register(types);
     NavPoint::Register(types);
     ObjectiveMonitor::Register(types);
     PlayerSeesMe::Register(types);
