@@ -15,6 +15,13 @@
 #include "flight/PlayerSingleton.h"
 #include "missions/survival/Endless.h"
 #include "missions/Missions.h"
+#include "missions/Mission.h"
+#include "missions/MissionStage.h"
+#include "missions/briefing/BriefingSlide.h"
+#include "missions/chatter/Chatter.h"
+#include "missions/chatter/ChatterManager.h"
+#include "missions/navcomp/MapPanel.h"
+#include "missions/navcomp/SolarSystemMap.h"
 #include "missions/navcomp/NavCompControl.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/navcomp/NavCompTab.h"
@@ -643,3 +650,64 @@ TEST_F(SceneShotTest, AnExplosionIsARoundFireballNotASquare) {
     }
 }
 
+
+// A briefing's map slide on the room's screen: the Juniper map's picture, its places' icons and
+// the route of a patrol from Brinthorn in amber.
+// The briefing room's screen is 25 m away: a window large enough to make out the map's icons.
+class WideSceneShotTest : public SceneShotTest {
+protected:
+    WideSceneShotTest() {
+        width_ = 1280;
+        height_ = 720;
+    }
+};
+
+TEST_F(WideSceneShotTest, TheBriefingRoomShowsAMapSlideWithItsIconsAndRoute) {
+    Missions::Init();
+    auto mission = std::make_unique<Mission>();
+    mission->title = "Briefing shot";
+    mission->chatterKey = "systempatrol";
+    mission->onResetMission.AddPermanent([](Mission* m) {
+        m->stages.clear();
+        auto stage = std::make_unique<MissionStage>();
+        stage->sceneName = "Briefing room";
+        stage->CreateStartingSlide()->location.mapName = "Fringar Map";
+        BriefingSlide* patrol = stage->CreateSlide(1);
+        patrol->location = {"Juniper Map", "Brinthorn", {}, true};
+        for (const char* p : {"Brinthorn", "Kibinar (Gas Giant)", "Hyper Gate to Fringar", "Asteroid Field XD239", "Ice Field", "Brinthorn"})
+            patrol->route.emplace_back(p);
+        m->AddNextStage(std::move(stage));
+    });
+    Mission* m = mission.get();
+    Missions::instance->missions.push_back(std::move(mission));
+    Missions::instance->StartMission(m);
+    auto chatter = [] { return ChatterManager::instance.get().get(); };
+    for (int i = 0; i < 600 && !(chatter() && chatter()->currentChatter && chatter()->currentChatter->key == "briefing1"); ++i)
+        Frames(1);
+    ASSERT_TRUE(chatter() && chatter()->currentChatter);
+    Frames(30);
+    Capture("briefing-map.png");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
+    ASSERT_TRUE(panel->map);
+    ASSERT_EQ(panel->map->systemName, "Juniper");
+    RectTransform* rt = panel->GetComponent<RectTransform>();
+    auto screen = [&](Vector2 mapPos) { return cam->WorldToScreenPoint(rt->LocalToWorld(panel->ToPanel(mapPos))); };
+    const SolarSystemLocation* brinthorn = panel->map->FindLocation("Brinthorn");
+    const SolarSystemLocation* ice = panel->map->FindLocation("Ice Field");
+    ASSERT_TRUE(brinthorn && ice);
+    // The station's icon is cyan, the ice field's pale blue, both over the dark map picture; the
+    // marker ring round the station is green.
+    const Vector3 b = screen(brinthorn->position);
+    ASSERT_TRUE(OnScreen(b));
+    EXPECT_GT(Count(b, 4, [](Rgb p) { return p.b > 150 && p.g > 150 && p.r < p.g - 40; }), 3) << "station icon";
+    EXPECT_GT(Count(screen(ice->position), 4, [](Rgb p) { return p.b > 170 && p.sum() > 450; }), 3) << "ice icon";
+    // The picture: dark navy where no place is, unlike the bare screen beside the map.
+    const Vector3 empty = screen({-0.85f, 0.05f});
+    EXPECT_LT(At(empty.x, empty.y).sum(), 150);
+    EXPECT_GT(At(empty.x, empty.y).b, At(empty.x, empty.y).r);
+    // The route: amber half way from the ice field back to the station.
+    const Vector3 mid = screen((ice->position + brinthorn->position) * 0.5f);
+    EXPECT_GT(Count(mid, 3, [](Rgb p) { return p.r > 150 && p.r > p.b + 80; }), 2) << "route";
+}
