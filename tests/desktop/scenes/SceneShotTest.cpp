@@ -20,6 +20,7 @@
 #include "missions/briefing/BriefingSlide.h"
 #include "missions/chatter/Chatter.h"
 #include "missions/chatter/ChatterManager.h"
+#include "missions/CurrentLocation.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
 #include "missions/navcomp/NavCompControl.h"
@@ -336,7 +337,7 @@ TEST_F(SceneShotTest, DeepSpaceNavCompControlShowsTheNavComputersScreenReadably)
         EXPECT_GT(ink(label, [&](Rgb p) { return Distance(p, c) < 90; }), 8) << label->plainText();
         ++tabs;
     }
-    EXPECT_EQ(tabs, 6);
+    EXPECT_EQ(tabs, 7);
 
     // The Warp tab: its two columns of text are there, white and red on the dark panel.
     screen->ShowTab(NavCompController::ActiveTab::Warp);
@@ -710,4 +711,48 @@ TEST_F(WideSceneShotTest, TheBriefingRoomShowsAMapSlideWithItsIconsAndRoute) {
     // The route: amber half way from the ice field back to the station.
     const Vector3 mid = screen((ice->position + brinthorn->position) * 0.5f);
     EXPECT_GT(Count(mid, 3, [](Rgb p) { return p.r > 150 && p.r > p.b + 80; }), 2) << "route";
+}
+
+// The nav computer's Map tab in the Vespera system at (0.3, 0.2), as the first mission starts:
+// the map's picture, the hyper gate's amber icon and the green marker where the player is; the
+// seven tab buttons stay left of the close button.
+TEST_F(SceneShotTest, TheMapTabShowsTheSystemWithTheGateAndWhereThePlayerIs) {
+    InputSystem::Current().SetJoystickNames({"Xbox Wireless Controller"});  // NavComp on button 9
+    ASSERT_TRUE(LoadScene("Deep Space", 200));
+    Config::Init();
+    auto* here = FindObjectOfType<CurrentLocation>();
+    ASSERT_NE(here, nullptr);
+    here->system = SolarSystemMap::Load("Vespera Map");
+    ASSERT_TRUE(here->system);
+    here->location = {0.3f, 0.2f};
+    Frames(60);
+    NavCompView view;
+    ASSERT_NO_FATAL_FAILURE(LookAtNavComp(view));
+    view.screen->ShowTab(NavCompController::ActiveTab::Map);
+    Frames(20);
+    Capture("navcomp-map.png");
+    auto* panel = RefCast<MapPanel>(view.screen->tabMap.at(NavCompController::ActiveTab::Map)).get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->map);
+    RectTransform* bg = panel->background->rectTransform();
+    auto screen = [&](Vector2 mapPos) { return view.cam->WorldToScreenPoint(bg->LocalToWorld(panel->ToPanel(mapPos))); };
+    const Vector3 gate = screen(panel->map->FindLocation("Hyper Gate to Juniper")->position);
+    ASSERT_TRUE(OnScreen(gate));
+    EXPECT_GT(Count(gate, 6, [](Rgb p) { return p.r > 200 && p.g > 120 && p.b < 120; }), 5) << "amber gate";
+    const Vector3 marker = screen({0.3f, 0.2f});
+    EXPECT_GT(Count(marker, 4, [](Rgb p) { return p.g > 180 && p.r < 150 && p.b < 150; }), 5) << "green marker";
+    // Each tab button ends left of the close button.
+    auto* close = GameObject::Find("PlayerShip/NavComp/Screen/Close");
+    float closeLeft = 1e9f;
+    if (close) {
+        auto* rt = close->GetComponent<RectTransform>();
+        closeLeft = rt->LocalToWorld({rt->rect().xMin(), 0}).x;
+    }
+    for (const auto& [id, tab] : view.screen->tabMap) {
+        auto* rt = tab->button->GetComponent<RectTransform>();
+        const Vector3 right = view.cam->WorldToScreenPoint(rt->LocalToWorld({rt->rect().xMax(), rt->rect().center().y}));
+        const Vector3 closeAt = view.cam->WorldToScreenPoint(
+            close ? close->GetComponent<RectTransform>()->worldCenter() : Vector3{closeLeft, 0, 0});
+        EXPECT_LT(right.x, closeAt.x - 10) << int(id);
+    }
 }
