@@ -29,6 +29,7 @@
 #include "missions/navcomp/SystemPanel.h"
 #include "missions/navcomp/WarpPanel.h"
 #include "missions/navcomp/WarpRadarBlip.h"
+#include "missions/navcomp/Worldmap.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMissionTypes(plat::TypeRegistry& types) {
@@ -52,6 +53,7 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     ObjectivePanel::Register(types);
     StatusPanel::Register(types);
     MapPanel::Register(types);
+    Worldmap::Register(types);
     PlayBriefing::Register(types);
     BriefingComputer::Register(types);
     BriefingImageController::Register(types);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "missions/MissionUtils.h"
 #include "missions/briefing/BriefingComputer.h"
 #include "missions/briefing/BriefingImage.h"
 #include "missions/briefing/BriefingImageController.h"
@@ -17,6 +18,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -34,10 +36,12 @@ constexpr const char* kLineText = "Line one of the briefing.";
 std::string ChatterFile(int briefingLines, int fillerLines) {
     std::string out = "[\n";
     for (int i = 0; i < fillerLines; ++i)
-        out += R"({"key": "filler)" + std::to_string(i) + R"(", "character": "Wing", "text": "Filler."},)" "\n";
+        out += R"({"key": "filler)" + std::to_string(i) +
+               R"(", "character": "Wing", "text": "Filler."},)"
+               "\n";
     for (int n = 1; n <= briefingLines; ++n)
-        out += R"({"key": "briefing)" + std::to_string(n) + R"(", "character": "Commander", "text": ")" + kLineText +
-               "\"}" + (n < briefingLines ? "," : "") + "\n";
+        out += R"({"key": "briefing)" + std::to_string(n) + R"(", "character": "Commander", "text": ")" +
+               kLineText + "\"}" + (n < briefingLines ? "," : "") + "\n";
     return out + "]\n";
 }
 
@@ -96,7 +100,8 @@ protected:
         for (int i = 0; i < int(seconds * 72); ++i) {
             Frames(1);
             Watch();
-            if (!starts.empty() && starts.back().first == key && starts.back().second == Time::time) return true;
+            if (!starts.empty() && starts.back().first == key && starts.back().second == Time::time)
+                return true;
         }
         return false;
     }
@@ -133,7 +138,8 @@ TEST_F(BriefingTest, FiveLinesPlayInOrderTwoSecondsInAndTheMissionStartsFiveSeco
     ASSERT_EQ(starts.size(), 5u);
     for (int n = 0; n < 5; ++n) EXPECT_EQ(starts[size_t(n)].first, "briefing" + std::to_string(n + 1));
     EXPECT_NEAR(starts[0].second - opened, 2.0, 0.05) << "queued after the 2 s pause";
-    for (int n = 1; n < 5; ++n) EXPECT_NEAR(starts[size_t(n)].second - starts[size_t(n) - 1].second, 2.2, 0.05);
+    for (int n = 1; n < 5; ++n)
+        EXPECT_NEAR(starts[size_t(n)].second - starts[size_t(n) - 1].second, 2.2, 0.05);
     ASSERT_EQ(ends.size(), 5u);
     ASSERT_EQ(advances.size(), 1u) << "one automatic start";
     EXPECT_NEAR(advances[0] - ends.back().second, 5.0, 0.05);
@@ -166,9 +172,15 @@ void BriefingTest::UseAButton(bool afterTheEnd, bool exit, int stageAfter, int s
     EXPECT_EQ(Events("cutscene_skip"), skips);
 }
 
-TEST_F(BriefingTest, StartDuringTheBriefingIsASkipAndAdvancesOnce) { UseAButton(false, false, 1, 1); }
-TEST_F(BriefingTest, StartAfterTheLastLineIsNoSkipAndAdvancesOnce) { UseAButton(true, false, 1, 0); }
-TEST_F(BriefingTest, ExitAfterTheLastLineNeverAdvances) { UseAButton(true, true, 0, 0); }
+TEST_F(BriefingTest, StartDuringTheBriefingIsASkipAndAdvancesOnce) {
+    UseAButton(false, false, 1, 1);
+}
+TEST_F(BriefingTest, StartAfterTheLastLineIsNoSkipAndAdvancesOnce) {
+    UseAButton(true, false, 1, 0);
+}
+TEST_F(BriefingTest, ExitAfterTheLastLineNeverAdvances) {
+    UseAButton(true, true, 0, 0);
+}
 
 TEST_F(BriefingTest, AChatterLoadLongerThanThePauseStillPlaysTheBriefingAndStartsTheMission) {
     // A line a frame: 400 lines take over 5 s to load at 72 frames a second.
@@ -251,12 +263,59 @@ TEST_F(BriefingTest, LineNumbersComeFromTheBriefingKeysOnly) {
         int number;
         bool logged;
     };
-    for (const Case& c : {Case{"briefing1", 1, false}, Case{"briefing98", 98, false}, Case{"briefing", 0, true},
-                          Case{"briefingEnd", 0, true}, Case{"WelcomeToSystem", 0, false}}) {
+    for (const Case& c :
+         {Case{"briefing1", 1, false}, Case{"briefing98", 98, false}, Case{"briefing", 0, true},
+          Case{"briefingEnd", 0, true}, Case{"WelcomeToSystem", 0, false}}) {
         log.Clear();
         EXPECT_EQ(PlayBriefing::LineNumber(c.key), c.number) << c.key;
         EXPECT_EQ(log.Contains("Failed to parse number from"), c.logged) << c.key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped room with a shipped chatter file: the lines play, the map slides show on the
+// projection and the mission starts by itself, with nothing logged as an error.
+class ShippedBriefingRoomTest : public test::MissionsTest {};
+
+TEST_F(ShippedBriefingRoomTest, PlaysTheLinesShowsTheMapAndStartsTheMission) {
+    Mission* m = AddMission("Shipped briefing", 0, [](Mission* mm) {
+        MissionStage* s = MissionUtils::AddBriefingStage(mm);
+        s->CreateStartingSlide()->location.mapName = "Fringar Map";
+        BriefingSlide* patrol = s->CreateSlide(2);
+        patrol->location = {"Juniper Map", "Brinthorn", {}, true};
+        for (const char* p : {"Brinthorn", "Kibinar (Gas Giant)", "Hyper Gate to Fringar", "Brinthorn"})
+            patrol->route.emplace_back(p);
+        AddStage(mm, "");
+    });
+    m->chatterKey = "systempatrol";
+    registry().StartMission(m);
+    ASSERT_TRUE(WaitForScene("Briefing room"));
+    auto* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
+    Frames(3);
+    ASSERT_TRUE(panel->map);
+    EXPECT_EQ(panel->map->systemName, "Fringar");
+    std::vector<std::string> heard;
+    Subscription sub;
+    bool listening = false;
+    for (int i = 0; i < 72 * 60 && m->stageID == 0; ++i) {
+        Frames(1);
+        if (!listening && ChatterManager::instance.get()) {
+            sub = ChatterManager::instance.get()->onChatterPlay.Add(
+                [&](Chatter* l) { heard.push_back(l->key); });
+            listening = true;
+        }
+        if (panel->map && panel->map->systemName == "Juniper") {
+            EXPECT_EQ(panel->routeRenderer->positionCount(), 4);
+            EXPECT_TRUE(panel->youAreHere->gameObject()->activeSelf());
+        }
+    }
+    EXPECT_EQ(m->stageID, 1) << "started by itself";
+    EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3"}));
+    EXPECT_EQ(panel->map->systemName, "Juniper");
+    EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 0);
 }
 
 }  // namespace

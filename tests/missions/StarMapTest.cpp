@@ -12,6 +12,7 @@
 #include "missions/MissionStage.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
+#include "missions/navcomp/Worldmap.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/scene/Resources.h"
 #include "platform/render/LineRenderer.h"
@@ -30,7 +31,8 @@ protected:
     StarMapTest() {
         // Brinthorn has no display name (its kind names it), "Beacon" no icon, and the last place
         // neither, so it gets no icon at all.
-        content.Write("resources/Maps/Test Map.json", R"({"systemName": "Test", "background": "Maps/Test", "locations": [
+        content.Write("resources/Maps/Test Map.json",
+                      R"({"systemName": "Test", "background": "Maps/Test", "locations": [
             {"enemyType": "Brinthorn", "position": [0.2, -0.1], "icon": "Maps/Icons/Station"},
             {"enemyType": "HyperGate", "displayName": "Gate", "position": [-0.5, 0.5], "icon": "Maps/Icons/Gate"},
             {"displayName": "Beacon", "position": [0.9, 0.9]},
@@ -48,7 +50,8 @@ protected:
     }
     // A mission of one stage in the mapped scene at `location`.
     MapPanel* Open(SolarSystemLocation::Reference location, bool showMap = true) {
-        Mission* m = AddMission("Mapped", 0, [location](Mission* mm) { AddStage(mm, "Mapped")->location = location; });
+        Mission* m =
+            AddMission("Mapped", 0, [location](Mission* mm) { AddStage(mm, "Mapped")->location = location; });
         m->showMap = showMap;
         registry().StartMission(m);
         EXPECT_TRUE(WaitForScene("Mapped"));
@@ -58,7 +61,8 @@ protected:
     // The icons made, not the template.
     static std::vector<GameObject*> Icons() {
         std::vector<GameObject*> out;
-        const GameObject* prototype = GameObject::Find("Map")->GetComponent<MapPanel>()->iconPrototype->gameObject();
+        const GameObject* prototype =
+            GameObject::Find("Map")->GetComponent<MapPanel>()->iconPrototype->gameObject();
         for (Transform* t : GameObject::Find("Map/Icons")->transform()->children())
             if (t && t->gameObject() != prototype) out.push_back(t->gameObject());
         return out;
@@ -118,9 +122,15 @@ void StarMapTest::Marker(const SolarSystemLocation::Reference& location, bool sh
     EXPECT_NEAR(p.y / panel->mapWidth, at.y, 1e-5f);
 }
 
-TEST_F(StarMapTest, AStageAtCoordinatesPutsTheMarkerThere) { Marker({"Test Map", "", {0.3f, 0.2f}, false}, true, {0.15f, 0.1f}); }
-TEST_F(StarMapTest, AStageAtANamedPlacePutsTheMarkerOnIt) { Marker({"Test Map", "Gate", {}, false}, true, {-0.25f, 0.25f}); }
-TEST_F(StarMapTest, AStageLeftAtTheCentreHidesTheMarker) { Marker({"Test Map", "", {}, false}, false, {}); }
+TEST_F(StarMapTest, AStageAtCoordinatesPutsTheMarkerThere) {
+    Marker({"Test Map", "", {0.3f, 0.2f}, false}, true, {0.15f, 0.1f});
+}
+TEST_F(StarMapTest, AStageAtANamedPlacePutsTheMarkerOnIt) {
+    Marker({"Test Map", "Gate", {}, false}, true, {-0.25f, 0.25f});
+}
+TEST_F(StarMapTest, AStageLeftAtTheCentreHidesTheMarker) {
+    Marker({"Test Map", "", {}, false}, false, {});
+}
 
 TEST_F(StarMapTest, WithTheMapHiddenTheTabIsEmptyAndClear) {
     MapPanel* panel = Open({"Test Map", "", {0.3f, 0.2f}, false}, false);
@@ -162,12 +172,26 @@ TEST_F(StarMapTest, ARouteJoinsItsPointsAndAPlaceTheMapLacksGoesToTheCentre) {
     EXPECT_TRUE(Icons().empty());
 }
 
+// A turned model keeps its tilt and turns 3 degrees a second about its own up axis.
+TEST_F(StarMapTest, AWorldmapTurnsAboutItsOwnUpAxis) {
+    GameObject* globe = GameObject::Create("Globe");
+    globe->transform()->set_localRotation(Quaternion::Euler(30, 0, 0));
+    const Vector3 up = globe->transform()->up();
+    globe->AddComponent<Worldmap>();
+    Frames(1);
+    const Vector3 before = globe->transform()->forward();
+    Seconds(10);
+    EXPECT_NEAR(Vector3::Angle(before, globe->transform()->forward()), 30, 0.2f);
+    EXPECT_NEAR(Vector3::Angle(up, globe->transform()->up()), 0, 0.01f);
+}
+
 // The shipped maps hold every place the campaign's stages and briefings name.
 TEST(ShippedStarMaps, HoldEveryPlaceTheCampaignNames) {
     const std::vector<std::pair<const char*, std::vector<const char*>>> named = {
         {"Vespera Map", {"Hyper Gate to Juniper"}},
-        {"Juniper Map", {"Brinthorn", "Kibinar (Gas Giant)", "Hyper Gate to Fringar", "Asteroid Field XD239",
-                         "Ice Field", "Hyper Gate to Vespera", "Hyper Gate to Senria Nebula"}},
+        {"Juniper Map",
+         {"Brinthorn", "Kibinar (Gas Giant)", "Hyper Gate to Fringar", "Asteroid Field XD239", "Ice Field",
+          "Hyper Gate to Vespera", "Hyper Gate to Senria Nebula"}},
         {"Fringar Map", {"Hyper Gate to Juniper", "Hyper Gate to Exode"}},
         {"Senria Nebula Map", {"Hyper Gate to Perod", "Hyper Gate to Juniper"}},
     };

@@ -1,21 +1,22 @@
 #include "StarMaps.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace texgen {
 namespace {
 
-constexpr int kMapSize = 512;   // the projection shows it about 500 pixels high at most
-constexpr int kIconSize = 64;   // icons show at 40 to 60 pixels
-constexpr int kSamples = 4;     // per pixel side, for smooth icon edges
+constexpr int kMapSize = 512;  // the projection shows it about 500 pixels high at most
+constexpr int kIconSize = 64;  // icons show at 40 to 60 pixels
+constexpr int kSamples = 4;    // per pixel side, for smooth icon edges
 
-float Clamp01(float x) { return std::min(1.0f, std::max(0.0f, x)); }
+float Clamp01(float x) {
+    return std::min(1.0f, std::max(0.0f, x));
+}
 
 struct Colour {
     float r, g, b;
@@ -147,7 +148,8 @@ Rgba StarMaps::StationIcon() {
     return Icon([](float x, float y, Colour& c) {
         c = {0.45f, 0.95f, 1.0f};
         const float ring = Ring(x, y, 0.62f, 0.13f);
-        const float spokes = (std::fabs(x) < 0.08f || std::fabs(y) < 0.08f) && std::hypot(x, y) < 0.62f ? 1.0f : 0.0f;
+        const float spokes =
+            (std::fabs(x) < 0.08f || std::fabs(y) < 0.08f) && std::hypot(x, y) < 0.62f ? 1.0f : 0.0f;
         const float hub = Disc(x, y, 0, 0, 0.22f);
         return std::max({ring, spokes, hub});
     });
@@ -169,7 +171,8 @@ Rgba StarMaps::GasGiantIcon() {
     // An orange-banded disc with a pale tilted ring in front of it.
     return Icon([](float x, float y, Colour& c) {
         const float ry = (y - x * 0.3f) * 3.2f;
-        const bool onRing = std::fabs(std::hypot(x, ry) - 0.86f) < 0.08f && (ry < 0 || std::hypot(x, y) > 0.5f);
+        const bool onRing =
+            std::fabs(std::hypot(x, ry) - 0.86f) < 0.08f && (ry < 0 || std::hypot(x, y) > 0.5f);
         if (onRing) {
             c = {0.95f, 0.88f, 0.7f};
             return 1.0f;
@@ -187,7 +190,7 @@ Rgba StarMaps::AsteroidsIcon() {
     // Brown-grey rocks of several sizes.
     return Icon([](float x, float y, Colour& c) {
         c = {0.75f, 0.66f, 0.55f};
-        const float rocks[][3] = {{-0.35f, 0.3f, 0.28f}, {0.35f, 0.4f, 0.2f}, {0.1f, -0.2f, 0.32f},
+        const float rocks[][3] = {{-0.35f, 0.3f, 0.28f},  {0.35f, 0.4f, 0.2f},   {0.1f, -0.2f, 0.32f},
                                   {-0.5f, -0.45f, 0.16f}, {0.6f, -0.35f, 0.14f}, {-0.05f, 0.7f, 0.12f}};
         float a = 0;
         for (const auto& r : rocks) a = std::max(a, Disc(x, y, r[0], r[1], r[2]));
@@ -202,7 +205,8 @@ Rgba StarMaps::IceFieldIcon() {
         auto shard = [&](float cx, float cy, float w, float h) {
             return std::fabs(x - cx) / w + std::fabs(y - cy) / h < 1 ? 1.0f : 0.0f;
         };
-        return std::max({shard(-0.35f, -0.05f, 0.2f, 0.6f), shard(0.15f, 0.15f, 0.22f, 0.75f), shard(0.55f, -0.25f, 0.16f, 0.45f)});
+        return std::max({shard(-0.35f, -0.05f, 0.2f, 0.6f), shard(0.15f, 0.15f, 0.22f, 0.75f),
+                         shard(0.55f, -0.25f, 0.16f, 0.45f)});
     });
 }
 

@@ -13,11 +13,11 @@ namespace texgen {
 class StarMaps {
 public:
     struct System {
-        std::string name;      // the picture's file name, "Maps/<name>"
-        std::string mapFile;   // the map's data, for its places' positions
-        float sun[3];          // the star's colour; all 0 for a system without one in view
-        float dust[3];         // the dust clouds' colour
-        float dustAmount;      // 0..1
+        std::string name;     // the picture's file name, "Maps/<name>"
+        std::string mapFile;  // the map's data, for its places' positions
+        float sun[3];         // the star's colour; all 0 for a system without one in view
+        float dust[3];        // the dust clouds' colour
+        float dustAmount;     // 0..1
         unsigned seed;
     };
     static const std::vector<System>& Systems();

@@ -62,7 +62,9 @@ int PlayBriefing::LineNumber(std::string_view key) {
     return std::stoi(std::string(tail));
 }
 
-void PlayBriefing::Start() { StartCoroutine(Run()); }
+void PlayBriefing::Start() {
+    StartCoroutine(Run());
+}
 
 Routine PlayBriefing::Run() {
     if (!ChatterManager::instance.get()) {

@@ -31,7 +31,9 @@ void MapPanel::Register(TypeRegistry& types) {
     });
 }
 
-void MapPanel::Awake() { FindCurrentLocation(); }
+void MapPanel::Awake() {
+    FindCurrentLocation();
+}
 
 void MapPanel::FindCurrentLocation() {
     if (!currentLocation) currentLocation = FindObjectOfType<CurrentLocation>();
@@ -44,7 +46,8 @@ void MapPanel::OnDisplayed() {
         FindCurrentLocation();
         if (const CurrentLocation* here = currentLocation.get()) {
             if (const auto& place = here->hardCodedLocation; place && place->system)
-                map = std::shared_ptr<const SolarSystemMap>(place, place->system);  // the place keeps its map alive
+                map = std::shared_ptr<const SolarSystemMap>(place,
+                                                            place->system);  // the place keeps its map alive
             else
                 map = here->system;
         }
@@ -83,7 +86,8 @@ void MapPanel::ShowRoute(const std::vector<SolarSystemLocation::InSystemReferenc
         Vector2 at = point.locationCoordinates;
         if (!point.hardCodedLocationName.empty()) {
             const SolarSystemLocation* place = map->FindLocation(point.hardCodedLocationName);
-            if (!place) Log::ErrorFormat("Could not find hard coded location {0}", point.hardCodedLocationName);
+            if (!place)
+                Log::ErrorFormat("Could not find hard coded location {0}", point.hardCodedLocationName);
             at = place ? place->position : Vector2{};
         }
         const Vector2 p = ToPanel(at);
@@ -158,7 +162,8 @@ void MapPanel::UpdateMarker() {
         marker->gameObject()->SetActive(false);
         return;
     }
-    const Vector2 at = (here->hardCodedLocation ? here->hardCodedLocation->position : here->location) + youAreHereOffset;
+    const Vector2 at =
+        (here->hardCodedLocation ? here->hardCodedLocation->position : here->location) + youAreHereOffset;
     marker->rectTransform()->set_anchoredPosition(ToPanel(at));
     bool shown = showYouAreHere;
     if (at.x == 0 && at.y == 0) {

@@ -22,10 +22,10 @@ class MapPanel : public NavCompTab {
 public:
     KORVANE_COMPONENT(MapPanel)
 
-    plat::Ref<plat::Image> background;             // its rectangle bounds the map
-    plat::Ref<plat::Image> youAreHere;             // the player's marker
+    plat::Ref<plat::Image> background;               // its rectangle bounds the map
+    plat::Ref<plat::Image> youAreHere;               // the player's marker
     plat::Ref<plat::RectTransform> locationsParent;  // the icons go under it
-    plat::Ref<plat::Image> iconPrototype;          // inactive; carries a ToolTip
+    plat::Ref<plat::Image> iconPrototype;            // inactive; carries a ToolTip
     plat::Vector2 youAreHereOffset{};
     bool showYouAreHere = true;
     plat::Ref<plat::LineRenderer> routeRenderer;
