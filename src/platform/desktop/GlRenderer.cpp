@@ -389,10 +389,8 @@ void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {
     }
     // The picture's quad samples its own texture; what follows goes back to the atlas.
     std::vector<TextureRun>& runs = RunsOf(out);
-    if (runs.empty() || runs.back().texture != picture) {
-        if (!runs.empty() && runs.back().start == out.size()) runs.pop_back();
-        runs.push_back({out.size(), picture});
-    }
+    if (!runs.empty() && runs.back().start == out.size()) runs.pop_back();  // nothing drawn in it
+    if (runs.empty() || runs.back().texture != picture) runs.push_back({out.size(), picture});
     const float u0 = uv.x, u1 = uv.x + uv.width * fill, v0 = uv.y, v1 = uv.y + uv.height;
     const struct {
         Vector3 p;
