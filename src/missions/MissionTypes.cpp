@@ -23,6 +23,7 @@
 #include "missions/sensors/ShipFacingMe.h"
 #include "missions/navcomp/StatusPanel.h"
 #include "missions/navcomp/SystemPanel.h"
+#include "missions/navcomp/WarpHudLine.h"
 #include "missions/navcomp/WarpPanel.h"
 #include "missions/navcomp/WarpRadarBlip.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -44,6 +45,7 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     LogPanel::Register(types);
     SystemPanel::Register(types);
     WarpPanel::Register(types);
+    WarpHudLine::Register(types);
     LoadoutPanel::Register(types);
     ObjectivePanel::Register(types);
     StatusPanel::Register(types);

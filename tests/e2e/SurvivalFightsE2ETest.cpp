@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/Config.h"
+#include "core/PlayerSaveState.h"
 #include "flight/Enemy.h"
 #include "flight/drives/EngineState.h"
 #include "flight/damage/Health.h"
@@ -40,6 +41,8 @@ protected:
     bool LoadFight(int c) {
         registry().currentMission = survival;
         survival->ResetMission(false);
+        // As a start from the menu does: the ship at the difficulty's full health.
+        PlayerSaveState::ResetToDefaults();
         survival->stageID = 2 * c - 2;
         registry().NextStage();
         if (!WaitForScene(Endless::SceneFor(c - 1))) return false;
@@ -71,6 +74,11 @@ TEST_P(SurvivalFightsE2ETest, ThePilotWinsTheFight) {
 // frigate, then five to eight ships) in most.
 INSTANTIATE_TEST_SUITE_P(FirstTwo, SurvivalFightsE2ETest,
                          ::testing::Combine(::testing::Range(1, 3), ::testing::Values(1000u, 2000u, 3000u)));
+
+// All twenty fights over many seeds: minutes of flying, so not in the plain run; run it with
+// --gtest_also_run_disabled_tests --gtest_filter='DISABLED_AllTwenty*'.
+INSTANTIATE_TEST_SUITE_P(DISABLED_AllTwenty, SurvivalFightsE2ETest,
+                         ::testing::Combine(::testing::Range(1, 21), ::testing::Range(100u, 1100u, 100u)));
 
 // Two fighters against a parked player for a minute on each of several seeds: the damage they
 // deal is gunfire, not ramming (a hull touching the player's while it loses health).
