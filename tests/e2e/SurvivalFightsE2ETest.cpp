@@ -18,6 +18,7 @@
 #include "missions/survival/Endless.h"
 #include "missions/Mission.h"
 #include "platform/engine/scene/SceneManager.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Random.h"
 #include "platform/xr/Headset.h"
@@ -61,10 +62,25 @@ TEST_P(SurvivalFightsE2ETest, ThePilotWinsTheFight) {
     const double from = plat::Time::time;
     test::Pilot pilot(world());
     Health* health = PlayerSingleton::player.get()->GetComponent<Health>();
-    const bool won = pilot.FightAll(240);
+    // Two minutes and one more per ship; a frigate's 1500 points take minutes from the guns
+    // between passes.
+    const Endless::FightPlan plan = Endless::PlanFor(c);
+    const bool won = pilot.FightAll(plan.frigate ? 720 : 120 + 60 * float(plan.ships));
     std::printf("[ fight    ] %d in %s: %s after %.0f s, health %d of %d, %d lost of it rammed, %d down\n", c,
                 Endless::SceneFor(c - 1), won ? "won" : "lost", plat::Time::time - from, health->health,
                 health->fullHealth, pilot.damageInContact, pilot.kills);
+    if (!won) {
+        // Where what is left of the fight is, to tell a ship out of reach from a pilot too slow.
+        const plat::Vector3 at = PlayerSingleton::player.get()->transform()->position();
+        for (const auto& e : Enemy::AllEnemies()) {
+            if (!e || e->team != Team::Enemy) continue;
+            const Health* h = e->GetComponent<Health>();
+            std::printf("[ left     ] %s %s, %.0f away, health %d, speed %.0f\n", e->gameObject()->name().c_str(),
+                        e->gameObject()->activeInHierarchy() ? "active" : "inactive",
+                        (e->transform()->position() - at).magnitude(), h ? h->health : -1,
+                        e->GetComponent<plat::Rigidbody>() ? e->GetComponent<plat::Rigidbody>()->velocity().magnitude() : -1.0f);
+        }
+    }
     ASSERT_TRUE(won);
     EXPECT_EQ(survival->currentStage()->objectives.at(0)->State(), Objective::OState::Complete);
     EXPECT_EQ(PlayerSingleton::player.get()->GetComponent<WarpDrive>()->state, EngineState::Ready);

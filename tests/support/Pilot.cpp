@@ -328,8 +328,13 @@ bool Pilot::FightAll(float seconds) {
         const Vector3 to = tp - p;
         const float distance = to.magnitude();
         const float closeIn = 50 + 2 * enemy->radius;
-        if (breakOff <= 0 && distance < closeIn && Vector3::Dot(targetVelocity - shipVelocity, to) < 0) {
-            // Closing head on: turn off across its path rather than ram it.
+        // A big hull is shot from outside its own length: up against it the guns cannot bear and
+        // every bump costs health.
+        const bool big = enemy->radius > 15;
+        const float standOff = big ? 3 * enemy->radius + 40 : 0;
+        if (breakOff <= 0 && ((distance < closeIn && Vector3::Dot(targetVelocity - shipVelocity, to) < 0) ||
+                              distance < standOff)) {
+            // Closing head on, or too near: turn off across its path rather than ram it.
             breakOff = 1.5f;
             Vector3 across = Vector3::Cross(to, ship->transform()->up());
             if (across.magnitude() < 1e-3f) across = ship->transform()->right();
@@ -353,7 +358,9 @@ bool Pilot::FightAll(float seconds) {
             const float flight = (aim - p).magnitude() / boltSpeed;
             aim = tp + (targetVelocity - shipVelocity) * flight;
         }
-        const float throttle = distance > 600 ? 1.0f : distance > 250 ? 0.8f : 0.55f;
+        float throttle = distance > 600 ? 1.0f : distance > 250 ? 0.8f : 0.55f;
+        // A big hull: closed on slowly and shot from a few hundred out, near its own speed.
+        if (big && distance < 700) throttle = distance > 400 ? 0.5f : 0.15f;
         const Vector3 heading = AroundRocks(aim, std::min(distance, 600.0f));
         const float off = Steer(heading, throttle);
         // A hit is a bolt within the hull's size of the aim point.
