@@ -1,7 +1,7 @@
-// Survival fights, each loaded as the flow loads it and each on its own
-// seed, won by the test pilot on the pad's controls at Easiest (at Easy it loses fight 2 on one of
-// the three seeds, by a few points of health): every ship a fight brings can be
-// found and downed, and the drive is free to warp afterwards.
+// Survival fights, each loaded as the flow loads it and each on its own seed, started at the
+// level's full health, won by the test pilot on the pad's controls at Easiest: every ship a fight
+// brings can be found and downed, and the drive is free to warp afterwards. A lost fight prints
+// where what is left of it is.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -86,10 +86,10 @@ TEST_P(SurvivalFightsE2ETest, ThePilotWinsTheFight) {
     EXPECT_EQ(PlayerSingleton::player.get()->GetComponent<WarpDrive>()->state, EngineState::Ready);
 }
 
-// So far the first two fights: from fight 3 on the pilot dies in some seeds, from fight 5 (the
-// frigate, then five to eight ships) in most.
-INSTANTIATE_TEST_SUITE_P(FirstTwo, SurvivalFightsE2ETest,
-                         ::testing::Combine(::testing::Range(1, 3), ::testing::Values(1000u, 2000u, 3000u)));
+// The first four fights on five seeds, half a minute: the pilot won each of them on all ten seeds
+// of the run below. From fight 6 (six to eight ships, gunships among them) it dies on some.
+INSTANTIATE_TEST_SUITE_P(FirstFour, SurvivalFightsE2ETest,
+                         ::testing::Combine(::testing::Range(1, 5), ::testing::Values(1000u, 2000u, 3000u, 4000u, 5000u)));
 
 // All twenty fights over many seeds: minutes of flying, so not in the plain run; run it with
 // --gtest_also_run_disabled_tests --gtest_filter='DISABLED_AllTwenty*'.
