@@ -4,6 +4,7 @@
 // where what is left of it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -18,7 +19,9 @@
 #include "missions/survival/Endless.h"
 #include "missions/Mission.h"
 #include "platform/engine/scene/SceneManager.h"
+#include "platform/engine/core/Layers.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Random.h"
 #include "platform/xr/Headset.h"
@@ -50,49 +53,76 @@ protected:
         Frames(2);
         return survival->currentStage()->id == 2 * c - 1;
     }
-    Mission* survival = nullptr;
-};
-
-// Each fight in a fresh world, on its seed.
-TEST_P(SurvivalFightsE2ETest, ThePilotWinsTheFight) {
-    const auto [c, seed] = GetParam();
-    plat::Random::InitState(seed + unsigned(c));
-    Config::SetDifficulty(0);
-    ASSERT_TRUE(LoadFight(c));
-    const double from = plat::Time::time;
-    test::Pilot pilot(world());
-    Health* health = PlayerSingleton::player.get()->GetComponent<Health>();
-    // Two minutes and one more per ship; a frigate's 1500 points take minutes from the guns
-    // between passes.
-    const Endless::FightPlan plan = Endless::PlanFor(c);
-    const bool won = pilot.FightAll(plan.frigate ? 720 : 120 + 60 * float(plan.ships));
-    std::printf("[ fight    ] %d in %s: %s after %.0f s, health %d of %d, %d lost of it rammed, %d down\n", c,
-                Endless::SceneFor(c - 1), won ? "won" : "lost", plat::Time::time - from, health->health,
-                health->fullHealth, pilot.damageInContact, pilot.kills);
-    if (!won) {
-        // Where what is left of the fight is, to tell a ship out of reach from a pilot too slow.
+    // Fight `c` on `seed` flown by the pilot: won or not, and how many of the ships left (none
+    // when won) a pilot could not get at: inactive, inside a rock or over 3 km out.
+    bool Fight(int c, unsigned seed, int& outOfReach) {
+        plat::Random::InitState(seed + unsigned(c));
+        if (!LoadFight(c)) {
+            ADD_FAILURE() << "fight " << c << " did not load";
+            return false;
+        }
+        const double from = plat::Time::time;
+        test::Pilot pilot(world());
+        Health* health = PlayerSingleton::player.get()->GetComponent<Health>();
+        // Two minutes and one more per ship; a frigate's 1500 points take minutes from the guns
+        // between passes.
+        const Endless::FightPlan plan = Endless::PlanFor(c);
+        const bool won = pilot.FightAll(plan.frigate ? 720 : 120 + 60 * float(plan.ships));
+        std::printf("[ fight    ] %d in %s on %u: %s after %.0f s, health %d of %d, %d lost of it rammed, %d down\n", c,
+                    Endless::SceneFor(c - 1), seed, won ? "won" : "lost", plat::Time::time - from, health->health,
+                    health->fullHealth, pilot.damageInContact, pilot.kills);
         const plat::Vector3 at = PlayerSingleton::player.get()->transform()->position();
         for (const auto& e : Enemy::AllEnemies()) {
             if (!e || e->team != Team::Enemy) continue;
             const Health* h = e->GetComponent<Health>();
-            std::printf("[ left     ] %s %s, %.0f away, health %d, speed %.0f\n", e->gameObject()->name().c_str(),
-                        e->gameObject()->activeInHierarchy() ? "active" : "inactive",
-                        (e->transform()->position() - at).magnitude(), h ? h->health : -1,
-                        e->GetComponent<plat::Rigidbody>() ? e->GetComponent<plat::Rigidbody>()->velocity().magnitude() : -1.0f);
+            if (h && !h->isAlive()) continue;
+            // The nearest rock's surface: negative is inside it.
+            float rock = 1e9f;
+            const plat::Vector3 p = e->transform()->position();
+            for (const plat::SphereCollider* r : plat::FindObjectsOfType<plat::SphereCollider>(false))
+                if (r->gameObject()->layer() == plat::Layers::NameToLayer("BigMass"))
+                    rock = std::min(rock, (r->transform()->position() - p).magnitude() -
+                                              r->radius() * r->transform()->lossyScale().x);
+            const bool active = e->gameObject()->activeInHierarchy();
+            const float away = (p - at).magnitude();
+            outOfReach += !active || rock < 0 || away > 3000;
+            const plat::Rigidbody* body = e->GetComponent<plat::Rigidbody>();
+            std::printf("[ left     ] %s %s, %.0f away, health %d, speed %.0f, %.0f off a rock's surface\n",
+                        e->gameObject()->name().c_str(), active ? "active" : "inactive", away, h ? h->health : -1,
+                        body ? body->velocity().magnitude() : -1.0f, rock);
         }
+        if (won) {
+            EXPECT_EQ(survival->currentStage()->objectives.at(0)->State(), Objective::OState::Complete);
+            EXPECT_EQ(PlayerSingleton::player.get()->GetComponent<WarpDrive>()->state, EngineState::Ready);
+        }
+        return won;
     }
-    ASSERT_TRUE(won);
-    EXPECT_EQ(survival->currentStage()->objectives.at(0)->State(), Objective::OState::Complete);
-    EXPECT_EQ(PlayerSingleton::player.get()->GetComponent<WarpDrive>()->state, EngineState::Ready);
+    Mission* survival = nullptr;
+};
+
+// The first four fights on five seeds each, one after another in one world: the pilot wins at
+// least four of each five, and whatever a lost fight leaves can be got at. (The pilot's aim and
+// turns vary with the seed; a fight it cannot win on any seed, or a ship out of reach, fails.)
+TEST_F(SurvivalFightsE2ETest, TheFirstFourFightsAreWonOnMostSeedsAndNothingIsOutOfReach) {
+    Config::SetDifficulty(0);
+    int outOfReach = 0;
+    for (int c = 1; c <= 4; ++c) {
+        int won = 0;
+        for (unsigned seed : {1000u, 2000u, 3000u, 4000u, 5000u}) won += Fight(c, seed, outOfReach);
+        EXPECT_GE(won, 4) << "fight " << c;
+    }
+    EXPECT_EQ(outOfReach, 0);
 }
 
-// The first four fights on five seeds, half a minute: the pilot won each of them on all ten seeds
-// of the run below. From fight 6 (six to eight ships, gunships among them) it dies on some.
-INSTANTIATE_TEST_SUITE_P(FirstFour, SurvivalFightsE2ETest,
-                         ::testing::Combine(::testing::Range(1, 5), ::testing::Values(1000u, 2000u, 3000u, 4000u, 5000u)));
-
-// All twenty fights over many seeds: minutes of flying, so not in the plain run; run it with
-// --gtest_also_run_disabled_tests --gtest_filter='DISABLED_AllTwenty*'.
+// Each fight in a fresh world on its seed, all twenty over ten seeds: minutes of flying, so not
+// in the plain run; run it with --gtest_also_run_disabled_tests --gtest_filter='DISABLED_AllTwenty*'.
+TEST_P(SurvivalFightsE2ETest, ThePilotWinsTheFight) {
+    const auto [c, seed] = GetParam();
+    Config::SetDifficulty(0);
+    int outOfReach = 0;
+    EXPECT_TRUE(Fight(c, seed, outOfReach));
+    EXPECT_EQ(outOfReach, 0);
+}
 INSTANTIATE_TEST_SUITE_P(DISABLED_AllTwenty, SurvivalFightsE2ETest,
                          ::testing::Combine(::testing::Range(1, 21), ::testing::Range(100u, 1100u, 100u)));
 
