@@ -1,6 +1,7 @@
 #include "ScenePlot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -369,23 +370,38 @@ bool ScenePlot::Write(const std::string& path, const std::string& title, FontFac
         font.Draw(c, {lx + 26, ly}, MarkName(m), 14, kText);
         ly += 24;
     }
-    // What lies beyond the frame (far scenery), by the object it belongs to, with where it is.
-    std::map<std::string, Vector3> beyond;
+    // What lies beyond the frame (far scenery), by the object it belongs to: how many pieces and
+    // how far off.
+    struct Away {
+        int pieces = 0;
+        float nearest = 1e30f, farthest = 0;
+    };
+    std::map<std::string, Away> beyond;
     for (const Body& b : bodies_) {
         const Point mid = at(b.centre.x, b.centre.z);
         if (mid.x >= margin && mid.x <= margin + plotW && mid.y >= titleHeight + margin && mid.y <= titleHeight + margin + plotH)
             continue;
-        beyond.emplace(b.owner, b.centre);
+        Away& a = beyond[b.owner];
+        ++a.pieces;
+        a.nearest = std::min(a.nearest, b.centre.magnitude());
+        a.farthest = std::max(a.farthest, b.centre.magnitude());
     }
     if (!beyond.empty()) {
         ly += 14;
         font.Draw(c, {lx, ly}, "Beyond the frame", 17, kText);
         ly += 24;
-        for (const auto& [name, p] : beyond) {
-            char buf[128];
-            std::snprintf(buf, sizeof buf, "%s: %s off, at %.0f, %.0f, %.0f", name.c_str(),
-                          Metres(std::round(p.magnitude() / 1000) * 1000).c_str(), double(p.x), double(p.y), double(p.z));
-            font.Draw(c, {lx, ly}, buf, 13, kDim);
+        int listed = 0;
+        for (const auto& [name, a] : beyond) {
+            if (++listed > 12) {
+                font.Draw(c, {lx, ly}, "and " + std::to_string(beyond.size() - 12) + " more", 13, kDim);
+                break;
+            }
+            const std::string nearest = Metres(std::round(a.nearest / 1000) * 1000);
+            const std::string farthest = Metres(std::round(a.farthest / 1000) * 1000);
+            std::string line = name + ": ";
+            if (a.pieces > 1) line += std::to_string(a.pieces) + " pieces, ";
+            line += nearest == farthest ? nearest + " off" : nearest + " to " + farthest + " off";
+            font.Draw(c, {lx, ly}, line, 13, kDim);
             ly += 20;
         }
     }
