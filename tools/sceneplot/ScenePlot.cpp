@@ -71,6 +71,7 @@ const char* MarkName(ScenePlot::Mark m) {
 }
 
 std::string Metres(float v) {
+    if (v == 0) v = 0;  // no "-0 m"
     char buf[32];
     if (std::fabs(v) >= 1000 && std::fmod(std::fabs(v), 1000.0f) == 0)
         std::snprintf(buf, sizeof buf, "%g km", double(v) / 1000);
@@ -149,14 +150,30 @@ void ScenePlot::Gather() {
         const float apart = (branch->transform()->position() - root->transform()->position()).magnitude();
         return apart > 30 ? branch : root;
     };
+    std::vector<GameObject*> holders;
     auto addLabel = [&](GameObject* go) {
         GameObject* h = holder(go);
-        if (!labelled.insert(h).second) return;
-        labels_.push_back({h->transform()->position(), h->name() + Height(h->transform()->position().y)});
+        if (labelled.insert(h).second) holders.push_back(h);
     };
     for (plat::Collider* c : plat::FindObjectsOfType<plat::Collider>()) addLabel(c->gameObject());
     for (plat::Renderer* r : plat::FindObjectsOfType<plat::Renderer>()) {
         if (!withCollider.count(RootOf(r->gameObject()))) addLabel(r->gameObject());
+    }
+    // Many pieces of one name under one root (a generated field's rocks) get one label, on the
+    // root, with their count, instead of a label each.
+    std::map<std::pair<GameObject*, std::string>, int> alike;
+    for (GameObject* h : holders) ++alike[{RootOf(h), h->name()}];
+    std::set<std::pair<GameObject*, std::string>> grouped;
+    for (GameObject* h : holders) {
+        GameObject* root = RootOf(h);
+        const int n = alike[{root, h->name()}];
+        if (h == root || n < 4) {
+            labels_.push_back({h->transform()->position(), h->name() + Height(h->transform()->position().y)});
+        } else if (grouped.insert({root, h->name()}).second) {
+            labels_.push_back({root->transform()->position(),
+                               root->name() + ": " + std::to_string(n) + " \u00d7 " + h->name() +
+                                   Height(root->transform()->position().y)});
+        }
     }
     // Marked objects carry their own label; a body label at the same object would repeat it.
     for (const Marker& m : markers_) {
