@@ -97,7 +97,8 @@ TEST_F(AsteroidFieldTest, EveryRockLiesInsideTheFieldAtItsSizeAndClearOfTheOther
         const float size = t->localScale().x;
         EXPECT_EQ(t->localScale(), (Vector3{size, size, size}));
         // The collider of a unit rock grows with it: what is hit is the size drawn.
-        EXPECT_NEAR(t->lossyScale().x * t->gameObject()->GetComponent<SphereCollider>()->radius(), size, 1e-3f);
+        EXPECT_NEAR(t->lossyScale().x * t->gameObject()->GetComponent<SphereCollider>()->radius(), size,
+                    1e-3f);
         const float reach = (t->position() - field->transform()->position()).magnitude() + size;
         EXPECT_LE(reach, 1500.01f);
         outermost = std::max(outermost, reach);
@@ -112,7 +113,8 @@ TEST_F(AsteroidFieldTest, EveryRockLiesInsideTheFieldAtItsSizeAndClearOfTheOther
     EXPECT_GT(largest, 80.0f);
     for (size_t i = 0; i < rocks.size(); ++i) {
         for (size_t j = i + 1; j < rocks.size(); ++j) {
-            EXPECT_GE((rocks[i].position - rocks[j].position).magnitude(), rocks[i].scale.x + rocks[j].scale.x - 1e-3f)
+            EXPECT_GE((rocks[i].position - rocks[j].position).magnitude(),
+                      rocks[i].scale.x + rocks[j].scale.x - 1e-3f)
                 << i << " and " << j << " overlap";
         }
     }

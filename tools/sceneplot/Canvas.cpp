@@ -53,16 +53,16 @@ void Canvas::Blend(int x, int y, Rgba c, float coverage) {
 template <class F>
 void Canvas::Cover(float x0, float y0, float x1, float y1, Rgba c, F coverage) {
     const int ix0 = std::max(0, int(std::floor(x0)) - 1), iy0 = std::max(0, int(std::floor(y0)) - 1);
-    const int ix1 = std::min(width_ - 1, int(std::ceil(x1)) + 1), iy1 = std::min(height_ - 1, int(std::ceil(y1)) + 1);
+    const int ix1 = std::min(width_ - 1, int(std::ceil(x1)) + 1),
+              iy1 = std::min(height_ - 1, int(std::ceil(y1)) + 1);
     for (int y = iy0; y <= iy1; ++y)
         for (int x = ix0; x <= ix1; ++x) Blend(x, y, c, coverage(Point{float(x) + 0.5f, float(y) + 0.5f}));
 }
 
 void Canvas::FillCircle(Point o, float radius, Rgba c) {
     radius = std::max(radius, 0.5f);
-    Cover(o.x - radius, o.y - radius, o.x + radius, o.y + radius, c, [&](Point p) {
-        return Clamp01(radius - std::hypot(p.x - o.x, p.y - o.y) + 0.5f);
-    });
+    Cover(o.x - radius, o.y - radius, o.x + radius, o.y + radius, c,
+          [&](Point p) { return Clamp01(radius - std::hypot(p.x - o.x, p.y - o.y) + 0.5f); });
 }
 
 void Canvas::Ring(Point o, float radius, float width, Rgba c) {
@@ -90,7 +90,8 @@ void Canvas::FillPolygon(const std::vector<Point>& poly, Rgba c) {
     }
     Cover(x0, y0, x1, y1, c, [&](Point p) {
         float d = 1e9f;
-        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) d = std::min(d, SegmentDistance(p, poly[j], poly[i]));
+        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+            d = std::min(d, SegmentDistance(p, poly[j], poly[i]));
         return Inside(poly, p) ? Clamp01(d + 0.5f) : Clamp01(0.5f - d);
     });
 }

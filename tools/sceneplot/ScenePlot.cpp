@@ -29,11 +29,11 @@ const Rgba kDim{0.6f, 0.63f, 0.7f, 1};
 
 Rgba LayerColour(int layer) {
     static const std::map<std::string, Rgba> named = {
-        {"Default", {0.62f, 0.64f, 0.7f, 1}},   {"Player", {0.3f, 0.85f, 0.4f, 1}},
-        {"Enemies", {0.95f, 0.3f, 0.28f, 1}},   {"Allies", {0.35f, 0.6f, 1.0f, 1}},
-        {"BigMass", {0.78f, 0.58f, 0.36f, 1}},  {"Neutral", {0.8f, 0.8f, 0.6f, 1}},
-        {"Ghost", {0.6f, 0.45f, 0.85f, 1}},     {"Collectibles", {0.95f, 0.85f, 0.3f, 1}},
-        {"MpAlly", {0.3f, 0.85f, 0.85f, 1}},    {"FlightPath", {0.5f, 0.75f, 0.55f, 1}},
+        {"Default", {0.62f, 0.64f, 0.7f, 1}},    {"Player", {0.3f, 0.85f, 0.4f, 1}},
+        {"Enemies", {0.95f, 0.3f, 0.28f, 1}},    {"Allies", {0.35f, 0.6f, 1.0f, 1}},
+        {"BigMass", {0.78f, 0.58f, 0.36f, 1}},   {"Neutral", {0.8f, 0.8f, 0.6f, 1}},
+        {"Ghost", {0.6f, 0.45f, 0.85f, 1}},      {"Collectibles", {0.95f, 0.85f, 0.3f, 1}},
+        {"MpAlly", {0.3f, 0.85f, 0.85f, 1}},     {"FlightPath", {0.5f, 0.75f, 0.55f, 1}},
         {"EnemyShield", {0.95f, 0.5f, 0.7f, 1}}, {"UI", {0.7f, 0.7f, 0.7f, 1}},
     };
     auto it = named.find(plat::Layers::LayerToName(layer));
@@ -48,24 +48,36 @@ Rgba LayerColour(int layer) {
 
 Rgba MarkColour(ScenePlot::Mark m) {
     switch (m) {
-        case ScenePlot::Mark::PlayerSpawn: return {0.35f, 1.0f, 0.45f, 1};
-        case ScenePlot::Mark::WarpArrival: return {0.4f, 0.9f, 1.0f, 1};
-        case ScenePlot::Mark::EnemySpawner: return {1.0f, 0.35f, 0.3f, 1};
-        case ScenePlot::Mark::NavPoint: return {1.0f, 1.0f, 1.0f, 1};
-        case ScenePlot::Mark::Hangar: return {1.0f, 0.85f, 0.25f, 1};
-        case ScenePlot::Mark::HyperGate: return {0.95f, 0.45f, 1.0f, 1};
+        case ScenePlot::Mark::PlayerSpawn:
+            return {0.35f, 1.0f, 0.45f, 1};
+        case ScenePlot::Mark::WarpArrival:
+            return {0.4f, 0.9f, 1.0f, 1};
+        case ScenePlot::Mark::EnemySpawner:
+            return {1.0f, 0.35f, 0.3f, 1};
+        case ScenePlot::Mark::NavPoint:
+            return {1.0f, 1.0f, 1.0f, 1};
+        case ScenePlot::Mark::Hangar:
+            return {1.0f, 0.85f, 0.25f, 1};
+        case ScenePlot::Mark::HyperGate:
+            return {0.95f, 0.45f, 1.0f, 1};
     }
     return kText;
 }
 
 const char* MarkName(ScenePlot::Mark m) {
     switch (m) {
-        case ScenePlot::Mark::PlayerSpawn: return "player spawn point";
-        case ScenePlot::Mark::WarpArrival: return "warp destination (arrival)";
-        case ScenePlot::Mark::EnemySpawner: return "enemy spawner";
-        case ScenePlot::Mark::NavPoint: return "nav point";
-        case ScenePlot::Mark::Hangar: return "hangar (line: its forward)";
-        case ScenePlot::Mark::HyperGate: return "hyper gate";
+        case ScenePlot::Mark::PlayerSpawn:
+            return "player spawn point";
+        case ScenePlot::Mark::WarpArrival:
+            return "warp destination (arrival)";
+        case ScenePlot::Mark::EnemySpawner:
+            return "enemy spawner";
+        case ScenePlot::Mark::NavPoint:
+            return "nav point";
+        case ScenePlot::Mark::Hangar:
+            return "hangar (line: its forward)";
+        case ScenePlot::Mark::HyperGate:
+            return "hyper gate";
     }
     return "";
 }
@@ -123,7 +135,8 @@ void ScenePlot::Gather() {
     for (const auto& go : plat::World::Current().objects()) {
         if (!go->committed() || !go->activeInHierarchy()) continue;
         const std::string& tag = go->tag();
-        if (tag.rfind("PlayerSpawn", 0) == 0 || (go->name() == "PlayerSpawn" && !go->GetComponent<plat::Renderer>())) {
+        if (tag.rfind("PlayerSpawn", 0) == 0 ||
+            (go->name() == "PlayerSpawn" && !go->GetComponent<plat::Renderer>())) {
             const bool arrival = tag == "PlayerSpawn_Warp" || tag == "PlayerSpawn_Hyper";
             std::string kind = tag.size() > 12 ? tag.substr(12) : "";
             for (char& ch : kind) ch = char(std::tolower((unsigned char)ch));
@@ -170,16 +183,18 @@ void ScenePlot::Gather() {
         if (h == root || n < 4) {
             labels_.push_back({h->transform()->position(), h->name() + Height(h->transform()->position().y)});
         } else if (grouped.insert({root, h->name()}).second) {
-            labels_.push_back({root->transform()->position(),
-                               root->name() + ": " + std::to_string(n) + " \u00d7 " + h->name() +
-                                   Height(root->transform()->position().y)});
+            labels_.push_back({root->transform()->position(), root->name() + ": " + std::to_string(n) +
+                                                                  " \u00d7 " + h->name() +
+                                                                  Height(root->transform()->position().y)});
         }
     }
     // Marked objects carry their own label; a body label at the same object would repeat it.
     for (const Marker& m : markers_) {
         labels_.erase(std::remove_if(labels_.begin(), labels_.end(),
-                                     [&](const Label& l) { return (l.position - m.position).sqrMagnitude() < 1 &&
-                                                                  m.label.rfind(l.text.substr(0, l.text.find("  y")), 0) == 0; }),
+                                     [&](const Label& l) {
+                                         return (l.position - m.position).sqrMagnitude() < 1 &&
+                                                m.label.rfind(l.text.substr(0, l.text.find("  y")), 0) == 0;
+                                     }),
                       labels_.end());
     }
 }
@@ -223,7 +238,9 @@ bool ScenePlot::Write(const std::string& path, const std::string& title, FontFac
         return false;
     }
     Canvas c(width, height, kBackground);
-    auto at = [&](float x, float z) { return Point{margin + (x - x0) * scale, titleHeight + margin + (z1 - z) * scale}; };
+    auto at = [&](float x, float z) {
+        return Point{margin + (x - x0) * scale, titleHeight + margin + (z1 - z) * scale};
+    };
 
     // Grid lines at a round spacing, about eight across.
     const float steps[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000};
@@ -257,7 +274,8 @@ bool ScenePlot::Write(const std::string& path, const std::string& title, FontFac
         if (!inside) continue;
         if (b.renderer) {
             anyRenderer = true;
-            c.Outline({{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}}, 1.0f, Rgba{kDim.r, kDim.g, kDim.b, 0.5f});
+            c.Outline({{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}}, 1.0f,
+                      Rgba{kDim.r, kDim.g, kDim.b, 0.5f});
             continue;
         }
         ++layersSeen[b.layer];
@@ -287,10 +305,12 @@ bool ScenePlot::Write(const std::string& path, const std::string& title, FontFac
             case Mark::PlayerSpawn:
             case Mark::WarpArrival: {
                 const Point side{-dir.y, dir.x};
-                c.FillPolygon({{p.x + dir.x * s, p.y + dir.y * s},
-                               {p.x - dir.x * s * 0.6f + side.x * s * 0.6f, p.y - dir.y * s * 0.6f + side.y * s * 0.6f},
-                               {p.x - dir.x * s * 0.6f - side.x * s * 0.6f, p.y - dir.y * s * 0.6f - side.y * s * 0.6f}},
-                              col);
+                c.FillPolygon(
+                    {{p.x + dir.x * s, p.y + dir.y * s},
+                     {p.x - dir.x * s * 0.6f + side.x * s * 0.6f, p.y - dir.y * s * 0.6f + side.y * s * 0.6f},
+                     {p.x - dir.x * s * 0.6f - side.x * s * 0.6f,
+                      p.y - dir.y * s * 0.6f - side.y * s * 0.6f}},
+                    col);
                 if (m == Mark::WarpArrival) c.Ring(p, s * 1.5f, 1.5f, col);
                 break;
             }
@@ -298,14 +318,20 @@ bool ScenePlot::Write(const std::string& path, const std::string& title, FontFac
                 c.FillPolygon({{p.x, p.y - s}, {p.x + s, p.y}, {p.x, p.y + s}, {p.x - s, p.y}}, col);
                 break;
             case Mark::NavPoint:
-                c.Outline({{p.x - s * 0.8f, p.y - s * 0.8f}, {p.x + s * 0.8f, p.y - s * 0.8f},
-                           {p.x + s * 0.8f, p.y + s * 0.8f}, {p.x - s * 0.8f, p.y + s * 0.8f}}, 2.0f, col);
+                c.Outline({{p.x - s * 0.8f, p.y - s * 0.8f},
+                           {p.x + s * 0.8f, p.y - s * 0.8f},
+                           {p.x + s * 0.8f, p.y + s * 0.8f},
+                           {p.x - s * 0.8f, p.y + s * 0.8f}},
+                          2.0f, col);
                 c.Line({p.x - s * 0.8f, p.y}, {p.x + s * 0.8f, p.y}, 1.5f, col);
                 c.Line({p.x, p.y - s * 0.8f}, {p.x, p.y + s * 0.8f}, 1.5f, col);
                 break;
             case Mark::Hangar:
-                c.Outline({{p.x - s, p.y - s * 0.6f}, {p.x + s, p.y - s * 0.6f}, {p.x + s, p.y + s * 0.6f},
-                           {p.x - s, p.y + s * 0.6f}}, 2.0f, col);
+                c.Outline({{p.x - s, p.y - s * 0.6f},
+                           {p.x + s, p.y - s * 0.6f},
+                           {p.x + s, p.y + s * 0.6f},
+                           {p.x - s, p.y + s * 0.6f}},
+                          2.0f, col);
                 // The line is the hangar's forward: in "Base", the way a ship flies in.
                 c.Line(p, {p.x + dir.x * s * 2.2f, p.y + dir.y * s * 2.2f}, 2.0f, col);
                 break;
@@ -365,7 +391,8 @@ bool ScenePlot::Write(const std::string& path, const std::string& title, FontFac
         c.FillCircle({lx + 9, ly - 5}, 8, fill);
         c.Ring({lx + 9, ly - 5}, 8, 1.5f, LayerColour(layer));
         const std::string& name = plat::Layers::LayerToName(layer);
-        font.Draw(c, {lx + 26, ly}, (name.empty() ? "layer " + std::to_string(layer) : name) + "  (" + std::to_string(n) + ")",
+        font.Draw(c, {lx + 26, ly},
+                  (name.empty() ? "layer " + std::to_string(layer) : name) + "  (" + std::to_string(n) + ")",
                   14, kText);
         ly += 24;
     }
@@ -396,7 +423,8 @@ bool ScenePlot::Write(const std::string& path, const std::string& title, FontFac
     std::map<std::string, Away> beyond;
     for (const Body& b : bodies_) {
         const Point mid = at(b.centre.x, b.centre.z);
-        if (mid.x >= margin && mid.x <= margin + plotW && mid.y >= titleHeight + margin && mid.y <= titleHeight + margin + plotH)
+        if (mid.x >= margin && mid.x <= margin + plotW && mid.y >= titleHeight + margin &&
+            mid.y <= titleHeight + margin + plotH)
             continue;
         Away& a = beyond[b.owner];
         ++a.pieces;

@@ -17,7 +17,8 @@ public:
 
     // Reads what the current world holds now.
     void Gather();
-    bool Write(const std::string& path, const std::string& title, FontFace& font, int width, std::string& why) const;
+    bool Write(const std::string& path, const std::string& title, FontFace& font, int width,
+               std::string& why) const;
 
 private:
     struct Body {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/Resources.h"
 #include "platform/prefs/PrefStore.h"
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -28,7 +28,8 @@ std::vector<std::string> FontFiles() {
             for (const plat::Json& f : *it) {
                 if (!f.is_string()) continue;
                 const std::string name = f.get<std::string>();
-                out.push_back(!name.empty() && name[0] == '/' ? name : plat::Resources::Root() + "/Fonts/" + name);
+                out.push_back(!name.empty() && name[0] == '/' ? name
+                                                              : plat::Resources::Root() + "/Fonts/" + name);
             }
         }
     }
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2000 && !op->isDone && !op->failed; ++i) world.Step(1.0f / 72.0f);
     int status = 0;
     if (!op->isDone || op->failed) {
-        std::fprintf(stderr, "korvane-sceneplot: the scene \"%s\" does not load (see the log above)\n", scene.c_str());
+        std::fprintf(stderr, "korvane-sceneplot: the scene \"%s\" does not load (see the log above)\n",
+                     scene.c_str());
         status = 1;
     } else {
         // Awake and Start have run once these frames are through.
