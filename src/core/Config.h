@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cockpit/controls/ShipControl.h"
-#include "cockpit/controls/ShipControlData.h"
-#include "cockpit/controls/ThrottleAction.h"
+#include "core/controls/ShipControl.h"
+#include "core/controls/ShipControlData.h"
+#include "core/controls/ThrottleAction.h"
 #include "core/DifficultyLevel.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/PerWorld.h"

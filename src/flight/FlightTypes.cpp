@@ -2,6 +2,7 @@
 
 #include "flight/AnimateSpriteSheet.h"
 #include "flight/damage/AreaDamage.h"
+#include "flight/Bot.h"
 #include "flight/BillboardLaub.h"
 #include "flight/projectiles/BeamProjectile.h"
 #include "flight/projectiles/BendyMissile.h"
@@ -9,7 +10,9 @@
 #include "flight/weapons/ChargingEffect.h"
 #include "flight/damage/Despawner.h"
 #include "flight/damage/DetachChildrenOnDestroy.h"
+#include "flight/ExitByButtonPress.h"
 #include "flight/Enemy.h"
+#include "flight/Haptics.h"
 #include "flight/drives/Engine.h"
 #include "flight/drives/EnginePitchControl.h"
 #include "flight/damage/Explosion.h"
@@ -36,6 +39,7 @@
 #include "flight/pickups/Pickup.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/weapons/PlayerGunControl.h"
+#include "flight/OtherPlayer.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/projectiles/Projectile.h"
@@ -56,6 +60,10 @@
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
+    Haptics::Register(types);
+    OtherPlayer::Register(types);
+    Bot::Register(types);
+    ExitByButtonPress::Register(types);
     Enemy::Register(types);
     Projectile::Register(types);
     radarTracked::Register(types);

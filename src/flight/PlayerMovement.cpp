@@ -4,15 +4,14 @@
 #include <cmath>
 
 #include "cockpit/camera/ScreenFader.h"
-#include "cockpit/controls/ThrottleAction.h"
+#include "core/controls/ThrottleAction.h"
 #include "core/Config.h"
 #include "core/GameEvents.h"
+#include "core/GameFlow.h"
+#include "core/GameMode.h"
 #include "core/MyUtils.h"
 #include "flight/drives/Engine.h"
 #include "flight/Team.h"
-#include "missions/MissionWin.h"
-#include "missions/Missions.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -160,12 +159,8 @@ void PlayerMovement::PlayDeathSequence() {
     if (auto* source = GetComponent<AudioSource>(); source && gameOverSound)
         source->PlayOneShot(gameOverSound);
     if (auto* fader = GetComponentInChildren<ScreenFader>(true)) fader->StartFadeToColour(Color::black(), 3);
-    // In a match the pilot goes on watching; alone, back to the menu.
-    if (!MultiplayerSceneManager::inMultiplayer) {
-        Invoke("ExitToMenu", 4);
-    } else if (MultiplayerSceneManager* match = MultiplayerSceneManager::instance) {
-        match->Invoke("Spectate", 4);
-    }
+    // Alone, back to the menu; in a match the match's scene manager puts the pilot to watching.
+    if (!GameMode::inMultiplayer) Invoke("ExitToMenu", 4);
 }
 
 void PlayerMovement::OnMissionFailed(const std::string& reason) {
@@ -188,5 +183,5 @@ Routine PlayerMovement::MissionFailed(std::string reason) {
 }
 
 void PlayerMovement::ExitToMenu() {
-    Missions::ReturnToMenu();
+    GameFlow::ReturnToMenu();
 }

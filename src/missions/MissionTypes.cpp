@@ -18,18 +18,38 @@
 #include "missions/sensors/ObjectiveMonitor.h"
 #include "missions/navcomp/ObjectivePanel.h"
 #include "missions/sensors/PlayerSeesMe.h"
-#include "missions/RoundSystem.h"
 #include "missions/ScoreLine.h"
 #include "missions/sensors/ShipFacingMe.h"
 #include "missions/navcomp/StatusPanel.h"
 #include "missions/navcomp/SystemPanel.h"
 #include "missions/navcomp/WarpPanel.h"
 #include "missions/navcomp/WarpRadarBlip.h"
+#include "missions/menu/HideDemoVersionText.h"
+#include "missions/menu/Intro.h"
+#include "missions/menu/IntroMenu.h"
+#include "missions/menu/LoadMenuScene.h"
+#include "missions/menu/MenuSelector.h"
+#include "missions/menu/ReactivateMenuByButtonPress.h"
+#include "missions/menu/RemoveLeaderboard.h"
+#include "missions/menu/ShowStoreLink.h"
+#include "missions/menu/TouchController.h"
+#include "missions/menu/UpdateVersionText.h"
+#include "missions/menu/VisitStorePage.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMissionTypes(plat::TypeRegistry& types) {
+    HideDemoVersionText::Register(types);
+    Intro::Register(types);
+    IntroMenu::Register(types);
+    LoadMenuScene::Register(types);
+    MenuSelector::Register(types);
+    ReactivateMenuByButtonPress::Register(types);
+    RemoveLeaderboard::Register(types);
+    ShowStoreLink::Register(types);
+    TouchController::Register(types);
+    UpdateVersionText::Register(types);
+    VisitStorePage::Register(types);
     LocationTrigger::Register(types);
-    RoundSystem::Register(types);
     ChatterConsole::Register(types);
     ChatterManager::Register(types);
     CurrentLocation::Register(types);

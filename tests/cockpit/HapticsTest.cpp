@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "cockpit/controls/Haptics.h"
+#include "flight/Haptics.h"
 #include "core/Config.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"

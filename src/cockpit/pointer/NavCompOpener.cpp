@@ -1,6 +1,6 @@
 #include "cockpit/pointer/NavCompOpener.h"
 
-#include "cockpit/controls/ShipControl.h"
+#include "core/controls/ShipControl.h"
 #include "core/Config.h"
 #include "missions/navcomp/NavCompControl.h"
 #include "platform/animation/Animator.h"

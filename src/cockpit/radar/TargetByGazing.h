@@ -15,7 +15,6 @@ class radar;
 class radarTracked;
 class Enemy;
 class Health;
-class MultiplayerScoring;
 class WeaponSystem;
 
 class TargetByGazing : public plat::Behaviour {
@@ -76,7 +75,6 @@ private:
     plat::Ref<radarTracked> target;
     plat::Ref<Health> targetHealth;
     plat::Ref<WeaponSystem> ws;
-    plat::Ref<MultiplayerScoring> scoring;  // none in single player
     plat::Transform* thisTransform = nullptr;
     bool selectingTarget = false;
     float minDistanceForAngleIncreaseSqr = 0;

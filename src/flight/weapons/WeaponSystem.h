@@ -9,6 +9,7 @@
 #include "flight/Team.h"
 #include "flight/weapons/Weapon.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/scene/TemplateRef.h"
 
 namespace plat {
@@ -43,6 +44,8 @@ public:
     std::vector<plat::TemplateRef> availableWeapons;  // weapon templates this ship can carry
     bool changingPrimary = false, changingSecondary = false;
     plat::Ref<plat::AudioSource> pickupSound;
+    // A primary was fitted: its projectile speed (the AI's lead reads it).
+    plat::Event<float> primaryFitted;
 
     // Every fitted weapon of the set, in hardpoint order, unless the set is changing.
     void FirePrimary(bool aTriggerHaptics);

@@ -1,7 +1,7 @@
 #include "missions/navcomp/NavCompControl.h"
 
 #include "cockpit/pointer/EventSystemWatcher.h"
-#include "cockpit/controls/ShipControl.h"
+#include "core/controls/ShipControl.h"
 #include "core/Config.h"
 #include "core/GameEvents.h"
 #include "core/PlayerSaveState.h"

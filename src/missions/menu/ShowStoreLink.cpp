@@ -1,4 +1,4 @@
-#include "core/menu/ShowStoreLink.h"
+#include "missions/menu/ShowStoreLink.h"
 
 #include "core/Config.h"
 #include "platform/engine/data/TypeRegistry.h"

@@ -1,4 +1,4 @@
-#include "core/menu/VisitStorePage.h"
+#include "missions/menu/VisitStorePage.h"
 
 #include <exception>
 

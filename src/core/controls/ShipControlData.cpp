@@ -1,4 +1,4 @@
-#include "cockpit/controls/ShipControlData.h"
+#include "core/controls/ShipControlData.h"
 
 #include <stdexcept>
 

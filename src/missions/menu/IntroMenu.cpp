@@ -1,4 +1,4 @@
-#include "core/menu/IntroMenu.h"
+#include "missions/menu/IntroMenu.h"
 
 #include "core/Config.h"
 #include "missions/Missions.h"

@@ -1,4 +1,4 @@
-#include "multiplayer/OtherPlayer.h"
+#include "flight/OtherPlayer.h"
 
 #include "platform/engine/data/TypeRegistry.h"
 

@@ -1,12 +1,13 @@
-#include "cockpit/controls/Haptics.h"
+#include "flight/Haptics.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "cockpit/pointer/InputSelector.h"
-#include "cockpit/controls/ShipControl.h"
+#include "core/controls/ShipControl.h"
 #include "core/Config.h"
+#include "core/InteractionHand.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/World.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/input/InputSystem.h"
 #include "platform/xr/Headset.h"
@@ -21,7 +22,7 @@ void Haptics::Start() {
     EntryFor(XRController::LTouch);
     EntryFor(XRController::RTouch);
     EntryFor(XRController::Gamepad);
-    inputSelector = FindObjectOfType<InputSelector>();
+    inputSelector = FindObjectOfType<InteractionHand>();
 }
 
 Haptics::ControllerPulses& Haptics::EntryFor(XRController controller) {

@@ -1,4 +1,4 @@
-#include "missions/RoundSystem.h"
+#include "core/RoundSystem.h"
 
 #include "platform/engine/data/TypeRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "core/menu/HideDemoVersionText.h"
+#include "missions/menu/HideDemoVersionText.h"
 
 #include "core/Config.h"
 #include "platform/engine/data/TypeRegistry.h"

@@ -1,12 +1,12 @@
-#include "core/ExitByButtonPress.h"
+#include "flight/ExitByButtonPress.h"
 
 #include "core/Config.h"
+#include "core/GameFlow.h"
+#include "core/GameMode.h"
 #include "core/HandTracking.h"
+#include "core/MultiplayerUtils.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
-#include "missions/Missions.h"
-#include "multiplayer/MultiplayerSceneManager.h"
-#include "multiplayer/MultiplayerUtils.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -47,8 +47,8 @@ void ExitByButtonPress::Update() {
 
 void ExitByButtonPress::ReturnToMenu() {
     loadingMenu = true;
-    if (!MultiplayerSceneManager::inMultiplayer) {
-        Missions::ReturnToMenu();
+    if (!GameMode::inMultiplayer) {
+        GameFlow::ReturnToMenu();
         return;
     }
     if (Health* health = GetComponent<Health>()) {

@@ -1,6 +1,7 @@
 #pragma once
+// Match helpers. Only leaving a match and pilot names so far; here, below the folders that show
+// names and offer the way out.
 #include <string>
-// Match helpers. Only leaving a match and pilot names so far.
 
 class MultiplayerUtils {
 public:

@@ -1,4 +1,4 @@
-#include "core/menu/RemoveLeaderboard.h"
+#include "missions/menu/RemoveLeaderboard.h"
 
 #include "core/Config.h"
 #include "platform/engine/data/TypeRegistry.h"

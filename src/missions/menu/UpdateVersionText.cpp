@@ -1,4 +1,4 @@
-#include "core/menu/UpdateVersionText.h"
+#include "missions/menu/UpdateVersionText.h"
 
 #include "core/BuildSettings.h"
 #include "core/Config.h"

@@ -1,4 +1,4 @@
-#include "multiplayer/Bot.h"
+#include "flight/Bot.h"
 
 #include "platform/engine/data/TypeRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "multiplayer/MultiplayerUtils.h"
+#include "core/MultiplayerUtils.h"
 
 #include "platform/engine/Log.h"
 

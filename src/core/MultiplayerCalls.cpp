@@ -1,4 +1,4 @@
-#include "multiplayer/MultiplayerCalls.h"
+#include "core/MultiplayerCalls.h"
 
 #include "platform/engine/data/Format.h"
 #include "platform/engine/Log.h"

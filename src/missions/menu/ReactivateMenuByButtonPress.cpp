@@ -1,4 +1,4 @@
-#include "core/menu/ReactivateMenuByButtonPress.h"
+#include "missions/menu/ReactivateMenuByButtonPress.h"
 
 #include "core/Config.h"
 #include "core/HandTracking.h"

@@ -1,4 +1,4 @@
-#include "cockpit/controls/ShipControl.h"
+#include "core/controls/ShipControl.h"
 
 #include <string>
 

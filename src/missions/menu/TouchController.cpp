@@ -1,4 +1,4 @@
-#include "core/menu/TouchController.h"
+#include "missions/menu/TouchController.h"
 
 #include "core/Config.h"
 #include "missions/Mission.h"

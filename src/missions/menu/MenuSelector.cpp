@@ -1,9 +1,9 @@
-#include "core/menu/MenuSelector.h"
+#include "missions/menu/MenuSelector.h"
 
 #include "cockpit/controls/GamepadConfig.h"
 #include "core/Config.h"
+#include "core/GameMode.h"
 #include "multiplayer/ConnectionManager.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -76,7 +76,7 @@ void MenuSelector::HideAll(bool goOffline) {
 }
 
 void MenuSelector::LeaveMultiplayer() {
-    MultiplayerSceneManager::inMultiplayer = false;
+    GameMode::inMultiplayer = false;
     HideAll(true);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/tween/AnimationCurve.h"
 #include "platform/xr/XRController.h"
 
-class InputSelector;
+class InteractionHand;
 
 class Haptics : public plat::Behaviour {
 public:
@@ -70,7 +70,7 @@ private:
     std::vector<ControllerPulses> activeEffects;
     plat::XRController primary = plat::XRController::None;
     plat::XRController secondary = plat::XRController::None;
-    plat::Ref<InputSelector> inputSelector;
+    plat::Ref<InteractionHand> inputSelector;  // the cockpit's input selector
 };
 
 // {"time": seconds, "frequency": f, "amplitude": a}; null for none.

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/controls/ShipControl.h"
-#include "cockpit/controls/VirtualJoystick.h"
-#include "cockpit/controls/XrAxisDirection.h"
+#include "core/controls/ShipControl.h"
+#include "core/controls/VirtualJoystick.h"
+#include "core/controls/XrAxisDirection.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/XRDeviceCharacteristics.h"
 #include "platform/input/XRFeatureUsage.h"

@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 
 #include "ai/AiTypes.h"
 #include "cockpit/CockpitTypes.h"

@@ -1,4 +1,4 @@
-#include "core/menu/Intro.h"
+#include "missions/menu/Intro.h"
 
 #include "core/Config.h"
 #include "platform/engine/scene/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "core/menu/LoadMenuScene.h"
+#include "missions/menu/LoadMenuScene.h"
 
 #include "core/Config.h"
 #include "platform/engine/scene/SceneManager.h"
