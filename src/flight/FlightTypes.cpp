@@ -40,6 +40,7 @@
 #include "flight/PlayerEnvironment.h"
 #include "flight/weapons/PlayerGunControl.h"
 #include "flight/OtherPlayer.h"
+#include "flight/LocationTrigger.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/projectiles/Projectile.h"
@@ -48,7 +49,6 @@
 #include "flight/RandomBlinker.h"
 #include "flight/RotateAboutAxis.h"
 #include "flight/damage/ShieldAnimation.h"
-#include "flight/projectiles/SpaceMine.h"
 #include "flight/pickups/SpawnPickup.h"
 #include "flight/weapons/Spread.h"
 #include "flight/weapons/StaggeredWeapon.h"
@@ -60,6 +60,7 @@
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
+    LocationTrigger::Register(types);
     Haptics::Register(types);
     OtherPlayer::Register(types);
     Bot::Register(types);
@@ -97,7 +98,6 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     Spread::Register(types);
     MissileLockWarning::Register(types);
     ProjectileUpdater::Register(types);
-    SpaceMine::Register(types);
     StaggeredWeapon::Register(types);
     StraightProjectile::Register(types);
     Weapon::Register(types);

@@ -7,7 +7,6 @@
 #include "missions/FakeMissionStart.h"
 #include "missions/FreeFlightOnly.h"
 #include "missions/navcomp/LoadoutPanel.h"
-#include "missions/sensors/LocationTrigger.h"
 #include "missions/navcomp/LogPanel.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
@@ -49,7 +48,6 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     TouchController::Register(types);
     UpdateVersionText::Register(types);
     VisitStorePage::Register(types);
-    LocationTrigger::Register(types);
     ChatterConsole::Register(types);
     ChatterManager::Register(types);
     CurrentLocation::Register(types);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "flight/TargetLock.h"
 #include "platform/engine/Essentials.h"
 
 namespace plat {
@@ -17,7 +18,7 @@ class Enemy;
 class Health;
 class WeaponSystem;
 
-class TargetByGazing : public plat::Behaviour {
+class TargetByGazing : public TargetLock {
 public:
     KORVANE_COMPONENT(TargetByGazing)
 
@@ -39,13 +40,10 @@ public:
     float angleIncreaseAtMinDistance = 30;
 
     bool canLockTarget = false;
-    bool isLocked = false;
-    float lockingPercentage = 0;
 
     plat::Event<radarTracked*> OnTargetChanged;
     plat::Event<> OnSelectingTargetChanged;
 
-    radarTracked* Target() const { return target.get(); }
     // Only a change (a destroyed target counts as none) drops the lock and tells the listeners.
     void set_Target(radarTracked* t);
     bool SelectingTarget() const { return selectingTarget; }
@@ -61,8 +59,7 @@ public:
     // "No target", or the progress such as "37%" or "LOCKED 100%". The text is reused.
     const std::string& GetLockReadout();
 
-    // A target that is disabled or hidden from the radar is dropped.
-    void TrackedItemDisabled(radarTracked* item);
+    void TrackedItemDisabled(radarTracked* item) override;
 
     void Start() override;
     void Update() override;
@@ -72,7 +69,6 @@ private:
     bool Select(const plat::Vector3& p, const plat::Vector3& f);
     void PlayOneShot(const std::shared_ptr<plat::AudioClip>& clip, float pitch);
 
-    plat::Ref<radarTracked> target;
     plat::Ref<Health> targetHealth;
     plat::Ref<WeaponSystem> ws;
     plat::Transform* thisTransform = nullptr;

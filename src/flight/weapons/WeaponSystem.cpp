@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "cockpit/radar/TargetByGazing.h"
 #include "core/Config.h"
 #include "core/CurrentMission.h"
 #include "core/GameMode.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
 #include "flight/Enemy.h"
+#include "flight/TargetLock.h"
 #include "flight/weapons/MissileLockWarning.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Essentials.h"

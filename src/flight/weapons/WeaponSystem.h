@@ -16,7 +16,7 @@ namespace plat {
 class AudioSource;
 class GameObject;
 }  // namespace plat
-class TargetByGazing;
+class TargetLock;
 
 class WeaponSystem : public plat::Behaviour {
 public:
@@ -35,7 +35,7 @@ public:
     plat::Ref<Weapon> instantiatedSecondaryWeapon;  // the one on the last secondary hardpoint
     // The locked target, written every frame by the player's target selection; none unlocked.
     plat::Ref<plat::GameObject> target;
-    plat::Ref<TargetByGazing> targetGazer;
+    plat::Ref<TargetLock> targetGazer;  // the cockpit's gaze targeter
     Team team = Team::Enemy;  // from the ship's Enemy at start
     bool renderPrimaryWeapons = true, renderSecondaryWeapons = true;
     bool wantGuidance = false;  // some fitted weapon is guided and has ammunition

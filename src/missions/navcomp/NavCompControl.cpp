@@ -17,7 +17,8 @@ using namespace plat;
 
 void NavCompControl::Register(TypeRegistry& types) {
     plat::Register<NavCompControl>(types, [](TypeBuilder<NavCompControl>& t) {
-        t.Field("state", &NavCompControl::state);
+        // The arm's state lives in its base: the field names it as this type's.
+        t.Field("state", static_cast<Position NavCompControl::*>(&NavCompControl::state));
         t.Field("soundOnClose", &NavCompControl::soundOnClose);
         t.Field("navcompCameras", &NavCompControl::navcompCameras);
         t.Bind("OnOpened", &NavCompControl::OnOpened);

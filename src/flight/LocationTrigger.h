@@ -1,5 +1,6 @@
 #pragma once
-// A trigger volume whose entry by any entity is reported to the mission.
+// A trigger volume whose entry by any entity is reported to the mission: the entity raises the
+// locationTrigger game event.
 #include "platform/engine/Essentials.h"
 
 class LocationTrigger : public plat::Behaviour {

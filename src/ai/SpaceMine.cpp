@@ -1,4 +1,4 @@
-#include "flight/projectiles/SpaceMine.h"
+#include "ai/SpaceMine.h"
 
 #include "ai/AI_Target.h"
 #include "flight/damage/Health.h"

@@ -1,4 +1,4 @@
-#include "missions/sensors/LocationTrigger.h"
+#include "flight/LocationTrigger.h"
 
 #include "platform/engine/data/TypeRegistry.h"
 
