@@ -10,7 +10,7 @@
 
 #include "FightScene.h"
 #include "FrameBudget.h"
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "flight/weapons/ProjectileUpdater.h"
 #include "platform/engine/data/TypeRegistry.h"
 

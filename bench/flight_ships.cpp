@@ -6,7 +6,7 @@
 
 #include "AllocCounter.h"
 #include "core/Config.h"
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "flight/drives/Engine.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"

@@ -22,7 +22,7 @@
 #include "ThreadCpu.h"
 #include "TempContent.h"
 #include "core/CachedRandom.h"
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "flight/Enemy.h"
 #include "flight/projectiles/Projectile.h"
 #include "platform/engine/scene/Content.h"

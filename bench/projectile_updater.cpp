@@ -15,7 +15,7 @@
 
 #include "AllocCounter.h"
 #include "RockMesh.h"
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "flight/weapons/ProjectileUpdater.h"
 #include "flight/projectiles/StraightProjectile.h"
 #include "flight/weapons/Weapon.h"

@@ -16,7 +16,7 @@
 #include "ai/AI_Firing.h"
 #include "ai/AI_Steering.h"
 #include "core/Config.h"
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/GlRenderer.h"

@@ -12,7 +12,7 @@
 #include "ai/EnemySpawner.h"
 #include "core/Config.h"
 #include "core/pool/Pool.h"
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "platform/engine/data/Json.h"
 #include "platform/engine/scene/LoadContext.h"
 #include "platform/engine/scene/SceneBuilder.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "platform/engine/scene/Content.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/engine/data/TypeRegistry.h"

@@ -5,6 +5,8 @@
 
 #include "flight/Enemy.h"
 #include "flight/PlayerSingleton.h"
+#include "flight/weapons/Weapon.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -39,7 +41,21 @@ void AI_Target::Refresh() {
         radius = std::max(radius, r->bounds().size().magnitude() / 2);
 }
 
+void AI_Target::Awake() {
+    FollowFittedPrimary();
+}
+
+// The lead needs the speed of the primary the ship's weapon system fits, whenever it fits one.
+void AI_Target::FollowFittedPrimary() {
+    if (fittedSub.active()) return;
+    auto* ws = GetComponent<WeaponSystem>();
+    if (!ws) return;
+    fittedSub = ws->primaryFitted.Add([this](float speed) { projectileSpeed = speed; });
+    if (const Weapon* w = ws->instantiatedPrimaryWeapon.get()) projectileSpeed = w->projectileSpeed;
+}
+
 void AI_Target::Start() {
+    FollowFittedPrimary();
     thisTransform = transform();
     if (target) {
         Refresh();

@@ -33,11 +33,14 @@ public:
     static plat::Vector3 Predict(const plat::Vector3& sPos, const plat::Vector3& tPos,
                                  const plat::Vector3& tLastPos, float dt, float pSpeed);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
 private:
     void Refresh();
+    void FollowFittedPrimary();
+    plat::Subscription fittedSub;
     plat::Ref<plat::GameObject> target;
     plat::Ref<plat::Transform> targetTransform;
     plat::Ref<Enemy> entity;

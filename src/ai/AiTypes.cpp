@@ -27,6 +27,7 @@
 #include "ai/EnemyBase.h"
 #include "ai/EnemySpawner.h"
 #include "ai/EnemyWeaponChoice.h"
+#include "ai/SpaceMine.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/data/TypeRegistry.h"
 
@@ -40,6 +41,7 @@ void Behaviour(const char* name) {
 }  // namespace
 
 void RegisterAiTypes(plat::TypeRegistry& types) {
+    SpaceMine::Register(types);
     AI_Firing::Register(types);
     AI_FollowPath::Register(types);
     AI_Mining::Register(types);

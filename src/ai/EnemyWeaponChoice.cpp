@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
+#include "core/CurrentMission.h"
 #include "flight/weapons/Weapon.h"
 #include "flight/weapons/WeaponSystem.h"
-#include "missions/Mission.h"
-#include "missions/MissionStage.h"
-#include "missions/Missions.h"
 #include "platform/engine/World.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Random.h"
@@ -25,14 +23,10 @@ float EnemyWeaponChoice::ChanceFor(int index) const {
 }
 
 int EnemyWeaponChoice::CurrentIndex() {
-    const Missions* ms = Missions::instance;
-    const Mission* m = ms ? ms->currentMission : nullptr;
+    const std::optional<MissionFacts> m = CurrentMission::Get();
     if (!m) return -1;
-    if (m->Title() == "Survival") {
-        const MissionStage* stage = ms->CurrentStage();
-        return stage ? stage->id : -1;
-    }
-    return m->CampaignNum() - 1;
+    if (*m->title == "Survival") return m->stageId;
+    return m->campaignNum - 1;
 }
 
 void EnemyWeaponChoice::Awake() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "platform/analytics/CrashReporter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Essentials.h"

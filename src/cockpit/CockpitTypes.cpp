@@ -18,7 +18,6 @@
 #include "cockpit/pointer/GazeAiming.h"
 #include "cockpit/pointer/GazePointerVisibility.h"
 #include "cockpit/camera/GazeRotationPersist.h"
-#include "cockpit/controls/Haptics.h"
 #include "cockpit/displays/HudScript.h"
 #include "cockpit/pointer/InputSelector.h"
 #include "cockpit/pointer/LockedMouseCursor.h"
@@ -82,7 +81,6 @@ void RegisterCockpitTypes(plat::TypeRegistry& types) {
     PointerEnterExitSound::Register(types);
     ToolTip::Register(types);
     ToolTipDisplay::Register(types);
-    Haptics::Register(types);
     DisableOtherWhenEnabled::Register(types);
     RadarFlicker::Register(types);
     WorldSpaceOverlayUI::Register(types);

@@ -5,11 +5,6 @@
 
 #include "core/BuildSettings.h"
 #include "core/Config.h"
-#include "flight/damage/Health.h"
-#include "flight/PlayerSingleton.h"
-#include "flight/weapons/WeaponSystem.h"
-#include "missions/Mission.h"
-#include "missions/Missions.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/data/Format.h"
@@ -26,23 +21,7 @@ void Send(const std::string& key, const Analytics::Values& values) {
 }  // namespace
 
 void Analytics::AddContext(Values& values) {
-    if (Missions::instance && Missions::instance->currentMission) {
-        const Mission& m = *Missions::instance->currentMission;
-        values["CampaignNum"] = "Mission" + std::to_string(m.campaignNum);
-        values["Title"] = m.title;
-        values["Time"] = float(plat::Time::time - m.startTime);
-    }
-    plat::GameObject* ship = PlayerSingleton::player.get();
-    if (ship && !Config::isInMenu) {
-        if (auto* ws = ship->GetComponentInChildren<WeaponSystem>()) {
-            if (Weapon* w = ws->instantiatedSecondaryWeapon.get()) {
-                values["SecAmmoPercent"] = w->maxAmmo > 0 ? float(w->ammo) / float(w->maxAmmo) : 0.0f;
-            }
-        }
-        if (auto* h = ship->GetComponentInChildren<Health>())
-            values["HealthPercent"] = h->GetHealthPercentage();
-        values["Difficulty"] = "D" + std::to_string(Config::difficultyIndex);
-    }
+    addContext->Raise(values);
 }
 
 void Analytics::Report(const std::string& key) {

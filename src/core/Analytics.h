@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/analytics/AnalyticsValue.h"
+#include "platform/engine/PerWorld.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 
 class Analytics : public plat::Behaviour {
 public:
@@ -20,7 +22,8 @@ public:
     static std::string GetDeviceModel();
     static std::string GetDeviceModel(const std::string& model);
 
-    // The fields Report adds for the moment: the current mission, and in a mission scene the
-    // player ship's condition and the difficulty.
+    // The fields Report adds for the moment, from whoever knows them: the mission flow adds the
+    // current mission, and in a mission scene the player ship's condition and the difficulty.
     static void AddContext(Values& values);
+    static inline plat::PerWorld<plat::Event<Values&>> addContext{};
 };

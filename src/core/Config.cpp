@@ -10,9 +10,9 @@
 
 #include "core/Analytics.h"
 #include "core/BuildSettings.h"
+#include "core/GameMode.h"
 #include "core/StoredSetting.h"
 #include "core/UserNotification.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/analytics/CrashReporter.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -420,7 +420,7 @@ void Config::ToggleLog() {
 }
 
 const DifficultyLevel& Config::GetDifficultyLevel() {
-    if (MultiplayerSceneManager::inMultiplayer) return (*difficultyLevels)[MpDifficulty];
+    if (GameMode::inMultiplayer) return (*difficultyLevels)[MpDifficulty];
     // difficultyIndex only ever holds 0-4; the clamp keeps a bad write from reading past the table.
     return (*difficultyLevels)[size_t(std::clamp(*difficultyIndex, 0, kDifficultyCount - 1))];
 }

@@ -2,7 +2,7 @@
 // The game's settings store and start-up sequence, and the control bindings of the three control
 // schemes. Every field belongs to the current world, so a fresh world starts from the defaults;
 // Init runs once per world, whichever caller comes first. The settings half lives in Config.cpp,
-// the bindings half in cockpit/controls/ConfigBindings.cpp.
+// the bindings half in core/controls/ConfigBindings.cpp.
 #include <array>
 #include <map>
 #include <set>
@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cockpit/controls/ShipControl.h"
-#include "cockpit/controls/ShipControlData.h"
-#include "cockpit/controls/ThrottleAction.h"
+#include "core/controls/ShipControl.h"
+#include "core/controls/ShipControlData.h"
+#include "core/controls/ThrottleAction.h"
 #include "core/DifficultyLevel.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/PerWorld.h"

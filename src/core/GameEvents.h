@@ -59,6 +59,7 @@ public:
 
     ShipDiedEvent shipDied;
     plat::Event<Enemy*> friendDamaged;  // the player's shot hit a friendly ship
+    plat::Event<int, int> friendlyFire;  // in a match, this peer's shot hit a team-mate (shooter, victim)
     plat::Event<Weapon*> outOfAmmo;     // a shot spent a weapon's last round
     plat::Event<Enemy*, LocationTrigger*> locationTrigger;  // a ship entered a location trigger
     plat::Event<HyperDrive*> hyperEntered;  // a ready hyper drive entered an open gate
@@ -75,4 +76,5 @@ public:
     plat::Event<AI_FollowPath*> aiPathTravelled;  // a path follower passed a point of its path
     plat::Event<AI_FollowPath*> aiPathComplete;
     plat::Event<AI_TurnTo*> aiTurnComplete;
+    plat::Event<> returningToMenu;  // the menu scene is loading in place of the mission's
 };

@@ -1,6 +1,6 @@
 #include "core/GamePause.h"
 
-#include "multiplayer/MultiplayerSceneManager.h"
+#include "core/GameMode.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -41,7 +41,7 @@ void GamePause::PauseGame() {
     }
     ForActiveSources(&plat::AudioSource::Pause);
     // A match runs on for everyone else, so its clock does too.
-    if (!MultiplayerSceneManager::inMultiplayer) plat::Time::timeScale = 0;
+    if (!GameMode::inMultiplayer) plat::Time::timeScale = 0;
 }
 
 void GamePause::UnPauseGame() {

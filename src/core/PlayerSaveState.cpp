@@ -8,8 +8,8 @@ void PlayerSaveState::State::Reset() {
     navCompState = 0;
     activeNavCompTab = 0;
     health = Config::GetDifficultyLevel().playerHealth;
-    primaryAmmo = Weapon::NO_SAVE_AMMO_QTY;
-    secondaryAmmo = Weapon::NO_SAVE_AMMO_QTY;
+    primaryAmmo = kNoSavedAmmo;
+    secondaryAmmo = kNoSavedAmmo;
     activeDamageEffects.reset();
     gazeRotationAboutY = 0;
     primaryWeaponIndex = -1;

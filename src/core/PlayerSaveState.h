@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flight/weapons/Weapon.h"
+#include "core/WeaponType.h"
 #include "platform/engine/PerWorld.h"
 
 class PlayerSaveState {
@@ -16,8 +16,8 @@ public:
         int navCompState = 0;      // Open
         int activeNavCompTab = 0;  // Log
         int health = 100;
-        int primaryAmmo = Weapon::NO_SAVE_AMMO_QTY;  // -2: start full
-        int secondaryAmmo = Weapon::NO_SAVE_AMMO_QTY;
+        int primaryAmmo = kNoSavedAmmo;  // -2: start full
+        int secondaryAmmo = kNoSavedAmmo;
         std::optional<std::vector<std::string>> activeDamageEffects;  // absent until first written
         float gazeRotationAboutY = 0;
         int primaryWeaponIndex = -1;  // -1: keep the ship's default fitting
@@ -33,9 +33,8 @@ public:
     static inline plat::PerWorld<State> saved{};
     // While true the ship's components record their changes into `current`.
     static inline plat::PerWorld<bool> persist{true};
-    static inline plat::PerWorld<Weapon::Type> primaryWeaponPreferred{
-        Weapon::Type::None};  // None: no preference
-    static inline plat::PerWorld<Weapon::Type> secondaryWeaponPreferred{Weapon::Type::None};
+    static inline plat::PerWorld<WeaponType> primaryWeaponPreferred{WeaponType::None};  // None: no preference
+    static inline plat::PerWorld<WeaponType> secondaryWeaponPreferred{WeaponType::None};
 
     static void ResetToDefaults();
     // A ship in a match starts without secondary ammunition.

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/GameEvents.h"
-#include "missions/sensors/LocationTrigger.h"
+#include "flight/LocationTrigger.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"

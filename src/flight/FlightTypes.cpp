@@ -2,6 +2,7 @@
 
 #include "flight/AnimateSpriteSheet.h"
 #include "flight/damage/AreaDamage.h"
+#include "flight/Bot.h"
 #include "flight/BillboardLaub.h"
 #include "flight/projectiles/BeamProjectile.h"
 #include "flight/projectiles/BendyMissile.h"
@@ -9,7 +10,9 @@
 #include "flight/weapons/ChargingEffect.h"
 #include "flight/damage/Despawner.h"
 #include "flight/damage/DetachChildrenOnDestroy.h"
+#include "flight/ExitByButtonPress.h"
 #include "flight/Enemy.h"
+#include "flight/Haptics.h"
 #include "flight/drives/Engine.h"
 #include "flight/drives/EnginePitchControl.h"
 #include "flight/damage/Explosion.h"
@@ -42,6 +45,8 @@
 #include "flight/pickups/Pickup.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/weapons/PlayerGunControl.h"
+#include "flight/OtherPlayer.h"
+#include "flight/LocationTrigger.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/projectiles/Projectile.h"
@@ -51,7 +56,6 @@
 #include "flight/RotateAboutAxis.h"
 #include "flight/scenery/AsteroidField.h"
 #include "flight/damage/ShieldAnimation.h"
-#include "flight/projectiles/SpaceMine.h"
 #include "flight/pickups/SpawnPickup.h"
 #include "flight/weapons/Spread.h"
 #include "flight/weapons/StaggeredWeapon.h"
@@ -63,6 +67,11 @@
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
+    LocationTrigger::Register(types);
+    Haptics::Register(types);
+    OtherPlayer::Register(types);
+    Bot::Register(types);
+    ExitByButtonPress::Register(types);
     Enemy::Register(types);
     Projectile::Register(types);
     radarTracked::Register(types);
@@ -97,7 +106,6 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     Spread::Register(types);
     MissileLockWarning::Register(types);
     ProjectileUpdater::Register(types);
-    SpaceMine::Register(types);
     StaggeredWeapon::Register(types);
     StraightProjectile::Register(types);
     Weapon::Register(types);

@@ -1,7 +1,7 @@
 #pragma once
 // Where the player's ship is (hyper, warp, docked, open space, tutorial, nebula), with a change
 // event, and the hangar trigger that starts docking.
-#include "missions/PlayerStartLocation.h"
+#include "flight/PlayerStartLocation.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cockpit/camera/ScreenFader.h"
-#include "cockpit/controls/ThrottleAction.h"
+#include "core/controls/ThrottleAction.h"
 #include "core/Config.h"
 #include "core/GameEvents.h"
+#include "core/GameFlow.h"
+#include "core/GameMode.h"
 #include "core/MyUtils.h"
+#include "core/ScreenFade.h"
 #include "flight/drives/Engine.h"
 #include "flight/Team.h"
-#include "missions/MissionWin.h"
-#include "missions/Missions.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -159,13 +158,9 @@ bool PlayerMovement::BeginDeathSequence() {
 void PlayerMovement::PlayDeathSequence() {
     if (auto* source = GetComponent<AudioSource>(); source && gameOverSound)
         source->PlayOneShot(gameOverSound);
-    if (auto* fader = GetComponentInChildren<ScreenFader>(true)) fader->StartFadeToColour(Color::black(), 3);
-    // In a match the pilot goes on watching; alone, back to the menu.
-    if (!MultiplayerSceneManager::inMultiplayer) {
-        Invoke("ExitToMenu", 4);
-    } else if (MultiplayerSceneManager* match = MultiplayerSceneManager::instance) {
-        match->Invoke("Spectate", 4);
-    }
+    if (auto* fader = GetComponentInChildren<ScreenFade>(true)) fader->StartFadeToColour(Color::black(), 3);
+    // Alone, back to the menu; in a match the match's scene manager puts the pilot to watching.
+    if (!GameMode::inMultiplayer) Invoke("ExitToMenu", 4);
 }
 
 void PlayerMovement::OnMissionFailed(const std::string& reason) {
@@ -181,12 +176,12 @@ Routine PlayerMovement::MissionFailed(std::string reason) {
     if (GameObject* panel = missionFailedText.get()) panel->SetActive(true);
     if (Text* t = failureReason.get()) t->set_text(reason);
     co_await Wait::Seconds(1);
-    if (auto* fader = GetComponentInChildren<ScreenFader>(true))
+    if (auto* fader = GetComponentInChildren<ScreenFade>(true))
         fader->StartFadeToColour(Color{0.5f, 0.5f, 0.5f, 1}, 4);
     co_await Wait::Seconds(6);
     ExitToMenu();
 }
 
 void PlayerMovement::ExitToMenu() {
-    Missions::ReturnToMenu();
+    GameFlow::ReturnToMenu();
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/controls/ShipControl.h"
+#include "core/controls/ShipControl.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/tween/AnimationCurve.h"
@@ -16,13 +16,14 @@ class AudioClip;
 class Text;
 }  // namespace plat
 class Engine;
-class MissionWin;
 
 class PlayerMovement : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(PlayerMovement)
 
-    plat::Ref<MissionWin> winDialog;
+    // The results dialog (a MissionWin, which the mission flow shows); a behaviour here, as the
+    // ship sits below the missions.
+    plat::Ref<plat::Behaviour> winDialog;
     // The throttle: the requested fraction of full speed.
     float desired_speed = 0;
     // One response curve per acceleration choice of the settings.

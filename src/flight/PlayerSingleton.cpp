@@ -1,8 +1,8 @@
 #include "flight/PlayerSingleton.h"
 
 #include "core/Config.h"
+#include "core/GameMode.h"
 #include "flight/RandomBlinker.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetView.h"
@@ -20,7 +20,7 @@ void PlayerSingleton::Register(plat::TypeRegistry& types) {
 }
 
 void PlayerSingleton::Awake() {
-    if (MultiplayerSceneManager::inMultiplayer) {
+    if (GameMode::inMultiplayer) {
         if (auto* view = GetComponent<NetView>(); view && !view->isMine()) return;
     }
     if (player.get()) Log::Warning("Player singleton was not null");

@@ -1,26 +1,26 @@
 #include "flight/radarTracked.h"
 
-#include "cockpit/radar/TargetByGazing.h"
 #include "flight/Enemy.h"
+#include "flight/TargetLock.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 using namespace plat;
 
 namespace {
-// The gaze targeter, remembered while its object stays active. A search that found none is not
+// The player's target lock (the cockpit's gaze targeter), remembered while its object stays active. A search that found none is not
 // repeated within the frame while no object has been added since. Items hidden or removed by the
 // thousand (a big fight's world torn down) would otherwise each search every object.
 struct GazerLookup {
-    Ref<TargetByGazing> gazer;
+    Ref<TargetLock> gazer;
     long long noneInFrame = -1;
     size_t objectsThen = 0;
 };
 const PerWorld<GazerLookup> gazerLookup;
 
-TargetByGazing* Gazer() {
+TargetLock* Gazer() {
     GazerLookup& l = gazerLookup.get();
-    if (TargetByGazing* g = l.gazer.get(); g && g->gameObject()->committed() && g->gameObject()->activeInHierarchy())
+    if (TargetLock* g = l.gazer.get(); g && g->gameObject()->committed() && g->gameObject()->activeInHierarchy())
         return g;
     const long long frame = Time::frameCount;
     const size_t objects = World::Current().objectCount();
@@ -28,14 +28,14 @@ TargetByGazing* Gazer() {
         l.objectsThen = objects;
         return nullptr;
     }
-    l.gazer = Ref<TargetByGazing>(FindObjectOfType<TargetByGazing>());
+    l.gazer = Ref<TargetLock>(FindObjectOfType<TargetLock>());
     l.noneInFrame = l.gazer ? -1 : frame;
     l.objectsThen = objects;
     return l.gazer.get();
 }
 
 void DropAsTarget(radarTracked* item) {
-    if (TargetByGazing* gazer = Gazer()) gazer->TrackedItemDisabled(item);
+    if (TargetLock* gazer = Gazer()) gazer->TrackedItemDisabled(item);
 }
 }  // namespace
 

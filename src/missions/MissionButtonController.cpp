@@ -1,7 +1,7 @@
 #include "missions/MissionButtonController.h"
 
 #include "core/Config.h"
-#include "core/menu/TouchController.h"
+#include "missions/menu/TouchController.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "missions/StarRating.h"

@@ -9,7 +9,7 @@
 #include "flight/PlayerSingleton.h"
 #include "missions/ChatterCategory.h"
 #include "missions/Objective.h"
-#include "missions/PlayerStartLocation.h"
+#include "flight/PlayerStartLocation.h"
 #include "platform/engine/core/GameObject.h"
 
 class EnemySpawner;

@@ -8,7 +8,7 @@
 
 #include "flight/Team.h"
 #include "missions/Objective.h"
-#include "missions/PlayerStartLocation.h"
+#include "flight/PlayerStartLocation.h"
 #include "missions/navcomp/SolarSystemLocation.h"
 #include "missions/StageContract.h"
 #include "platform/engine/core/Event.h"

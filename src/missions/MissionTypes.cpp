@@ -10,7 +10,6 @@
 #include "missions/FakeMissionStart.h"
 #include "missions/FreeFlightOnly.h"
 #include "missions/navcomp/LoadoutPanel.h"
-#include "missions/sensors/LocationTrigger.h"
 #include "missions/navcomp/LogPanel.h"
 #include "missions/MissionButtonController.h"
 #include "missions/navcomp/MapPanel.h"
@@ -23,7 +22,6 @@
 #include "missions/sensors/ObjectiveMonitor.h"
 #include "missions/navcomp/ObjectivePanel.h"
 #include "missions/sensors/PlayerSeesMe.h"
-#include "missions/RoundSystem.h"
 #include "missions/ScoreLine.h"
 #include "missions/sensors/ShipFacingMe.h"
 #include "missions/StarRating.h"
@@ -33,11 +31,31 @@
 #include "missions/navcomp/WarpPanel.h"
 #include "missions/navcomp/WarpRadarBlip.h"
 #include "missions/navcomp/Worldmap.h"
+#include "missions/menu/HideDemoVersionText.h"
+#include "missions/menu/Intro.h"
+#include "missions/menu/IntroMenu.h"
+#include "missions/menu/LoadMenuScene.h"
+#include "missions/menu/MenuSelector.h"
+#include "missions/menu/ReactivateMenuByButtonPress.h"
+#include "missions/menu/RemoveLeaderboard.h"
+#include "missions/menu/ShowStoreLink.h"
+#include "missions/menu/TouchController.h"
+#include "missions/menu/UpdateVersionText.h"
+#include "missions/menu/VisitStorePage.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMissionTypes(plat::TypeRegistry& types) {
-    LocationTrigger::Register(types);
-    RoundSystem::Register(types);
+    HideDemoVersionText::Register(types);
+    Intro::Register(types);
+    IntroMenu::Register(types);
+    LoadMenuScene::Register(types);
+    MenuSelector::Register(types);
+    ReactivateMenuByButtonPress::Register(types);
+    RemoveLeaderboard::Register(types);
+    ShowStoreLink::Register(types);
+    TouchController::Register(types);
+    UpdateVersionText::Register(types);
+    VisitStorePage::Register(types);
     ChatterConsole::Register(types);
     ChatterManager::Register(types);
     CurrentLocation::Register(types);

@@ -1,11 +1,16 @@
 #include "missions/Missions.h"
 
+#include "core/Analytics.h"
 #include "core/Config.h"
+#include "core/CurrentMission.h"
 #include "core/GameEvents.h"
+#include "core/GameFlow.h"
 #include "core/IsSceneLoading.h"
 #include "core/PlayerSaveState.h"
+#include "flight/damage/Health.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
+#include "flight/weapons/WeaponSystem.h"
 #include "flight/Team.h"
 #include "missions/survival/Endless.h"
 #include "missions/Mission.h"
@@ -16,6 +21,7 @@
 #include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/scene/AsyncOperation.h"
 #include "platform/engine/scene/SceneManager.h"
 
@@ -29,15 +35,48 @@ PlayerMovement* PlayerShipMovement() {
     return ship ? ship->GetComponentInChildren<PlayerMovement>(true) : nullptr;
 }
 
+MissionWin* PlayerWinDialog() {
+    PlayerMovement* pm = PlayerShipMovement();
+    return pm ? plat::RefCast<MissionWin>(pm->winDialog).get() : nullptr;
+}
+
 NavCompController* PlayerNavComp() {
     plat::GameObject* ship = PlayerSingleton::player.get().get();
     return ship ? ship->GetComponentInChildren<NavCompController>(true) : nullptr;
+}
+
+void AddAnalyticsContext(Analytics::Values& values) {
+    if (Missions::instance && Missions::instance->currentMission) {
+        const Mission& m = *Missions::instance->currentMission;
+        values["CampaignNum"] = "Mission" + std::to_string(m.campaignNum);
+        values["Title"] = m.title;
+        values["Time"] = float(plat::Time::time - m.startTime);
+    }
+    plat::GameObject* ship = PlayerSingleton::player.get();
+    if (ship && !Config::isInMenu) {
+        if (auto* ws = ship->GetComponentInChildren<WeaponSystem>()) {
+            if (Weapon* w = ws->instantiatedSecondaryWeapon.get()) {
+                values["SecAmmoPercent"] = w->maxAmmo > 0 ? float(w->ammo) / float(w->maxAmmo) : 0.0f;
+            }
+        }
+        if (auto* h = ship->GetComponentInChildren<Health>())
+            values["HealthPercent"] = h->GetHealthPercentage();
+        values["Difficulty"] = "D" + std::to_string(Config::difficultyIndex);
+    }
 }
 
 }  // namespace
 
 Missions::Missions() {
     ListenToGameEvents();
+    CurrentMission::source = [] {
+        const Mission* m = instance ? instance->currentMission : nullptr;
+        if (!m) return std::optional<MissionFacts>();
+        MissionStage* stage = instance->CurrentStage();
+        return std::optional<MissionFacts>(MissionFacts{
+            &m->title, m->campaignNum, stage ? stage->id : -1, m->showTooltips, m->primaryWeaponIndex,
+            m->secondaryWeaponIndex, m->forceMissionWeaponChoice, &m->allowedWeapons});
+    };
 }
 Missions::~Missions() = default;
 
@@ -217,8 +256,8 @@ Missions::Load_t Missions::CompleteMission() {
         Config::SaveHighestMission(m->campaignNum + 1);
     if (m->campaignNum <= 0) {
         if (NavCompController* nav = PlayerNavComp()) nav->OnMissionComplete(false);
-    } else if (PlayerMovement* pm = PlayerShipMovement(); pm && pm->winDialog.get()) {
-        pm->winDialog->Begin();
+    } else if (MissionWin* win = PlayerWinDialog()) {
+        win->Begin();
     } else {
         plat::Log::Warning("Missions.CompleteMission: no win dialog on the player ship");
     }
@@ -253,19 +292,16 @@ void Missions::FailMission(const std::string& reason) {
 }
 
 void Missions::ReturnToMenu() {
-    Config::isInMenu = true;
-    PlayerSaveState::persist = false;
-    IsSceneLoading::OnLoading();
-    plat::Log::Info("Missions.ReturnToMenu: back to the menu through Intro");
-    plat::SceneManager::LoadSceneAsync("Intro");
-    Missions* r = instance;
-    if (!r) return;
+    GameFlow::ReturnToMenu();
+}
+
+void Missions::LeftForMenu() {
     // The menu load replaces whatever the flow was loading: a load left pending here would
     // otherwise be handed back by every later start.
-    r->loadop.reset();
-    r->loadingNewScene = false;
-    if (Mission* m = r->currentMission) {
-        if (m->title == "Tutorial") plat::AnalyticsSink::TutorialSkip({}, {{"stage", r->CurrentStageId()}});
+    loadop.reset();
+    loadingNewScene = false;
+    if (Mission* m = currentMission) {
+        if (m->title == "Tutorial") plat::AnalyticsSink::TutorialSkip({}, {{"stage", CurrentStageId()}});
         plat::AnalyticsSink::LevelQuit(m->title, m->campaignNum);
     }
 }
@@ -340,6 +376,12 @@ void Missions::ListenToGameEvents() {
     }));
     subs.push_back(ev.aiTurnComplete.Add([this, mine](AI_TurnTo* t) {
         if (MissionStage* s = mine() ? ListeningStage() : nullptr) s->onAiTurnComplete.Raise(t);
+    }));
+    subs.push_back(Analytics::addContext->Add([mine](Analytics::Values& v) {
+        if (mine()) AddAnalyticsContext(v);
+    }));
+    subs.push_back(ev.returningToMenu.Add([this, mine] {
+        if (mine()) LeftForMenu();
     }));
 }
 

@@ -63,7 +63,7 @@ public:
     void FailMission(const std::string& reason);
     void OnNextMission();
     void OnWinSequenceDone();
-    static void ReturnToMenu();
+    static void ReturnToMenu();  // GameFlow::ReturnToMenu
     void FakeStartMission(const std::string& title);
 
     // Game events, forwarded to the current stage. The registry hears them from GameEvents while
@@ -87,6 +87,7 @@ public:
 private:
     std::vector<plat::Subscription> gameEventSubs;
     void ListenToGameEvents();
+    void LeftForMenu();  // the menu is loading: the mission and any pending load are dropped
     Mission* Find(const std::string& title) const;
     Load_t LoadStageScene(MissionStage& stage);
     void Register(std::unique_ptr<Mission> m, int campaignNum);

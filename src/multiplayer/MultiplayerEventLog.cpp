@@ -1,6 +1,7 @@
 #include "multiplayer/MultiplayerEventLog.h"
 
-#include "multiplayer/MultiplayerCalls.h"
+#include "core/GameEvents.h"
+#include "core/MultiplayerCalls.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
@@ -15,6 +16,9 @@ void MultiplayerEventLog::Register(TypeRegistry& types) {
 
 void MultiplayerEventLog::Awake() {
     instance = this;
+    GameEvents::Get().friendlyFire.Add(Ref<Object>(this), [this](int shooter, int victim) {
+        if (instance.get() == this) PublishEvent(Multiplayer::Event::FriendlyFire, shooter, victim);
+    });
 }
 
 void MultiplayerEventLog::OnDestroy() {

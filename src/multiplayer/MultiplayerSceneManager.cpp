@@ -1,5 +1,6 @@
 #include "multiplayer/MultiplayerSceneManager.h"
 
+#include "core/GameEvents.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
 
@@ -11,6 +12,10 @@ void MultiplayerSceneManager::Register(plat::TypeRegistry& types) {
 
 void MultiplayerSceneManager::Awake() {
     instance = this;
+    // The own ship's death sequence has begun: the pilot goes on watching the match.
+    GameEvents::Get().shipDied.aftermath.Add(plat::Ref<plat::Object>(this), [this](const ShipDeath& d) {
+        if (d.pilot && GameMode::inMultiplayer && instance == this) Invoke("Spectate", 4);
+    });
 }
 
 void MultiplayerSceneManager::OnDestroy() {

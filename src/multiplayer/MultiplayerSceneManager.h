@@ -1,6 +1,7 @@
 #pragma once
-// The match scene manager: one per match scene. So far the process-wide "a match is running"
-// flag, the running manager and the call the player's death makes; the match flow comes later.
+// The match scene manager: one per match scene. So far the running manager and the call the
+// player's death makes; the match flow comes later.
+#include "core/GameMode.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/core/Component.h"
 
@@ -8,7 +9,8 @@ class MultiplayerSceneManager : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(MultiplayerSceneManager)
 
-    static inline plat::PerWorld<bool> inMultiplayer{false};
+    // The same flag as GameMode's, under the name the match code uses.
+    static inline plat::PerWorld<bool>& inMultiplayer = GameMode::inMultiplayer;
     // The running match manager; none outside a match scene.
     static inline plat::PerWorld<MultiplayerSceneManager*> instance{nullptr};
 

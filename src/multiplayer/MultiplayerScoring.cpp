@@ -2,7 +2,7 @@
 
 #include "core/GameEvents.h"
 #include "flight/Team.h"
-#include "multiplayer/MultiplayerCalls.h"
+#include "core/MultiplayerCalls.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
@@ -19,6 +19,7 @@ void MultiplayerScoring::Register(TypeRegistry& types) {
 
 void MultiplayerScoring::Awake() {
     instance = this;
+    MatchRules::current = this;
     GameEvents::Get().shipDied.scoring.Add(Ref<Object>(this), [this](const ShipDeath& d) {
         if (instance.get() == this) OnShipDied(d);
     });
@@ -38,6 +39,7 @@ void MultiplayerScoring::OnShipDied(const ShipDeath& d) {
 
 void MultiplayerScoring::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
+    if (MatchRules::current.get() == this) MatchRules::current = nullptr;
 }
 
 Multiplayer::Team MultiplayerScoring::GetTeam(int playerID) const {

@@ -3,13 +3,14 @@
 // far: the teams, the mode and friendly-fire flags, and the kill report with its sender check.
 #include <map>
 
+#include "core/MatchRules.h"
 #include "multiplayer/Multiplayer.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/PerWorld.h"
 
 struct ShipDeath;
 
-class MultiplayerScoring : public plat::Behaviour {
+class MultiplayerScoring : public plat::Behaviour, public MatchRules {
 public:
     KORVANE_COMPONENT(MultiplayerScoring)
 
@@ -28,7 +29,11 @@ public:
 
     Multiplayer::Team GetTeam(int playerID) const;
     bool IsTeamBased() const { return mode == Multiplayer::GameModes::TeamDeathmatch; }
-    bool FriendlyFire() const { return friendlyFire; }
+    bool FriendlyFire() const override { return friendlyFire; }
+    bool SameTeam(int pilotA, int pilotB) const override {
+        return IsTeamBased() && GetTeam(pilotA) == GetTeam(pilotB);
+    }
+    bool OnMyTeam(int pilot) const override { return IsTeamBased() && GetTeam(pilot) == myTeam; }
 
     // On the master: the victim's death and the killer's kill. Remote calls are taken only
     // from the victim itself or the master. Broadcasting the scores comes with match scoring.

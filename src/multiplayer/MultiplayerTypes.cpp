@@ -1,18 +1,14 @@
 #include "multiplayer/MultiplayerTypes.h"
 
-#include "multiplayer/Bot.h"
 #include "multiplayer/ConnectionManager.h"
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerScoring.h"
-#include "multiplayer/OtherPlayer.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     ConnectionManager::Register(types);
-    OtherPlayer::Register(types);
     MultiplayerSceneManager::Register(types);
-    Bot::Register(types);
     MultiplayerEventLog::Register(types);
     MultiplayerScoring::Register(types);
 }

@@ -29,7 +29,7 @@ bool Refuse(const char* what) {
     return false;
 }
 
-bool WeaponType(const NetValue& v, Weapon::Type& out) {
+bool ReadWeaponType(const NetValue& v, Weapon::Type& out) {
     const int* i = v.get<int>();
     if (!i || *i < 0 || *i > int(Weapon::Type::None)) return false;
     out = Weapon::Type(*i);
@@ -41,7 +41,7 @@ bool WeaponType(const NetValue& v, Weapon::Type& out) {
 bool ShipData::ReadWeapons(const NetArray& data, Weapons& out) {
     if (data.size() != 2 && data.size() != 4) return Refuse("expected two or four entries");
     Weapons w;
-    if (!WeaponType(data[0], w.primary) || !WeaponType(data[1], w.secondary)) return Refuse("weapon types");
+    if (!ReadWeaponType(data[0], w.primary) || !ReadWeaponType(data[1], w.secondary)) return Refuse("weapon types");
     out = w;
     return true;
 }

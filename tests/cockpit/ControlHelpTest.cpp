@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cockpit/controls/ControlHelp.h"
-#include "cockpit/controls/ShipControlData.h"
+#include "core/controls/ShipControlData.h"
 #include "core/Config.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "cockpit/controls/Haptics.h"
+#include "flight/Haptics.h"
+#include "cockpit/pointer/InputSelector.h"
 #include "core/Config.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
@@ -79,6 +80,23 @@ TEST_F(HapticsTest, TheStrongestPulseDrivesEachHandAndASilentHandIsStoppedOnce) 
     NextFrame();
     EXPECT_FLOAT_EQ(Touch(XRController::RTouch).amplitude, 0.7f);
     EXPECT_FLOAT_EQ(Touch(XRController::LTouch).amplitude, 0.7f);
+}
+
+// The mixer sits below the cockpit: it finds the scene's input selector through the hand base.
+TEST_F(HapticsTest, AUiTouchPulsesTheHandThatCarriesTheUiRay) {
+    Headset::Get().SimulateHeadset(true);
+    NextFrame();
+    Config::Init();
+    auto* selector = GameObject::Create("Selector")->AddComponent<InputSelector>();
+    selector->set_enabled(false);  // the hand is set here, not chosen from the rig
+    selector->rightHandActive = false;
+    Haptics* h = Mixer();
+    h->AddHapticPulse(Haptics::Source::ActiveInteractionHand, Simple(0.2f, 0.6f, 0.5f));
+    EXPECT_EQ(h->ActiveEffects(XRController::LTouch).size(), 1u);
+    EXPECT_TRUE(h->ActiveEffects(XRController::RTouch).empty());
+    selector->rightHandActive = true;
+    h->AddHapticPulse(Haptics::Source::ActiveInteractionHand, Simple(0.2f, 0.6f, 0.5f));
+    EXPECT_EQ(h->ActiveEffects(XRController::RTouch).size(), 1u);
 }
 
 TEST_F(HapticsTest, OnThePadTheFrequencySharesTheStrengthBetweenTheMotorsForWhatIsLeftOfThePulse) {

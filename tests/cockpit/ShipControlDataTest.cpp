@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/controls/ShipControlData.h"
+#include "core/controls/ShipControlData.h"
 #include "core/Config.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/XRInputDevices.h"

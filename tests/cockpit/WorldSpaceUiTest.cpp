@@ -4,7 +4,7 @@
 #include "cockpit/pointer/EventSystemConeUser.h"
 #include "cockpit/pointer/EventSystemUser.h"
 #include "cockpit/pointer/EventSystemWatcher.h"
-#include "cockpit/controls/Haptics.h"
+#include "flight/Haptics.h"
 #include "cockpit/pointer/PointerEnterExitNotifier.h"
 #include "cockpit/pointer/PointerEnterExitSound.h"
 #include "cockpit/displays/ToolTip.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Config.h"
-#include "core/ExitByButtonPress.h"
+#include "flight/ExitByButtonPress.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -44,18 +44,18 @@ TEST_F(ExitByButtonPressTest, HoldingMenuForASecondReturnsOnce) {
     Frames(1);
     EXPECT_FALSE(exit->returningToMenu);
     EXPECT_EQ(exit->menuTimer->fillAmount(), 0);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 0);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 0);
 
     HoldMenu(true);
     Seconds(1.05f);
     EXPECT_TRUE(exit->loadingMenu);
     EXPECT_EQ(exit->menuTimer->fillAmount(), 1);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 1);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 1);
     HoldMenu(false);
     Frames(2);
     HoldMenu(true);
     Seconds(2);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 1) << "further presses are ignored";
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 1) << "further presses are ignored";
 }
 
 TEST_F(ExitByButtonPressTest, MenuAndIntroIgnoreTheHoldButNotTheStartGesture) {
@@ -69,14 +69,14 @@ TEST_F(ExitByButtonPressTest, MenuAndIntroIgnoreTheHoldButNotTheStartGesture) {
         Frames(1);
         EXPECT_FALSE(exit->returningToMenu) << scene;
     }
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 0);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 0);
 
     auto& headset = plat::Headset::Get();
     headset.SimulateHeadset(true);
     headset.SetActiveController(plat::XRController::Hands);
     plat::XRHands::Pending(plat::XRHandedness::Left).menuGesture = true;
     Frames(1);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 2) << "both exits, at once";
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 2) << "both exits, at once";
 }
 
 TEST_F(ExitByButtonPressTest, InAMatchTheExitKillsTheOwnShipOrLeaves) {
@@ -94,7 +94,7 @@ TEST_F(ExitByButtonPressTest, InAMatchTheExitKillsTheOwnShipOrLeaves) {
 
     plat::GameObject::Create("Spectator")->AddComponent<ExitByButtonPress>()->ReturnToMenu();
     EXPECT_TRUE(log.Contains("MultiplayerUtils.ReturnToMenu"));
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 0);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 0);
 }
 
 }  // namespace

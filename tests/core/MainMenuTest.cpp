@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Config.h"
-#include "core/menu/TouchController.h"
+#include "missions/menu/TouchController.h"
 #include "support/MissionTestSupport.h"
 #include "multiplayer/ConnectionManager.h"
 #include "multiplayer/MultiplayerSceneManager.h"

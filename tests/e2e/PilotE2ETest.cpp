@@ -10,7 +10,7 @@
 #include "flight/PlayerSingleton.h"
 #include "flight/damage/Health.h"
 #include "missions/MissionUtils.h"
-#include "missions/sensors/LocationTrigger.h"
+#include "flight/LocationTrigger.h"
 #include "missions/sensors/NavPoint.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Templates.h"

@@ -17,7 +17,7 @@
 #include "flight/weapons/MissileLockWarning.h"
 #include "flight/weapons/ProjectileUpdater.h"
 #include "flight/weapons/WeaponSystem.h"
-#include "multiplayer/Bot.h"
+#include "flight/Bot.h"
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "platform/net/MemoryNetwork.h"

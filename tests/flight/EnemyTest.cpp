@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "flight/Enemy.h"
-#include "missions/sensors/LocationTrigger.h"
+#include "flight/LocationTrigger.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/physics/BoxCollider.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatPeers.h"
-#include "multiplayer/MultiplayerCalls.h"
+#include "core/MultiplayerCalls.h"
 
 using namespace plat;
 

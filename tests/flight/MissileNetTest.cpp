@@ -4,7 +4,7 @@
 
 #include "CombatPeers.h"
 #include "flight/projectiles/HomingMissile.h"
-#include "multiplayer/MultiplayerCalls.h"
+#include "core/MultiplayerCalls.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/ShipData.h"
 

@@ -3,7 +3,7 @@
 
 #include "CombatPeers.h"
 #include "flight/pickups/HealthPickup.h"
-#include "multiplayer/MultiplayerCalls.h"
+#include "core/MultiplayerCalls.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace plat;

@@ -229,14 +229,14 @@ TEST_F(PlayerShipTest, KilledFadesToBlackAndLeavesForTheMenuAfterFourSeconds) {
     EXPECT_EQ(fader->fadeMaterial.color().r, 0);
     Seconds(0.2f, 0.01f);
     EXPECT_EQ(fader->fadeMaterial.color().a, 1);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 0);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 0);
     Seconds(1.0f, 0.01f);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 1);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 1);
     EXPECT_TRUE(fader->isFading);  // still covered
     // A failure reported after the death does not end the mission a second time.
     pm->OnMissionFailed("late");
     Seconds(8, 0.05f);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 1);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 1);
 }
 
 // A death's handlers run in rounds: the mission's, then the match's score, then the ship's death
@@ -284,7 +284,7 @@ TEST_F(PlayerShipTest, KilledInAMatchSpectatesAfterFourSeconds) {
     EXPECT_EQ(log.Count("MultiplayerSceneManager.Spectate on 'Match'"), 1);
     Seconds(1, 0.05f);
     EXPECT_EQ(fader->fadeMaterial.color().a, 1);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 0);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 0);
 }
 
 TEST_F(PlayerShipTest, KilledDoesNothingOnADisabledComponent) {
@@ -292,7 +292,7 @@ TEST_F(PlayerShipTest, KilledDoesNothingOnADisabledComponent) {
     pm->OnPlayerKilled();
     Seconds(5, 0.05f);
     EXPECT_FALSE(fader->isFading);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 0);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 0);
 }
 
 TEST_F(PlayerShipTest, MissionFailedShowsTheReasonTurnsGreyAndLeavesAtSevenSeconds) {
@@ -317,12 +317,12 @@ TEST_F(PlayerShipTest, MissionFailedShowsTheReasonTurnsGreyAndLeavesAtSevenSecon
     Seconds(1.0f, 0.01f);
     EXPECT_EQ(fader->fadeMaterial.color().a, 1);
     Seconds(1.8f, 0.01f);  // 6.85 s
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 0);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 0);
     pm->OnPlayerKilled();  // dying now neither fades to black nor leaves twice
     Seconds(0.3f, 0.01f);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 1);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 1);
     Seconds(5, 0.05f);
-    EXPECT_EQ(log.Count("Missions.ReturnToMenu"), 1);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 1);
     EXPECT_EQ(fader->fadeMaterial.color().r, 0.5f);
 }
 

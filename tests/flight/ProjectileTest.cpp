@@ -9,7 +9,7 @@
 #include "flight/projectiles/BendyMissile.h"
 #include "flight/projectiles/BulletScript.h"
 #include "flight/weapons/ProjectileSwitcher.h"
-#include "flight/projectiles/SpaceMine.h"
+#include "ai/SpaceMine.h"
 #include "flight/projectiles/StraightProjectile.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/SphereCollider.h"

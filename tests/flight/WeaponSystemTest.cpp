@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CombatFixture.h"
+#include "ai/AI_Target.h"
 #include "core/PlayerSaveState.h"
 #include "flight/weapons/WeaponSystem.h"
 #include "missions/Mission.h"
@@ -29,6 +30,27 @@ protected:
         return ws;
     }
 };
+
+// The AI's lead follows the weapon system's fitting, whichever of the two the ship got first.
+TEST_F(WeaponSystemTest, TheAiLeadTakesTheSpeedOfTheFittedPrimary) {
+    for (bool aiFirst : {false, true}) {
+        SCOPED_TRACE(aiFirst ? "the AI's target first" : "the weapon system first");
+        GameObject* go = GameObject::Create("AI Ship");
+        AI_Target* ai = aiFirst ? go->AddComponent<AI_Target>() : nullptr;
+        auto* ws = go->AddComponent<WeaponSystem>();
+        if (!aiFirst) ai = go->AddComponent<AI_Target>();
+        GameObject* hp = GameObject::Create("Gun");
+        hp->transform()->SetParent(go->transform(), false);
+        ws->hardPoint1.push_back(hp);
+        ws->availableWeapons.push_back(TemplateRef{"PlasmaBlaster"});
+        Frames(1);
+        ASSERT_NE(ws->GetPrimary(), nullptr);
+        EXPECT_NE(ws->GetPrimary()->projectileSpeed, 1.0f);  // not the lead's default
+        EXPECT_EQ(ai->projectileSpeed, ws->GetPrimary()->projectileSpeed);
+        plat::Destroy(go);
+        Frames(1);
+    }
+}
 
 TEST_F(WeaponSystemTest, TheSaveStateBeatsThePreferenceWhichBeatsTheMission) {
     const std::vector<T> all{T::AutoCannon, T::PlasmaBlaster, T::FlakGun, T::KineticLance};

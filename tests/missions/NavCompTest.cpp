@@ -419,12 +419,12 @@ TEST_F(NavCompTest, TheSystemTabLeavesAMissionDoesNothingInTheMenuAndTogglesTest
     test::LogCapture log;
     panel->OnReturnToMenu();
     Frames(1);
-    EXPECT_FALSE(log.Contains("Missions.ReturnToMenu"));
+    EXPECT_FALSE(log.Contains("GameFlow.ReturnToMenu"));
 
     GameObject::Create("Testing")->AddComponent<ToggleTestingOfControls>();
     panel->OnReturnToMenu();
     EXPECT_TRUE(log.Contains("ToggleTestingOfControls.Toggle"));
-    EXPECT_FALSE(log.Contains("Missions.ReturnToMenu"));
+    EXPECT_FALSE(log.Contains("GameFlow.ReturnToMenu"));
 }
 
 TEST_F(NavCompTest, TheShippedPlayerShipBuildsItsTabsAndShowsTheLogTabWithTheArmOpen) {

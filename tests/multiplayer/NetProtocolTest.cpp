@@ -4,7 +4,7 @@
 
 #include "multiplayer/BotIds.h"
 #include "multiplayer/MatchRules.h"
-#include "multiplayer/MultiplayerCalls.h"
+#include "core/MultiplayerCalls.h"
 #include "multiplayer/NetProtocol.h"
 #include "multiplayer/RoomProps.h"
 #include "multiplayer/ShipData.h"

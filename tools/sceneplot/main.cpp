@@ -11,7 +11,7 @@
 
 #include "FontFace.h"
 #include "ScenePlot.h"
-#include "core/GameTypes.h"
+#include "missions/GameTypes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"

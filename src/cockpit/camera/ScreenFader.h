@@ -5,6 +5,7 @@
 // the camera fader's post-render notification.
 #include <functional>
 
+#include "core/ScreenFade.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 #include "platform/math/Color.h"
@@ -14,7 +15,7 @@ namespace plat {
 class Camera;
 }
 
-class ScreenFader : public plat::Behaviour {
+class ScreenFader : public ScreenFade {
 public:
     KORVANE_COMPONENT(ScreenFader)
 
@@ -33,7 +34,7 @@ public:
     void StartFadeToColour();
     void StartFadeToColour(float seconds);
     void StartFadeToColour(plat::Color colour);
-    void StartFadeToColour(plat::Color colour, float seconds);
+    void StartFadeToColour(plat::Color colour, float seconds) override;
 
     // A fader not on a camera draws through the camera fader under the player ship.
     void Register();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/controls/ShipControlData.h"
+#include "core/controls/ShipControlData.h"
 #include "platform/engine/core/Component.h"
 
 namespace plat {

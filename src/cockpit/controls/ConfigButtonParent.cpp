@@ -1,6 +1,6 @@
 #include "cockpit/controls/ConfigButtonParent.h"
 
-#include "cockpit/controls/ShipControlData.h"
+#include "core/controls/ShipControlData.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "cockpit/controls/ControlHelp.h"
 
-#include "cockpit/controls/ShipControlData.h"
+#include "core/controls/ShipControlData.h"
 #include "core/Config.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/Text.h"

@@ -5,7 +5,7 @@
 
 #include "cockpit/controls/ChooseControl.h"
 #include "cockpit/controls/ConfigButtonParent.h"
-#include "cockpit/controls/ShipControlData.h"
+#include "core/controls/ShipControlData.h"
 #include "core/Config.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"

@@ -7,12 +7,12 @@
 #include "cockpit/displays/Dial.h"
 #include "cockpit/radar/TargetByGazing.h"
 #include "cockpit/displays/ToolTip.h"
+#include "core/CurrentMission.h"
 #include "flight/drives/Engine.h"
 #include "flight/damage/Health.h"
 #include "flight/PlayerEnvironment.h"
 #include "flight/weapons/WeaponSystem.h"
 #include "flight/radarTracked.h"
-#include "missions/Missions.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/render/Camera.h"
@@ -84,7 +84,7 @@ Routine Dials::Build() {
             }
         }
     }
-    if (Missions::ShowToolTips()) {
+    if (const auto m = CurrentMission::Get(); m && m->showTooltips) {
         auto tip = [](Component* g, const std::string& text) {
             if (ToolTip* t = g ? g->GetComponentInChildren<ToolTip>(true) : nullptr) t->text = text;
         };

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "cockpit/radar/TargetByGazing.h"
-#include "core/ExitByButtonPress.h"
+#include "flight/ExitByButtonPress.h"
 #include "flight/drives/Engine.h"
 #include "flight/PlayerMovement.h"
 #include "flight/weapons/WeaponSystem.h"
-#include "missions/RoundSystem.h"
+#include "core/RoundSystem.h"
 #include "platform/engine/data/EnumNames.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/Text.h"

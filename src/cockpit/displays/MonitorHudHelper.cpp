@@ -1,6 +1,6 @@
 #include "cockpit/displays/MonitorHudHelper.h"
 
-#include "missions/navcomp/NavCompControl.h"
+#include "flight/NavCompArm.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -26,7 +26,7 @@ void MonitorHudHelper::Start() {
 void MonitorHudHelper::Update() {
     GameObject* h = hud.get();
     if (!h) return;
-    const NavCompControl* nav = navComp.get();
+    const NavCompArm* nav = navComp.get();
     const bool show = !(nav && nav->navCompActive);
     if (h->activeSelf() != show) h->SetActive(show);
 }

@@ -3,14 +3,14 @@
 // HUD steps aside while the view is on the nav computer. With a headset it leaves the canvas be.
 #include "platform/engine/Essentials.h"
 
-class NavCompControl;
+class NavCompArm;
 
 class MonitorHudHelper : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(MonitorHudHelper)
 
     plat::Ref<plat::GameObject> hud;
-    plat::Ref<NavCompControl> navComp;  // none: the HUD always shows
+    plat::Ref<NavCompArm> navComp;  // none: the HUD always shows
 
     void Start() override;
     void Update() override;

@@ -2,8 +2,8 @@
 
 #include "cockpit/radar/reticle.h"
 #include "core/Config.h"
+#include "core/GameMode.h"
 #include "flight/weapons/WeaponSystem.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Mathf.h"
 #include "platform/net/NetView.h"
@@ -12,7 +12,7 @@ using namespace plat;
 
 void GazeAiming::Start() {
     const NetView* view = GetComponentInParent<NetView>();
-    if (!Config::gazeAiming || (MultiplayerSceneManager::inMultiplayer && view && !view->isMine())) {
+    if (!Config::gazeAiming || (GameMode::inMultiplayer && view && !view->isMine())) {
         Destroy(this);
         return;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Config.h"
+#include "core/InteractionHand.h"
 #include "platform/engine/Essentials.h"
 #include "platform/math/Ray.h"
 
@@ -17,7 +18,7 @@ class GazePointerVisibility;
 class LockedMouseCursor;
 class IsSceneLoading;
 
-class InputSelector : public plat::Behaviour {
+class InputSelector : public InteractionHand {
 public:
     KORVANE_COMPONENT(InputSelector)
     using Mode = Config::InteractionPreference;
@@ -30,7 +31,6 @@ public:
     plat::Ref<IsSceneLoading> isSceneLoading;         // found at start
     plat::Ref<GazePointerVisibility> gazePointer;     // found at start, again when lost
     std::vector<plat::Ref<FingerTipPoke>> fingerTips;
-    bool rightHandActive = true;
     Mode previouslyActive = Mode::Gaze;
 
     static Mode GetIdealPreference();

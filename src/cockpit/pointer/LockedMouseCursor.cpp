@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cockpit/pointer/EventSystemWatcher.h"
-#include "cockpit/controls/ShipControl.h"
+#include "core/controls/ShipControl.h"
 #include "core/Config.h"
 #include "flight/PlayerMovement.h"
 #include "platform/engine/Time.h"

@@ -4,13 +4,13 @@
 // scene).
 #include "platform/engine/Essentials.h"
 
-class NavCompControl;
+class NavCompArm;
 
 class NavCompOpener : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(NavCompOpener)
 
-    plat::Ref<NavCompControl> navComp;
+    plat::Ref<NavCompArm> navComp;
 
     // Swings a closed arm down; an arm that is open or on its way does not start again.
     void Open();

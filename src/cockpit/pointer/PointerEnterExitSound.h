@@ -3,7 +3,7 @@
 // points; one per scene.
 #include <memory>
 
-#include "cockpit/controls/Haptics.h"
+#include "flight/Haptics.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/PerWorld.h"
 

@@ -6,12 +6,12 @@
 #include "cockpit/radar/radar.h"
 #include "core/Config.h"
 #include "core/GameEvents.h"
+#include "core/MatchRules.h"
 #include "core/MyUtils.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
 #include "flight/weapons/WeaponSystem.h"
 #include "flight/radarTracked.h"
-#include "multiplayer/MultiplayerScoring.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/data/TypeRegistry.h"
 
@@ -39,8 +39,8 @@ bool TargetByGazing::CanLock(const Enemy* e) const {
     if (!e) return false;
     if (e->team == Team::Enemy) return true;
     if (e->team != Team::OtherPlayer) return false;
-    const MultiplayerScoring* s = scoring.get();
-    return s && (!s->IsTeamBased() || s->GetTeam(e->netId) != s->myTeam);
+    const MatchRules* rules = MatchRules::current;
+    return rules && !rules->OnMyTeam(e->netId);
 }
 
 int TargetByGazing::GetLockLevel() const {
@@ -68,7 +68,6 @@ void TargetByGazing::Start() {
     thisTransform = transform();
     ws = GetComponentInParent<WeaponSystem>();
     if (Config::isInMenu) set_enabled(false);
-    scoring = MultiplayerScoring::instance.get();
     minDistanceForAngleIncreaseSqr = minDistanceForAngleIncrease * minDistanceForAngleIncrease;
     maxDistanceForAngleIncreaseSqr = maxDistanceForAngleIncrease * maxDistanceForAngleIncrease;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "flight/TargetLock.h"
 #include "platform/engine/Essentials.h"
 
 namespace plat {
@@ -15,10 +16,9 @@ class radar;
 class radarTracked;
 class Enemy;
 class Health;
-class MultiplayerScoring;
 class WeaponSystem;
 
-class TargetByGazing : public plat::Behaviour {
+class TargetByGazing : public TargetLock {
 public:
     KORVANE_COMPONENT(TargetByGazing)
 
@@ -40,13 +40,10 @@ public:
     float angleIncreaseAtMinDistance = 30;
 
     bool canLockTarget = false;
-    bool isLocked = false;
-    float lockingPercentage = 0;
 
     plat::Event<radarTracked*> OnTargetChanged;
     plat::Event<> OnSelectingTargetChanged;
 
-    radarTracked* Target() const { return target.get(); }
     // Only a change (a destroyed target counts as none) drops the lock and tells the listeners.
     void set_Target(radarTracked* t);
     bool SelectingTarget() const { return selectingTarget; }
@@ -62,8 +59,7 @@ public:
     // "No target", or the progress such as "37%" or "LOCKED 100%". The text is reused.
     const std::string& GetLockReadout();
 
-    // A target that is disabled or hidden from the radar is dropped.
-    void TrackedItemDisabled(radarTracked* item);
+    void TrackedItemDisabled(radarTracked* item) override;
 
     void Start() override;
     void Update() override;
@@ -73,10 +69,8 @@ private:
     bool Select(const plat::Vector3& p, const plat::Vector3& f);
     void PlayOneShot(const std::shared_ptr<plat::AudioClip>& clip, float pitch);
 
-    plat::Ref<radarTracked> target;
     plat::Ref<Health> targetHealth;
     plat::Ref<WeaponSystem> ws;
-    plat::Ref<MultiplayerScoring> scoring;  // none in single player
     plat::Transform* thisTransform = nullptr;
     bool selectingTarget = false;
     float minDistanceForAngleIncreaseSqr = 0;

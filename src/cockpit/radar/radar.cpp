@@ -85,7 +85,7 @@ void radar::RemoveTracked(radarTracked* t) {
 
 bool radar::IsLockOnTarget(const radarTracked* t) const {
     const WeaponSystem* w = ws.get();
-    const TargetByGazing* gazer = w ? w->targetGazer.get() : nullptr;
+    const TargetLock* gazer = w ? w->targetGazer.get() : nullptr;
     return gazer && t && gazer->Target() == t;
 }
 
@@ -161,7 +161,7 @@ void radar::Place(BlipInfo& b, radarTracked& t) {
         const bool target = IsLockOnTarget(&t);
         SetIconState(t, rend, target ? IconState::Locking : IconState::Onscreen);
         if (target) {
-            const TargetByGazing& gazer = *ws->targetGazer;
+            const TargetLock& gazer = *ws->targetGazer;
             const float x = gazer.isLocked ? 0.875f : std::trunc(gazer.lockingPercentage * 7) * 0.125f;
             if (auto m = rend.material()) m->set_mainTextureOffset(Vector2{x, 0});
         }

@@ -5,19 +5,18 @@
 
 #include "core/Config.h"
 #include "core/GameEvents.h"
+#include "core/MatchRules.h"
+#include "core/MultiplayerCalls.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
 #include "core/pool/Pool.h"
+#include "flight/Bot.h"
 #include "flight/damage/AreaDamage.h"
 #include "flight/Enemy.h"
 #include "flight/EnemyType.h"
 #include "flight/damage/PersistDamageEffects.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
-#include "multiplayer/Bot.h"
-#include "multiplayer/MultiplayerCalls.h"
-#include "multiplayer/MultiplayerEventLog.h"
-#include "multiplayer/MultiplayerScoring.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
@@ -82,7 +81,6 @@ void Health::OnEnable() {
 
 void Health::Start() {
     if (deathEffect && Pool::Instance) Pool::Instance->RegisterObject(deathEffect, -1);
-    scoring = MultiplayerScoring::instance.get();
     // At start, when the ship's mixer has been made whatever its place among the components.
     haptics = GetComponentInParent<Haptics>();
     MyUtils::Shuffle(damageEffects);
@@ -126,12 +124,13 @@ bool Health::MayApply(int byNetId) {
     // Another player's ship.
     if (byNetId < 0) return master;
     if (byNetId != me) return false;
-    if (scoring && scoring->IsTeamBased() && scoring->GetTeam(victim) == scoring->GetTeam(byNetId)) {
+    const MatchRules* rules = MatchRules::current;
+    if (rules && rules->SameTeam(victim, byNetId)) {
         if (Time::time - lastFFwarning > lastFFwarningThrottle) {
             lastFFwarning = float(Time::time);
-            MultiplayerEventLog::PublishEvent(Multiplayer::Event::FriendlyFire, byNetId, victim);
+            GameEvents::Get().friendlyFire.Raise(byNetId, victim);
         }
-        return scoring->FriendlyFire();
+        return rules->FriendlyFire();
     }
     return true;
 }

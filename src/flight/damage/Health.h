@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "cockpit/controls/Haptics.h"
+#include "flight/Haptics.h"
 #include "flight/Team.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
@@ -22,7 +22,6 @@ struct NetPlayer;
 }  // namespace plat
 class Bot;
 class Enemy;
-class MultiplayerScoring;
 
 class Health : public plat::Behaviour {
 public:
@@ -85,7 +84,6 @@ private:
     void HideOtherPlayer();
     int VictimId() const;
 
-    plat::Ref<MultiplayerScoring> scoring;
     plat::Ref<Bot> bot;
     plat::Ref<Haptics> haptics;  // the player ship's vibration mixer
     plat::Ref<plat::NetView> view;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/pool/Pool.h"
+#include "flight/NavCompArm.h"
 #include "flight/drives/Engine.h"
 #include "flight/PlayerSingleton.h"
-#include "missions/navcomp/NavCompControl.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
@@ -38,7 +38,7 @@ void WarpDrive::Awake() {
 
 void WarpDrive::Start() {
     engine = GetComponent<Engine>();
-    navComp = GetComponentInChildren<NavCompControl>(true);
+    navComp = GetComponentInChildren<NavCompArm>(true);
     bigMassLayer = LayerMask::GetMask({"BigMass"});
     allButPlayerLayer = LayerMask::GetMask({"Enemies", "Neutral", "BigMass"});
     const Ref<GameObject>& player = PlayerSingleton::player;
@@ -56,8 +56,8 @@ void WarpDrive::SetDestination(Vector3 dest) {
 }
 
 void WarpDrive::WarpStatusCheck() {
-    const NavCompControl* arm = navComp.get();
-    if (arm && arm->State() == NavCompControl::Position::Closed) return;
+    const NavCompArm* arm = navComp.get();
+    if (arm && arm->State() == NavCompArm::Position::Closed) return;
     RecountDenial();
 
     const Engine* e = engine.get();

@@ -18,7 +18,7 @@ class Collider;
 class Transform;
 }  // namespace plat
 class Engine;
-class NavCompControl;
+class NavCompArm;
 
 class WarpDrive : public plat::Behaviour {
 public:
@@ -66,7 +66,7 @@ private:
     float maxAlignmentToDestinationCos = 0;
     plat::Transform* thisTransform = nullptr;
     plat::Ref<Engine> engine;
-    plat::Ref<NavCompControl> navComp;
+    plat::Ref<NavCompArm> navComp;
     int bigMassLayer = 0;
     int allButPlayerLayer = 0;
     std::array<plat::Collider*, 1> overlapResults{};

@@ -1,10 +1,10 @@
 #include "flight/pickups/SpawnPickup.h"
 
 #include "core/CachedRandom.h"
+#include "core/GameMode.h"
 #include "core/MyUtils.h"
 #include "core/pool/Pool.h"
 #include "flight/pickups/Pickup.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
@@ -26,7 +26,7 @@ void SpawnPickup::Register(TypeRegistry& types) {
 }
 
 void SpawnPickup::Start() {
-    const bool active = MultiplayerSceneManager::inMultiplayer ? inMultiplayer : inSingleplayer;
+    const bool active = GameMode::inMultiplayer ? inMultiplayer : inSingleplayer;
     if (pickups.empty() || !active) {
         plat::Destroy(gameObject());
         return;

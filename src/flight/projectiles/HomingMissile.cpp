@@ -11,7 +11,7 @@
 #include "flight/damage/SplashDamage.h"
 #include "flight/weapons/Weapon.h"
 #include "flight/weapons/WeaponSystem.h"
-#include "multiplayer/MultiplayerCalls.h"
+#include "core/MultiplayerCalls.h"
 #include "platform/engine/Essentials.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetStream.h"

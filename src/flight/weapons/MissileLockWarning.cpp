@@ -1,6 +1,6 @@
 #include "flight/weapons/MissileLockWarning.h"
 
-#include "multiplayer/MultiplayerCalls.h"
+#include "core/MultiplayerCalls.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetView.h"
 

@@ -7,6 +7,7 @@
 #include "core/CachedRandom.h"
 #include "core/Config.h"
 #include "core/GameEvents.h"
+#include "core/GameMode.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
 #include "core/pool/Pool.h"
@@ -15,9 +16,8 @@
 #include "flight/projectiles/Projectile.h"
 #include "flight/weapons/WeaponFields.h"
 #include "flight/weapons/WeaponSystem.h"
-#include "multiplayer/Bot.h"
-#include "multiplayer/MultiplayerCalls.h"
-#include "multiplayer/MultiplayerSceneManager.h"
+#include "flight/Bot.h"
+#include "core/MultiplayerCalls.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Essentials.h"
@@ -213,7 +213,7 @@ void Weapon::SpawnFrom(GameObject* emitter, int layer) {
         muzzleFlash->SetActive(false);
         muzzleFlash->SetActive(true);
     }
-    if (MultiplayerSceneManager::inMultiplayer && wsNetView) {
+    if (GameMode::inMultiplayer && wsNetView) {
         int id = -1;
         NetView* pv = p->GetComponent<NetView>();
         if (p->NeedsNetworkSync() && pv) {

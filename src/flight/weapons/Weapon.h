@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/controls/Haptics.h"
+#include "flight/Haptics.h"
+#include "core/WeaponType.h"
 #include "flight/Team.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/data/EnumNames.h"
@@ -29,22 +30,10 @@ class Weapon : public plat::Behaviour {
 public:
     KORVANE_COMPONENT(Weapon)
 
-    enum class Type {
-        AutoCannon = 0,
-        ImageRecMissile = 1,
-        FlakGun = 2,
-        SwarmMissile = 3,
-        PlasmaBlaster = 4,
-        IonTorpedo = 5,
-        Other = 6,
-        Laser = 7,
-        Mine = 8,
-        KineticLance = 9,
-        None = 10,  // no preference
-    };
+    using Type = WeaponType;
 
     static constexpr int INFINITE_AMMO = -1;
-    static constexpr int NO_SAVE_AMMO_QTY = -2;
+    static constexpr int NO_SAVE_AMMO_QTY = kNoSavedAmmo;
 
     std::string weaponName;  // what loadouts and weapon changes look for
     Type type = Type::Other;
@@ -124,5 +113,3 @@ private:
     plat::Ref<plat::NetView> wsNetView;
     plat::Ref<Bot> bot;
 };
-KORVANE_ENUM_NAMES(Weapon::Type, "AutoCannon", "ImageRecMissile", "FlakGun", "SwarmMissile", "PlasmaBlaster",
-                   "IonTorpedo", "Other", "Laser", "Mine", "KineticLance", "None")

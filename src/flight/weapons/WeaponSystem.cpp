@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "ai/AI_Target.h"
-#include "cockpit/radar/TargetByGazing.h"
 #include "core/Config.h"
+#include "core/CurrentMission.h"
+#include "core/GameMode.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
 #include "flight/Enemy.h"
+#include "flight/TargetLock.h"
 #include "flight/weapons/MissileLockWarning.h"
-#include "missions/Mission.h"
-#include "missions/Missions.h"
-#include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -61,17 +59,17 @@ void WeaponSystem::Start() {
     if (Enemy* e = GetComponentInParent<Enemy>()) team = e->team;
     NetView* view = GetComponent<NetView>();
     if (IsLocalPlayerShip()) {
-        Mission* mission = Missions::instance ? Missions::instance->currentMission : nullptr;
+        const std::optional<MissionFacts> mission = CurrentMission::Get();
         auto preferred = [&](Weapon::Type type, int& index) {
             if (type == Weapon::Type::None) return;
-            if (mission && !Weapon::IsAllowed(&mission->allowedWeapons, type)) return;
+            if (mission && !Weapon::IsAllowed(mission->allowedWeapons, type)) return;
             if (int i = IndexOfType(type); i != UNKNOWN_WEAPON_INDEX) index = i;
         };
         if (mission) {
             primaryWeaponIndex = mission->primaryWeaponIndex;
             secondaryWeaponIndex = mission->secondaryWeaponIndex;
         }
-        if (!mission || !mission->forceMissionWeaponChoice) {
+        if (!mission || !mission->forceWeaponChoice) {
             preferred(PlayerSaveState::primaryWeaponPreferred, primaryWeaponIndex);
             preferred(PlayerSaveState::secondaryWeaponPreferred, secondaryWeaponIndex);
         }
@@ -124,7 +122,7 @@ void WeaponSystem::Fit(bool primary) {
                  : PlayerSaveState::current->secondaryWeaponIndex) = index;
     }
     if (primary) {
-        if (auto* ai = GetComponent<AI_Target>()) ai->projectileSpeed = proto->projectileSpeed;
+        primaryFitted.Raise(proto->projectileSpeed);
     }
     const bool render = primary ? renderPrimaryWeapons : renderSecondaryWeapons;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -276,7 +274,7 @@ void WeaponSystem::UpdateWantGuidance() {
         }
     }
     wantGuidance = want;
-    if (MultiplayerSceneManager::inMultiplayer && target) {
+    if (GameMode::inMultiplayer && target) {
         if (auto* warning = target->transform()->root()->GetComponentInChildren<MissileLockWarning>(true)) {
             warning->NotifyTargetted();
         }

@@ -9,13 +9,14 @@
 #include "flight/Team.h"
 #include "flight/weapons/Weapon.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/scene/TemplateRef.h"
 
 namespace plat {
 class AudioSource;
 class GameObject;
 }  // namespace plat
-class TargetByGazing;
+class TargetLock;
 
 class WeaponSystem : public plat::Behaviour {
 public:
@@ -34,7 +35,7 @@ public:
     plat::Ref<Weapon> instantiatedSecondaryWeapon;  // the one on the last secondary hardpoint
     // The locked target, written every frame by the player's target selection; none unlocked.
     plat::Ref<plat::GameObject> target;
-    plat::Ref<TargetByGazing> targetGazer;
+    plat::Ref<TargetLock> targetGazer;  // the cockpit's gaze targeter
     Team team = Team::Enemy;  // from the ship's Enemy at start
     bool renderPrimaryWeapons = true, renderSecondaryWeapons = true;
     bool wantGuidance = false;  // some fitted weapon is guided and has ammunition
@@ -43,6 +44,8 @@ public:
     std::vector<plat::TemplateRef> availableWeapons;  // weapon templates this ship can carry
     bool changingPrimary = false, changingSecondary = false;
     plat::Ref<plat::AudioSource> pickupSound;
+    // A primary was fitted: its projectile speed (the AI's lead reads it).
+    plat::Event<float> primaryFitted;
 
     // Every fitted weapon of the set, in hardpoint order, unless the set is changing.
     void FirePrimary(bool aTriggerHaptics);

@@ -1,7 +1,7 @@
 #include "missions/navcomp/NavCompControl.h"
 
 #include "cockpit/pointer/EventSystemWatcher.h"
-#include "cockpit/controls/ShipControl.h"
+#include "core/controls/ShipControl.h"
 #include "core/Config.h"
 #include "core/GameEvents.h"
 #include "core/PlayerSaveState.h"
@@ -17,7 +17,8 @@ using namespace plat;
 
 void NavCompControl::Register(TypeRegistry& types) {
     plat::Register<NavCompControl>(types, [](TypeBuilder<NavCompControl>& t) {
-        t.Field("state", &NavCompControl::state);
+        // The arm's state lives in its base: the field names it as this type's.
+        t.Field("state", static_cast<Position NavCompControl::*>(&NavCompControl::state));
         t.Field("soundOnClose", &NavCompControl::soundOnClose);
         t.Field("navcompCameras", &NavCompControl::navcompCameras);
         t.Bind("OnOpened", &NavCompControl::OnOpened);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "flight/NavCompArm.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/Event.h"
 #include "platform/engine/data/EnumNames.h"
@@ -15,18 +16,15 @@ class AudioClip;
 class AudioSource;
 }  // namespace plat
 
-class NavCompControl : public plat::Behaviour {
+class NavCompControl : public NavCompArm {
 public:
     KORVANE_COMPONENT(NavCompControl)
-    enum class Position { Open = 0, Opening = 1, Closed = 2, Closing = 3 };
 
     plat::Event<> OnStateChanged;
     std::shared_ptr<plat::AudioClip> soundOnClose;
     std::vector<plat::Ref<plat::GameObject>> navcompCameras;  // flat-screen views of the screen
-    bool navCompActive = false;  // the flat-screen view looks at the nav computer
 
-    Position State() const { return state; }
-    void set_State(Position p);
+    void set_State(Position p) override;
 
     void ForceNavCompState(bool open);
     void CloseNavCompIfOpen();
@@ -42,7 +40,6 @@ public:
 private:
     void Persist();
 
-    Position state = Position::Open;
     plat::Ref<plat::Animator> anim;
     plat::Ref<plat::AudioSource> audioSource;
 };

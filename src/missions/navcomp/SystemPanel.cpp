@@ -6,7 +6,7 @@
 #include "flight/PlayerSingleton.h"
 #include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
-#include "multiplayer/MultiplayerUtils.h"
+#include "core/MultiplayerUtils.h"
 #include "platform/engine/World.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/scene/Scene.h"

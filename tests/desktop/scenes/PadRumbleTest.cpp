@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/controls/Haptics.h"
+#include "flight/Haptics.h"
 #include "core/Config.h"
 #include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"

@@ -1,7 +1,0 @@
-#include "multiplayer/OtherPlayer.h"
-
-#include "platform/engine/data/TypeRegistry.h"
-
-void OtherPlayer::Register(plat::TypeRegistry& types) {
-    plat::Register<OtherPlayer>(types);
-}
