@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ResultsDialog.h"
 #include "core/controls/ShipControl.h"
 #include "platform/engine/core/Component.h"
 #include "platform/engine/PerWorld.h"
@@ -23,7 +24,7 @@ public:
 
     // The results dialog (a MissionWin, which the mission flow shows); a behaviour here, as the
     // ship sits below the missions.
-    plat::Ref<plat::Behaviour> winDialog;
+    plat::Ref<ResultsDialog> winDialog;
     // The throttle: the requested fraction of full speed.
     float desired_speed = 0;
     // One response curve per acceleration choice of the settings.

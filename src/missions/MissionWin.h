@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ResultsDialog.h"
 #include "platform/engine/PerWorld.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/core/Component.h"
@@ -23,7 +24,7 @@ class Text;
 }  // namespace plat
 class reticle;
 
-class MissionWin : public plat::Behaviour {
+class MissionWin : public ResultsDialog {
 public:
     KORVANE_COMPONENT(MissionWin)
     static constexpr int kStarPoints = 100;  // star i (0-based) lights at (i + 1) * 100

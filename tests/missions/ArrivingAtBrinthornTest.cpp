@@ -230,7 +230,7 @@ TEST_F(ArrivingAtBrinthornTest, ACleanRunDocksToThreeHundredPointsAndThreeStars)
     EXPECT_EQ(m->stages.at(4)->objectives.at(0)->State(), O::Complete);
     ASSERT_TRUE(Arrive(6));
 
-    MissionWin* win = OnShip<PlayerMovement>()->winDialog.get();
+    MissionWin* win = plat::RefCast<MissionWin>(OnShip<PlayerMovement>()->winDialog).get();
     ASSERT_NE(win, nullptr);
     LoadChatter();
     Seconds(1);  // not at the moment "ProceedToDock" was queued

@@ -28,7 +28,7 @@ protected:
         plat::GameObject* ship = PlayerSingleton::player.get().get();
         EXPECT_NE(ship, nullptr);
         if (!ship) return;
-        win = ship->GetComponent<PlayerMovement>()->winDialog.get();
+        win = plat::RefCast<MissionWin>(ship->GetComponent<PlayerMovement>()->winDialog).get();
         nav = ship->GetComponentInChildren<NavCompController>(true);
     }
     // The current mission of the flow, campaign number 2, with these score lines.

@@ -32,7 +32,7 @@ void SpawnPickup::Start() {
         return;
     }
     // One of each is enough: the one out goes back before the next is taken.
-    pooled = !MultiplayerSceneManager::inMultiplayer && Pool::Instance;
+    pooled = !GameMode::inMultiplayer && Pool::Instance;
     if (pooled)
         for (const TemplateRef& t : pickups) Pool::Instance->RegisterObject(t, 1);
     InvokeRepeating("SpawnNewPickup", delayBeforeFirstSpawn, delayBetweenSpawns);

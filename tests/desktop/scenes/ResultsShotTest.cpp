@@ -99,7 +99,7 @@ TEST_F(ResultsShotTest, TheWinDialogShowsItsRowsAndThreeLitStarsInTheCockpit) {
                  {"Took no damage", 50},
                  {"Used no consumable ordinance", 50}};
     Missions::instance->currentMission = m;
-    MissionWin* win = PlayerSingleton::player.get()->GetComponent<PlayerMovement>()->winDialog.get();
+    MissionWin* win = plat::RefCast<MissionWin>(PlayerSingleton::player.get()->GetComponent<PlayerMovement>()->winDialog).get();
     ASSERT_NE(win, nullptr);
     win->Begin();
     for (int i = 0; i < 30 * 72 && !win->done; ++i) Frames(1);
