@@ -13,7 +13,7 @@ public:
     KORVANE_COMPONENT(CurrentLocation)
 
     std::string map;                                               // the scene's own map resource name
-    std::shared_ptr<SolarSystemMap> system;                        // loaded from `map` when it wakes
+    std::shared_ptr<const SolarSystemMap> system;                      // loaded from `map` when it wakes
     std::shared_ptr<const SolarSystemLocation> hardCodedLocation;  // a place of a map, kept with it
     plat::Vector2 location{};                                      // coordinates when no place is named
     std::string locationName;

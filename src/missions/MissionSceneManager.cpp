@@ -161,7 +161,7 @@ void MissionSceneManager::SetUpStage(MissionStage& stage) {
 
 void MissionSceneManager::PlaceOnMap(const MissionStage& stage, CurrentLocation& here) {
     const SolarSystemLocation::Reference& ref = stage.location;
-    std::shared_ptr<SolarSystemMap> map = here.system;
+    std::shared_ptr<const SolarSystemMap> map = here.system;
     if (!ref.mapName.empty()) {
         map = SolarSystemMap::Load(ref.mapName);
         if (map)

@@ -1,5 +1,8 @@
 #include "missions/MissionTypes.h"
 
+#include "missions/briefing/BriefingComputer.h"
+#include "missions/briefing/BriefingImageController.h"
+#include "missions/briefing/PlayBriefing.h"
 #include "missions/chatter/ChatterConsole.h"
 #include "missions/chatter/ChatterManager.h"
 #include "missions/CurrentLocation.h"
@@ -10,6 +13,7 @@
 #include "missions/sensors/LocationTrigger.h"
 #include "missions/navcomp/LogPanel.h"
 #include "missions/MissionButtonController.h"
+#include "missions/navcomp/MapPanel.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompControl.h"
@@ -27,6 +31,7 @@
 #include "missions/navcomp/SystemPanel.h"
 #include "missions/navcomp/WarpPanel.h"
 #include "missions/navcomp/WarpRadarBlip.h"
+#include "missions/navcomp/Worldmap.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMissionTypes(plat::TypeRegistry& types) {
@@ -51,6 +56,11 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     LoadoutPanel::Register(types);
     ObjectivePanel::Register(types);
     StatusPanel::Register(types);
+    MapPanel::Register(types);
+    Worldmap::Register(types);
+    PlayBriefing::Register(types);
+    BriefingComputer::Register(types);
+    BriefingImageController::Register(types);
     NavPoint::Register(types);
     ObjectiveMonitor::Register(types);
     PlayerSeesMe::Register(types);

@@ -28,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Table.h"
@@ -622,6 +623,36 @@ TEST_F(GlRendererTest, ATableDrawsItsHeaderAndItsRowsInTheirColumns) {
     EXPECT_EQ(LitIn(at, 120, 150, 170, 175), 0) << "nothing between a left and a right aligned cell";
     EXPECT_GT(LitIn(at, 20, 125, 80, 150), 20) << "row 1";
     EXPECT_EQ(LitIn(at, 20, 0, 220, 100), 0) << "nothing below the table";
+}
+
+// A UI picture samples its texture where it lies in the drawing order: what is under it shows
+// through its clear parts, and a plain quad drawn after it covers it.
+TEST_F(GlRendererTest, UiPicturesDrawTheirTextureInTheirPlaceAmongTheGraphics) {
+    Canvas* canvas = BlackSkyOverlay();
+    // Under: blue. The picture: the radar's corner brackets (white on clear) tinted red, 100
+    // square at (50, 50). Over its right half: a plain green quad.
+    Widget<Image>(canvas, {50, 50}, {100, 100})->color = {0, 0, 1, 1};
+    auto* brackets = Widget<Image>(canvas, {50, 50}, {100, 100});
+    brackets->sprite = "Textures/RadarOnscreen";
+    brackets->color = {1, 0, 0, 1};
+    Widget<Image>(canvas, {100, 50}, {50, 100})->color = {0, 1, 0, 1};
+    // The same picture as a raw image showing only its lower left quarter, blown up: a corner
+    // bracket's two arms along its left and bottom edges, and clear beyond them.
+    auto* quarter = Widget<RawImage>(canvas, {200, 50}, {100, 100});
+    quarter->texture = "Textures/RadarOnscreen";
+    quarter->uvRect = {0, 0, 0.5f, 0.5f};
+    Frames(2);
+    Capture();
+    const Rgb corner = At(58, 58), middle = At(75, 100), covered = At(142, 58);
+    EXPECT_GT(corner.r, 200) << "the bracket, tinted";
+    EXPECT_LT(corner.b, 60);
+    EXPECT_GT(middle.b, 200) << "the clear middle shows what is under it";
+    EXPECT_LT(middle.r, 60);
+    EXPECT_GT(covered.g, 200) << "drawn after the picture, over it";
+    EXPECT_LT(covered.r, 60);
+    const Rgb arm = At(217, 80), past = At(260, 120);
+    EXPECT_GT(arm.r + arm.g + arm.b, 600) << "the left arm, twice as wide";
+    EXPECT_LT(past.r + past.g + past.b, 30) << "clear past the arms";
 }
 
 TEST_F(GlRendererTest, AProgressBarShowsItsTrackAndFillsItsShareFromTheLeft) {

@@ -387,8 +387,8 @@ TEST_F(NavCompTest, TheShippedPlayerShipBuildsItsTabsAndShowsTheLogTabWithTheArm
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->armControl->State(), Pos::Open);
     EXPECT_EQ(screen->tabIDs, (std::vector<Tab>{Tab::Log, Tab::Objectives, Tab::Warp, Tab::Status, Tab::Loadout,
-                                                Tab::System}));
-    EXPECT_EQ(screen->tabMap.size(), 6u);
+                                                Tab::Map, Tab::System}));
+    EXPECT_EQ(screen->tabMap.size(), 7u);
     ASSERT_NE(Shown<LogPanel>(screen), nullptr);
     EXPECT_EQ(MainText(Shown<LogPanel>(screen)), "No active mission");
     EXPECT_EQ(screen->tabMap[Tab::Warp]->button->label()->text(), "Warp");

@@ -55,6 +55,9 @@ Colour Mix(Colour a, Colour b, float t) {
 
 }  // namespace
 
+float FbmNoise(float x, float y, int period, unsigned seed) { return Fbm(x, y, period, seed); }
+float Hash01(int x, int y, unsigned seed) { return Lattice(x, y, seed); }
+
 void Rgba::Set(int x, int y, float r, float g, float b, float a) {
     unsigned char* p = &pixels[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
     p[0] = static_cast<unsigned char>(std::lround(255 * Clamp01(r)));

@@ -14,6 +14,10 @@ struct Rgba {
     void Set(int x, int y, float r, float g, float b, float a);
 };
 
+// Four octaves of value noise in 0..1 that repeat every `period` cells; a hash in 0..1 of a cell.
+float FbmNoise(float x, float y, int period, unsigned seed);
+float Hash01(int x, int y, unsigned seed);
+
 class Scenery {
 public:
     static Rgba GasGiantBands();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Scenery.h"
+#include "StarMaps.h"
 
 namespace {
 
@@ -121,5 +122,24 @@ int main(int argc, char** argv) {
                          WriteRgba(folder, "NebulaCloud2", Scenery::NebulaCloud(2)) &&
                          WriteRgba(folder, "TunnelStreaks", Scenery::TunnelStreaks()) &&
                          WriteRgba(folder, "ExplosionSheet", Scenery::ExplosionSheet());
-    return ok && scenery ? 0 : 1;
+    // The star maps and their icons go under resources/Maps (or the second argument), read from
+    // the maps' data beside them; the briefing's highlight ring under resources/Briefing.
+    const std::string maps = argc > 2 ? argv[2] : std::string(KORVANE_CONTENT_DIR) + "/resources/Maps";
+    std::filesystem::create_directories(maps + "/Icons", ec);
+    std::filesystem::create_directories(maps + "/../Briefing", ec);
+    using texgen::StarMaps;
+    bool starMaps = true;
+    for (const StarMaps::System& s : StarMaps::Systems()) {
+        const std::vector<float> places = StarMaps::Positions(maps + "/" + s.mapFile + ".json");
+        if (places.empty()) std::fprintf(stderr, "korvane-texgen: no places read for %s\n", s.mapFile.c_str());
+        starMaps = WriteRgba(maps, s.name, StarMaps::Background(s, places)) && starMaps;
+    }
+    starMaps = starMaps && WriteRgba(maps + "/Icons", "Station", StarMaps::StationIcon()) &&
+               WriteRgba(maps + "/Icons", "HyperGate", StarMaps::HyperGateIcon()) &&
+               WriteRgba(maps + "/Icons", "GasGiant", StarMaps::GasGiantIcon()) &&
+               WriteRgba(maps + "/Icons", "Asteroids", StarMaps::AsteroidsIcon()) &&
+               WriteRgba(maps + "/Icons", "IceField", StarMaps::IceFieldIcon()) &&
+               WriteRgba(maps + "/Icons", "YouAreHere", StarMaps::YouAreHere()) &&
+               WriteRgba(maps + "/../Briefing", "Highlight", StarMaps::HighlightRing());
+    return ok && scenery && starMaps ? 0 : 1;
 }

@@ -27,6 +27,9 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/render/Texture.h"
+#include "platform/desktop/GlTextureCache.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ListView.h"
@@ -131,6 +134,7 @@ GlRenderer::GlRenderer(std::shared_ptr<DesktopWindow> window) : window_(std::mov
     ResizeTarget(window_->pixelWidth(), window_->pixelHeight());
 
     flat_.reserve(4096);
+    uiTextures_ = std::make_unique<GlTextureCache>();
 }
 
 GlRenderer::~GlRenderer() {
@@ -200,6 +204,7 @@ void GlRenderer::Render(const RenderSystem& frame) {
     }
     InsertionSort(overlays_, [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     flat_.clear();
+    flatRuns_.clear();
     for (Canvas* c : overlays_) CollectCanvas(*c);
     FlushFlat(Ortho(float(targetW_), float(targetH_)), false);
     FlushOver(Ortho(float(targetW_), float(targetH_)));
@@ -255,7 +260,8 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
     const Vector3 up = cam.transform()->up();
     for (Renderer* r : frame.renderers()) {
         if (!r->isActiveAndEnabled() || !(cam.cullingMask & (1 << r->gameObject()->layer()))) continue;
-        if (r->kind() == typeid(LineRenderer))
+        // A line inside a canvas is drawn with the canvas, over the graphics before it.
+        if (r->kind() == typeid(LineRenderer) && !r->GetComponentInParent<Canvas>())
             EffectGeometry::AddLine(static_cast<const LineRenderer&>(*r), eye, flat_);
         else if (r->kind() == typeid(TrailRenderer))
             EffectGeometry::AddTrail(static_cast<const TrailRenderer&>(*r), eye, flat_);
@@ -299,6 +305,7 @@ void GlRenderer::DrawCamera(const RenderSystem& frame, Camera& cam, int w, int h
 void GlRenderer::FlushOver(const Matrix4x4& viewProj) {
     if (over_.empty()) return;
     flat_.swap(over_);  // both keep their storage
+    flatRuns_.swap(overRuns_);
     FlushFlat(viewProj, false);
 }
 
@@ -337,6 +344,14 @@ void GlRenderer::CollectGraphics(Transform& t) {
         AddTable(*table, flat_);
     if (const ListView* list = go->GetComponent<ListView>(); list && list->isActiveAndEnabled())
         AddListView(*list, flat_);
+    if (const LineRenderer* line = go->GetComponent<LineRenderer>(); line && line->isActiveAndEnabled() && textCamera_) {
+        const size_t from = flat_.size();
+        EffectGeometry::AddLine(*line, textCamera_->transform()->position(), flat_);
+        for (size_t i = from; i < flat_.size(); ++i) {
+            const Vector3 p = eye_.PointToEye({flat_[i].x, flat_[i].y, flat_[i].z});
+            flat_[i].x = p.x, flat_[i].y = p.y, flat_[i].z = p.z;
+        }
+    }
     for (Transform* child : t.children()) {
         if (child) CollectGraphics(*child);
     }
@@ -350,7 +365,17 @@ void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {
     const RectTransform* rt = g.rectTransform();
     const Rect r = rt->rect();
     float fill = 1;
-    if (g.kind() == typeid(Image)) fill = static_cast<const Image&>(g).fillAmount();
+    unsigned picture = 0;
+    Rect uv{0, 0, 1, 1};
+    if (g.kind() == typeid(Image)) {
+        const Image& image = static_cast<const Image&>(g);
+        fill = image.fillAmount();
+        if (!image.sprite.empty()) picture = UiTexture(image.sprite);
+    } else if (g.kind() == typeid(RawImage)) {
+        const RawImage& raw = static_cast<const RawImage&>(g);
+        if (!raw.texture.empty()) picture = UiTexture(raw.texture);
+        uv = raw.uvRect;
+    }
     if (fill <= 0 || g.drawnColor().a <= 0) return;
     const Matrix4x4 m = ToDrawn(*rt->transform());
     const Vector3 a = m.MultiplyPoint3x4({r.xMin(), r.y, 0});
@@ -358,7 +383,31 @@ void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {
     const Vector3 c = m.MultiplyPoint3x4({r.xMin() + r.width * fill, r.y + r.height, 0});
     const Vector3 d = m.MultiplyPoint3x4({r.xMin() + r.width * fill, r.y, 0});
     const Color k = g.drawnColor();
-    for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
+    if (!picture) {
+        for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
+        return;
+    }
+    // The picture's quad samples its own texture; what follows goes back to the atlas.
+    std::vector<TextureRun>& runs = RunsOf(out);
+    if (!runs.empty() && runs.back().start == out.size()) runs.pop_back();  // nothing drawn in it
+    if (runs.empty() || runs.back().texture != picture) runs.push_back({out.size(), picture});
+    const float u0 = uv.x, u1 = uv.x + uv.width * fill, v0 = uv.y, v1 = uv.y + uv.height;
+    const struct {
+        Vector3 p;
+        float u, v;
+    } corners[6] = {{a, u0, v0}, {b, u0, v1}, {c, u1, v1}, {a, u0, v0}, {c, u1, v1}, {d, u1, v0}};
+    for (const auto& q : corners) out.push_back({q.p.x, q.p.y, q.p.z, k.r, k.g, k.b, k.a, q.u, q.v});
+    runs.push_back({out.size(), 0});
+}
+
+unsigned GlRenderer::UiTexture(std::string_view path) {
+    auto it = uiTextureByPath_.find(path);
+    if (it == uiTextureByPath_.end()) {
+        // Looked up once per path: a picture that does not load stays untextured.
+        std::shared_ptr<Texture> t = Texture::Load(path);
+        it = uiTextureByPath_.emplace(std::string(path), t ? uiTextures_->Get(t) : 0u).first;
+    }
+    return it->second;
 }
 
 float GlRenderer::PixelsPerUnit(const RectTransform& rt, const Matrix4x4& toDrawn) const {
@@ -491,9 +540,23 @@ void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {
                      GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(flat_.size() * sizeof(FlatVertex)), flat_.data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(flat_.size()));
-    ++drawCalls_;
+    // One draw per run of one texture, in order, so pictures stay under what is drawn after them.
+    size_t from = 0;
+    unsigned texture = 0;
+    for (size_t i = 0; i <= flatRuns_.size(); ++i) {
+        const size_t to = i < flatRuns_.size() ? std::min(flatRuns_[i].start, flat_.size()) : flat_.size();
+        if (to > from) {
+            glBindTexture(GL_TEXTURE_2D, texture ? texture : font_->texture());
+            glDrawArrays(GL_TRIANGLES, GLint(from), GLsizei(to - from));
+            ++drawCalls_;
+        }
+        if (i < flatRuns_.size()) {
+            from = std::max(from, to);
+            texture = flatRuns_[i].texture;
+        }
+    }
     flat_.clear();
+    flatRuns_.clear();
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& path, std::string& why) const {

@@ -2,12 +2,17 @@
 // Draws the world's render data with OpenGL 3.3: each enabled camera in depth order (clear to the
 // sky colour, with GlSky's stars when the skybox asks for them, or keep; then its meshes
 // (GlMeshPass), then lines, trails and particles as camera-facing geometry, then the world-space canvases it looks at), the overlay canvases after
-// every camera, and the screen quads of the post-render handlers (fades) last. Buffers are kept
+// every camera, and the screen quads of the post-render handlers (fades) last. UI pictures (an
+// Image's sprite, a RawImage's texture) are drawn in their place among the UI by switching the
+// streamed geometry's texture from the glyph atlas to theirs for their quads. Buffers are kept
 // between frames, so a steady frame allocates nothing. Frames are drawn off screen first so the
 // last one can be saved.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +27,7 @@ namespace plat {
 
 class Camera;
 class GlFont;
+class GlTextureCache;
 class GlMeshPass;
 class GlSky;
 class GlText;
@@ -67,6 +73,14 @@ private:
     // From a graphic's local space to what is drawn: the overlay's pixels, or the eye's space.
     Matrix4x4 ToDrawn(const Transform& t) const;
     void FlushFlat(const Matrix4x4& viewProj, bool depthTest);
+    // The GL texture of a UI picture by resource path; 0 for none or one that does not load.
+    unsigned UiTexture(std::string_view path);
+    // From vertex `start` of `out` on, the quads sample `texture` (0: the glyph atlas).
+    struct TextureRun {
+        size_t start;
+        unsigned texture;
+    };
+    std::vector<TextureRun>& RunsOf(const std::vector<FlatVertex>& out) { return &out == &over_ ? overRuns_ : flatRuns_; }
     // Draws what the canvases put aside as drawn over everything (their UI depth test off).
     void FlushOver(const Matrix4x4& viewProj);
 
@@ -85,6 +99,9 @@ private:
 
     std::vector<FlatVertex> flat_;
     std::vector<FlatVertex> over_;
+    std::vector<TextureRun> flatRuns_, overRuns_;  // empty: all of it from the atlas
+    std::unique_ptr<GlTextureCache> uiTextures_;
+    std::map<std::string, unsigned, std::less<>> uiTextureByPath_;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> overlays_;
     std::vector<std::pair<float, Canvas*>> worldCanvases_;  // this camera's, by distance

@@ -15,6 +15,14 @@
 #include "flight/PlayerSingleton.h"
 #include "missions/survival/Endless.h"
 #include "missions/Missions.h"
+#include "missions/Mission.h"
+#include "missions/MissionStage.h"
+#include "missions/briefing/BriefingSlide.h"
+#include "missions/chatter/Chatter.h"
+#include "missions/chatter/ChatterManager.h"
+#include "missions/CurrentLocation.h"
+#include "missions/navcomp/MapPanel.h"
+#include "missions/navcomp/SolarSystemMap.h"
 #include "missions/navcomp/NavCompControl.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/navcomp/NavCompTab.h"
@@ -329,7 +337,7 @@ TEST_F(SceneShotTest, DeepSpaceNavCompControlShowsTheNavComputersScreenReadably)
         EXPECT_GT(ink(label, [&](Rgb p) { return Distance(p, c) < 90; }), 8) << label->plainText();
         ++tabs;
     }
-    EXPECT_EQ(tabs, 6);
+    EXPECT_EQ(tabs, 7);
 
     // The Warp tab: its two columns of text are there, white and red on the dark panel.
     screen->ShowTab(NavCompController::ActiveTab::Warp);
@@ -643,3 +651,108 @@ TEST_F(SceneShotTest, AnExplosionIsARoundFireballNotASquare) {
     }
 }
 
+
+// A briefing's map slide on the room's screen: the Juniper map's picture, its places' icons and
+// the route of a patrol from Brinthorn in amber.
+// The briefing room's screen is 25 m away: a window large enough to make out the map's icons.
+class WideSceneShotTest : public SceneShotTest {
+protected:
+    WideSceneShotTest() {
+        width_ = 1280;
+        height_ = 720;
+    }
+};
+
+TEST_F(WideSceneShotTest, TheBriefingRoomShowsAMapSlideWithItsIconsAndRoute) {
+    Missions::Init();
+    auto mission = std::make_unique<Mission>();
+    mission->title = "Briefing shot";
+    mission->chatterKey = "systempatrol";
+    mission->onResetMission.AddPermanent([](Mission* m) {
+        m->stages.clear();
+        auto stage = std::make_unique<MissionStage>();
+        stage->sceneName = "Briefing room";
+        stage->CreateStartingSlide()->location.mapName = "Fringar Map";
+        BriefingSlide* patrol = stage->CreateSlide(1);
+        patrol->location = {"Juniper Map", "Brinthorn", {}, true};
+        for (const char* p : {"Brinthorn", "Kibinar (Gas Giant)", "Hyper Gate to Fringar", "Asteroid Field XD239", "Ice Field", "Brinthorn"})
+            patrol->route.emplace_back(p);
+        m->AddNextStage(std::move(stage));
+    });
+    Mission* m = mission.get();
+    Missions::instance->missions.push_back(std::move(mission));
+    Missions::instance->StartMission(m);
+    auto chatter = [] { return ChatterManager::instance.get().get(); };
+    for (int i = 0; i < 600 && !(chatter() && chatter()->currentChatter && chatter()->currentChatter->key == "briefing1"); ++i)
+        Frames(1);
+    ASSERT_TRUE(chatter() && chatter()->currentChatter);
+    Frames(30);
+    Capture("briefing-map.png");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
+    ASSERT_TRUE(panel->map);
+    ASSERT_EQ(panel->map->systemName, "Juniper");
+    RectTransform* rt = panel->GetComponent<RectTransform>();
+    auto screen = [&](Vector2 mapPos) { return cam->WorldToScreenPoint(rt->LocalToWorld(panel->ToPanel(mapPos))); };
+    const SolarSystemLocation* brinthorn = panel->map->FindLocation("Brinthorn");
+    const SolarSystemLocation* ice = panel->map->FindLocation("Ice Field");
+    ASSERT_TRUE(brinthorn && ice);
+    // The station's icon is cyan, the ice field's pale blue, both over the dark map picture; the
+    // marker ring round the station is green.
+    const Vector3 b = screen(brinthorn->position);
+    ASSERT_TRUE(OnScreen(b));
+    EXPECT_GT(Count(b, 4, [](Rgb p) { return p.b > 150 && p.g > 150 && p.r < p.g - 40; }), 3) << "station icon";
+    EXPECT_GT(Count(screen(ice->position), 4, [](Rgb p) { return p.b > 170 && p.sum() > 450; }), 3) << "ice icon";
+    // The picture: dark navy where no place is, unlike the bare screen beside the map.
+    const Vector3 empty = screen({-0.85f, 0.05f});
+    EXPECT_LT(At(empty.x, empty.y).sum(), 150);
+    EXPECT_GT(At(empty.x, empty.y).b, At(empty.x, empty.y).r);
+    // The route: amber half way from the ice field back to the station.
+    const Vector3 mid = screen((ice->position + brinthorn->position) * 0.5f);
+    EXPECT_GT(Count(mid, 3, [](Rgb p) { return p.r > 150 && p.r > p.b + 80; }), 2) << "route";
+}
+
+// The nav computer's Map tab in the Vespera system at (0.3, 0.2), as the first mission starts:
+// the map's picture, the hyper gate's amber icon and the green marker where the player is; the
+// seven tab buttons stay left of the close button.
+TEST_F(SceneShotTest, TheMapTabShowsTheSystemWithTheGateAndWhereThePlayerIs) {
+    InputSystem::Current().SetJoystickNames({"Xbox Wireless Controller"});  // NavComp on button 9
+    ASSERT_TRUE(LoadScene("Deep Space", 200));
+    Config::Init();
+    auto* here = FindObjectOfType<CurrentLocation>();
+    ASSERT_NE(here, nullptr);
+    here->system = SolarSystemMap::Load("Vespera Map");
+    ASSERT_TRUE(here->system);
+    here->location = {0.3f, 0.2f};
+    Frames(60);
+    NavCompView view;
+    ASSERT_NO_FATAL_FAILURE(LookAtNavComp(view));
+    view.screen->ShowTab(NavCompController::ActiveTab::Map);
+    Frames(20);
+    Capture("navcomp-map.png");
+    auto* panel = RefCast<MapPanel>(view.screen->tabMap.at(NavCompController::ActiveTab::Map)).get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->map);
+    RectTransform* bg = panel->background->rectTransform();
+    auto screen = [&](Vector2 mapPos) { return view.cam->WorldToScreenPoint(bg->LocalToWorld(panel->ToPanel(mapPos))); };
+    const Vector3 gate = screen(panel->map->FindLocation("Hyper Gate to Juniper")->position);
+    ASSERT_TRUE(OnScreen(gate));
+    EXPECT_GT(Count(gate, 6, [](Rgb p) { return p.r > 200 && p.g > 120 && p.b < 120; }), 5) << "amber gate";
+    const Vector3 marker = screen({0.3f, 0.2f});
+    EXPECT_GT(Count(marker, 4, [](Rgb p) { return p.g > 180 && p.r < 150 && p.b < 150; }), 5) << "green marker";
+    // Each tab button ends left of the close button.
+    auto* close = GameObject::Find("PlayerShip/NavComp/Screen/Close");
+    float closeLeft = 1e9f;
+    if (close) {
+        auto* rt = close->GetComponent<RectTransform>();
+        closeLeft = rt->LocalToWorld({rt->rect().xMin(), 0}).x;
+    }
+    for (const auto& [id, tab] : view.screen->tabMap) {
+        auto* rt = tab->button->GetComponent<RectTransform>();
+        const Vector3 right = view.cam->WorldToScreenPoint(rt->LocalToWorld({rt->rect().xMax(), rt->rect().center().y}));
+        const Vector3 closeAt = view.cam->WorldToScreenPoint(
+            close ? close->GetComponent<RectTransform>()->worldCenter() : Vector3{closeLeft, 0, 0});
+        EXPECT_LT(right.x, closeAt.x - 10) << int(id);
+    }
+}
