@@ -194,7 +194,7 @@ Routine EnemySpawner::HangerLaunch() {
             co_return;
         }
         co_await Wait::NextFrame();
-    } while (hangerDoors && !hangerDoors->open);
+    } while (hangerDoors && !hangerDoors->IsOpen());
     if (!hangerDoors) co_return;
     co_await Wait::Seconds(doorsOpenWait);
     SpawnAt(hangerSpawn, SpawnPosition::inSphere, hangerLaunchRadius, SpawnRotation::forward, 1, 0, transform(),

@@ -16,6 +16,12 @@
 #include "flight/weapons/FirePeriodically.h"
 #include "flight/station/Hanger.h"
 #include "flight/station/HangerDoors.h"
+#include "flight/station/Dock.h"
+#include "flight/station/Door.h"
+#include "flight/station/DoorManager.h"
+#include "flight/station/OTween.h"
+#include "flight/station/OpenCloseHanger.h"
+#include "flight/LineRendererFollow.h"
 #include "flight/damage/Health.h"
 #include "flight/pickups/HealthPickup.h"
 #include "flight/projectiles/HomingMissile.h"
@@ -94,6 +100,12 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     StraightProjectile::Register(types);
     Weapon::Register(types);
     HangerDoors::Register(types);
+    Dock::Register(types);
+    Door::Register(types);
+    DoorManager::Register(types);
+    OTween::Register(types);
+    OpenCloseHanger::Register(types);
+    LineRendererFollow::Register(types);
     AreaDamage::Register(types);
     ChargingEffect::Register(types);
     Despawner::Register(types);

@@ -173,7 +173,8 @@ TEST_F(EnemySpawnerTest, HangerLaunchOpensTheDoorsLaunchesAndClosesThem) {
     const size_t before = Enemy::AllEnemies().size();
 
     bay->SpawnEnemyFromHanger();
-    EXPECT_TRUE(doors->open);
+    EXPECT_EQ(doors->state, HangerDoors::DoorState::Opening);
+    doors->OnDoorOpeningAnimFinish();  // these doors have no clips: the opening ends at once
     Seconds(0.4f);
     EXPECT_EQ(Enemy::AllEnemies().size(), before);
     Seconds(0.2f);
@@ -184,16 +185,14 @@ TEST_F(EnemySpawnerTest, HangerLaunchOpensTheDoorsLaunchesAndClosesThem) {
     EXPECT_TRUE(Quaternion::Angle(launched->transform()->rotation(), bay->transform()->rotation()) < 0.01f);
     EXPECT_EQ(launched->id, 0);
     Seconds(2.8f);
-    EXPECT_TRUE(doors->open);
+    EXPECT_TRUE(doors->IsOpen());
     Seconds(0.3f);
-    EXPECT_FALSE(doors->open);
+    EXPECT_EQ(doors->state, HangerDoors::DoorState::Closing);
 
-    // Doors that stay shut: after a while it gives up instead of waiting for ever.
+    // Doors that stay shut (still closing: they take no order to open): after a while it gives
+    // up instead of waiting for ever.
     bay->SpawnEnemyFromHanger();
-    for (int i = 0; i < 25 * 72; ++i) {
-        doors->open = false;
-        Frames(1);
-    }
+    Seconds(25);
     EXPECT_EQ(Enemy::AllEnemies().size(), before + 1);
     EXPECT_TRUE(log.Contains("the hanger doors did not open"));
 

@@ -331,13 +331,13 @@ TEST_F(PlayerShipTest, HangerTriggerDocksOnlyWhenAllowed) {
     hangerObject->set_tag("Hanger");
     auto* trigger = hangerObject->AddComponent<SphereCollider>();
     trigger->set_isTrigger(true);
-    hangerObject->AddComponent<Hanger>();
+    Hanger* hanger = hangerObject->AddComponent<Hanger>();
     int changes = 0;
     auto listening = env->onEnvironmentChanged.Add([&](PlayerEnvironment*) { ++changes; });
 
     env->OnTriggerEnter(*trigger);
     EXPECT_EQ(env->Environment(), PlayerStartLocation::Space);
-    EXPECT_FALSE(log.Contains("Hanger.DockPlayerShip"));
+    EXPECT_FALSE(hanger->docking);
 
     env->canDock = true;
     hangerObject->set_tag("Untagged");
@@ -347,9 +347,9 @@ TEST_F(PlayerShipTest, HangerTriggerDocksOnlyWhenAllowed) {
     hangerObject->set_tag("Hanger");
     env->OnTriggerEnter(*trigger);
     EXPECT_EQ(env->Environment(), PlayerStartLocation::Dock);
-    EXPECT_EQ(log.Count("Hanger.DockPlayerShip"), 1);
+    EXPECT_TRUE(hanger->docking);
+    EXPECT_EQ(engine->State(), EngineState::Docking);
     env->OnTriggerEnter(*trigger);  // already docked
-    EXPECT_EQ(log.Count("Hanger.DockPlayerShip"), 1);
     env->OnTriggerExit(*trigger);
     EXPECT_EQ(env->Environment(), PlayerStartLocation::Space);
     EXPECT_EQ(changes, 2);

@@ -1,7 +1,8 @@
 // A short mission made with the script builders, played headless on the game's own scenes from
 // StartMission to CompleteMission: undock from the station and warp out, the warp transit, arrive
-// back and fly to a nav point, then dock in place. The warp order and the docking report come
-// from the nav computer and the hangar, which are not in the game yet, so the test gives them.
+// back and fly to a nav point, then dock in place: the test pilot flies into hangar 1 once its
+// doors stand open and the hangar's docking sequence sends the docked report. The warp order is
+// given by the test.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "flight/radarTracked.h"
 #include "missions/chatter/Chatter.h"
 #include "support/MissionTestSupport.h"
+#include "support/Pilot.h"
 #include "missions/MissionUtils.h"
 #include "missions/navcomp/NavCompController.h"
 #include "platform/analytics/AnalyticsSink.h"
@@ -79,7 +81,8 @@ TEST_F(MissionE2ETest, UndockWarpFlyToTheNavPointAndDock) {
     EXPECT_TRUE(drive->destinationCheck);
     EXPECT_NEAR(drive->destination.z, -1, 1e-4f);
     Seconds(1.1f);
-    EXPECT_TRUE(plat::GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>()->open);
+    EXPECT_EQ(plat::GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>()->state,
+              HangerDoors::DoorState::Opening);
     Seconds(7);  // the launch clearance is read out
     EXPECT_EQ(chatter, (std::vector<std::string>{"LeaveStation"}));
 
@@ -114,8 +117,16 @@ TEST_F(MissionE2ETest, UndockWarpFlyToTheNavPointAndDock) {
     plat::InputState::SetAxis("Axis 4", 0);
     EXPECT_EQ(chatter, (std::vector<std::string>{"LeaveStation", "ProceedToDock"}));
 
-    registry().OnDock();
+    // Into the hangar on the pad: the beams take the ship at the mouth and the sequence carries it
+    // to the clamp, about 10 s later the docked report ends the mission.
+    HangerDoors* doors = plat::GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
+    test::Pilot pilot(world());
+    ASSERT_TRUE(pilot.FlyIntoHangar(plat::GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 60,
+                                    [doors] { return doors->IsOpen(); }));
+    EXPECT_EQ(dock->State(), O::InProgress);
+    for (int i = 0; i < 72 * 11 && dock->State() != O::Complete; ++i) NextFrame();
     EXPECT_EQ(dock->State(), O::Complete);
+    EXPECT_EQ(Ship()->GetComponent<Engine>()->State(), EngineState::Offline);
     EXPECT_TRUE(m->isComplete);
     EXPECT_EQ(*Config::highestMission, 4);
     EXPECT_EQ(m->scores.front(), (std::pair<std::string, int>{"Completed the mission", 100}));

@@ -155,9 +155,9 @@ TEST_F(MissionUtilsTest, TheDockingStageOpensHangarOneWithOrWithoutTheRadioLine)
         EXPECT_EQ(dock->State(), O::InProgress);
         EXPECT_EQ(dock->brief, "Fly into the station's hanger to dock");
         Seconds(2.9f);
-        EXPECT_FALSE(doors->open);
+        EXPECT_EQ(doors->state, HangerDoors::DoorState::Closed);
         Seconds(0.2f);
-        EXPECT_TRUE(doors->open);
+        EXPECT_EQ(doors->state, HangerDoors::DoorState::Opening);
         EXPECT_EQ(played, chatter ? std::vector<std::string>{"ProceedToDock"} : std::vector<std::string>{});
 
         registry().OnDock();

@@ -16,6 +16,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/LineRenderer.h"
 
 using plat::InputState;
 using plat::Vector3;
@@ -203,16 +204,6 @@ bool Pilot::FlyThroughGate(const plat::Transform* gate, const Vector3& entrySide
     return FlyTo(centre - side * approach, 30, float(until - plat::Time::time));
 }
 
-bool Pilot::FlyIntoHangar(const plat::Transform* hangar, const Vector3& outward, float seconds) {
-    if (!hangar) return false;
-    const Vector3 out = outward.normalized();
-    const Vector3 centre = hangar->position();
-    const double until = plat::Time::time + seconds;
-    if (!FlyTo(centre + out * 250, 20, seconds, 400)) return false;
-    if (!Face(-out, 1, float(until - plat::Time::time), 0.2f)) return false;
-    return FlyTo(centre, 10, float(until - plat::Time::time), 1e9f);
-}
-
 bool Pilot::TouchingAnEnemy() {
     const plat::GameObject* ship = Ship();
     if (!ship) return false;
@@ -352,6 +343,60 @@ bool Pilot::FightAll(float seconds) {
     }
     fire(false);
     Hold(0.5f);
+    return false;
+}
+
+// --- Docking.
+
+bool Pilot::HeldByBeams() {
+    const plat::GameObject* ship = Ship();
+    if (!ship) return false;
+    const Vector3 p = ship->transform()->position();
+    for (const plat::LineRenderer* line : plat::FindObjectsOfType<plat::LineRenderer>(false)) {
+        if (!line->enabled() || line->positionCount() < 2) continue;
+        const Vector3 end = line->useWorldSpace ? line->GetPosition(line->positionCount() - 1)
+                                                : line->transform()->TransformPoint(line->GetPosition(line->positionCount() - 1));
+        if ((end - p).magnitude() < 0.5f) return true;
+    }
+    return false;
+}
+
+bool Pilot::FlyIntoHangar(const plat::Transform* hangar, const Vector3& outward, float seconds,
+                          const std::function<bool()>& doorsOpen, float approach) {
+    if (!hangar) return false;
+    const Vector3 out = outward.normalized();
+    const Vector3 centre = hangar->position();
+    const Vector3 lineUp = centre + out * approach;
+    const double until = plat::Time::time + seconds;
+    auto left = [until] { return float(until - plat::Time::time); };
+    // To the line-up point, at a third of full speed over the last kilometre so that, off the
+    // throttle there, the ship stops well short of the mouth; then nose in.
+    if (!FlyTo(lineUp, 20, left(), 1000)) return false;
+    if (!Face(-out, 1, left(), 0)) return false;
+    // Stopped on the line (off the throttle, steering onto the mouth) until the doors stand open.
+    while (!(doorsOpen && doorsOpen())) {
+        if (left() <= 0 || !Alive(Ship())) {
+            Hold(0);
+            return false;
+        }
+        Steer(centre - Ship()->transform()->position(), 0);
+        Step();
+    }
+    // In along the centre line: steer at a point on it a little ahead of the ship, so a drift off
+    // the line is taken back before the mouth.
+    while (left() > 0 && Alive(Ship())) {
+        if (HeldByBeams()) {
+            ReleaseAll();
+            throttle_ = 0;
+            return true;
+        }
+        const Vector3 p = Ship()->transform()->position();
+        const float along = Vector3::Dot(p - centre, out);
+        const Vector3 aim = centre + out * std::max(along - 60, -approach);
+        Steer(aim - p, 1.0f / 3);
+        Step();
+    }
+    Hold(0);
     return false;
 }
 

@@ -61,9 +61,6 @@ public:
     // then straight through its middle to as far beyond.
     bool FlyThroughGate(const plat::Transform* gate, const plat::Vector3& entrySide, float seconds,
                         float approach = 300);
-    // Into an open hangar whose mouth faces `outward`: lined up 250 out, then in at a third of
-    // full speed to its middle.
-    bool FlyIntoHangar(const plat::Transform* hangar, const plat::Vector3& outward, float seconds);
 
     // The nearest live enemy-side ship, or null.
     static Enemy* NearestEnemy();
@@ -78,6 +75,18 @@ public:
     int kills = 0;
     int damageTaken = 0;
     int damageInContact = 0;
+
+    // --- Docking.
+    // Into a hangar whose mouth faces `outward` from `hangar` (its middle): lined up `approach`
+    // out on the mouth's centre line, nose in, it waits there, stopped, until `doorsOpen` (what
+    // the pilot sees of the doors) says the way in is clear, then flies in at a third of full
+    // speed along the centre line. Once the hangar's tractor beams reach the ship (a beam drawn
+    // to it) the hands leave the controls and it returns true; false when the time ran out or
+    // the ship was lost first.
+    bool FlyIntoHangar(const plat::Transform* hangar, const plat::Vector3& outward, float seconds,
+                       const std::function<bool()>& doorsOpen, float approach = 250);
+    // A beam drawn to the ship: a shown line whose end is on the ship.
+    static bool HeldByBeams();
 
 private:
     void Stick(float yaw, float pitch, float throttle);

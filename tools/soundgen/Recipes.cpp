@@ -463,6 +463,46 @@ std::vector<Recipe> Make() {
         Dsp::Mix(b, air, 1.5);
         return b;
     }});
+
+    // --- The station. The hangar doors opening, 4 s (the length of their slide): the locks
+    // letting go (a 90 -> 45 Hz thump), then the leaves' rumble (noise below 220 Hz and a 48 Hz
+    // motor drone) swelling in and dying away as they stop.
+    r.push_back({"Audio/Station/HangarDoorOpen", -14, [] {
+        Buffer b = Thump(90, 45, 0.6, 0.15);
+        Buffer rumble = Dsp::Noise(3.8, 81);
+        Dsp::LowPass(rumble, Dsp::Fixed(220), 0.9);
+        Dsp::Mix(rumble, Tone(W::Saw, 48, 46, 3.8), 0.25);
+        Dsp::LowPass(rumble, Dsp::Fixed(400));
+        Dsp::Shape(rumble, [](double t) { return t < 0.15 ? t / 0.15 : t > 0.85 ? (1 - t) / 0.15 : 1.0; });
+        Dsp::Mix(b, rumble, 1.2, 0.2);
+        b.resize(size_t(Dsp::Frames(4)));
+        Dsp::FadeOut(b, 0.1);
+        return b;
+    }});
+    // The leaves meeting, 1.5 s: a deep 70 -> 30 Hz boom, a short crunch of noise falling from
+    // 1.5 kHz, and a low metal ring (bells on 150 Hz) dying away.
+    r.push_back({"Audio/Station/HangarDoorShut", -11, [] {
+        Buffer b = Thump(70, 30, 1.5, 0.35);
+        Dsp::Mix(b, Burst(0.3, 82, 1500, 250, 0.06), 0.6);
+        Dsp::Mix(b, Bell(150, 1.5, 0.6), 0.35);
+        Dsp::FadeOut(b, 0.2);
+        return b;
+    }});
+    // The tractor beams holding a ship, a 3 s loop: an electric hum (a 110 Hz saw through 700 Hz
+    // with its fifth) pulsing four times a second, over a hiss band-passed at 2 kHz that swells
+    // once a second (both whole cycles in the loop). Quieter than the doors: it sits under the
+    // engine's hum while the ship is carried.
+    r.push_back({"Audio/Station/TractorBeam", -18, [] {
+        Buffer b = Tone(W::Saw, 110, 110, 3.5);
+        Dsp::LowPass(b, Dsp::Fixed(700));
+        Dsp::Mix(b, Tone(W::Sine, 165, 165, 3.5), 0.4);
+        Buffer hiss = Dsp::Noise(3.5, 83);
+        Dsp::BandPass(hiss, Dsp::Fixed(2000), 2);
+        Dsp::Mix(b, hiss, 0.5);
+        Dsp::MakeLoop(b, 0.5);
+        Dsp::Tremolo(b, 4, 0.25);
+        return b;
+    }});
     return r;
 }
 

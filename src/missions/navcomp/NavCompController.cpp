@@ -28,6 +28,7 @@ void NavCompController::Register(TypeRegistry& types) {
         t.Field("updateDelay", &NavCompController::updateDelay);
         t.Bind("BuildTabs", &NavCompController::BuildTabs);
         t.Bind("OnClose", &NavCompController::OnClose);
+        t.Bind("ShowLogTab", &NavCompController::ShowLogTab);
     });
 }
 

@@ -49,6 +49,8 @@ public:
     float updateDelay = 0.5f;
 
     void ShowTab(ActiveTab newTab);
+    // By name, for the hangar once the ship is docked.
+    void ShowLogTab() { ShowTab(ActiveTab::Log); }
     void OnTabClicked(NavCompTab* panel);
     void OnClose();
     void OnMissionComplete(bool aShowNextMission);
