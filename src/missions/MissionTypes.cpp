@@ -29,6 +29,7 @@
 #include "missions/StarRating.h"
 #include "missions/navcomp/StatusPanel.h"
 #include "missions/navcomp/SystemPanel.h"
+#include "missions/navcomp/WarpHudLine.h"
 #include "missions/navcomp/WarpPanel.h"
 #include "missions/navcomp/WarpRadarBlip.h"
 #include "missions/navcomp/Worldmap.h"
@@ -53,6 +54,7 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     LogPanel::Register(types);
     SystemPanel::Register(types);
     WarpPanel::Register(types);
+    WarpHudLine::Register(types);
     LoadoutPanel::Register(types);
     ObjectivePanel::Register(types);
     StatusPanel::Register(types);

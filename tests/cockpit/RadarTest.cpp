@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CockpitFixture.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -37,7 +39,10 @@ TEST_F(RadarTest, TheConeEdgeAndTheClampedDistances) {
     EXPECT_EQ(out->iconState, IconState::Offscreen);
     EXPECT_NEAR(Blip(near).blipTranform->localPosition().magnitude(), 200, 1e-3f);
     EXPECT_NEAR(Blip(far).blipTranform->localPosition().magnitude(), 800, 1e-2f);
-    EXPECT_NEAR(Blip(in).blipTranform->localScale().x, 24, 1e-4f);
+    EXPECT_NEAR(Blip(near).blipTranform->localScale().x, 24, 1e-4f);
+    // Departs from the plain size 24 at distance: shown at 800 it would be 1.7 degrees across,
+    // too thin to see on a flat screen, so it keeps 4 degrees.
+    EXPECT_NEAR(2 * std::atan(Blip(in).blipTranform->localScale().x / 2 / 800) * 57.29578f, 4, 0.01f);
     EXPECT_TRUE(Blip(in).rend->enabled());
 
     // A rim arrow sits on the cone's edge, at the screen distance plus its small offset.

@@ -24,6 +24,7 @@
 #include "missions/navcomp/NavCompController.h"
 #include "missions/navcomp/StatusPanel.h"
 #include "missions/navcomp/SystemPanel.h"
+#include "missions/navcomp/WarpHudLine.h"
 #include "missions/navcomp/WarpPanel.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/animation/Animator.h"
@@ -276,6 +277,50 @@ TEST_F(NavCompTest, TheWarpTabShowsTheChecklistAndAnnouncesEachFlipOnce) {
     EXPECT_EQ(MainText(tab), "Warp Drive: \n<color=red>No warp destination</color>");
     EXPECT_EQ(right(), "Ready");
     EXPECT_EQ(played(tab->driveUnavailable), 1);
+}
+
+// The HUD's warp line names the first check the tab shows failing, in the tab's words and order,
+// so a pilot who mends it reads the next one.
+TEST_F(NavCompTest, TheHudsWarpLineSaysTheFirstCheckTheTabShowsFailing) {
+    using SC = WarpDrive::SpeedCheck;
+    struct Case {
+        EngineState state;
+        bool flat, aligned, clear;
+        SC speed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {EngineState::Ready, true, true, true, SC::FastEnough, "Warp: Ready - press Warp on the nav computer"},
+        {EngineState::Jammed, false, false, false, SC::NormalTooSlow, "Warp Drive: <color=red>Jammed</color>"},
+        {EngineState::Ready, false, false, false, SC::NormalTooSlow,
+         "Space-Time Curvature: <color=red>Too close to large mass</color>"},
+        {EngineState::Ready, true, false, false, SC::NormalTooSlow,
+         "Alignment: <color=red>Turn ship to face destination</color>"},
+        {EngineState::Ready, true, true, false, SC::NormalTooSlow, "Obstructions: <color=red>Obstructed path</color>"},
+        {EngineState::Ready, true, true, true, SC::NormalTooSlow,
+         "Real Space Speed: <color=red>Insufficient - Activate Cruise Mode</color>"},
+        {EngineState::Ready, true, true, true, SC::CruiseTooSlow, "Real Space Speed: <color=red>Insufficient</color>"},
+    };
+    warp->destinationCheck = true;
+    warp->denialCheck = 0;
+    for (const Case& c : cases) {
+        warp->state = c.state;
+        warp->distanceCheck = c.flat;
+        warp->alignmentCheck = c.aligned;
+        warp->obstructionCheck = c.clear;
+        warp->speedCheck = c.speed;
+        EXPECT_STREQ(WarpHudLine::LineFor(*warp), c.line);
+    }
+    // Everything passes but a scene is loading: the button is off, and the line says so.
+    warp->speedCheck = SC::FastEnough;
+    registry().loadop = std::make_shared<AsyncOperation>();
+    EXPECT_STREQ(WarpHudLine::LineFor(*warp), "Warp: <color=red>Wait</color>");
+    registry().loadop.reset();
+    // A warp denial zone reads as the curvature check, as on the tab.
+    warp->denialCheck = 1;
+    EXPECT_STREQ(WarpHudLine::LineFor(*warp), "Space-Time Curvature: <color=red>Too close to large mass</color>");
+    warp->destinationCheck = false;
+    EXPECT_STREQ(WarpHudLine::LineFor(*warp), "");
 }
 
 TEST_F(NavCompTest, TheLoadoutListsTheFittedWeaponsInFlightAndTheAllowedOnesWhenDockedAndChangesOnlyOnAUserChoice) {

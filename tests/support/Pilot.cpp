@@ -4,13 +4,25 @@
 #include <cmath>
 #include <vector>
 
+#include "cockpit/radar/radar.h"
 #include "core/Config.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/weapons/Weapon.h"
 #include "flight/weapons/WeaponSystem.h"
+#include "missions/navcomp/NavCompControl.h"
+#include "missions/navcomp/NavCompController.h"
+#include "missions/navcomp/WarpHudLine.h"
+#include "missions/navcomp/WarpPanel.h"
+#include "missions/navcomp/WarpRadarBlip.h"
 #include "missions/sensors/NavPoint.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/UiDriver.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/Time.h"
@@ -307,8 +319,13 @@ bool Pilot::FightAll(float seconds) {
         const Vector3 to = tp - p;
         const float distance = to.magnitude();
         const float closeIn = 50 + 2 * enemy->radius;
-        if (breakOff <= 0 && distance < closeIn && Vector3::Dot(targetVelocity - shipVelocity, to) < 0) {
-            // Closing head on: turn off across its path rather than ram it.
+        // A big hull is shot from outside its own length: up against it the guns cannot bear and
+        // every bump costs health.
+        const bool big = enemy->radius > 15;
+        const float standOff = big ? 3 * enemy->radius + 40 : 0;
+        if (breakOff <= 0 && ((distance < closeIn && Vector3::Dot(targetVelocity - shipVelocity, to) < 0) ||
+                              distance < standOff)) {
+            // Closing head on, or too near: turn off across its path rather than ram it.
             breakOff = 1.5f;
             Vector3 across = Vector3::Cross(to, ship->transform()->up());
             if (across.magnitude() < 1e-3f) across = ship->transform()->right();
@@ -332,7 +349,9 @@ bool Pilot::FightAll(float seconds) {
             const float flight = (aim - p).magnitude() / boltSpeed;
             aim = tp + (targetVelocity - shipVelocity) * flight;
         }
-        const float throttle = distance > 600 ? 1.0f : distance > 250 ? 0.8f : 0.55f;
+        float throttle = distance > 600 ? 1.0f : distance > 250 ? 0.8f : 0.55f;
+        // A big hull: closed on slowly and shot from a few hundred out, near its own speed.
+        if (big && distance < 700) throttle = distance > 400 ? 0.5f : 0.15f;
         const Vector3 heading = AroundRocks(aim, std::min(distance, 600.0f));
         const float off = Steer(heading, throttle);
         // A hit is a bolt within the hull's size of the aim point.
@@ -398,6 +417,128 @@ bool Pilot::FlyIntoHangar(const plat::Transform* hangar, const Vector3& outward,
     }
     Hold(0);
     return false;
+}
+
+}  // namespace test
+
+// ---- Warp, flown by what the screen shows ----
+
+namespace test {
+
+bool Pilot::WarpMarker(Vector3& screen, bool& inView) {
+    const radar* r = radar::instance.get();
+    const plat::Camera* cam = plat::Camera::main();
+    if (!r || !cam) return false;
+    for (const radar::BlipInfo& b : r->Blips()) {
+        if (!dynamic_cast<const WarpRadarBlip*>(b.tracked.get())) continue;
+        const plat::Renderer* rend = b.rend.get();
+        if (!rend || !rend->enabled() || !b.blipTranform) return false;
+        screen = cam->WorldToScreenPoint(b.blipTranform->position());
+        inView = b.tracked->iconState == radarTracked::IconState::Onscreen ||
+                 b.tracked->iconState == radarTracked::IconState::Locking;
+        return screen.z > 0;
+    }
+    return false;
+}
+
+std::string Pilot::WarpLine() {
+    const plat::GameObject* ship = Ship();
+    const WarpHudLine* line = ship ? ship->GetComponentInChildren<WarpHudLine>(true) : nullptr;
+    return line && line->textDisplay ? line->textDisplay->plainText() : std::string();
+}
+
+void Pilot::NoteWarpLine() {
+    std::string line = WarpLine();
+    if (warpLinesSeen.empty() || warpLinesSeen.back() != line) warpLinesSeen.push_back(std::move(line));
+}
+
+float Pilot::SteerOnScreen(const Vector3& screen, float throttle) {
+    const plat::Camera* cam = plat::Camera::main();
+    // Screen points to angles off the middle of the view.
+    const float focal = float(cam->pixelHeight) * 0.5f / cam->halfHeightAtUnit();
+    const float x = (screen.x - float(cam->pixelWidth) * 0.5f) / focal;
+    const float y = (screen.y - float(cam->pixelHeight) * 0.5f) / focal;
+    Stick(std::atan(x) * 30, -std::atan(y) * 30, throttle);
+    return std::atan(std::sqrt(x * x + y * y)) * kRadToDeg;
+}
+
+bool Pilot::AlignOnWarpMarker(float degrees, float seconds, float throttle) {
+    for (float t = 0; t < seconds && Alive(Ship()); t += kFrame) {
+        NoteWarpLine();
+        Vector3 at;
+        bool inView = false;
+        if (!WarpMarker(at, inView)) {
+            Hold(throttle);
+            Step();
+            continue;
+        }
+        const float off = SteerOnScreen(at, throttle);
+        if (inView && off < degrees) {
+            Hold(throttle);
+            Step(2);
+            return WarpMarker(at, inView) && inView;
+        }
+        Step();
+    }
+    Hold(throttle);
+    return false;
+}
+
+bool Pilot::AlignAndWarp(float seconds) {
+    const double until = plat::Time::time + seconds;
+    auto left = [&] { return float(until - plat::Time::time); };
+    bool cruised = false;
+    while (left() > 0 && Alive(Ship())) {
+        NoteWarpLine();
+        const std::string line = WarpLine();
+        if (line.empty()) return false;  // no destination to warp to
+        if (line.starts_with("Warp: Ready")) break;
+        if (line.starts_with("Real Space Speed:") && line.find("Cruise") != std::string::npos && !cruised) {
+            PressCruise();
+            cruised = true;
+            continue;
+        }
+        if (line.starts_with("Space-Time Curvature:") || line.starts_with("Obstructions:")) {
+            // A rock too near or in the way: on toward the marker, round whatever is in front.
+            Vector3 at;
+            bool inView = false;
+            for (float t = 0; t < 1 && WarpMarker(at, inView); t += kFrame) {
+                const Vector3 ahead = plat::Camera::main()->ScreenPointToRay(at).direction;
+                const Vector3 p = Ship()->transform()->position();
+                Steer(AroundRocks(p + ahead * 3000, 1500), 1);
+                Step();
+            }
+            if (!WarpMarker(at, inView)) Step();
+            continue;
+        }
+        // Aligning, or holding the line while the speed builds.
+        if (!AlignOnWarpMarker(line.starts_with("Alignment:") ? 0.5f : 0.3f, std::min(left(), 1.0f), 1))
+            continue;
+        if (!line.starts_with("Alignment:")) Step();
+    }
+    if (!WarpLine().starts_with("Warp: Ready")) return false;
+
+    // The nav computer's view, its Warp tab, its button: where the flat-screen player clicks.
+    plat::GameObject* ship = Ship();
+    auto* arm = ship->GetComponentInChildren<NavCompControl>(true);
+    auto* screen = ship->GetComponentInChildren<NavCompController>(true);
+    if (!arm || !screen || !screen->tabMap.count(NavCompController::ActiveTab::Warp)) return false;
+    if (!arm->navCompActive) PressNavComp();
+    if (!arm->navCompActive) return false;  // the pad has no nav computer control
+    UiDriver ui(world_);
+    auto* warpTab = dynamic_cast<WarpPanel*>(screen->activePanel.get());
+    if (!warpTab) {
+        plat::Button* tab = screen->tabMap[NavCompController::ActiveTab::Warp]->button.get();
+        auto* rt = tab ? tab->GetComponent<plat::RectTransform>() : nullptr;
+        if (!rt || !ui.ClickAt(rt, rt->rect().center())) return false;
+        warpTab = dynamic_cast<WarpPanel*>(screen->activePanel.get());
+    }
+    if (!warpTab || !warpTab->warpButton) return false;
+    // The tab refreshes twice a second.
+    for (float t = 0; t < 1 && !warpTab->warpButton->interactable; t += kFrame) Step();
+    if (!warpTab->warpButton->interactable) return false;
+    auto* button = warpTab->warpButton->GetComponent<plat::RectTransform>();
+    return button && ui.ClickAt(button, button->rect().center());
 }
 
 }  // namespace test

@@ -10,6 +10,7 @@
 // nav computer on 9.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/World.h"
 #include "platform/math/Vector3.h"
@@ -62,6 +63,24 @@ public:
     bool FlyThroughGate(const plat::Transform* gate, const plat::Vector3& entrySide, float seconds,
                         float approach = 300);
 
+    // --- Warp, flown by what the screen shows: the destination's marker on the forward view,
+    // the HUD's warp line, the Warp tab and its button. ---
+    // The warp destination's radar marker as the forward view shows it: its screen point and
+    // whether it is the in-view mark (else a rim arrow); false while none is drawn.
+    static bool WarpMarker(plat::Vector3& screen, bool& inView);
+    // The HUD's warp line, plain text ("" without a destination).
+    static std::string WarpLine();
+    // Turns until the in-view marker sits within `degrees` of the middle of the view, by the
+    // marker alone, then centres the stick. `throttle` is held meanwhile.
+    bool AlignOnWarpMarker(float degrees = 0.5f, float seconds = 30, float throttle = 1);
+    // Lines up on the marker, goes into cruise when the line asks for it, waits (still holding the
+    // marker) until the line says the button can be pressed, then opens the nav computer's view,
+    // shows the Warp tab with its tab button and presses its warp button. True once the button
+    // was pressed while the tab showed it pressable.
+    bool AlignAndWarp(float seconds);
+    // The last lines the HUD's warp line showed, oldest first, one entry per change.
+    std::vector<std::string> warpLinesSeen;
+
     // The nearest live enemy-side ship, or null.
     static Enemy* NearestEnemy();
     // An enemy hull within a few units of the ship's.
@@ -94,6 +113,9 @@ private:
     void Step(int frames = 1);
     // The direction to fly to make for `goal` without flying into a rock: bent round the first
     // big mass whose sphere lies across the path within `lookAhead`.
+    // The stick toward a point of the forward view (screen points), hard over far off.
+    float SteerOnScreen(const plat::Vector3& screen, float throttle);
+    void NoteWarpLine();
     plat::Vector3 AroundRocks(const plat::Vector3& goal, float lookAhead) const;
 
     plat::World& world_;

@@ -1,5 +1,6 @@
 #include "cockpit/radar/radar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -157,9 +158,13 @@ void radar::Place(BlipInfo& b, radarTracked& t) {
             const float x = gazer.isLocked ? 0.875f : std::trunc(gazer.lockingPercentage * 7) * 0.125f;
             if (auto m = rend.material()) m->set_mainTextureOffset(Vector2{x, 0});
         }
-        bt.set_localPosition(dir * Mathf::Clamp(dist, minRenderDistance, maxRenderDistance));
+        const float shownAt = Mathf::Clamp(dist, minRenderDistance, maxRenderDistance);
+        bt.set_localPosition(dir * shownAt);
         bt.set_localRotation(Quaternion::Euler(0, 0, onscreen_rotation));
-        const float s = defaultBlipScale * 120;
+        // Never narrower than kMinOnscreenDegrees: at the far clamp the plain size is under two
+        // degrees, and on a flat screen its strokes thin below a pixel and the blip (a warp
+        // destination, a far ship) disappears.
+        const float s = std::max(defaultBlipScale * 120, shownAt * kMinOnscreenWidth);
         bt.set_localScale(Vector3{s, s, s});
     } else {
         bt.set_localPosition(edge * (distanceToUI + b.randomAdjustment));

@@ -40,6 +40,8 @@ public:
     float defaultBlipScale = 0.2f;
     float minRenderDistance = 200;
     float maxRenderDistance = 800;
+    // The narrowest an on-screen blip is drawn, as its width over its distance: 4 degrees.
+    static constexpr float kMinOnscreenWidth = 0.0698f;
     float angle_to_edge = 0;                // degrees, at start
     float angle_to_edge_cos = 0;            // at start; target selection reads it too
     plat::Ref<plat::Transform> blipParent;  // none: the radar itself

@@ -76,10 +76,12 @@ void WarpPanel::OnUpdate() {
         const auto& clip = can ? driveAvailable : driveUnavailable;
         if (AudioSource* s = audioSource.get(); s && clip) s->PlayOneShot(clip);
     }
-    if (Button* b = warpButton.get()) {
-        const Missions* registry = Missions::instance;
-        b->interactable = registry && !registry->loadingScene() && can;
-    }
+    if (Button* b = warpButton.get()) b->interactable = ButtonAllowed(*d);
+}
+
+bool WarpPanel::ButtonAllowed(const WarpDrive& d) {
+    const Missions* registry = Missions::instance;
+    return registry && !registry->loadingScene() && d.CanWarp();
 }
 
 void WarpPanel::OnWarpButton() {

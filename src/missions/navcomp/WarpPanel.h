@@ -31,6 +31,9 @@ public:
     bool destinationCheck = false;
     int denialCheck = -1;
 
+    // The warp button can be pressed: the drive can warp and no scene is loading.
+    static bool ButtonAllowed(const WarpDrive& d);
+
     void OnEnable() override;
     void OnUpdate() override;
     void OnWarpButton();

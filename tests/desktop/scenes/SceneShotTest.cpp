@@ -44,6 +44,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Templates.h"
 #include "support/StartupFixture.h"
+#include "support/Pilot.h"
 #include "support/UiDriver.h"
 #include "cockpit/controls/GamepadConfig.h"
 #include "cockpit/controls/ConfigButtonParent.h"
@@ -755,4 +756,60 @@ TEST_F(SceneShotTest, TheMapTabShowsTheSystemWithTheGateAndWhereThePlayerIs) {
             close ? close->GetComponent<RectTransform>()->worldCenter() : Vector3{closeLeft, 0, 0});
         EXPECT_LT(right.x, closeAt.x - 10) << int(id);
     }
+
+// Survival's first fight won, on a flat screen: lining up on the warp destination in the forward
+// view, its marker shows in front where the view puts it, and the HUD's warp line says in red what
+// the Warp tab says is still missing.
+TEST_F(SceneShotTest, AligningForTheWarpTheMarkerAndTheTabsStateShowInTheForwardView) {
+    Frames(1);
+    Missions::Init();
+    Config::SetDifficulty(0);  // before the start: a change of level drops the mission
+    SceneManager::SetBuildTimeSlice(1e6);
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(2);
+    test::UiDriver ui(world());
+    ASSERT_TRUE(ui.Click("Menu Canvas/Missions/Survival"));
+    auto active = [] {
+        Scene* s = SceneManager::GetActiveScene();
+        return s ? s->name() : std::string();
+    };
+    for (int i = 0; i < 3000 && !(active() == Endless::SceneFor(0) && !Missions::instance->loadingScene()); ++i)
+        Frames(1);
+    ASSERT_EQ(active(), Endless::SceneFor(0));
+    test::Pilot pilot(world());
+    for (int i = 0; i < 72 * 5 && !test::Pilot::NearestEnemy(); ++i) Frames(1);
+    ASSERT_TRUE(pilot.FightAll(240));
+    Frames(80);
+    ASSERT_TRUE(pilot.AlignOnWarpMarker(0.5f, 30, 0));
+    Frames(40);
+    Capture("warp-aligning.png");
+    Vector3 at;
+    bool inView = false;
+    ASSERT_TRUE(test::Pilot::WarpMarker(at, inView));
+    ASSERT_TRUE(inView);
+    // The window's pixels, from the camera's (the window may be another size than the camera says).
+    Camera* cam = Camera::main();
+    const float sx = float(w_) / float(cam->pixelWidth), sy = float(h_) / float(cam->pixelHeight);
+    const Vector3 m{at.x * sx, at.y * sy, at.z};
+    EXPECT_NEAR(m.x, w_ / 2.0f, 3);
+    EXPECT_NEAR(m.y, h_ / 2.0f, 3);
+    EXPECT_GT(Count(m, 10, [](Rgb p) { return p.sum() > 350; }), 6) << "the marker's white brackets";
+
+    const std::string line = test::Pilot::WarpLine();
+    EXPECT_TRUE(line.starts_with("Space-Time Curvature:") || line.starts_with("Real Space Speed:")) << line;
+    GameObject* warpLine = GameObject::Find("FlatScreenHud/Hud/Warp");
+    ASSERT_NE(warpLine, nullptr);
+    auto* rt = warpLine->GetComponent<RectTransform>();
+    const Rect box = rt->rect();
+    const Vector3 a = rt->LocalToWorld({box.xMin(), box.y}), b = rt->LocalToWorld({box.xMax(), box.y + box.height});
+    int red = 0, white = 0;
+    for (int y = int(std::min(a.y, b.y)); y <= int(std::max(a.y, b.y)); ++y) {
+        for (int x = int(std::min(a.x, b.x)); x <= int(std::max(a.x, b.x)); ++x) {
+            const Rgb p = At(float(x), float(y));
+            red += p.r > 160 && p.g < 90 && p.b < 90;
+            white += p.sum() > 450;
+        }
+    }
+    EXPECT_GT(red, 20) << "the missing check in red";
+    EXPECT_GT(white, 20) << "its label in white";
 }
