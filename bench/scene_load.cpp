@@ -1,8 +1,8 @@
 // An asynchronous load of a scene of 3,000 or 12,000 objects (ships of three objects, each part
 // with a component of plain fields and a reference to its ship) while the current scene runs.
-// Reports the main thread's CPU time per frame of the load (the longest frame, the first one, the
-// one that finishes it with the scene activated) beside wall time, the frames it took and the
-// whole load, against a LoadScene of the same scene in one frame. Thread CPU time leaves out
+// Reports the main thread's CPU time per frame of the load (the longest frame, the longest of the
+// slices before activation, the first one, the one that finishes it with the scene activated)
+// beside wall time, the frames it took and the whole load, against a LoadScene of the same scene in one frame. Thread CPU time leaves out
 // what preemption on a shared machine adds to wall time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -85,7 +85,7 @@ void BM_AsyncLoad(benchmark::State& state) {
     SceneManager::LoadScene("Empty");
     world.Step(1.0f / 72.0f);
     double longest = 0, first = 0, last = 0, whole = 0, frames = 0;
-    double longestCpu = 0, firstCpu = 0, lastCpu = 0;
+    double longestCpu = 0, firstCpu = 0, lastCpu = 0, longestSliceCpu = 0;
     long long loads = 0;
     for (auto _ : state) {
         auto op = SceneManager::LoadSceneAsync("Big");
@@ -99,6 +99,7 @@ void BM_AsyncLoad(benchmark::State& state) {
             const double ms = Ms(a, Clock::now());
             longest = std::max(longest, ms);
             longestCpu = std::max(longestCpu, cpu);
+            if (!op->isDone) longestSliceCpu = std::max(longestSliceCpu, cpu);
             first += n == 0 ? ms : 0;
             firstCpu += n == 0 ? cpu : 0;
             last += op->isDone ? ms : 0;
@@ -117,6 +118,7 @@ void BM_AsyncLoad(benchmark::State& state) {
     }
     state.counters["objects"] = 3.0 * ships;
     state.counters["longest_frame_cpu_ms"] = longestCpu;
+    state.counters["longest_slice_cpu_ms"] = longestSliceCpu;
     state.counters["first_frame_cpu_ms"] = firstCpu / double(loads);
     state.counters["finishing_frame_cpu_ms"] = lastCpu / double(loads);
     state.counters["longest_frame_ms"] = longest;

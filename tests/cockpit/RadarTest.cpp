@@ -128,6 +128,21 @@ TEST_F(RadarTest, TheAlarmSoundsForNewEnemiesOnlyAndIsNotRestarted) {
     EXPECT_GT(alarm->time(), t);
 }
 
+// A radar that goes takes its blips and lets its items go, so a new radar shows every one once.
+TEST_F(RadarTest, ARadarThatGoesLetsItsItemsGoToTheNext) {
+    std::vector<Ref<GameObject>> blips;
+    for (int i = 0; i < 5; ++i) Item("item", Team::Enemy, At(float(i) * 10, 500));
+    Step();
+    for (auto& b : rad->Blips()) blips.emplace_back(b.blip.get());
+    ASSERT_EQ(blips.size(), 5u);
+    Destroy(rad->gameObject());
+    Step();
+    for (auto& b : blips) EXPECT_FALSE(b);
+    auto* next = GameObject::Create("Radar2")->AddComponent<radar>();
+    Step();
+    EXPECT_EQ(next->Blips().size(), 5u);
+}
+
 TEST_F(RadarTest, AnAskForTheUnknownStateFails) {
     EXPECT_THROW(rad->GetCachedMaterial(IconState::Unknown, Color::white()), std::out_of_range);
 }

@@ -3,6 +3,7 @@
 
 #include "CombatFixture.h"
 #include "core/PlayerSaveState.h"
+#include "core/pool/Pool.h"
 #include "flight/pickups/HealthPickup.h"
 #include "flight/pickups/ItemSpawner.h"
 #include "flight/pickups/MissilePickup.h"
@@ -128,10 +129,10 @@ TEST_F(PickupTest, ASpawnerKeepsOneOutAndMakesOneMoreThanItsLimit) {
     EXPECT_TRUE(Out().empty());
     Seconds(0.1f);
     ASSERT_EQ(Out().size(), 1u);
-    const Ref<HealthPickup> first = Out()[0];
-    Seconds(1);  // 1.15 s: the first removed, the second placed
+    const Vector3 firstAt = Out()[0]->transform()->position();
+    Seconds(1);  // 1.15 s: the first removed, the second placed (the same pooled object, elsewhere)
     ASSERT_EQ(Out().size(), 1u);
-    EXPECT_FALSE(first);
+    EXPECT_NE(Out()[0]->transform()->position(), firstAt);
     Seconds(1);  // 2.15 s: the second removed, the limit reached
     EXPECT_TRUE(Out().empty());
     Seconds(3);
@@ -144,6 +145,37 @@ TEST_F(PickupTest, ASpawnerKeepsOneOutAndMakesOneMoreThanItsLimit) {
     SpawnPickup* endless = Spawner(0, 0, 0.5f);
     Seconds(5.1f);
     EXPECT_EQ(endless->spawnCounter, 11);
+}
+
+// In single player the spawner's pickups come from the pool: the one taken, removed and handed
+// out again is the same object, collectable again, and no spawn makes a new one.
+TEST_F(PickupTest, ASinglePlayerSpawnerReusesItsPooledPickup) {
+    MultiplayerSceneManager::inMultiplayer = false;
+    Health* ship = Entity("Ship", Team::Enemy);
+    Collider* hull = HullOf(ship);
+    SpawnPickup* s = Spawner(0, 0.1f, 1);
+    Seconds(0.15f);
+    ASSERT_EQ(Out().size(), 1u);
+    const Ref<HealthPickup> first = Out()[0];
+    EXPECT_TRUE(Pool::Instance->Holds(first->gameObject()));
+    ship->health = 10;
+    first->OnTriggerEnter(*hull);
+    EXPECT_EQ(ship->health, 60);
+    EXPECT_TRUE(first);  // parked in the pool, not destroyed
+    EXPECT_TRUE(Out().empty());
+    const size_t made = Pool::Instance->allObjects.at("HealthPickup").instances.size();
+    for (int i = 0; i < 3; ++i) {
+        Seconds(1);
+        ASSERT_EQ(Out().size(), 1u);
+        EXPECT_EQ(Out()[0], first.get());
+        EXPECT_FALSE(first->pickedUp);
+    }
+    ship->health = 10;
+    first->OnTriggerEnter(*hull);
+    EXPECT_EQ(ship->health, 60);
+    EXPECT_EQ(Pool::Instance->allObjects.at("HealthPickup").instances.size(), made);
+    EXPECT_EQ(s->spawnCounter, 4);
+    EXPECT_FALSE(log.Contains("instantiating"));
 }
 
 TEST_F(PickupTest, ASpawnerPlacesInFreeSpaceAndStillPlacesWhenThereIsNone) {

@@ -50,7 +50,10 @@ void Manager::Start() {
 }
 
 void Manager::OnDestroy() {
-    for (Holder* h : FindObjectsOfType<Holder>(true)) h->Unregister();
+    // The holders that registered, not a search of every object: a holder unregisters itself
+    // when it is switched off or goes, so the list holds no stale ones.
+    const std::vector<Holder*> registered = registeredHolders;
+    for (Holder* h : registered) h->Unregister();
     if (instance == this) instance = nullptr;
 }
 

@@ -10,6 +10,7 @@ using namespace plat;
 void AssignEventSystemRay::AssignRay() {
     Camera* cam = GetComponent<Camera>();
     if (!cam) return;
+    unassigned = false;
     for (Canvas* c : FindObjectsOfType<Canvas>()) c->worldCamera = cam;
 }
 
@@ -18,6 +19,7 @@ void AssignEventSystemRay::UnassignRay() {
     if (!cam) return;
     for (Canvas* c : FindObjectsOfType<Canvas>())
         if (c->worldCamera.get() == cam) c->worldCamera = nullptr;
+    unassigned = true;
 }
 
 void AssignEventSystemRay::Register(plat::TypeRegistry& types) {

@@ -13,5 +13,11 @@ public:
     void Start() override { AssignRay(); }
     void OnEnable() override { AssignRay(); }
     void OnDisable() override { UnassignRay(); }
-    void OnDestroy() override { UnassignRay(); }
+    // Switched off first, as an object that goes is, it has nothing left to take back.
+    void OnDestroy() override {
+        if (!unassigned) UnassignRay();
+    }
+
+private:
+    bool unassigned = false;  // taken back, and not given out since
 };

@@ -36,8 +36,15 @@ void radar::Start() {
 }
 
 void radar::OnDestroy() {
-    for (size_t i = 0; i < blips.size(); ++i) {
-        if (radarTracked* t = blips[i].tracked.get()) t->OnRadarDeleted();
+    // Taken out of the list first: each item that unregisters would otherwise search the whole
+    // list for itself, which makes tearing down a big fight's radar quadratic.
+    std::vector<BlipInfo> gone = std::move(blips);
+    blips.clear();
+    for (BlipInfo& b : gone) {
+        radarTracked* t = b.tracked.get();
+        if (!t) continue;
+        t->OnRadarDeleted();
+        if (b.blip) Destroy(b.blip.get());
     }
     if (instance == this) instance = nullptr;
     if (radarTracked::display == this) radarTracked::display = nullptr;

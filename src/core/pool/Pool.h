@@ -65,6 +65,9 @@ public:
     // A pooled object reports that it is being destroyed instead of recycled.
     void WasDestroyed(plat::GameObject* object);
 
+    // One of this pool's instances (of a plain template; projectiles live in their sub-pool).
+    bool Holds(const plat::GameObject* object) const { return slotOf.count(object) != 0; }
+
     SubPool<Projectile>& ProjectilePool() { return *projectilePool; }
 
     // Delayed recycles still to be performed.

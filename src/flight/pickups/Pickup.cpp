@@ -1,6 +1,7 @@
 #include "flight/pickups/Pickup.h"
 
 #include "core/GameEvents.h"
+#include "core/pool/Pool.h"
 #include "flight/Enemy.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
@@ -10,7 +11,11 @@
 using namespace plat;
 
 void Pickup::Register(TypeRegistry& types) {
-    plat::Register<Pickup>(types);
+    plat::Register<Pickup>(types, [](TypeBuilder<Pickup>& t) { t.Bind("OnSpawned", &Pickup::OnSpawned); });
+}
+
+void Pickup::OnSpawned() {
+    pickedUp = false;
 }
 
 void Pickup::OnTriggerEnter(Collider& other) {
@@ -32,6 +37,10 @@ void Pickup::OnTriggerEnter(Collider& other) {
 
 void Pickup::Remove(GameObject* pickup) {
     if (!pickup) return;
+    if (Pool* pool = Pool::Instance; pool && pool->Holds(pickup)) {
+        pool->Recycle(Ref<GameObject>(pickup));
+        return;
+    }
     NetView* view = pickup->GetComponent<NetView>();
     if (view && view->networked_) {
         NetClient::Destroy(view);

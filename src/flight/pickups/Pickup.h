@@ -17,7 +17,10 @@ public:
     virtual bool OnPickedUp(Enemy& enemy) = 0;
 
     void OnTriggerEnter(plat::Collider& other) override;
+    // Handed out again by the pool: not picked up yet.
+    void OnSpawned();
 
-    // Through the networking service when the pickup is networked, else here.
+    // Back to the pool when it came from there, else through the networking service when the
+    // pickup is networked, else destroyed here.
     static void Remove(plat::GameObject* pickup);
 };

@@ -2,6 +2,7 @@
 
 #include "core/CachedRandom.h"
 #include "core/MyUtils.h"
+#include "core/pool/Pool.h"
 #include "flight/pickups/Pickup.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -30,6 +31,10 @@ void SpawnPickup::Start() {
         plat::Destroy(gameObject());
         return;
     }
+    // One of each is enough: the one out goes back before the next is taken.
+    pooled = !MultiplayerSceneManager::inMultiplayer && Pool::Instance;
+    if (pooled)
+        for (const TemplateRef& t : pickups) Pool::Instance->RegisterObject(t, 1);
     InvokeRepeating("SpawnNewPickup", delayBeforeFirstSpawn, delayBetweenSpawns);
 }
 
@@ -37,6 +42,12 @@ void SpawnPickup::RemoveSpawned() {
     for (auto& p : spawnedPickup) {
         if (p) Pickup::Remove(p->gameObject());
     }
+    spawnedPickup.clear();
+}
+
+GameObject* SpawnPickup::Make(const TemplateRef& which, const Vector3& at) {
+    if (pooled && Pool::Instance) return Pool::Instance->Spawn(which, at, Quaternion::identity());
+    return NetClient::InstantiateRoomObject(which.name, at, Quaternion::identity());
 }
 
 Vector3 SpawnPickup::PickPosition() const {
@@ -57,7 +68,7 @@ void SpawnPickup::SpawnNewPickup() {
     if (maxSpawns > 0 && spawnCounter > maxSpawns) return;
     ++spawnCounter;
     const TemplateRef which = MyUtils::RandomInArray(pickups);
-    GameObject* go = NetClient::InstantiateRoomObject(which.name, PickPosition(), Quaternion::identity());
+    GameObject* go = Make(which, PickPosition());
     if (!go) return;
     if (Pickup* p = go->GetComponent<Pickup>()) spawnedPickup.push_back(p);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Places pickups around itself at intervals, one out at a time: each spawn first removes the
 // pickup still out, then places a random one of `pickups` at `radius` in free space. Only the
-// peer that owns the spawner's network view spawns (the master, for a scene object).
+// peer that owns the spawner's network view spawns (the master, for a scene object). In single
+// player the pickups come from the object pool and go back to it, so a spawn allocates
+// nothing; in a match each is made through the room, so every peer makes its copy.
 #include <vector>
 
 #include "platform/engine/Essentials.h"
@@ -25,7 +27,7 @@ public:
     int spawnCounter = 0;
     bool inMultiplayer = true;
     bool inSingleplayer = false;
-    std::vector<plat::Ref<Pickup>> spawnedPickup;
+    std::vector<plat::Ref<Pickup>> spawnedPickup;  // the one out, when there is one
 
     void SpawnNewPickup();
     // Where the next pickup goes: the first of up to safeSpawnTries random points with nothing
@@ -37,4 +39,7 @@ public:
 
 private:
     void RemoveSpawned();
+    plat::GameObject* Make(const plat::TemplateRef& which, const plat::Vector3& at);
+
+    bool pooled = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // A scene load that finishes over frames.
+#include <chrono>
 #include <future>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ public:
     std::future<void> freeing;
     std::unique_ptr<LoadContext> ctx;
     size_t built = 0;  // top-level objects built so far; then references are resolved in slices
+    std::chrono::steady_clock::duration longestBuild{};  // of one top-level object, so far
     std::vector<std::unique_ptr<GameObject>> roots;
     std::unique_ptr<Json> settings;  // the scene's settings block, handed to the scene on activation
     AsyncOperation();

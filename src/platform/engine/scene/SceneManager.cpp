@@ -1,5 +1,6 @@
 #include "platform/engine/scene/SceneManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -101,16 +102,21 @@ public:
     }
 
     // Builds until the deadline (at least one object), then resolves references until it (at
-    // least one). True once the whole scene is built and its references resolved; the operation
-    // is failed on an error.
+    // least one). No object is begun that the longest one built so far says would end past the
+    // deadline, so a frame's slice is kept rather than overrun by its last object. True once the
+    // whole scene is built and its references resolved; the operation is failed on an error.
     bool Build(AsyncOperation& op, Clock::time_point deadline) {
         Json& doc = *op.doc;
         const size_t total = doc["objects"].size();
         if (op.built < total) {
+            auto last = Clock::now();
             do {
                 SceneBuilder::BuildRoot(doc, op.built++, *op.ctx, op.roots);
                 if (!op.ctx->ok()) break;
-            } while (op.built < total && Clock::now() < deadline);
+                const auto now = Clock::now();
+                op.longestBuild = std::max(op.longestBuild, now - last);
+                last = now;
+            } while (op.built < total && last + op.longestBuild < deadline);
             if (op.ctx->ok() && op.built < total) {
                 op.progress = 0.9f * float(op.built) / float(total);
                 return false;
@@ -122,8 +128,14 @@ public:
             return false;
         }
         if (!done) return false;
-        if (total > 256) {  // a small document frees in microseconds, less than a thread costs
-            op.freeing = std::async(std::launch::async, [doc = std::move(op.doc)]() mutable { doc.reset(); });
+        // The document and the context's tables of ids go off the main thread: freeing them takes
+        // milliseconds for a large scene. A small one frees in microseconds, less than a thread
+        // costs. Neither holds anything of the world but plain pointers.
+        if (total > 256) {
+            op.freeing = std::async(std::launch::async, [doc = std::move(op.doc), ctx = std::move(op.ctx)]() mutable {
+                doc.reset();
+                ctx.reset();
+            });
         }
         op.doc.reset();
         op.ctx.reset();
