@@ -318,7 +318,13 @@ bool Pilot::FightAll(float seconds) {
 
         const Vector3 to = tp - p;
         const float distance = to.magnitude();
-        const float closeIn = 50 + 2 * enemy->radius;
+        // A small ship coming at us head on closes faster than the turn away takes over the last
+        // 50 units: with `headOnBreakOff` set it is broken off that many seconds out at the closing
+        // speed, so the two do not meet.
+        const float d1 = std::max(distance, 1.0f);
+        const float closing = std::max(0.0f, -Vector3::Dot(targetVelocity - shipVelocity, to) / d1);
+        const bool headOn = enemy->radius <= 5 && -Vector3::Dot(targetVelocity, to) / d1 > 50;
+        const float closeIn = 50 + 2 * enemy->radius + (headOn ? headOnBreakOff * closing : 0.0f);
         // A big hull is shot from outside its own length: up against it the guns cannot bear and
         // every bump costs health.
         const bool big = enemy->radius > 15;

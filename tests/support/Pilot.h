@@ -89,6 +89,10 @@ public:
     // enemy is left (true) or the time is up or the ship is lost (false). Keeps clear of rocks
     // and breaks off rather than ram.
     bool FightAll(float seconds);
+    // Seconds out, at the closing speed, that FightAll turns off a small ship coming at it head
+    // on (0: only at the last 50 units, as against a swarm where breaking off early costs the
+    // fight). A clean run against a lone fighter wants about 1.5: no joust, no ram.
+    float headOnBreakOff = 0;
     // What the last FightAll saw: enemies downed, health lost, and of that what was lost while
     // touching an enemy ship (rammed).
     int kills = 0;
