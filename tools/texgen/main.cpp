@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BriefingImages.h"
 #include "Scenery.h"
 #include "StarMaps.h"
 
@@ -141,5 +142,10 @@ int main(int argc, char** argv) {
                WriteRgba(maps + "/Icons", "IceField", StarMaps::IceFieldIcon()) &&
                WriteRgba(maps + "/Icons", "YouAreHere", StarMaps::YouAreHere()) &&
                WriteRgba(maps + "/../Briefing", "Highlight", StarMaps::HighlightRing());
-    return ok && scenery && starMaps ? 0 : 1;
+    // The briefing's pictures, under resources/Briefing/Images.
+    std::filesystem::create_directories(maps + "/../Briefing/Images", ec);
+    bool pictures = true;
+    for (const texgen::BriefingImages::Picture& p : texgen::BriefingImages::All())
+        pictures = WriteRgba(maps + "/../Briefing/Images", p.name, p.image) && pictures;
+    return ok && scenery && starMaps && pictures ? 0 : 1;
 }

@@ -17,7 +17,9 @@
 #include "missions/Missions.h"
 #include "missions/Mission.h"
 #include "missions/MissionStage.h"
+#include "missions/briefing/BriefingImage.h"
 #include "missions/briefing/BriefingSlide.h"
+#include "missions/briefing/PlayBriefing.h"
 #include "missions/chatter/Chatter.h"
 #include "missions/chatter/ChatterManager.h"
 #include "missions/CurrentLocation.h"
@@ -712,6 +714,24 @@ TEST_F(WideSceneShotTest, TheBriefingRoomShowsAMapSlideWithItsIconsAndRoute) {
     // The route: amber half way from the ice field back to the station.
     const Vector3 mid = screen((ice->position + brinthorn->position) * 0.5f);
     EXPECT_GT(Count(mid, 3, [](Rgb p) { return p.r > 150 && p.r > p.b + 80; }), 2) << "route";
+
+    // A picture slide replaces the map: the enemy base's schematic across the frame, its shield
+    // generator ringed in warm yellow.
+    BriefingImage picture;
+    picture.resourceName = "Enemy base with shield";
+    picture.highlight = Vector3{-0.26f, -0.175f, 1.5f};
+    GameObject::Find("Projector")->GetComponent<PlayBriefing>()->ShowSlide(picture);
+    Frames(5);
+    Capture("briefing-picture.png");
+    EXPECT_FALSE(panel->map);
+    RectTransform* ring = GameObject::Find("Projector/Picture/Ring")->GetComponent<RectTransform>();
+    RectTransform* frame = GameObject::Find("Projector/Picture/Frame")->GetComponent<RectTransform>();
+    EXPECT_EQ(frame->size(), (Vector2{1400, 787}));
+    // The ring's rim, left of its centre by 0.88 of its half-size.
+    const Vector3 rim = cam->WorldToScreenPoint(ring->LocalToWorld({-ring->rect().width * 0.44f, 0}));
+    EXPECT_GT(Count(rim, 3, [](Rgb p) { return p.r > 180 && p.g > 130 && p.b < 120; }), 2) << "the ring";
+    const Vector3 centre = cam->WorldToScreenPoint(frame->worldCenter());
+    EXPECT_GT(Count(centre, 3, [](Rgb p) { return p.r > p.b; }), 10) << "the base's rock, reddish";
 }
 
 // The nav computer's Map tab in the Vespera system at (0.3, 0.2), as the first mission starts:
