@@ -490,9 +490,9 @@ std::vector<Recipe> Make() {
     }});
     // The tractor beams holding a ship, a 3 s loop: an electric hum (a 110 Hz saw through 700 Hz
     // with its fifth) pulsing four times a second, over a hiss band-passed at 2 kHz that swells
-    // once a second (both whole cycles in the loop). Quieter than the doors: it sits under the
-    // engine's hum while the ship is carried.
-    r.push_back({"Audio/Station/TractorBeam", -18, [] {
+    // once a second (both whole cycles in the loop). At a cockpit tone's level, so the hold is
+    // heard plainly over the engine's idle hum from the mouth to the clamp.
+    r.push_back({"Audio/Station/TractorBeam", -13, [] {
         Buffer b = Tone(W::Saw, 110, 110, 3.5);
         Dsp::LowPass(b, Dsp::Fixed(700));
         Dsp::Mix(b, Tone(W::Sine, 165, 165, 3.5), 0.4);

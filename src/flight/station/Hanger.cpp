@@ -81,9 +81,14 @@ plat::Routine Hanger::DockProcedure(plat::GameObject* shipObject) {
     Health* health = shipObject->GetComponent<Health>();
     Engine* engine = shipObject->GetComponent<Engine>();
     plat::Rigidbody* body = shipObject->GetComponent<plat::Rigidbody>();
+    // The nav computer is found by what it answers to: flight does not include the missions.
     plat::Component* navComp = nullptr;
-    for (plat::Component* c : shipObject->GetComponentsInChildren<plat::Component>(true))
-        if (c->HasMethod("ShowLogTab")) navComp = navComp ? navComp : c;
+    for (plat::Component* c : shipObject->GetComponentsInChildren<plat::Component>(true)) {
+        if (c->HasMethod("ShowLogTab")) {
+            navComp = c;
+            break;
+        }
+    }
     std::string missing;
     if (!health) missing += " Health";
     if (!engine) missing += " Engine";
