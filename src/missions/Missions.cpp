@@ -13,6 +13,7 @@
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
+#include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
@@ -68,7 +69,7 @@ void Missions::Load() {
         {"Practice", 0, "", nullptr},
         {"Tutorial", 0, "", nullptr},
         {"Arriving at Brinthorn", 1, "arriving", &ArrivingAtBrinthorn::CreateMission},
-        {"System Patrol", 2, "systempatrol", nullptr},
+        {"System Patrol", 2, "systempatrol", &SystemPatrol::CreateMission},
         {"Lone Fighter", 3, "lonefighter", nullptr},
         {"Scout Asteroid Field", 4, "scoutasteroidfield", nullptr},
         {"Harvesting", 5, "harvesting", nullptr},
