@@ -170,9 +170,9 @@ bool SystemPatrol::SpawnMiniDrone(const MissionStage& stage) {
 }
 
 void SystemPatrol::RemoveMiningDrones() {
-    // A copy: a destroyed entity leaves the registry.
-    const std::vector<plat::Ref<Enemy>> all = Enemy::AllEnemies();
-    for (const plat::Ref<Enemy>& e : all) {
-        if (e && e->enemyType == EnemyType::MiningDrone) plat::Destroy(e->gameObject());
+    // Found in the scene, not the registry: the stage starts before the scene's ships have
+    // registered themselves. The list is a copy, so destroying does not disturb it.
+    for (Enemy* e : plat::FindObjectsOfType<Enemy>(true)) {
+        if (e->enemyType == EnemyType::MiningDrone) plat::Destroy(e->gameObject());
     }
 }

@@ -24,6 +24,6 @@ public:
     // One Drone on the sphere of 500 round a random spawner tagged "MiniDroneSpawner", facing
     // the spawner's forward. False (logged) when the scene has no such spawner.
     static bool SpawnMiniDrone(const MissionStage& stage);
-    // The scene objects of every MiningDrone in the registry, removed without a kill.
+    // The scene objects of every MiningDrone in the scene, removed without a kill.
     static void RemoveMiningDrones();
 };
