@@ -776,6 +776,7 @@ TEST_F(SceneShotTest, TheMapTabShowsTheSystemWithTheGateAndWhereThePlayerIs) {
             close ? close->GetComponent<RectTransform>()->worldCenter() : Vector3{closeLeft, 0, 0});
         EXPECT_LT(right.x, closeAt.x - 10) << int(id);
     }
+}
 
 // Survival's first fight won, on a flat screen: lining up on the warp destination in the forward
 // view, its marker shows in front where the view puts it, and the HUD's warp line says in red what
