@@ -13,6 +13,7 @@
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
+#include "missions/campaign/LoneFighter.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
@@ -70,7 +71,7 @@ void Missions::Load() {
         {"Tutorial", 0, "", nullptr},
         {"Arriving at Brinthorn", 1, "arriving", &ArrivingAtBrinthorn::CreateMission},
         {"System Patrol", 2, "systempatrol", &SystemPatrol::CreateMission},
-        {"Lone Fighter", 3, "lonefighter", nullptr},
+        {"Lone Fighter", 3, "lonefighter", &LoneFighter::CreateMission},
         {"Scout Asteroid Field", 4, "scoutasteroidfield", nullptr},
         {"Harvesting", 5, "harvesting", nullptr},
         {"Take Them Out", 6, "takethemout", nullptr},
