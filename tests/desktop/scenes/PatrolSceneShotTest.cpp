@@ -1,6 +1,6 @@
-// The patrol's new scenes from the cockpit at the warp arrival, checked by their pixels: the ice
-// field's rocks pale blue against its sky, and the asteroid field's amber claim billboards on
-// their rocks.
+// The campaign's patrol scenes from the cockpit at the warp arrival, checked by their pixels: the
+// ice field's rocks pale blue against its sky, the asteroid field's amber claim billboards on
+// their rocks, and the freighter wreck's lit hull ahead.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
@@ -109,6 +109,19 @@ TEST_F(PatrolSceneShotTest, TheAsteroidFieldShowsItsAmberBillboards) {
         Vector3 s;
         ASSERT_TRUE(Screen(board, s)) << board;
         EXPECT_GT(Count(s, 3, amber), 10) << board;
+    }
+}
+
+TEST_F(PatrolSceneShotTest, TheFreighterWreckShowsItsBrokenHullAhead) {
+    ASSERT_TRUE(LoadScene("Freighter Wreck", 200));
+    Frames(60);
+    Capture("freighter-wreck.png");
+    const int sky = Sky();
+    auto hull = [&](Rgb p) { return p.sum() > sky + 120; };
+    for (const char* part : {"Freighter Wreck/Forward Hull", "Freighter Wreck/Aft Hull"}) {
+        Vector3 s;
+        ASSERT_TRUE(Screen(part, s)) << part;
+        EXPECT_GT(Count(s, 4, hull), 40) << part;
     }
 }
 
