@@ -18,6 +18,8 @@
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
+#include "missions/campaign/LoneFighter.h"
+#include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
@@ -107,8 +109,8 @@ void Missions::Load() {
         {"Practice", 0, "", nullptr},
         {"Tutorial", 0, "", nullptr},
         {"Arriving at Brinthorn", 1, "arriving", &ArrivingAtBrinthorn::CreateMission},
-        {"System Patrol", 2, "systempatrol", nullptr},
-        {"Lone Fighter", 3, "lonefighter", nullptr},
+        {"System Patrol", 2, "systempatrol", &SystemPatrol::CreateMission},
+        {"Lone Fighter", 3, "lonefighter", &LoneFighter::CreateMission},
         {"Scout Asteroid Field", 4, "scoutasteroidfield", nullptr},
         {"Harvesting", 5, "harvesting", nullptr},
         {"Take Them Out", 6, "takethemout", nullptr},

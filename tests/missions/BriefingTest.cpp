@@ -313,7 +313,7 @@ TEST_F(ShippedBriefingRoomTest, PlaysTheLinesShowsTheMapAndStartsTheMission) {
         }
     }
     EXPECT_EQ(m->stageID, 1) << "started by itself";
-    EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4"}));
     EXPECT_EQ(panel->map->systemName, "Juniper");
     EXPECT_EQ(log.CountAtLeast(LogLevel::Error), 0);
 }

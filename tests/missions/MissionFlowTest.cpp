@@ -85,9 +85,9 @@ TEST_F(MissionFlowTest, TheSeventeenAreRegisteredAndAnUnbuiltOneSaysSoInsteadOfS
     registry().StartMission(before);
     ASSERT_TRUE(WaitForScene("A"));
     plat::AnalyticsSink::ClearRecorded();
-    EXPECT_EQ(registry().StartMission("System Patrol"), nullptr);
+    EXPECT_EQ(registry().StartMission("Harvesting"), nullptr);
     EXPECT_EQ(registry().StartMission(14), nullptr);
-    EXPECT_EQ(log.Count("Mission 'System Patrol' is not built yet"), 1);
+    EXPECT_EQ(log.Count("Mission 'Harvesting' is not built yet"), 1);
     EXPECT_EQ(log.Count("Mission 'Final Assault' is not built yet"), 1);
     EXPECT_EQ(registry().currentMission, before);
     EXPECT_TRUE(plat::AnalyticsSink::Recorded().empty());

@@ -1,0 +1,128 @@
+// The campaign's patrol scenes from the cockpit at the warp arrival, checked by their pixels: the
+// ice field's rocks pale blue against its sky, the asteroid field's amber claim billboards on
+// their rocks, and the freighter wreck's lit hull ahead.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/desktop/DesktopSystem.h"
+#include "platform/engine/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/xr/Headset.h"
+#include "support/StartupFixture.h"
+
+using namespace plat;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int sum() const { return r + g + b; }
+};
+
+class PatrolSceneShotTest : public test::StartupTest {
+protected:
+    static constexpr int kW = 640, kH = 360;
+    void SetUp() override {
+        const char* d = std::getenv("DISPLAY");
+        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string why;
+        ASSERT_TRUE(DesktopSystem::Open(world(), {kW, kH, false, false}, why)) << why;
+        Application::SetHeadless(false);
+        Headset::Get().SimulateHeadset(false);
+    }
+    ~PatrolSceneShotTest() override {
+        if (pixels_) stbi_image_free(pixels_);
+    }
+    // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
+    void Capture(const char* keep) {
+        auto path = std::filesystem::temp_directory_path() / ("korvane-shot-" + std::to_string(::getpid()) + ".png");
+        std::string why;
+        ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
+        int n = 0, w = 0, h = 0;
+        pixels_ = stbi_load(path.string().c_str(), &w, &h, &n, 3);
+        if (const char* dir = std::getenv("KORVANE_SHOT_DIR")) {
+            std::error_code ec;
+            std::filesystem::copy_file(path, std::filesystem::path(dir) / keep,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+        std::filesystem::remove(path);
+        ASSERT_NE(pixels_, nullptr);
+        ASSERT_EQ(w, kW);
+        ASSERT_EQ(h, kH);
+    }
+    // Pixels within r of a screen point (y from the bottom) that pass `test`.
+    template <class F>
+    int Count(Vector3 at, float r, F test) const {
+        int n = 0;
+        for (int y = int(at.y - r); y <= int(at.y + r); ++y) {
+            for (int x = int(at.x - r); x <= int(at.x + r); ++x) {
+                if (x < 0 || y < 0 || x >= kW || y >= kH) continue;
+                const unsigned char* p = pixels_ + (size_t(kH - 1 - y) * kW + size_t(x)) * 3;
+                n += test(Rgb{p[0], p[1], p[2]}) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    static int Sky() {
+        const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+        return int((tint.r + tint.g + tint.b) * 255);
+    }
+    // Where the object's middle falls on the screen; false off it.
+    static bool Screen(const char* name, Vector3& s) {
+        GameObject* go = GameObject::Find(name);
+        Camera* cam = Camera::main();
+        if (!go || !cam) return false;
+        s = cam->WorldToScreenPoint(go->transform()->position());
+        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < kW && s.y < kH;
+    }
+
+    unsigned char* pixels_ = nullptr;
+};
+
+TEST_F(PatrolSceneShotTest, TheIceFieldShowsPaleBlueIceAheadOfTheWarpArrival) {
+    ASSERT_TRUE(LoadScene("Ice Field", 200));
+    Frames(60);
+    Capture("ice-field.png");
+    const int sky = Sky();
+    auto ice = [&](Rgb p) { return p.b > p.r + 10 && p.sum() > sky + 90; };
+    for (const char* rock : {"Ice Left", "Ice Right"}) {
+        Vector3 s;
+        ASSERT_TRUE(Screen(rock, s)) << rock;
+        EXPECT_GT(Count(s, 4, ice), 30) << rock;
+    }
+}
+
+TEST_F(PatrolSceneShotTest, TheAsteroidFieldShowsItsAmberBillboards) {
+    ASSERT_TRUE(LoadScene("Asteroids with billboards", 200));
+    Frames(60);
+    Capture("asteroids-billboards.png");
+    auto amber = [](Rgb p) { return p.r > 120 && p.r > p.b + 60 && p.g > p.b + 30; };
+    for (const char* board : {"Billboard Left", "Billboard Right"}) {
+        Vector3 s;
+        ASSERT_TRUE(Screen(board, s)) << board;
+        EXPECT_GT(Count(s, 3, amber), 10) << board;
+    }
+}
+
+TEST_F(PatrolSceneShotTest, TheFreighterWreckShowsItsBrokenHullAhead) {
+    ASSERT_TRUE(LoadScene("Freighter Wreck", 200));
+    Frames(60);
+    Capture("freighter-wreck.png");
+    const int sky = Sky();
+    auto hull = [&](Rgb p) { return p.sum() > sky + 120; };
+    for (const char* part : {"Freighter Wreck/Forward Hull", "Freighter Wreck/Aft Hull"}) {
+        Vector3 s;
+        ASSERT_TRUE(Screen(part, s)) << part;
+        EXPECT_GT(Count(s, 4, hull), 40) << part;
+    }
+}
+
+}  // namespace

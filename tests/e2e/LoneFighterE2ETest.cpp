@@ -1,0 +1,174 @@
+// Campaign mission 3 played end to end on a flat screen, headless through the game's own scenes:
+// picked from the menu's campaign list once mission 2 is won, briefed in the briefing room,
+// launched from Brinthorn's hangar with control's clearance, flown by the test pilot through the
+// controls alone: to the freighter wreck, where the warp on will not take the pilot until the
+// scan is read out, on to deep space to shoot down the three fighters, and home to dock in
+// hangar 1 by the hangar's own sequence, to the win dialog's total.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/Config.h"
+#include "flight/PlayerMovement.h"
+#include "flight/PlayerSingleton.h"
+#include "flight/station/HangerDoors.h"
+#include "missions/MissionWin.h"
+#include "missions/campaign/LoneFighter.h"
+#include "missions/chatter/Chatter.h"
+#include "missions/chatter/ChatterManager.h"
+#include "missions/navcomp/MapPanel.h"
+#include "missions/navcomp/SolarSystemMap.h"
+#include "platform/engine/World.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/input/InputState.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Random.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/xr/Headset.h"
+#include "support/MissionTestSupport.h"
+#include "support/Pilot.h"
+#include "support/UiDriver.h"
+
+using O = Objective::OState;
+using plat::GameObject;
+
+namespace {
+
+class LoneFighterE2ETest : public test::MissionsTest {
+protected:
+    LoneFighterE2ETest() {
+        plat::Headset::Get().SimulateHeadset(false);
+        plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
+        plat::SceneManager::SetBuildTimeSlice(1e6);
+        NextFrame();
+        loads = plat::SceneManager::sceneLoaded().Add([this](plat::Scene* s) {
+scenes.push_back(s->name()); });
+    }
+    ~LoneFighterE2ETest() override { plat::InputState::ReleaseAll(); }
+
+    // Steps until the stage `id` runs in its scene.
+    bool Arrive(Mission* m, int id) {
+        if (!WaitForScene(m->stages.at(id)->sceneName, 800)) return false;
+        for (int i = 0; i < 10 && m->stageID != id; ++i) NextFrame();
+        Frames(2);
+        Listen();
+        return m->stageID == id;
+    }
+    void Listen() {
+        if (ChatterManager* c = ChatterManager::instance.get().get())
+            heardFrom = c->onChatterPlay.Add([this](Chatter* l) { heard.push_back(l->key); });
+    }
+    bool Heard(const std::string& key) const {
+        for (const std::string& k : heard)
+            if (k == key) return true;
+        return false;
+    }
+
+    std::vector<std::string> scenes, heard;
+    plat::Subscription loads, heardFrom;
+};
+
+TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFightersAndHomeToDock) {
+    plat::Random::InitState(11);
+    Config::SetDifficulty(1);
+    Config::highestMission = 3;  // mission 2 won
+    ASSERT_TRUE(LoadScene(Config::menuScene));
+    NextFrame();
+    {
+        test::UiDriver ui(world());
+        ASSERT_TRUE(ui.Click("Menu Canvas/Missions/Campaign/Mission 3"));
+    }
+    ASSERT_NE(registry().currentMission, nullptr);
+    Mission* m = registry().currentMission;
+    ASSERT_EQ(m->title, "Lone Fighter");
+
+    // Two lines: Juniper comes up with the first, the scout's last place marked with the second.
+    ASSERT_TRUE(Arrive(m, 0));
+    MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
+    std::vector<std::string> shown;  // "<line heard last>: <system shown>", as it changes
+    for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
+        if (heard.empty()) Listen();
+        NextFrame();
+        const std::string now = (heard.empty() ? std::string("-") : heard.back()) + ": " +
+                                (panel->map ? panel->map->systemName : std::string("none")) +
+                                (panel->youAreHere->gameObject()->activeSelf() ? " here" : "");
+        if (shown.empty() || shown.back() != now) shown.push_back(now);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2"}));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "briefing2: Juniper here");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "briefing1: Juniper"), shown.end());
+    heard.clear();
+
+    // Out of the hangar once the doors stand open, then to the patrol area.
+    ASSERT_TRUE(Arrive(m, 1));
+    test::Pilot pilot(world());
+    HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
+    for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
+    ASSERT_TRUE(doors->IsOpen());
+    const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
+    ASSERT_TRUE(pilot.FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
+    ASSERT_TRUE(pilot.AlignAndWarp(90));
+    EXPECT_TRUE(Heard("LeaveStation"));
+
+    // The wreck: nowhere to warp to until the scan has been read out.
+    ASSERT_TRUE(Arrive(m, 3));
+    const double at = plat::Time::time;
+    EXPECT_FALSE(pilot.AlignAndWarp(10));
+    EXPECT_EQ(m->stageID, 3);
+    EXPECT_EQ(test::Pilot::WarpLine(), "") << "no destination to warp to";
+    // The pilot waits for the destination's marker to show.
+    plat::Vector3 marker;
+    bool inView = false;
+    for (int i = 0; i < 72 * 30 && !test::Pilot::WarpMarker(marker, inView); ++i) NextFrame();
+    EXPECT_NEAR(plat::Time::time - at, 16 + 6.6, 1.5) << "when the scan line has been read out";
+    ASSERT_TRUE(pilot.AlignAndWarp(90));
+    EXPECT_TRUE(Heard("freighter"));
+    EXPECT_TRUE(Heard("scanners"));
+
+    // Deep space: three fighters at once; the warp home opens with the third down.
+    ASSERT_TRUE(Arrive(m, 5));
+    for (int i = 0; i < 72 && !test::Pilot::NearestEnemy(); ++i) NextFrame();
+    ASSERT_NE(test::Pilot::NearestEnemy(), nullptr);
+    ASSERT_TRUE(pilot.FightAll(240));
+    std::printf("[ fight    ] %d down, %d damage taken (%d rammed)\n", pilot.kills, pilot.damageTaken,
+                pilot.damageInContact);
+    EXPECT_EQ(pilot.kills, 3);
+    EXPECT_EQ(m->stages.at(5)->objectives.at(0)->State(), O::Complete);
+    EXPECT_EQ(m->stages.at(5)->objectives.at(1)->State(), O::InProgress);
+    ASSERT_TRUE(pilot.AlignAndWarp(90));
+
+    // Home: into hangar 1 once its doors open; the hangar's sequence docks the ship.
+    ASSERT_TRUE(Arrive(m, 7));
+    doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
+    ASSERT_TRUE(pilot.FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
+                                    [doors] { return doors->IsOpen(); }));
+    Objective* dock = m->stages.at(7)->objectives.at(0).get();
+    for (int i = 0; i < 72 * 12 && dock->State() != O::Complete; ++i) NextFrame();
+    EXPECT_EQ(dock->State(), O::Complete);
+    EXPECT_TRUE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 4);
+
+    MissionWin* win = test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog.get();
+    ASSERT_NE(win, nullptr);
+    for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
+    ASSERT_TRUE(win->done);
+    // Three fighters at once do not let the pilot through untouched: the fighters' 100, the
+    // mission's 100 and 50 for no missiles, without the 50 for taking no damage.
+    EXPECT_GT(pilot.damageTaken, 0);
+    EXPECT_EQ(m->scores, (std::vector<std::pair<std::string, int>>{{"Destroyed enemy fighters", 100},
+                                                                   {"Completed the mission", 100},
+                                                                   {"Used no consumable ordinance", 50}}));
+    EXPECT_EQ(win->totalScoreText->text(), "250");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Freighter Wreck",
+                                                "In Warp", "Deep Space", "In Warp", "Base"}));
+    for (const auto& line : log.lines())
+        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+}
+
+}  // namespace
