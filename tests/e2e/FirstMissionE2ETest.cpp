@@ -160,7 +160,7 @@ TEST_F(FirstMissionE2ETest, FromTheCampaignListThroughTheGateToTheHangarAndBackT
     EXPECT_TRUE(m->isComplete);
 
     // The win dialog, 6 s after the dock: it counts the clean run to 300 and three stars.
-    MissionWin* win = Ship()->GetComponent<PlayerMovement>()->winDialog.get();
+    MissionWin* win = plat::RefCast<MissionWin>(Ship()->GetComponent<PlayerMovement>()->winDialog).get();
     ASSERT_NE(win, nullptr);
     for (int i = 0; i < 72 * 40 && !win->done; ++i) NextFrame();
     ASSERT_TRUE(win->done);

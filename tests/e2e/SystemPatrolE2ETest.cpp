@@ -168,7 +168,7 @@ TEST_F(SystemPatrolE2ETest, FromTheCampaignListRoundThePatrolShootingTheProbeAnd
     EXPECT_TRUE(m->isComplete);
     EXPECT_EQ(*Config::highestMission, 3);
 
-    MissionWin* win = test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog.get();
+    MissionWin* win = plat::RefCast<MissionWin>(test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog).get();
     ASSERT_NE(win, nullptr);
     for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
     ASSERT_TRUE(win->done);
