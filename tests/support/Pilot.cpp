@@ -103,11 +103,12 @@ void Pilot::Stick(float yaw, float pitch, float throttle) {
     InputState::SetAxis("Axis 1", std::clamp(yaw, -1.0f, 1.0f));
     InputState::SetAxis("Axis 2", -std::clamp(pitch, -1.0f, 1.0f));
     // The pad's throttle moves the speed asked for (up to speed up, down to slow, centred to
-    // hold), so the hand works it against the speed seen until that matches the fraction
-    // wanted; full throttle stays pushed full. Held at its fraction, as the pilot once did, it
-    // only ever sped up: every pass was flown at full speed.
-    float axis = 1;
-    if (throttle_ < 0.99f) axis = std::clamp(3 * (throttle_ - speed_ / kFullSpeed), -1.0f, 1.0f);
+    // hold). In a fight the hand works it against the speed seen until that matches the
+    // fraction wanted (full throttle stays pushed full): held at its fraction it only ever sped
+    // up, and every pass was flown at full speed. Elsewhere it is held at the fraction, which the
+    // nav point, gate and warp flights were tuned with.
+    float axis = throttle_;
+    if (workThrottle_ && throttle_ < 0.99f) axis = std::clamp(3 * (throttle_ - speed_ / kFullSpeed), -1.0f, 1.0f);
     InputState::SetAxis("Axis 4", -axis);
 }
 
@@ -326,6 +327,11 @@ void Pilot::NoteDamage(int lost) {
 }
 
 bool Pilot::FightAll(float seconds) {
+    struct Working {
+        bool& on;
+        explicit Working(bool& b) : on(b) { on = true; }
+        ~Working() { on = false; }
+    } working(workThrottle_);
     kills = 0;
     damageTaken = 0;
     damageInContact = 0;
@@ -374,6 +380,7 @@ bool Pilot::FightAll(float seconds) {
         if (!nearest) {
             if (chasing) ++kills;  // the last one
             fire(false);
+            workThrottle_ = false;
             Hold(0.5f);
             return true;
         }
@@ -466,6 +473,7 @@ bool Pilot::FightAll(float seconds) {
         Step();
     }
     fire(false);
+    workThrottle_ = false;
     Hold(0.5f);
     return false;
 }
@@ -575,6 +583,8 @@ bool Pilot::AlignAndWarp(float seconds) {
     auto* screen = ship->GetComponentInChildren<NavCompController>(true);
     if (!arm || !screen || !screen->tabMap.count(NavCompController::ActiveTab::Warp)) return false;
     if (!arm->navCompActive) PressNavComp();
+    // The arm takes a moment to swing down.
+    for (float t = 0; t < 1.5f && !arm->navCompActive; t += kFrame) Step();
     if (!arm->navCompActive) return false;  // the pad has no nav computer control
     UiDriver ui(world_);
     auto* warpTab = dynamic_cast<WarpPanel*>(screen->activePanel.get());

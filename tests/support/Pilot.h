@@ -7,8 +7,8 @@
 //
 // The pad is the generic table's: yaw on axis 1, pitch on axis 2 inverted, throttle on axis 4
 // inverted (the pad's default throttle mode: the axis speeds the ship up or slows it, centred it
-// holds; the pilot works it to a fraction of full speed), fire on button 5, select target on 1,
-// cruise on 8, nav computer on 9.
+// holds; in a fight the pilot works it to a fraction of full speed), fire on button 5, select
+// target on 1, cruise on 8, nav computer on 9.
 #include <functional>
 #include <map>
 #include <string>
@@ -126,6 +126,7 @@ private:
     float speed_ = 0;  // the ship's speed as last judged, u/s
     plat::Vector3 speedFrom_{};
     double speedSince_ = -1;
+    bool workThrottle_ = false;  // in a fight: the throttle worked to a speed
 };
 
 }  // namespace test
