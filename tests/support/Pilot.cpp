@@ -8,6 +8,7 @@
 #include "core/Config.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
+#include "flight/drives/Engine.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/weapons/Weapon.h"
 #include "flight/weapons/WeaponSystem.h"
@@ -79,13 +80,37 @@ plat::GameObject* Pilot::Ship() {
 
 void Pilot::Step(int frames) {
     world_.StepFrames(frames, kFrame);
+    // The ship's speed as the eye judges it, over a quarter second: the body moves only on the
+    // frames the physics steps it.
+    const plat::GameObject* ship = Ship();
+    if (!ship) {
+        speedSince_ = -1;
+        return;
+    }
+    const Vector3 p = ship->transform()->position();
+    const double now = plat::Time::time;
+    if (speedSince_ < 0 || now < speedSince_) {
+        speedFrom_ = p;
+        speedSince_ = now;
+    } else if (now - speedSince_ >= 0.25) {
+        speed_ = (p - speedFrom_).magnitude() / float(now - speedSince_);
+        speedFrom_ = p;
+        speedSince_ = now;
+    }
 }
 
 void Pilot::Stick(float yaw, float pitch, float throttle) {
     throttle_ = std::clamp(throttle, 0.0f, 1.0f);
     InputState::SetAxis("Axis 1", std::clamp(yaw, -1.0f, 1.0f));
     InputState::SetAxis("Axis 2", -std::clamp(pitch, -1.0f, 1.0f));
-    InputState::SetAxis("Axis 4", -throttle_);
+    // The pad's throttle moves the speed asked for (up to speed up, down to slow, centred to
+    // hold). In a fight the hand works it against the speed seen until that matches the
+    // fraction wanted (full throttle stays pushed full): held at its fraction it only ever sped
+    // up, and every pass was flown at full speed. Elsewhere it is held at the fraction, which the
+    // nav point, gate and warp flights were tuned with.
+    float axis = throttle_;
+    if (workThrottle_ && throttle_ < 0.99f) axis = std::clamp(3 * (throttle_ - speed_ / kFullSpeed), -1.0f, 1.0f);
+    InputState::SetAxis("Axis 4", -axis);
 }
 
 void Pilot::Hold(float throttle) {
@@ -248,10 +273,60 @@ Enemy* Pilot::NearestEnemy() {
     return best;
 }
 
+namespace {
+// "Fighter(Clone)" and "Fighter" alike: the template's name.
+std::string KindOf(const Enemy& e) {
+    std::string n = e.gameObject()->name();
+    if (const size_t i = n.find('('); i != std::string::npos) n.resize(i);
+    return n;
+}
+}  // namespace
+
+void Pilot::NoteDamage(int lost) {
+    const plat::GameObject* ship = Ship();
+    if (!ship) return;
+    const Vector3 p = ship->transform()->position();
+    const Enemy* own = ship->GetComponent<Enemy>();
+    const float ownRadius = own ? own->radius : 3;
+    // The engines' own velocities, as flown: a bump's bounce is set on the bodies, not there.
+    const Engine* ownEngine = ship->GetComponent<Engine>();
+    const Vector3 ownVelocity = ownEngine ? ownEngine->globalVelocity : Vector3{};
+    const Enemy* rammer = nullptr;
+    const Enemy* shooter = nullptr;
+    float bestCos = -2;
+    for (const auto& e : Enemy::AllEnemies()) {
+        if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
+        const Vector3 to = p - e->transform()->position();
+        const float d = to.magnitude();
+        if (d < e->radius + ownRadius + 3) rammer = e.get();
+        const float c = d > 0 ? Vector3::Dot(e->transform()->forward(), to) / d : 1;
+        if (d < 1200 && c > bestCos) {
+            bestCos = c;
+            shooter = e.get();
+        }
+    }
+    if (rammer) {
+        Source& s = damageBy[KindOf(*rammer)];
+        s.rams += lost;
+        const Vector3 to = (rammer->transform()->position() - p).normalized();
+        const Engine* theirs = rammer->GetComponent<Engine>();
+        const Vector3 theirVelocity = theirs ? theirs->globalVelocity : Vector3{};
+        if (Vector3::Dot(ownVelocity, to) > Vector3::Dot(theirVelocity, -to)) s.ramsWeClosed += lost;
+    } else {
+        damageBy[shooter ? KindOf(*shooter) : "?"].bolts += lost;
+    }
+}
+
 bool Pilot::FightAll(float seconds) {
+    struct Working {
+        bool& on;
+        explicit Working(bool& b) : on(b) { on = true; }
+        ~Working() { on = false; }
+    } working(workThrottle_);
     kills = 0;
     damageTaken = 0;
     damageInContact = 0;
+    damageBy.clear();
     int healthWas = -1;
     plat::Ref<Enemy> chased;
     bool chasing = false;
@@ -273,6 +348,7 @@ bool Pilot::FightAll(float seconds) {
         }
     } own, theirs;
     float breakOff = 0;  // seconds left of a break-off turn
+    bool slowBreak = false;
     Vector3 breakDirection{};
     bool firing = false;
     auto fire = [&](bool on) {
@@ -284,7 +360,9 @@ bool Pilot::FightAll(float seconds) {
         if (const Health* h = ship ? ship->GetComponent<Health>() : nullptr) {
             if (healthWas >= 0 && h->health < healthWas) {
                 damageTaken += healthWas - h->health;
-                if (TouchingAnEnemy()) damageInContact += healthWas - h->health;
+                const int lost = healthWas - h->health;
+                if (TouchingAnEnemy()) damageInContact += lost;
+                NoteDamage(lost);
             }
             healthWas = h->health;
         }
@@ -293,6 +371,7 @@ bool Pilot::FightAll(float seconds) {
         if (!nearest) {
             if (chasing) ++kills;  // the last one
             fire(false);
+            workThrottle_ = false;
             Hold(0.5f);
             return true;
         }
@@ -324,15 +403,32 @@ bool Pilot::FightAll(float seconds) {
         const float d1 = std::max(distance, 1.0f);
         const float closing = std::max(0.0f, -Vector3::Dot(targetVelocity - shipVelocity, to) / d1);
         const bool headOn = enemy->radius <= 5 && -Vector3::Dot(targetVelocity, to) / d1 > 50;
-        const float closeIn = 50 + 2 * enemy->radius + (headOn ? headOnBreakOff * closing : 0.0f);
         // A big hull is shot from outside its own length: up against it the guns cannot bear and
         // every bump costs health.
         const bool big = enemy->radius > 15;
-        const float standOff = big ? 3 * enemy->radius + 40 : 0;
-        if (breakOff <= 0 && ((distance < closeIn && Vector3::Dot(targetVelocity - shipVelocity, to) < 0) ||
-                              distance < standOff)) {
+        // A slow ship on a collision course: the hulls would pass within 10 units of touching
+        // within a second, about what a turn off takes to clear a hull. Breaking off only in the
+        // last 50 units ran into a gunship, which hardly moves near its target, with the hulls
+        // still overlapping. A fast ship is turned off from only inside 50 units and twice its
+        // radius while closing: turning off early from a fighter coming head on gives up the
+        // pass's shots.
+        const float theirSpeed = targetVelocity.magnitude();
+        const bool slow = theirSpeed < 0.6f * kFullSpeed;
+        // A slow ship is kept off as a big hull is, by its own size and 40 more.
+        const float standOff = big || slow ? 3 * enemy->radius + 40 : 0;
+        const float closeIn = 50 + 2 * enemy->radius + (headOn ? headOnBreakOff * closing : 0.0f);
+        const bool closingIn = distance < closeIn && Vector3::Dot(targetVelocity - shipVelocity, to) < 0;
+        const float ownRadius = 3;
+        const float gap = distance - enemy->radius - ownRadius;
+        const Vector3 closingVelocity = shipVelocity - targetVelocity;
+        const float closingSqr = Vector3::Dot(closingVelocity, closingVelocity);
+        const float meetIn = closingSqr > 0 ? Vector3::Dot(to, closingVelocity) / closingSqr : -1;
+        const float miss = meetIn > 0 ? (to - closingVelocity * meetIn).magnitude() : distance;
+        const bool collision = slow && meetIn > 0 && meetIn < 1 && miss < enemy->radius + ownRadius + 10;
+        if (breakOff <= 0 && (closingIn || collision || distance < standOff)) {
             // Closing head on, or too near: turn off across its path rather than ram it.
             breakOff = 1.5f;
+            slowBreak = slow && !big;
             Vector3 across = Vector3::Cross(to, ship->transform()->up());
             if (across.magnitude() < 1e-3f) across = ship->transform()->right();
             breakDirection = (across.normalized() + ship->transform()->forward()).normalized();
@@ -340,7 +436,9 @@ bool Pilot::FightAll(float seconds) {
         if (breakOff > 0) {
             breakOff -= kFrame;
             fire(false);
-            Steer(AroundRocks(p + breakDirection * 500, 400), 1);
+            // Off a slow ship at the speed of the approach: at 45 degrees a second a slow ship
+            // turns off in a tighter circle, and full throttle ran straight into the gunship.
+            Steer(AroundRocks(p + breakDirection * 500, 400), slowBreak ? throttle_ : 1);
             Step();
             continue;
         }
@@ -358,6 +456,11 @@ bool Pilot::FightAll(float seconds) {
         float throttle = distance > 600 ? 1.0f : distance > 250 ? 0.8f : 0.55f;
         // A big hull: closed on slowly and shot from a few hundred out, near its own speed.
         if (big && distance < 700) throttle = distance > 400 ? 0.5f : 0.15f;
+        // Near a slow ship: no faster than it plus a seventh of the gap a second (at least a fifth
+        // of full speed), eased from 400 units since the engine sheds only 30 u/s a second: so
+        // the guns stay on it in a tight turn instead of overshooting into its hull.
+        if (gap < 400 && slow && !big)
+            throttle = std::min(throttle, std::max(0.2f, (theirSpeed + 0.15f * gap) / kFullSpeed));
         const Vector3 heading = AroundRocks(aim, std::min(distance, 600.0f));
         const float off = Steer(heading, throttle);
         // A hit is a bolt within the hull's size of the aim point.
@@ -367,6 +470,7 @@ bool Pilot::FightAll(float seconds) {
         Step();
     }
     fire(false);
+    workThrottle_ = false;
     Hold(0.5f);
     return false;
 }
@@ -530,6 +634,8 @@ bool Pilot::AlignAndWarp(float seconds) {
     auto* screen = ship->GetComponentInChildren<NavCompController>(true);
     if (!arm || !screen || !screen->tabMap.count(NavCompController::ActiveTab::Warp)) return false;
     if (!arm->navCompActive) PressNavComp();
+    // The arm takes a moment to swing down.
+    for (float t = 0; t < 1.5f && !arm->navCompActive; t += kFrame) Step();
     if (!arm->navCompActive) return false;  // the pad has no nav computer control
     UiDriver ui(world_);
     auto* warpTab = dynamic_cast<WarpPanel*>(screen->activePanel.get());

@@ -6,9 +6,11 @@
 // says which.
 //
 // The pad is the generic table's: yaw on axis 1, pitch on axis 2 inverted, throttle on axis 4
-// inverted (forward only: 0 stopped, 1 full), fire on button 5, select target on 1, cruise on 8,
-// nav computer on 9.
+// inverted (the pad's default throttle mode: the axis speeds the ship up or slows it, centred it
+// holds; in a fight the pilot works it to a fraction of full speed), fire on button 5, select
+// target on 1, cruise on 8, nav computer on 9.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ namespace test {
 class Pilot {
 public:
     static constexpr float kFrame = 1.0f / 72;
+    // The player ship's full speed, as its pilot knows it from the manual.
+    static constexpr float kFullSpeed = 150;
 
     explicit Pilot(plat::World& world) : world_(world) {}
     ~Pilot();
@@ -98,6 +102,13 @@ public:
     int kills = 0;
     int damageTaken = 0;
     int damageInContact = 0;
+    // The same health lost by where it came from, per kind of enemy ship (its template's name):
+    // gunfire (charged to the ship whose nose points nearest at ours) and ramming, and of the
+    // ramming how much came while our ship closed faster than theirs (our own flying).
+    struct Source {
+        int bolts = 0, rams = 0, ramsWeClosed = 0;
+    };
+    std::map<std::string, Source> damageBy;
 
     // --- Docking.
     // Into a hangar whose mouth faces `outward` from `hangar` (its middle): lined up `approach`
@@ -120,10 +131,15 @@ private:
     // The stick toward a point of the forward view (screen points), hard over far off.
     float SteerOnScreen(const plat::Vector3& screen, float throttle);
     void NoteWarpLine();
+    void NoteDamage(int lost);
     plat::Vector3 AroundRocks(const plat::Vector3& goal, float lookAhead) const;
 
     plat::World& world_;
     float throttle_ = 0;
+    float speed_ = 0;  // the ship's speed as last judged, u/s
+    plat::Vector3 speedFrom_{};
+    double speedSince_ = -1;
+    bool workThrottle_ = false;  // in a fight: the throttle worked to a speed
 };
 
 }  // namespace test
