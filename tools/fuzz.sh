@@ -2,14 +2,15 @@
 # Builds the fuzz harnesses with clang and runs each one over its committed seed corpus for a
 # bounded time. FUZZ_SECONDS (default 60) per harness; FUZZ_BUILD_DIR (default build-fuzz); a
 # folder already configured with KORVANE_FUZZ=ON (such as CI's sanitizer build) is used as it is.
-# FUZZ_JOBS (default: the CPUs this process may use) harnesses run side by side and the build
-# uses as many jobs. Names of harnesses as arguments run only those. New inputs go to a scratch
-# folder, so the committed corpus stays as it is; a crashing input is kept in FUZZ_BUILD_DIR/findings.
+# FUZZ_JOBS (default: all of them) harnesses run side by side: each runs for its set time however
+# many share the CPUs, so all at once takes the least time. Names of harnesses as arguments run
+# only those. New inputs go to a scratch folder, so the committed corpus stays as it is; a
+# crashing input is kept in FUZZ_BUILD_DIR/findings.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
-jobs="${FUZZ_JOBS:-$(nproc)}"
+jobs="${FUZZ_JOBS:-}"
 if ! grep -qs '^KORVANE_FUZZ:BOOL=ON' "$build/CMakeCache.txt"; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF \
     -DKORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -20,7 +21,8 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 targets=()
 for n in "${names[@]}"; do targets+=("fuzz_$n"); done
-cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+[ -n "$jobs" ] || jobs=${#names[@]}
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 mkdir -p "$build/findings"
 
 # One harness: its log in $build/fuzz-<name>.log, its status in $build/fuzz-<name>.status.

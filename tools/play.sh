@@ -4,6 +4,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
 build="${BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" >/dev/null
+bash "$root/tools/configure.sh" "$build"
 cmake --build "$build" -j "$(nproc)" --target korvane
 exec "$build/korvane" "$@"

@@ -5,6 +5,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
 build="${BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
-cmake -S "$root" -B "$build" -DKORVANE_WERROR=ON "$@" >/dev/null
+bash "$root/tools/configure.sh" "$build" -DKORVANE_WERROR=ON "$@"
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
