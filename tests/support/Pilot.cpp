@@ -603,7 +603,10 @@ bool Pilot::AlignAndWarp(float seconds) {
         const std::string line = WarpLine();
         if (line.empty()) return false;  // no destination to warp to
         if (line.starts_with("Warp: Ready")) break;
-        if (line.starts_with("Real Space Speed:") && line.find("Cruise") != std::string::npos && !cruised) {
+        // Cruise engages only near full speed (the dial shows it): after a slow fight the press
+        // waits until the ship is back up to speed.
+        if (line.starts_with("Real Space Speed:") && line.find("Cruise") != std::string::npos && !cruised &&
+            speed_ > 0.96f * kFullSpeed) {
             PressCruise();
             cruised = true;
             continue;
