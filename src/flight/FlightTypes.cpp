@@ -49,6 +49,7 @@
 #include "flight/weapons/ProjectileUpdater.h"
 #include "flight/RandomBlinker.h"
 #include "flight/RotateAboutAxis.h"
+#include "flight/scenery/AsteroidField.h"
 #include "flight/damage/ShieldAnimation.h"
 #include "flight/projectiles/SpaceMine.h"
 #include "flight/pickups/SpawnPickup.h"
@@ -75,6 +76,7 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     HyperGateLightning::Register(types);
     HyperGateLightningTarget::Register(types);
     RotateAboutAxis::Register(types);
+    AsteroidField::Register(types);
     InvertParentScale::Register(types);
     PlayerEnvironment::Register(types);
     PlayerGunControl::Register(types);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"
@@ -97,6 +98,65 @@ TEST_F(ContentFormatTest, TemplateInstanceOverridesChildPropertiesByPath) {
     EXPECT_FALSE(light->activeSelf());
     // The prototype is untouched by an instance's overrides.
     EXPECT_NE(Templates::Prototype("Turret")->transform()->Find("Barrel"), nullptr);
+}
+
+// A scene that shares a template of top-level objects unpacks it: its children become the
+// scene's own roots, as if written there. The scene takes parts out and adds components: the parts
+// taken out never wake, the added components resolve their paths once the instance is unpacked.
+TEST_F(ContentFormatTest, TemplateInstanceUnpacksRemovesPartsAndAddsComponents) {
+    content.Write("templates/Rig.json", R"({"name": "Rig", "children": [
+        {"name": "Services", "components": [{"type": "FormatTagged", "small": 1}, {"type": "FormatTagged", "small": 2}]},
+        {"name": "Radio"},
+        {"name": "Impacts", "components": [{"type": "FormatTagged", "small": 3}], "children": [{"name": "Dust"}]}]})");
+    content.Write("scenes/S.json", R"({"objects": [{"template": "Rig", "unpack": true, "overrides": [
+        {"path": "Impacts", "remove": true},
+        {"path": "Services", "type": "FormatTagged", "remove": true},
+        {"path": "Services", "components": [{"type": "FormatTagged", "small": 7, "target": "Radio"}]}
+    ]}, {"name": "Ship"}]})");
+    ASSERT_TRUE(LoadScene("S")) << (log.lines().empty() ? "" : log.lines().back().message);
+    GameObject* services = GameObject::Find("/Services");
+    ASSERT_NE(services, nullptr);
+    EXPECT_NE(GameObject::Find("/Radio"), nullptr);
+    EXPECT_EQ(GameObject::Find("Rig"), nullptr);
+    EXPECT_EQ(GameObject::Find("Impacts"), nullptr);
+    EXPECT_EQ(GameObject::Find("Dust"), nullptr);
+    std::vector<int> left;
+    for (Tagged* t : FindObjectsOfType<Tagged>(true)) left.push_back(t->small);
+    // The first FormatTagged went, the second stayed, the added one came last.
+    EXPECT_EQ(left, (std::vector<int>{2, 7}));
+    EXPECT_EQ(services->GetComponents<Tagged>().back()->target.get(), GameObject::Find("/Radio"));
+    EXPECT_EQ(world().objectCount(), 3u);
+    // The template keeps its parts for the next instance.
+    EXPECT_NE(Templates::Prototype("Rig")->transform()->Find("Impacts"), nullptr);
+
+    const auto instance = [](const char* overrides) {
+        return std::string(R"({"objects": [{"name": "R", "template": "Rig", "children": [{"name": "Mine"}], "overrides": [)") +
+               overrides + "]}]}";
+    };
+    const std::string bad[][2] = {
+        {instance(R"({"remove": true})"), "the instance's root cannot be removed"},
+        {instance(R"({"path": "Radio", "remove": false})"), "'remove' must be true"},
+        {instance(R"({"path": "Radio", "remove": true, "active": false})"),
+         "'remove' takes only a path and a type, not 'active'"},
+        {instance(R"({"path": "Radio", "type": "FormatTagged", "remove": true})"), "'Radio' has no FormatTagged"},
+        {instance(R"({"path": "Nothing", "remove": true})"), "override of 'Nothing'"},
+        {instance(R"({"path": "Radio", "components": [{"type": "NoSuchType"}]})"), "unknown component type 'NoSuchType'"},
+        // What the file adds itself is not the template's to take back.
+        {instance(R"({"path": "Mine", "remove": true})"), "override of 'Mine'"},
+        {R"({"objects": [{"name": "A", "children": [{"template": "Rig", "unpack": true}]}]})",
+         "'unpack' is for a template instance at the top of a scene"},
+        {R"({"objects": [{"name": "A", "unpack": true}]})", "'unpack' is for a template instance at the top of a scene"},
+        {R"({"objects": [{"template": "Rig", "unpack": true, "position": [1, 0, 0]}]})",
+         "an unpacked template's root must stay at the origin"},
+        {R"({"objects": [{"template": "Rig", "unpack": true, "components": [{"type": "FormatTagged"}]}]})",
+         "an unpacked template's root must carry no components"},
+    };
+    // A failed load leaves the scene before it as it was: nothing half-built joins it.
+    for (const auto& [scene, expected] : bad) {
+        std::string err = LoadError(scene);
+        EXPECT_NE(err.find(expected), std::string::npos) << "got: " << err << "\nwanted: " << expected;
+        EXPECT_EQ(world().objectCount(), 3u);
+    }
 }
 
 TEST_F(ContentFormatTest, BadIdentityPathsAndValuesAreLoadErrors) {

@@ -40,6 +40,12 @@ void GameObject::RemoveComponent(Component* c) {
     ++componentsVersion_;
 }
 
+bool GameObject::RemoveUnbuiltComponent(Component* c) {
+    if (committed_ || c == transform_) return false;
+    RemoveComponent(c);
+    return true;
+}
+
 void GameObject::SetSceneOfTree(Scene* scene) {
     scene_ = scene;
     for (Transform* c : transform_->children()) c->gameObject()->SetSceneOfTree(scene);

@@ -47,6 +47,9 @@ public:
         return raw;
     }
     void AttachComponent(std::unique_ptr<Component> c);
+    // Takes a component off an object that is still being built and has never woken (a template
+    // instance a scene trims); false, and nothing done, once the object is committed.
+    bool RemoveUnbuiltComponent(Component* c);
 
     template <class T>
     T* GetComponent() const;

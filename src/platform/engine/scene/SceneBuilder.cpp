@@ -17,9 +17,11 @@ namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {"name",       "id",       "tag",      "layer",
                                                         "active",     "position", "rotation", "scale",
-                                                        "components", "children", "template", "overrides"};
-const std::set<std::string, std::less<>> kOverrideKeys = {"path",  "type",   "fields",   "name",     "tag",
-                                                          "layer", "active", "position", "rotation", "scale"};
+                                                        "components", "children", "template", "overrides",
+                                                        "unpack"};
+const std::set<std::string, std::less<>> kOverrideKeys = {"path",     "type",     "fields", "name",
+                                                          "tag",      "layer",    "active", "position",
+                                                          "rotation", "scale",    "remove", "components"};
 const char* const kPropKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
 
 void AttachChild(GameObject* parent, std::unique_ptr<GameObject> child) {
@@ -118,28 +120,86 @@ Component* FindOfType(GameObject& go, const TypeInfo& info) {
     return nullptr;
 }
 
-// {"path": "Child", "active": false, "position": [...]} changes the instance's own objects;
-// {"path": "Child", "type": "T", "fields": {...}} changes one of their components. Both may be
-// given in one entry.
-void ApplyOverride(GameObject& instance, const Json& o, LoadContext& ctx) {
-    if (!o.is_object()) {
-        ctx.Error("an override must be an object");
-        return;
-    }
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        if (!kOverrideKeys.count(it.key())) ctx.Error("override: unknown key '" + it.key() + "'");
-    }
-    std::string opath = ".";
+bool IsRemoval(const Json& o) {
+    return o.is_object() && o.contains("remove");
+}
+
+// The override's target inside the instance, or nullptr with the error recorded.
+GameObject* OverrideTarget(GameObject& instance, const Json& o, LoadContext& ctx, std::string& opath) {
+    opath = ".";
     if (auto p = o.find("path"); p != o.end()) {
-        if (!p->is_string()) return ctx.Error("override: 'path' must be a string");
+        if (!p->is_string()) {
+            ctx.Error("override: 'path' must be a string");
+            return nullptr;
+        }
         opath = p->get<std::string>();
     }
     std::string why;
     GameObject* target = ctx.Resolve(&instance, &instance, opath, &why);
-    if (!target) return ctx.Error("override of '" + opath + "': " + why);
+    if (!target) ctx.Error("override of '" + opath + "': " + why);
+    return target;
+}
+
+// The component type an override names, or nullptr with the error recorded.
+const TypeInfo* OverrideType(const Json& t, const std::string& opath, LoadContext& ctx) {
+    if (!t.is_string()) {
+        ctx.Error("override of '" + opath + "': 'type' must be a name");
+        return nullptr;
+    }
+    const std::string& type = t.get_ref<const std::string&>();
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    if (!info) ctx.Error("override of '" + opath + "': unknown component type '" + type + "'");
+    return info;
+}
+
+// {"path": "Child", "remove": true} takes an object of the template out of the instance, and
+// {"path": "Child", "type": "T", "remove": true} one of its components. They run on the bare
+// copy, before the instance's own components and children are added, so nothing the file itself
+// wrote can be taken away (and no reference still waiting to be resolved can point into it).
+void ApplyRemoval(GameObject& instance, const Json& o, LoadContext& ctx) {
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it.key() != "path" && it.key() != "type" && it.key() != "remove")
+            ctx.Error("override: 'remove' takes only a path and a type, not '" + it.key() + "'");
+    }
+    if (!o["remove"].is_boolean() || !o["remove"].get<bool>()) return ctx.Error("override: 'remove' must be true");
+    std::string opath;
+    GameObject* target = OverrideTarget(instance, o, ctx, opath);
+    if (!target) return;
+    if (auto t = o.find("type"); t != o.end()) {
+        const TypeInfo* info = OverrideType(*t, opath, ctx);
+        if (!info) return;
+        Component* comp = FindOfType(*target, *info);
+        if (!comp) return ctx.Error("override: '" + opath + "' has no " + t->get<std::string>());
+        if (!target->RemoveUnbuiltComponent(comp)) ctx.Error("override of '" + opath + "': cannot remove " + info->name);
+        return;
+    }
+    if (target == &instance) return ctx.Error("override of '" + opath + "': the instance's root cannot be removed");
+    target->transform()->SetParent(nullptr, false);
+    ctx.Forget(*target);
+    SceneBuilder::DeleteTree(std::unique_ptr<GameObject>(target));
+}
+
+// {"path": "Child", "active": false, "position": [...]} changes the instance's own objects;
+// {"path": "Child", "type": "T", "fields": {...}} changes one of their components;
+// {"path": "Child", "components": [...]} gives an object more components. Any of them may be
+// given in one entry.
+void ApplyOverride(GameObject& instance, const Json& o, LoadContext& ctx) {
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!kOverrideKeys.count(it.key())) ctx.Error("override: unknown key '" + it.key() + "'");
+    }
+    std::string opath;
+    GameObject* target = OverrideTarget(instance, o, ctx, opath);
+    if (!target) return;
     bool any = false;
     for (const char* k : kPropKeys) any = any || o.contains(k);
     if (any) ApplyObjectProps(*target, o, ctx);
+    GameObject* outer = ctx.current();
+    if (auto c = o.find("components"); c != o.end()) {
+        ctx.set_current(target);
+        AddComponents(*target, *c, ctx);
+        ctx.set_current(outer);
+        any = true;
+    }
     auto t = o.find("type");
     if (t == o.end()) {
         if (o.contains("fields"))
@@ -148,13 +208,10 @@ void ApplyOverride(GameObject& instance, const Json& o, LoadContext& ctx) {
             ctx.Error("override of '" + opath + "': nothing to change");
         return;
     }
-    if (!t->is_string()) return ctx.Error("override of '" + opath + "': 'type' must be a name");
-    const std::string& type = t->get_ref<const std::string&>();
-    const TypeInfo* info = TypeRegistry::Instance().Find(type);
-    if (!info) return ctx.Error("override of '" + opath + "': unknown component type '" + type + "'");
+    const TypeInfo* info = OverrideType(*t, opath, ctx);
+    if (!info) return;
     Component* comp = FindOfType(*target, *info);
-    if (!comp) return ctx.Error("override: '" + opath + "' has no " + type);
-    GameObject* outer = ctx.current();
+    if (!comp) return ctx.Error("override: '" + opath + "' has no " + t->get<std::string>());
     ctx.set_current(target);
     if (auto f = o.find("fields"); f != o.end()) SceneBuilder::ApplyFields(*comp, *info, *f, ctx, false);
     ctx.set_current(outer);
@@ -232,10 +289,28 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
     GameObject* outerScope = ctx.scope();
     GameObject* outerCurrent = ctx.current();
 
+    const Json* overrides = nullptr;
+    if (auto it = j.find("overrides"); it != j.end()) {
+        if (!j.contains("template") || !it->is_array()) {
+            ctx.set_objectPath(pathOf(name));
+            ctx.Error("'overrides' needs a template and an array");
+        } else {
+            overrides = &*it;
+        }
+    }
     if (auto t = j.find("template"); t != j.end()) {
         ctx.set_objectPath(pathOf(name));
         go = FromTemplate(*t, ctx);
         if (!go) return nullptr;
+        if (overrides) {
+            GameObject* outer = ctx.current();
+            ctx.set_current(go.get());
+            for (const Json& o : *overrides) {
+                if (!o.is_object()) ctx.Error("an override must be an object");
+                else if (IsRemoval(o)) ApplyRemoval(*go, o, ctx);
+            }
+            ctx.set_current(outer);
+        }
     } else {
         go = std::make_unique<GameObject>(name.empty() ? "GameObject" : name);
     }
@@ -249,6 +324,8 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!kObjectKeys.count(it.key())) ctx.Error("unknown key '" + it.key() + "'");
     }
+    if (j.contains("unpack") && (!parentPath.empty() || asTemplateRoot || ctx.scope() || !j.contains("template")))
+        ctx.Error("'unpack' is for a template instance at the top of a scene");
     if (auto it = j.find("id"); it != j.end()) {
         if (!it->is_string() || it->get_ref<const std::string&>().empty() ||
             it->get_ref<const std::string&>().find('/') != std::string::npos) {
@@ -274,11 +351,9 @@ std::unique_ptr<GameObject> SceneBuilder::BuildObject(const Json& j, LoadContext
             --ctx.depth;
         }
     }
-    if (auto it = j.find("overrides"); it != j.end()) {
-        if (!j.contains("template") || !it->is_array()) {
-            ctx.Error("'overrides' needs a template and an array");
-        } else {
-            for (const Json& o : *it) ApplyOverride(*go, o, ctx);
+    if (overrides) {
+        for (const Json& o : *overrides) {
+            if (o.is_object() && !IsRemoval(o)) ApplyOverride(*go, o, ctx);
         }
     }
     ctx.set_scope(outerScope);
@@ -310,11 +385,36 @@ bool SceneBuilder::BeginScene(const Json& doc, LoadContext& ctx, Json* settings)
 void SceneBuilder::BuildRoot(const Json& doc, size_t index, LoadContext& ctx,
                              std::vector<std::unique_ptr<GameObject>>& roots) {
     ctx.set_current(nullptr);
-    auto go = BuildObject(doc["objects"][index], ctx, "");
-    if (go) {
+    const Json& j = doc["objects"][index];
+    auto go = BuildObject(j, ctx, "");
+    if (!go) return;
+    auto unpack = j.find("unpack");
+    if (unpack == j.end()) {
         ctx.sceneRoots().push_back(go.get());
         roots.push_back(std::move(go));
+        return;
     }
+    // {"template": "FlightRig", "unpack": true}: the instance's children become top-level objects
+    // of the scene, as if written there, and its root goes. Objects the game keeps by their root
+    // (the pool keeps its own across loads) so stay what they were.
+    const Transform* t = go->transform();
+    if (!unpack->is_boolean() || !unpack->get<bool>()) {
+        ctx.Error("'unpack' must be true");
+    } else if (go->components().size() > 1) {
+        ctx.Error("an unpacked template's root must carry no components");
+    } else if (t->localPosition() != Vector3{} || t->localRotation() != Quaternion::identity() ||
+               t->localScale() != Vector3{1, 1, 1}) {
+        ctx.Error("an unpacked template's root must stay at the origin, unturned and unscaled");
+    } else {
+        const auto children = t->children();
+        for (Transform* c : children) {
+            c->SetParent(nullptr, false);
+            ctx.sceneRoots().push_back(c->gameObject());
+            roots.emplace_back(c->gameObject());
+        }
+    }
+    ctx.Forget(*go);
+    DeleteTree(std::move(go));
 }
 
 bool SceneBuilder::FinishScene(LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots) {
