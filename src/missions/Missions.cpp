@@ -20,6 +20,7 @@
 #include "missions/campaign/ArrivingAtBrinthorn.h"
 #include "missions/campaign/LoneFighter.h"
 #include "missions/campaign/SystemPatrol.h"
+#include "missions/campaign/ScoutAsteroidField.h"
 #include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
@@ -111,7 +112,7 @@ void Missions::Load() {
         {"Arriving at Brinthorn", 1, "arriving", &ArrivingAtBrinthorn::CreateMission},
         {"System Patrol", 2, "systempatrol", &SystemPatrol::CreateMission},
         {"Lone Fighter", 3, "lonefighter", &LoneFighter::CreateMission},
-        {"Scout Asteroid Field", 4, "scoutasteroidfield", nullptr},
+        {"Scout Asteroid Field", 4, "scoutasteroidfield", &ScoutAsteroidField::CreateMission},
         {"Harvesting", 5, "harvesting", nullptr},
         {"Take Them Out", 6, "takethemout", nullptr},
         {"Lost Patrol", 7, "lostpatrol", nullptr},

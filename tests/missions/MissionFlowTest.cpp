@@ -211,13 +211,13 @@ TEST_F(MissionFlowTest, NextMissionDoesNothingAfterTheLastOrOutsideTheCampaign) 
         EXPECT_EQ(registry().currentMission, m);
         EXPECT_FALSE(registry().loadingScene());
     }
-    // After mission 3 comes mission 4, whose script is not written yet: it says so and stays put.
-    Mission* third = Linear("Third", 3, {"A"});
-    registry().StartMission(third);
+    // After mission 4 comes mission 5, whose script is not written yet: it says so and stays put.
+    Mission* fourth = Linear("Fourth", 4, {"A"});
+    registry().StartMission(fourth);
     ASSERT_TRUE(WaitForScene("A"));
     registry().OnNextMission();
-    EXPECT_EQ(log.Count("Mission 'Scout Asteroid Field' is not built yet"), 1);
-    EXPECT_EQ(registry().currentMission, third);
+    EXPECT_EQ(log.Count("Mission 'Harvesting' is not built yet"), 1);
+    EXPECT_EQ(registry().currentMission, fourth);
 }
 
 TEST_F(MissionFlowTest, ADifficultyChangeForgetsTheCurrentMission) {

@@ -14,6 +14,8 @@
 #include "core/Config.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/survival/Endless.h"
+#include "ai/EnemyBase.h"
+#include "missions/campaign/ScoutAsteroidField.h"
 #include "missions/Missions.h"
 #include "missions/Mission.h"
 #include "missions/MissionStage.h"
@@ -834,3 +836,78 @@ TEST_F(SceneShotTest, AligningForTheWarpTheMarkerAndTheTabsStateShowInTheForward
     EXPECT_GT(red, 20) << "the missing check in red";
     EXPECT_GT(white, 20) << "its label in white";
 }
+
+namespace {
+
+// Asteroid field XD239 from the warp arrival: the seeded rocks ahead stand out lit against the
+// sky; then the enemy base, once found, from 600 off its hangar.
+TEST_F(SceneShotTest, TheAsteroidFieldShowsItsRocksAndTheFoundBaseItsHangar) {
+    Missions::Init();
+    Mission* m = nullptr;
+    for (const auto& each : Missions::instance->missions)
+        if (each->campaignNum == 4) m = each.get();
+    ASSERT_NE(m, nullptr);
+    m->ResetMission(false);
+    ASSERT_TRUE(LoadScene("Asteroids With Base 2", 200));
+    GameObject::Find("Enemy Base")->SetActive(false);  // hidden on arrival
+    GameObject* player = PlayerSingleton::player.get().get();
+    ASSERT_NE(player, nullptr);
+    Transform* ship = player->transform();
+    Transform* spawn = GameObject::Find("Warp Arrival")->transform();
+    ship->SetPositionAndRotation(spawn->position(), spawn->rotation());
+    Frames(30);
+    Capture("asteroid-field.png");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+    const int sky = int((tint.r + tint.g + tint.b) * 255);
+    auto rock = [&](Rgb p) { return p.sum() > sky + 40; };
+    int inView = 0, shown = 0;
+    for (Transform* t : GameObject::Find("Asteroid Field")->transform()->children()) {
+        const Vector3 s = cam->WorldToScreenPoint(t->position());
+        if (!OnScreen(s) || s.y < h_ * 0.45f) continue;  // above the dashboard
+        ++inView;
+        if (Count(s, 1, rock) > 4) ++shown;
+    }
+    ASSERT_GE(inView, 5);
+    EXPECT_GE(shown * 3, inView * 2) << shown << " of " << inView;
+
+    GameObject* base = EnemyBase::instance.get()->gameObject();
+    // As a pilot straying near finds it: there, its shield down.
+    ScoutAsteroidField::ShowBase(*m->stages.at(3));
+    ASSERT_TRUE(base->activeSelf());
+    const Vector3 hangar = GameObject::Find("Enemy Base/Hangar")->transform()->position();
+    const Vector3 from = base->transform()->position() + Vector3{-600, 40, 0};
+    ship->SetPositionAndRotation(from, Quaternion::LookRotation(hangar - from, Vector3{0, 1, 0}));
+    Frames(30);
+    Capture("enemy-base.png");
+    const Vector3 s = cam->WorldToScreenPoint(base->transform()->position() + Vector3{0, 80, 0});
+    ASSERT_TRUE(OnScreen(s));
+    // The base's dark rock, dimmer than the field's but still off the sky.
+    EXPECT_GT(Count(s, 2, [&](Rgb p) { return p.sum() > sky + 20; }), 10);
+    // Through where the shield was, the hangar doors show lit: not the shield's blue.
+    const Vector3 doors = cam->WorldToScreenPoint(hangar);
+    ASSERT_TRUE(OnScreen(doors));
+    EXPECT_LT(At(doors.x, doors.y).b, At(doors.x, doors.y).r + 40);
+}
+
+// Mission 4's own briefing: at its first line the Juniper map with the asteroid field marked.
+TEST_F(WideSceneShotTest, ScoutAsteroidFieldsBriefingShowsTheJuniperMapAtItsFirstLine) {
+    Missions::Init();
+    Mission* m = nullptr;
+    for (const auto& each : Missions::instance->missions)
+        if (each->campaignNum == 4) m = each.get();
+    ASSERT_NE(m, nullptr);
+    Missions::instance->StartMission(m);
+    auto chatter = [] { return ChatterManager::instance.get().get(); };
+    for (int i = 0; i < 600 && !(chatter() && chatter()->currentChatter && chatter()->currentChatter->key == "briefing1"); ++i)
+        Frames(1);
+    ASSERT_TRUE(chatter() && chatter()->currentChatter);
+    Frames(30);
+    Capture("scout-briefing.png");
+    auto* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
+    ASSERT_TRUE(panel->map);
+    EXPECT_EQ(panel->map->systemName, "Juniper");
+}
+
+}  // namespace
