@@ -11,7 +11,7 @@
 
 #include "FrameBudget.h"
 #include "core/Config.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/damage/Health.h"
 #include "flight/projectiles/Projectile.h"
 #include "platform/engine/Essentials.h"

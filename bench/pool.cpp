@@ -5,7 +5,7 @@
 // delayed call: parking pooled objects must cost the same however many of those exist, which
 // the paired run checks with none and 300 in alternating fresh processes. Thread CPU time is
 // reported beside wall time.
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "FrameBudget.h"
 #include "ai/EnemySpawner.h"
 #include "core/Config.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "missions/GameTypes.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"

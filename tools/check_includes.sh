@@ -31,10 +31,7 @@ fi
 echo "include check: src/platform includes no game code"
 
 # The game folders, lowest first: a folder includes only itself and the folders before it.
-# Upward includes that predate this rule sit in tools/include_layering_known.txt (file, then the
-# included header); the list only shrinks, and a new upward include fails.
 order=(core flight cockpit ai multiplayer missions)
-known="$root/tools/include_layering_known.txt"
 rank() {
   local i
   for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done
@@ -51,7 +48,6 @@ for folder in "${order[@]}"; do
     top="${target%%/*}"
     [ "$(rank "$top")" -gt "$own" ] || continue
     rel="${file#$root/}"
-    if [ -f "$known" ] && grep -qxF "$rel $target" "$known"; then continue; fi
     echo "$rel:$line: $folder includes $target from the higher folder $top" >&2
     bad=1
   done < <(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \

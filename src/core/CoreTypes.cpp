@@ -8,7 +8,6 @@
 #include "core/IsSceneLoading.h"
 #include "core/LoadNextScene.h"
 #include "core/PlatformEnableDisable.h"
-#include "core/pool/Pool.h"
 #include "core/RenderNotifier.h"
 #include "core/RoundRobin.h"
 #include "core/RoundSystem.h"
@@ -26,7 +25,6 @@ void RegisterCoreTypes(plat::TypeRegistry& types) {
     IsSceneLoading::Register(types);
     LoadNextScene::Register(types);
     PlatformEnableDisable::Register(types);
-    Pool::Register(types);
     RenderNotifier::Register(types);
     RoundRobin::Register(types);
     SituationalMusic::Register(types);

@@ -63,12 +63,14 @@
 #include "flight/drives/WarpDrive.h"
 #include "flight/weapons/Weapon.h"
 #include "flight/weapons/WeaponSystem.h"
+#include "flight/pool/Pool.h"
 #include "flight/radarTracked.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
     LocationTrigger::Register(types);
     Haptics::Register(types);
+    Pool::Register(types);
     OtherPlayer::Register(types);
     Bot::Register(types);
     ExitByButtonPress::Register(types);

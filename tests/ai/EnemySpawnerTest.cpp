@@ -8,7 +8,7 @@
 #include "ai/EnemySpawner.h"
 #include "ai/EnemyWeaponChoice.h"
 #include "core/CachedRandom.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/Enemy.h"
 #include "flight/drives/Engine.h"
 #include "flight/station/Hanger.h"

@@ -2,7 +2,7 @@
 
 #include "cockpit/camera/FlashScreen.h"
 #include "cockpit/camera/ScreenFader.h"
-#include "core/pool/PoolObjects.h"
+#include "flight/pool/PoolObjects.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/pool/BasicPool.h"
+#include "flight/pool/BasicPool.h"
 #include "core/MultiMap.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "core/CachedRandom.h"
 #include "core/Config.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
 #include "flight/weapons/MissileLockWarning.h"

@@ -7,7 +7,7 @@
 #include "flight/drives/Engine.h"
 #include "flight/drives/EnginePitchControl.h"
 #include "flight/damage/Health.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/damage/Despawner.h"
 #include "flight/damage/ImpactManager.h"
 #include "flight/PlayerEnvironment.h"

@@ -3,7 +3,7 @@
 
 #include "CombatFixture.h"
 #include "core/PlayerSaveState.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/pickups/HealthPickup.h"
 #include "flight/pickups/ItemSpawner.h"
 #include "flight/pickups/MissilePickup.h"

@@ -1,6 +1,6 @@
 #include "flight/damage/Despawner.h"
 
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 using namespace plat;

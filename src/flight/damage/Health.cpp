@@ -9,7 +9,7 @@
 #include "core/MultiplayerCalls.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/Bot.h"
 #include "flight/damage/AreaDamage.h"
 #include "flight/Enemy.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/damage/Impactable.h"
 #include "platform/engine/data/TypeRegistry.h"
 

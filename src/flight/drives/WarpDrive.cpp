@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/NavCompArm.h"
 #include "flight/drives/Engine.h"
 #include "flight/PlayerSingleton.h"

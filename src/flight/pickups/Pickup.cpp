@@ -1,7 +1,7 @@
 #include "flight/pickups/Pickup.h"
 
 #include "core/GameEvents.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/Enemy.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"

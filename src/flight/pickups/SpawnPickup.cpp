@@ -3,7 +3,7 @@
 #include "core/CachedRandom.h"
 #include "core/GameMode.h"
 #include "core/MyUtils.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/pickups/Pickup.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/MyUtils.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/projectiles/ProjectileFields.h"
 #include "flight/weapons/Weapon.h"

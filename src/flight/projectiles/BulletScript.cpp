@@ -1,6 +1,6 @@
 #include "flight/projectiles/BulletScript.h"
 
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/damage/Health.h"
 #include "flight/projectiles/ProjectileFields.h"
 #include "platform/audio/AudioSource.h"

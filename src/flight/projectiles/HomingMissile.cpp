@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
 #include "flight/projectiles/HomingMissileFields.h"

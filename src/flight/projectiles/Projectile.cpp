@@ -1,6 +1,6 @@
 #include "flight/projectiles/Projectile.h"
 
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/damage/Health.h"
 #include "flight/damage/ImpactManager.h"
 #include "flight/projectiles/ProjectileFields.h"

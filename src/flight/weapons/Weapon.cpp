@@ -10,7 +10,7 @@
 #include "core/GameMode.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/drives/Engine.h"
 #include "flight/damage/Health.h"
 #include "flight/projectiles/Projectile.h"

@@ -1,7 +1,7 @@
 // The pool learns a template's scale and kind from the world's prototype, without building trees.
 #include <gtest/gtest.h>
 
-#include "core/pool/PoolObjects.h"
+#include "flight/pool/PoolObjects.h"
 #include "flight/projectiles/Projectile.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/pool/BasicPool.h"
+#include "flight/pool/BasicPool.h"
 #include "platform/engine/core/Object.h"
 #include "platform/engine/Time.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/pool/BasicPool.h"
-#include "core/pool/DelayedRecycle.h"
-#include "core/pool/SubPool.h"
+#include "flight/pool/BasicPool.h"
+#include "flight/pool/DelayedRecycle.h"
+#include "flight/pool/SubPool.h"
 #include "flight/projectiles/Projectile.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/scene/TemplateRef.h"

@@ -1,9 +1,9 @@
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 
 #include <bit>
 
 #include "core/CachedRandom.h"
-#include "core/pool/PoolObjects.h"
+#include "flight/pool/PoolObjects.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 using namespace plat;

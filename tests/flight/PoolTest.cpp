@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/CachedRandom.h"
-#include "core/pool/Pool.h"
+#include "flight/pool/Pool.h"
 #include "flight/projectiles/Projectile.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "support/TempContent.h"

@@ -1,4 +1,4 @@
-#include "core/pool/PoolObjects.h"
+#include "flight/pool/PoolObjects.h"
 
 #include "flight/projectiles/Projectile.h"
 #include "platform/engine/scene/Templates.h"

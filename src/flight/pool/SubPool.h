@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/pool/BasicPool.h"
+#include "flight/pool/BasicPool.h"
 #include "core/CachedRandom.h"
-#include "core/pool/DelayedRecycle.h"
-#include "core/pool/PoolObjects.h"
+#include "flight/pool/DelayedRecycle.h"
+#include "flight/pool/PoolObjects.h"
 #include "platform/engine/Essentials.h"
 
 template <class T>
