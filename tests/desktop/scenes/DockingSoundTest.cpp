@@ -132,6 +132,13 @@ TEST_F(DockingSoundTest, TheDoorsTheBeamsAndTheBangAreHeard) {
     ASSERT_GT(heldAt, openAt);
     ASSERT_GT(closedAt, 0) << "the doors never closed";
     RealTimeSeconds(1);
+    // On a busy machine the disk driver writes behind the wall clock: let the file reach a
+    // second past the closing before the device is closed.
+    const auto wanted = std::uintmax_t((closedAt + 1) * kRate) * sizeof(float) * 2;
+    for (double until = Now() + 20; Now() < until; RealTimeFrame()) {
+        std::error_code error;
+        if (std::filesystem::file_size(file, error) >= wanted) break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     world().System<AudioSystem>().SetOutput(nullptr);  // closes the device, ending the file
 
