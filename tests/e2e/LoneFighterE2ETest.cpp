@@ -30,7 +30,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
-#include "support/MissionTestSupport.h"
+#include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 #include "support/UiDriver.h"
 
@@ -39,39 +39,7 @@ using plat::GameObject;
 
 namespace {
 
-class LoneFighterE2ETest : public test::MissionsTest {
-protected:
-    LoneFighterE2ETest() {
-        plat::Headset::Get().SimulateHeadset(false);
-        plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
-        plat::SceneManager::SetBuildTimeSlice(1e6);
-        NextFrame();
-        loads = plat::SceneManager::sceneLoaded().Add([this](plat::Scene* s) {
-scenes.push_back(s->name()); });
-    }
-    ~LoneFighterE2ETest() override { plat::InputState::ReleaseAll(); }
-
-    // Steps until the stage `id` runs in its scene.
-    bool Arrive(Mission* m, int id) {
-        if (!WaitForScene(m->stages.at(id)->sceneName, 800)) return false;
-        for (int i = 0; i < 10 && m->stageID != id; ++i) NextFrame();
-        Frames(2);
-        Listen();
-        return m->stageID == id;
-    }
-    void Listen() {
-        if (ChatterManager* c = ChatterManager::instance.get().get())
-            heardFrom = c->onChatterPlay.Add([this](Chatter* l) { heard.push_back(l->key); });
-    }
-    bool Heard(const std::string& key) const {
-        for (const std::string& k : heard)
-            if (k == key) return true;
-        return false;
-    }
-
-    std::vector<std::string> scenes, heard;
-    plat::Subscription loads, heardFrom;
-};
+class LoneFighterE2ETest : public test::CampaignWalkthrough {};
 
 TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFightersAndHomeToDock) {
     plat::Random::InitState(11);
