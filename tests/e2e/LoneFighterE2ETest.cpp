@@ -43,16 +43,8 @@ class LoneFighterE2ETest : public test::CampaignWalkthrough {};
 
 TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFightersAndHomeToDock) {
     plat::Random::InitState(11);
-    Config::SetDifficulty(1);
-    Config::highestMission = 3;  // mission 2 won
-    ASSERT_TRUE(LoadScene(Config::menuScene));
-    NextFrame();
-    {
-        test::UiDriver ui(world());
-        ASSERT_TRUE(ui.Click("Menu Canvas/Missions/Campaign/Mission 3"));
-    }
-    ASSERT_NE(registry().currentMission, nullptr);
-    Mission* m = registry().currentMission;
+    Mission* m = StartFromCampaignList(3);  // mission 2 won
+    ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->title, "Lone Fighter");
 
     // Two lines: Juniper comes up with the first, the scout's last place marked with the second.

@@ -42,16 +42,8 @@ class SystemPatrolE2ETest : public test::CampaignWalkthrough {};
 
 TEST_F(SystemPatrolE2ETest, FromTheCampaignListRoundThePatrolShootingTheProbeAndHomeToDock) {
     plat::Random::InitState(11);
-    Config::SetDifficulty(1);
-    Config::highestMission = 2;  // mission 1 won
-    ASSERT_TRUE(LoadScene(Config::menuScene));
-    NextFrame();
-    {
-        test::UiDriver ui(world());
-        ASSERT_TRUE(ui.Click("Menu Canvas/Missions/Campaign/Mission 2"));
-    }
-    ASSERT_NE(registry().currentMission, nullptr);
-    Mission* m = registry().currentMission;
+    Mission* m = StartFromCampaignList(2);  // mission 1 won
+    ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->title, "System Patrol");
 
     // The briefing plays its four lines and starts the mission by itself.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Config.h"
 #include "missions/Mission.h"
 #include "missions/chatter/Chatter.h"
 #include "missions/chatter/ChatterManager.h"
@@ -13,6 +14,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/xr/Headset.h"
 #include "support/MissionTestSupport.h"
+#include "support/UiDriver.h"
 
 namespace test {
 
@@ -27,6 +29,17 @@ protected:
     }
     ~CampaignWalkthrough() override { plat::InputState::ReleaseAll(); }
 
+    // Campaign mission `n` picked from the menu's list at difficulty 1, the one before it won;
+    // the mission the registry then runs, or null.
+    Mission* StartFromCampaignList(int n) {
+        Config::SetDifficulty(1);
+        Config::highestMission = n;
+        if (!LoadScene(Config::menuScene)) return nullptr;
+        NextFrame();
+        UiDriver ui(world());
+        if (!ui.Click("Menu Canvas/Missions/Campaign/Mission " + std::to_string(n))) return nullptr;
+        return registry().currentMission;
+    }
     // Steps until the stage `id` runs in its scene.
     bool Arrive(Mission* m, int id) {
         if (!WaitForScene(m->stages.at(id)->sceneName, 800)) return false;
