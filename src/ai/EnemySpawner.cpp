@@ -185,14 +185,16 @@ void EnemySpawner::SpawnEnemyFromHanger() {
 }
 
 Routine EnemySpawner::HangerLaunch() {
-    hangerDoors->OpenDoors();
-    // Doors destroyed meanwhile or stuck shut: launch nothing rather than wait for ever.
+    // Doors destroyed meanwhile or stuck shut: launch nothing rather than wait for ever. Asked
+    // again each frame: doors closing after the last launch ignore the request, and reopen once
+    // shut.
     const double giveUp = Time::time + doorsOpenTimeout;
     do {
         if (Time::time > giveUp) {
             Log::Warning("Enemy spawner '" + gameObject()->name() + "': the hanger doors did not open, no launch");
             co_return;
         }
+        hangerDoors->OpenDoors();
         co_await Wait::NextFrame();
     } while (hangerDoors && !hangerDoors->IsOpen());
     if (!hangerDoors) co_return;

@@ -21,6 +21,7 @@
 #include "missions/campaign/LoneFighter.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/ScoutAsteroidField.h"
+#include "missions/campaign/ShieldBreaker.h"
 #include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
@@ -118,7 +119,7 @@ void Missions::Load() {
         {"Lost Patrol", 7, "lostpatrol", nullptr},
         {"Mining Operations", 8, "mining", nullptr},
         {"Escort Duty", 9, "escortduty", nullptr},
-        {"Shield Breaker", 10, "shieldbreaker", nullptr},
+        {"Shield Breaker", 10, "shieldbreaker", &ShieldBreaker::CreateMission},
         {"Supply Lines", 11, "supplylines", nullptr},
         {"Clearing The Way", 12, "clearingtheway", nullptr},
         {"Incoming!", 13, "incoming", nullptr},
