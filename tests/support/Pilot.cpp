@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cockpit/displays/HudScript.h"
 #include "cockpit/radar/radar.h"
 #include "core/Config.h"
 #include "flight/Enemy.h"
@@ -40,7 +41,7 @@ namespace {
 
 constexpr float kRadToDeg = 57.2957795f;
 // The generic pad's buttons.
-constexpr int kFire = 5, kSelectTarget = 1, kCruise = 8, kNavComp = 9;
+constexpr int kFire = 5, kSelectTarget = 1, kCruise = 8, kNavComp = 9, kFireSecondary = 4;
 
 float DegreesBetween(const Vector3& a, const Vector3& b) {
     const float m = a.magnitude() * b.magnitude();
@@ -654,6 +655,36 @@ bool Pilot::AlignAndWarp(float seconds) {
     if (!warpTab->warpButton->interactable) return false;
     auto* button = warpTab->warpButton->GetComponent<plat::RectTransform>();
     return button && ui.ClickAt(button, button->rect().center());
+}
+
+// ---- The secondary weapon ----
+
+std::string Pilot::HudLine(const std::string& label) {
+    const plat::GameObject* ship = Ship();
+    const HudScript* hud = ship ? ship->GetComponentInChildren<HudScript>(true) : nullptr;
+    if (!hud || !hud->textDisplay) return "";
+    const std::string text = hud->textDisplay->plainText();
+    size_t at = text.rfind(label, 0) == 0 ? 0 : text.find("\n" + label);
+    if (at == std::string::npos) return "";
+    at += at == 0 ? label.size() : label.size() + 1;
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+void Pilot::PressFireSecondary() {
+    Press(kFireSecondary);
+}
+
+bool Pilot::LockOn(const plat::Transform* target, float seconds, float throttle) {
+    const double until = plat::Time::time + seconds;
+    if (!FaceTarget(target, 1, seconds, throttle)) return false;
+    PressSelectTarget();
+    while (plat::Time::time < until && Ship() && target) {
+        if (HudLine("Lock: ").rfind("LOCKED", 0) == 0) return true;
+        Steer(target->position() - Ship()->transform()->position(), throttle);
+        Step();
+    }
+    Hold(throttle);
+    return false;
 }
 
 }  // namespace test

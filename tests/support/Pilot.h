@@ -122,6 +122,15 @@ public:
     // A beam drawn to the ship: a shown line whose end is on the ship.
     static bool HeldByBeams();
 
+    // --- The secondary weapon, aimed through the lock, by what the HUD shows.
+    // The rest of the HUD line that starts with `label` ("Lock: ", "Sec Ammo: "), "" without it.
+    static std::string HudLine(const std::string& label);
+    // One press of the secondary fire button.
+    void PressFireSecondary();
+    // Turns onto the target and presses select target with the nose on it, then keeps the nose
+    // on it until the HUD's lock line reads LOCKED; true once it does.
+    bool LockOn(const plat::Transform* target, float seconds, float throttle = 0.2f);
+
 private:
     void Stick(float yaw, float pitch, float throttle);
     void Press(int button);
