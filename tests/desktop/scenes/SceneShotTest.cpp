@@ -16,6 +16,7 @@
 #include "missions/survival/Endless.h"
 #include "ai/EnemyBase.h"
 #include "missions/campaign/ScoutAsteroidField.h"
+#include "missions/campaign/ShieldBreaker.h"
 #include "missions/Missions.h"
 #include "missions/Mission.h"
 #include "missions/MissionStage.h"
@@ -908,6 +909,36 @@ TEST_F(WideSceneShotTest, ScoutAsteroidFieldsBriefingShowsTheJuniperMapAtItsFirs
     auto* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
     ASSERT_TRUE(panel->map);
     EXPECT_EQ(panel->map->systemName, "Juniper");
+}
+
+// Mission 10's target from the cockpit, 450 out from the base on its hangar side and above it:
+// the ion shield's blue over the base and its hangar, the generator's bar on the crown inside.
+TEST_F(SceneShotTest, TheShieldedBaseShowsItsShieldOverTheHangarAndTheGeneratorInside) {
+    ASSERT_TRUE(LoadScene(ShieldBreaker::kField, 200));
+    GameObject* player = PlayerSingleton::player.get().get();
+    ASSERT_NE(player, nullptr);
+    GameObject* base = EnemyBase::instance.get()->gameObject();
+    const Vector3 centre = base->transform()->position();
+    const Vector3 generator = GameObject::Find("Enemy Base/Shield Generator")->transform()->position();
+    const Vector3 from = centre + Vector3{-400, 180, -150};
+    player->transform()->SetPositionAndRotation(from, Quaternion::LookRotation(centre + Vector3{0, -50, 0} - from,
+                                                                            Vector3{0, 1, 0}));
+    Frames(30);
+    Capture("shielded-base.png");
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // Over the hangar the shield's blue, where mission 4's unshielded base shows its lit doors.
+    const Vector3 doors = cam->WorldToScreenPoint(GameObject::Find("Enemy Base/Hangar")->transform()->position());
+    ASSERT_TRUE(OnScreen(doors));
+    EXPECT_GT(Count(doors, 2, [](Rgb p) { return p.b > p.r + 40; }), 20);
+    // The generator drawn through it: its hull off the shield's colour at its middle, against
+    // the shield just above it.
+    const Vector3 g = cam->WorldToScreenPoint(generator);
+    ASSERT_TRUE(OnScreen(g));
+    const Vector3 beside = cam->WorldToScreenPoint(generator + Vector3{0, 60, 0});
+    const Rgb hull = At(g.x, g.y), shield = At(beside.x, beside.y);
+    EXPECT_GT(std::abs(hull.r - shield.r) + std::abs(hull.b - shield.b), 40)
+        << hull.r << "," << hull.g << "," << hull.b << " against " << shield.r << "," << shield.g << "," << shield.b;
 }
 
 }  // namespace
