@@ -25,6 +25,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
@@ -43,10 +44,27 @@ protected:
         ASSERT_NE(m, nullptr);
         ASSERT_EQ(m->title, ShieldBreaker::kTitle);
         ASSERT_TRUE(Arrive(m, 0));
+        // The picture's frame and ring start hidden, so they are found under their parent.
+        const plat::Transform* frame = GameObject::Find("Projector/Picture")->transform();
+        const plat::RawImage* picture = frame->Find("Frame")->GetComponent<plat::RawImage>();
+        const GameObject* ring = frame->Find("Ring")->gameObject();
+        const MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
+        std::vector<std::string> shown;  // "<line heard last>: <what the projection shows>", as it changes
         for (int i = 0; i < 72 * 120 && m->stageID == 0; ++i) {
             if (heard.empty()) Listen();
             NextFrame();
+            std::string now = (heard.empty() ? std::string("-") : heard.back()) + ":";
+            if (picture->gameObject()->activeInHierarchy()) now += " " + picture->texture;
+            if (ring->activeInHierarchy()) now += " ringed";
+            if (panel->gameObject()->activeInHierarchy() && panel->map) now += " map " + panel->map->systemName;
+            if (shown.empty() || shown.back() != now) shown.push_back(now);
         }
+        // The Korvane at the second line, the base with its generator ringed at the third, the
+        // field on the Juniper map at the fifth.
+        EXPECT_EQ(shown, (std::vector<std::string>{"-:", "briefing1:", "briefing2: Briefing/Images/Korvane for shield breaker",
+                                                   "briefing3: Briefing/Images/Enemy base with shield ringed",
+                                                   "briefing4: Briefing/Images/Enemy base with shield ringed",
+                                                   "briefing5: map Juniper"}));
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4", "briefing5"}));
         heard.clear();
 
