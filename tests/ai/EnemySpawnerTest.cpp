@@ -189,18 +189,31 @@ TEST_F(EnemySpawnerTest, HangerLaunchOpensTheDoorsLaunchesAndClosesThem) {
     Seconds(0.3f);
     EXPECT_EQ(doors->state, HangerDoors::DoorState::Closing);
 
+    // A launch asked for while they close waits for them to shut, then opens them again.
+    bay->SpawnEnemyFromHanger();
+    Seconds(1);
+    EXPECT_EQ(doors->state, HangerDoors::DoorState::Closing);
+    doors->OnDoorClosingAnimFinish();
+    Frames(2);
+    EXPECT_EQ(doors->state, HangerDoors::DoorState::Opening);
+    doors->OnDoorOpeningAnimFinish();
+    Seconds(0.6f);
+    EXPECT_EQ(Enemy::AllEnemies().size(), before + 2);
+    Seconds(3);
+    EXPECT_EQ(doors->state, HangerDoors::DoorState::Closing);
+
     // Doors that stay shut (still closing: they take no order to open): after a while it gives
     // up instead of waiting for ever.
     bay->SpawnEnemyFromHanger();
     Seconds(25);
-    EXPECT_EQ(Enemy::AllEnemies().size(), before + 1);
+    EXPECT_EQ(Enemy::AllEnemies().size(), before + 2);
     EXPECT_TRUE(log.Contains("the hanger doors did not open"));
 
     // Doors destroyed before they open: nothing launched, and they are not touched again.
     bay->SpawnEnemyFromHanger();
     DestroyImmediate(doorsObject);
     Seconds(4);
-    EXPECT_EQ(Enemy::AllEnemies().size(), before + 1);
+    EXPECT_EQ(Enemy::AllEnemies().size(), before + 2);
     EXPECT_EQ(log.CountAtLeast(LogLevel::Exception), 0);
 
     // A spawner outside any hangar launches nothing.

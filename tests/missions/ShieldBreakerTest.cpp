@@ -252,7 +252,8 @@ TEST_F(ShieldBreakerTest, TheLastTorpedoDecidesTheMissionTenSecondsOn) {
         std::vector<std::string> heard;
         plat::Subscription listening = ChatterManager::instance.get()->onChatterPlay.Add(
             [&heard](Chatter* line) { heard.push_back(line->key); });
-        plat::GameObject* bubble = EnemyBase::instance.get()->GetComponentInChildren<IonShield>(true)->shield.get();
+        // Held by reference: destroyed with the generator.
+        const plat::Ref<plat::GameObject> bubble = EnemyBase::instance.get()->GetComponentInChildren<IonShield>(true)->shield;
         ParkFacingTheGenerator(600);
         Frames(2);
         if (r.shot == Shot::Miss || r.shot == Shot::MissRefilled) {
@@ -291,7 +292,7 @@ TEST_F(ShieldBreakerTest, TheLastTorpedoDecidesTheMissionTenSecondsOn) {
         EXPECT_EQ(WarpHome()->State(), down ? O::InProgress : O::Pending);
         EXPECT_EQ(Generator() == nullptr, down);
         EXPECT_EQ(std::count(heard.begin(), heard.end(), "return"), down ? 1 : 0);
-        EXPECT_EQ(!bubble || !bubble->activeInHierarchy(), down) << "the shield falls with its generator";
+        EXPECT_EQ(!bubble.get() || !bubble->activeInHierarchy(), down) << "the shield falls with its generator";
         if (down) {
             // The blip keeps the direction it was given; the ship has drifted on a little since.
             WarpRadarBlip* blip = plat::FindObjectOfType<WarpRadarBlip>();
