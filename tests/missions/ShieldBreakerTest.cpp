@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -166,27 +165,34 @@ TEST_F(ShieldBreakerTest, ArrivesArmedWithTorpedoesAtTheShieldedBase) {
     for (const auto& line : log.lines()) EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
 }
 
-// "incoming" at 20 s; waves of two at 30, 90 and 150 s; the sensor reporting three times gives
-// six gunships from the hangar, not eighteen. The twelfth fighter down, whoever downs it,
-// completes the bonus and scores its 100 once.
+// "incoming" at 20 s; waves of two at 30, 90 and 150 s and none after; the sensor reporting
+// three times gives six gunships from the hangar, not eighteen. Each fighter is shot down as it
+// comes, by one side or the other: the twelfth death, and no earlier one, completes the bonus and
+// scores its 100 once.
 TEST_F(ShieldBreakerTest, ThreeWavesAndSixLaunchesMakeTheTwelveFightersOfTheBonus) {
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(LoadField());
-    Health* hull = Ship()->GetComponent<Health>();
-    // Every fighter that has come, by type; some ram the ship or each other and are gone before
-    // the count ends.
-    std::map<EnemyType, std::set<Enemy*>> came;
+    std::map<EnemyType, int> came;
+    int downed = 0;
     const double arrived = plat::Time::time;
-    // The ship kept alive through the fighters' attentions, a second at a time.
+    // Stepped at 20 frames a second: the script's clock is all that is looked at, and nothing
+    // flies for long.
     auto at = [&](double t) {
         while (plat::Time::time < arrived + t) {
-            Seconds(std::min(1.0f, float(arrived + t - plat::Time::time)));
-            hull->RestoreAllHealth();
-            for (EnemyType type : {EnemyType::Light, EnemyType::Quick, EnemyType::Heavy})
-                for (Enemy* e : Fighters(type)) came[type].insert(e);
+            Seconds(std::min(1.0f, float(arrived + t - plat::Time::time)), 1.0f / 20);
+            for (EnemyType type : {EnemyType::Light, EnemyType::Quick, EnemyType::Heavy}) {
+                for (Enemy* e : Fighters(type)) {
+                    Health* h = e->GetComponent<Health>();
+                    if (!h->isAlive()) continue;
+                    ++came[type];
+                    h->OnDamage(100000, ++downed % 2 ? Team::Player : Team::Enemy, 0);
+                    EXPECT_EQ(KillAll()->State(), downed == ShieldBreaker::kFighters ? O::Complete : O::InProgress)
+                        << downed << " down";
+                }
+            }
         }
     };
-    auto waves = [&] { return came[EnemyType::Light].size() + came[EnemyType::Quick].size(); };
+    auto waves = [&] { return came[EnemyType::Light] + came[EnemyType::Quick]; };
     at(19.5);
     EXPECT_FALSE(Queued("incoming"));
     at(20.5);
@@ -197,30 +203,20 @@ TEST_F(ShieldBreakerTest, ThreeWavesAndSixLaunchesMakeTheTwelveFightersOfTheBonu
     }
     EXPECT_TRUE(Queued("launching"));
     at(29.5);
-    EXPECT_EQ(waves(), 0u);
+    EXPECT_EQ(waves(), 0);
     at(31);
-    EXPECT_EQ(waves(), 2u);
+    EXPECT_EQ(waves(), 2);
     at(89);
-    EXPECT_EQ(waves(), 2u);
-    EXPECT_EQ(came[EnemyType::Heavy].size(), 6u) << "six launches, however often the base saw the ship";
+    EXPECT_EQ(waves(), 2);
+    EXPECT_EQ(came[EnemyType::Heavy], 6) << "six launches, however often the base saw the ship";
     at(91);
-    EXPECT_EQ(waves(), 4u);
+    EXPECT_EQ(waves(), 4);
     at(152);
-    EXPECT_EQ(waves(), 6u);
-    at(220);
-    EXPECT_EQ(waves(), 6u) << "three waves only";
-    EXPECT_EQ(came[EnemyType::Heavy].size(), 6u);
-
-    // The rest downed one by one, by either side: the bonus comes with the twelfth death.
-    std::vector<Enemy*> left;
-    for (EnemyType t : {EnemyType::Light, EnemyType::Quick, EnemyType::Heavy})
-        for (Enemy* e : Fighters(t)) left.push_back(e);
-    ASSERT_FALSE(left.empty());
-    for (size_t i = 0; i < left.size(); ++i) {
-        EXPECT_EQ(KillAll()->State(), O::InProgress);
-        left[i]->GetComponent<Health>()->OnDamage(100000, i % 2 ? Team::Player : Team::Enemy, 0);
-        Frames(1);
-    }
+    EXPECT_EQ(waves(), 6);
+    at(215);
+    EXPECT_EQ(waves(), 6) << "three waves only";
+    EXPECT_EQ(came[EnemyType::Heavy], 6);
+    EXPECT_EQ(downed, 12);
     EXPECT_EQ(KillAll()->State(), O::Complete);
     EXPECT_EQ(m->scores, (Scores{{"Destroyed all enemy fighters", 100}}));
     EXPECT_EQ(KillShield()->State(), O::InProgress);
