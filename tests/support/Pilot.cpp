@@ -656,4 +656,27 @@ bool Pilot::AlignAndWarp(float seconds) {
     return button && ui.ClickAt(button, button->rect().center());
 }
 
+bool Pilot::ShootAt(const plat::Transform* target, float size, float seconds, float range) {
+    const plat::Ref<plat::GameObject> thing(target ? target->gameObject() : nullptr);
+    bool firing = false;
+    auto fire = [&](bool on) {
+        if (on != firing) InputState::SetKey(Config::JoystickButton(0, kFire), on);
+        firing = on;
+    };
+    for (float t = 0; t < seconds && Alive(Ship()); t += kFrame) {
+        if (!thing || !thing->activeInHierarchy()) {
+            fire(false);
+            return true;
+        }
+        const Vector3 to = thing->transform()->position() - Ship()->transform()->position();
+        const float distance = to.magnitude();
+        // Closing at speed until in range, then slowly, so the ship does not overfly it.
+        const float off = Steer(to, distance > range ? 1.0f : 0.1f);
+        fire(distance < range * 1.5f && off < std::max(1.0f, std::atan2(size, distance) * kRadToDeg));
+        Step();
+    }
+    fire(false);
+    return false;
+}
+
 }  // namespace test

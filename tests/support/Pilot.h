@@ -122,6 +122,11 @@ public:
     // A beam drawn to the ship: a shown line whose end is on the ship.
     static bool HeldByBeams();
 
+    // --- Shooting at a still thing (a crystal, a wreck): lined up on it from `range` out, the
+    // trigger held while the nose is within the thing's size of it, until it is gone (true) or
+    // the time is up (false).
+    bool ShootAt(const plat::Transform* target, float size, float seconds, float range = 400);
+
 private:
     void Stick(float yaw, float pitch, float throttle);
     void Press(int button);

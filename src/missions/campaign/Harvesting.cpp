@@ -194,6 +194,7 @@ void BuildStages(Mission* m) {
     MissionStage* undock = MissionUtils::AddUndockingStage(m, true, true);
     MissionUtils::AddWarpToObjective(undock, "Warp to the ice field", true, O::InProgress, Harvesting::kToField);
     undock->needs.SpawnerWith(Harvesting::kParking, {EnemyType::Harvester})
+        .Object(Harvesting::kToField)
         .Chatter(ChatterCategory::Mission, "headingOut");
     undock->onStart.AddPermanent([run](MissionStage* s) {
         Enemy* h = SpawnHarvester(*s, Harvesting::kParking);
@@ -212,6 +213,7 @@ void BuildStages(Mission* m) {
     run->killFighters = MissionScript::AddObjective(field, "Destroy the enemy fighters", false, O::Hidden);
     run->protect = MissionScript::AddObjective(field, "Protect the harvester", true, O::InProgress);
     field->needs.SpawnerWith(Harvesting::kHarvesterSpawner, {EnemyType::Harvester})
+        .Object(Harvesting::kWarpHome)
         .Tag(Harvesting::kCrystalTag)
         .Tag(Harvesting::kSpawnerTag)
         .SpawnerWith(Harvesting::kSpawnerTag, {EnemyType::Light, EnemyType::Heavy});
