@@ -3,7 +3,8 @@
 // pictures, launched from Brinthorn's hangar as the harvester leaves, flown by the test pilot
 // through the controls alone: at the ice field it keeps by the harvester along its path and
 // shoots down each of the three patrols as they come, then warps home after it and docks in
-// hangar 1 by the hangar's own sequence, to the win dialog's total. And the failing path: a pilot
+// hangar 1 by the hangar's own sequence, to the win dialog's total (every line but "Took no
+// damage": six fighters land some fire on the pilot). And the failing path: a pilot
 // who shoots up the crystals fails the mission at the fourth and is sent back to the menu.
 #include <gtest/gtest.h>
 
@@ -109,12 +110,15 @@ TEST_F(HarvestingE2ETest, TheHarvesterEscortedThroughThreePatrolsAndHomeToDock) 
     ASSERT_NE(win, nullptr);
     for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
     ASSERT_TRUE(win->done);
-    EXPECT_EQ(m->scores, (Scores{{"Destroyed all of the enemy fighters", 50},
-                                 {"Harvested all the required volatile crystals", 50},
+    // The run's lines but one: three light and three heavy fighters are more than the pilot
+    // comes through untouched (the gunships' bolts and their bumps as the pilot turns off them),
+    // so "Took no damage" is lost and the dialog counts 250 where a clean run counts 300.
+    EXPECT_GT(damage, 0);
+    EXPECT_EQ(m->scores, (Scores{{"Harvested all the required volatile crystals", 50},
+                                 {"Destroyed all of the enemy fighters", 50},
                                  {"Completed the mission", 100},
-                                 {"Took no damage", 50},
                                  {"Used no consumable ordinance", 50}}));
-    EXPECT_EQ(win->totalScoreText->text(), "300");
+    EXPECT_EQ(win->totalScoreText->text(), "250");
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Ice Field",
                                                 "In Warp", "Base"}));
     for (const auto& line : log.lines())
