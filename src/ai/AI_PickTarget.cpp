@@ -55,9 +55,10 @@ void AI_PickTarget::Pick() {
     float bestSqr = 1e10f;
     for (const Ref<Enemy>& r : Enemy::AllEnemies()) {
         Enemy* e = r.get();
-        // Markers of other ships' manoeuvres are no one's enemy, not even a bot's.
+        // Markers of other ships' manoeuvres are no one's enemy, not even a bot's; crystal
+        // formations are scenery a fighter does not hunt (stray fire may still break them).
         if (!e || e == self.get() || e->enemyType == EnemyType::Torpedo ||
-            e->enemyType == EnemyType::EvadeTarget)
+            e->enemyType == EnemyType::EvadeTarget || e->enemyType == EnemyType::VolatileResource)
             continue;
         if (!e->gameObject()->activeInHierarchy()) continue;
         const bool fair = onlyPlayers ? (e->team == Team::Player || e->team == Team::OtherPlayer)

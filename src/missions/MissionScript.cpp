@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "ai/EnemySpawner.h"
+#include "flight/Enemy.h"
 #include "missions/chatter/ChatterManager.h"
 #include "missions/Mission.h"
 #include "missions/MissionStage.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "platform/engine/data/Format.h"
 
 MissionStage* MissionScript::AddStage(Mission* m, PlayerStartLocation start, PlayerStartLocation environment,
@@ -53,4 +55,11 @@ void MissionScript::NotOn(const MissionStage& s, const std::string& name, const 
 
 EnemySpawner* MissionScript::Spawner(const MissionStage& s, const std::string& name) {
     return SceneComponent<EnemySpawner>(s, name, "EnemySpawner");
+}
+
+void MissionScript::RemoveAll(EnemyType t) {
+    // The list is a copy, so destroying does not disturb it.
+    for (Enemy* e : plat::FindObjectsOfType<Enemy>(true)) {
+        if (e->enemyType == t) plat::Destroy(e->gameObject());
+    }
 }

@@ -6,6 +6,7 @@
 // test keeps seeing everything a script looks up.
 #include <string>
 
+#include "flight/EnemyType.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/ChatterCategory.h"
 #include "missions/Objective.h"
@@ -56,6 +57,10 @@ public:
         return c;
     }
     static EnemySpawner* Spawner(const MissionStage& s, const std::string& name);
+
+    // Removes every ship of the type from the scene at once, without a kill report (found in the
+    // scene, not the registry: a stage starts before the scene's ships have registered).
+    static void RemoveAll(EnemyType t);
 
     // "Mission 'Survival' stage 1": how a script's messages name where they come from.
     static std::string Where(const MissionStage& s);

@@ -18,6 +18,7 @@
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
+#include "missions/campaign/Harvesting.h"
 #include "missions/campaign/LoneFighter.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/ScoutAsteroidField.h"
@@ -114,7 +115,7 @@ void Missions::Load() {
         {"System Patrol", 2, "systempatrol", &SystemPatrol::CreateMission},
         {"Lone Fighter", 3, "lonefighter", &LoneFighter::CreateMission},
         {"Scout Asteroid Field", 4, "scoutasteroidfield", &ScoutAsteroidField::CreateMission},
-        {"Harvesting", 5, "harvesting", nullptr},
+        {"Harvesting", 5, "harvesting", &Harvesting::CreateMission},
         {"Take Them Out", 6, "takethemout", nullptr},
         {"Lost Patrol", 7, "lostpatrol", nullptr},
         {"Mining Operations", 8, "mining", nullptr},

@@ -55,6 +55,9 @@ TEST_F(TargetingTest, PickersTakeTheNearestOpposingEntityByTheirSide) {
     GameObject* bot = Ship("Other bot", Team::OtherPlayer, {0, 0, 700});
     GameObject* torpedo = Ship("Torpedo", Team::OtherPlayer, {0, 0, 10});
     torpedo->GetComponent<Enemy>()->enemyType = EnemyType::Torpedo;
+    // A friendly crystal formation, nearer than the ally: scenery, not a fighter's target.
+    GameObject* crystal = Ship("Crystal", Team::Friend, {0, 0, 15});
+    crystal->GetComponent<Enemy>()->enemyType = EnemyType::VolatileResource;
     GameObject* hidden = Ship("Hidden", Team::Player, {0, 0, 20});
     Ref<GameObject> marker;  // another ship's evade marker, nearest of all: nobody's enemy
     AiMarker::Activate(marker, "Evade Target")->transform()->set_position({0, 0, 5});

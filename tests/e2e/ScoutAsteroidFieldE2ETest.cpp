@@ -1,9 +1,10 @@
 // Campaign mission 4 from the menu's campaign list to the win dialog, headless on the game's own
 // scenes, the test pilot on the pad's controls: briefed, launched from the hangar, the warp to
 // XD239, the three nav points in turn with the lurking fighter shot down at the second, the warp
-// home and the docking sequence in hangar 1: every line but "Took no damage", as the lurker
-// lands a few shots before it goes down. And the scan cut short: the base seen before the
-// first point fails the scan, and the pilot goes home with only the standard lines.
+// home and the docking sequence in hangar 1: every line, "Took no damage" too, as the pilot
+// breaks off the lurker's head-on pass early and turns off the line of its bolts. And the scan
+// cut short: the base seen before the first point fails the scan, and the pilot goes home with
+// only the standard lines.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -109,7 +110,7 @@ protected:
     Mission* m = nullptr;
 };
 
-TEST_F(ScoutAsteroidFieldE2ETest, TheScanInOrderWithTheLurkerDownDocksWithEveryScoreButNoDamage) {
+TEST_F(ScoutAsteroidFieldE2ETest, TheScanInOrderWithTheLurkerDownDocksWithEveryScore) {
     ASSERT_NO_FATAL_FAILURE(StartFromTheMenuAndLaunch());
     for (int id = 1; id <= 3; ++id) {
         SCOPED_TRACE(id);
@@ -117,11 +118,15 @@ TEST_F(ScoutAsteroidFieldE2ETest, TheScanInOrderWithTheLurkerDownDocksWithEveryS
         Frames(2);
         EXPECT_EQ(Obj(id - 1)->State(), O::Complete);
         if (id == 2) {
+            // A lone fighter coming head on: broken off early rather than jousted, and its bolts
+            // watched and turned away from. Without either it landed four bolts (12 points)
+            // before it went down, which cost the run its "Took no damage".
+            pilot->headOnBreakOff = 1.5f;
+            pilot->dodgeBolts = true;
             ASSERT_TRUE(pilot->FightAll(240));
             EXPECT_EQ(pilot->kills, 1);
-            // The lurker comes at the pilot head on and lands a few shots first; nothing rams.
-            EXPECT_GT(pilot->damageTaken, 0);
-            EXPECT_EQ(pilot->damageInContact, 0);
+            EXPECT_GT(pilot->dodges, 0);
+            EXPECT_EQ(pilot->damageTaken, 0);
             EXPECT_EQ(Obj(4)->State(), O::Complete);
         }
     }
@@ -131,8 +136,9 @@ TEST_F(ScoutAsteroidFieldE2ETest, TheScanInOrderWithTheLurkerDownDocksWithEveryS
     EXPECT_EQ(m->scores, (Scores{{"Destroyed the lurking fighter", 50},
                                  {"Completed the scan while under fire", 50},
                                  {"Completed the mission", 100},
+                                 {"Took no damage", 50},
                                  {"Used no consumable ordinance", 50}}));
-    EXPECT_EQ(WinTotal(), "250");
+    EXPECT_EQ(WinTotal(), "300");
     EXPECT_EQ(*Config::highestMission, 5);
     for (const auto& line : log.lines())
         EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;

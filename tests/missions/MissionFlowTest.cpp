@@ -85,9 +85,9 @@ TEST_F(MissionFlowTest, TheSeventeenAreRegisteredAndAnUnbuiltOneSaysSoInsteadOfS
     registry().StartMission(before);
     ASSERT_TRUE(WaitForScene("A"));
     plat::AnalyticsSink::ClearRecorded();
-    EXPECT_EQ(registry().StartMission("Harvesting"), nullptr);
+    EXPECT_EQ(registry().StartMission("Incoming!"), nullptr);
     EXPECT_EQ(registry().StartMission(14), nullptr);
-    EXPECT_EQ(log.Count("Mission 'Harvesting' is not built yet"), 1);
+    EXPECT_EQ(log.Count("Mission 'Incoming!' is not built yet"), 1);
     EXPECT_EQ(log.Count("Mission 'Final Assault' is not built yet"), 1);
     EXPECT_EQ(registry().currentMission, before);
     EXPECT_TRUE(plat::AnalyticsSink::Recorded().empty());
@@ -211,13 +211,13 @@ TEST_F(MissionFlowTest, NextMissionDoesNothingAfterTheLastOrOutsideTheCampaign) 
         EXPECT_EQ(registry().currentMission, m);
         EXPECT_FALSE(registry().loadingScene());
     }
-    // After mission 4 comes mission 5, whose script is not written yet: it says so and stays put.
-    Mission* fourth = Linear("Fourth", 4, {"A"});
-    registry().StartMission(fourth);
+    // After mission 12 comes mission 13, whose script is not written yet: it says so and stays put.
+    Mission* twelfth = Linear("Twelfth", 12, {"A"});
+    registry().StartMission(twelfth);
     ASSERT_TRUE(WaitForScene("A"));
     registry().OnNextMission();
-    EXPECT_EQ(log.Count("Mission 'Harvesting' is not built yet"), 1);
-    EXPECT_EQ(registry().currentMission, fourth);
+    EXPECT_EQ(log.Count("Mission 'Incoming!' is not built yet"), 1);
+    EXPECT_EQ(registry().currentMission, twelfth);
 }
 
 TEST_F(MissionFlowTest, ADifficultyChangeForgetsTheCurrentMission) {

@@ -11,6 +11,7 @@
 #include "flight/damage/Health.h"
 #include "flight/drives/Engine.h"
 #include "flight/PlayerSingleton.h"
+#include "flight/projectiles/Projectile.h"
 #include "flight/weapons/Weapon.h"
 #include "flight/weapons/WeaponSystem.h"
 #include "missions/navcomp/NavCompControl.h"
@@ -325,6 +326,8 @@ bool Pilot::FightAll(float seconds) {
         ~Working() { on = false; }
     } working(workThrottle_);
     kills = 0;
+    dodges = 0;
+    boltsSeen_.clear();
     damageTaken = 0;
     damageInContact = 0;
     damageBy.clear();
@@ -433,6 +436,14 @@ bool Pilot::FightAll(float seconds) {
             Vector3 across = Vector3::Cross(to, ship->transform()->up());
             if (across.magnitude() < 1e-3f) across = ship->transform()->right();
             breakDirection = (across.normalized() + ship->transform()->forward()).normalized();
+        }
+        Vector3 away;
+        if (dodgeBolts && BoltComing(shipVelocity, away)) {
+            fire(false);
+            ++dodges;
+            Steer(AroundRocks(p + (ship->transform()->forward() + away * 2).normalized() * 500, 400), 1);
+            Step();
+            continue;
         }
         if (breakOff > 0) {
             breakOff -= kFrame;
@@ -685,6 +696,63 @@ bool Pilot::LockOn(const plat::Transform* target, float seconds, float throttle)
     }
     Hold(throttle);
     return false;
+}
+
+bool Pilot::ShootAt(const plat::Transform* target, float size, float seconds, float range) {
+    const plat::Ref<plat::GameObject> thing(target ? target->gameObject() : nullptr);
+    bool firing = false;
+    auto fire = [&](bool on) {
+        if (on != firing) InputState::SetKey(Config::JoystickButton(0, kFire), on);
+        firing = on;
+    };
+    for (float t = 0; t < seconds && Alive(Ship()); t += kFrame) {
+        if (!thing || !thing->activeInHierarchy()) {
+            fire(false);
+            return true;
+        }
+        const Vector3 to = thing->transform()->position() - Ship()->transform()->position();
+        const float distance = to.magnitude();
+        // Closing at speed until in range, then slowly, so the ship does not overfly it.
+        const float off = Steer(to, distance > range ? 1.0f : 0.1f);
+        fire(distance < range * 1.5f && off < std::max(1.0f, std::atan2(size, distance) * kRadToDeg));
+        Step();
+    }
+    fire(false);
+    return false;
+}
+
+bool Pilot::BoltComing(const Vector3& shipVelocity, Vector3& away) {
+    const plat::GameObject* ship = Ship();
+    if (!ship) return false;
+    const int enemyBolts = plat::Layers::NameToLayer("EnemyProjectiles");
+    const Vector3 p = ship->transform()->position();
+    std::map<const void*, Vector3> now;
+    float soonest = 1.0f;
+    bool coming = false;
+    for (Projectile* b : plat::FindObjectsOfType<Projectile>()) {
+        const plat::GameObject* go = b->gameObject();
+        if (go->layer() != enemyBolts || !go->activeInHierarchy()) continue;
+        const Vector3 at = go->transform()->position();
+        now[go] = at;
+        auto was = boltsSeen_.find(go);
+        if (was == boltsSeen_.end()) continue;
+        // As seen from one frame to the next, against our own motion.
+        const Vector3 v = (at - was->second) / kFrame - shipVelocity;
+        const Vector3 rel = at - p;
+        const float vv = Vector3::Dot(v, v);
+        if (vv < 1) continue;
+        const float t = -Vector3::Dot(rel, v) / vv;
+        if (t <= 0 || t > soonest) continue;
+        const Vector3 miss = rel + v * t;
+        if (miss.magnitude() > 8) continue;
+        soonest = t;
+        coming = true;
+        // Away from where it will pass; straight across its line when it comes dead on.
+        Vector3 off = miss.magnitude() > 0.5f ? -miss : Vector3::Cross(v, ship->transform()->up());
+        away = off.normalized();
+    }
+    boltsSeen_ = std::move(now);
+    return coming;
 }
 
 }  // namespace test

@@ -97,6 +97,11 @@ public:
     // on (0: only at the last 50 units, as against a swarm where breaking off early costs the
     // fight). A clean run against a lone fighter wants about 1.5: no joust, no ram.
     float headOnBreakOff = 0;
+    // Whether FightAll watches the enemy's bolts in flight (seen as they come: where each streak
+    // is and how it moves) and turns off the line of one that would pass within a few units of
+    // the ship in the next second, guns off meanwhile. Off by default: it trades shots for hull.
+    bool dodgeBolts = false;
+    int dodges = 0;  // turns off a bolt's line in the last FightAll
     // What the last FightAll saw: enemies downed, health lost, and of that what was lost while
     // touching an enemy ship (rammed).
     int kills = 0;
@@ -130,6 +135,10 @@ public:
     // Turns onto the target and presses select target with the nose on it, then keeps the nose
     // on it until the HUD's lock line reads LOCKED; true once it does.
     bool LockOn(const plat::Transform* target, float seconds, float throttle = 0.2f);
+    // --- Shooting at a still thing (a crystal, a wreck): lined up on it from `range` out, the
+    // trigger held while the nose is within the thing's size of it, until it is gone (true) or
+    // the time is up (false).
+    bool ShootAt(const plat::Transform* target, float size, float seconds, float range = 400);
 
 private:
     void Stick(float yaw, float pitch, float throttle);
@@ -141,6 +150,9 @@ private:
     float SteerOnScreen(const plat::Vector3& screen, float throttle);
     void NoteWarpLine();
     void NoteDamage(int lost);
+    // The way off the line of the nearest enemy bolt about to pass within a few units, if one is.
+    bool BoltComing(const plat::Vector3& shipVelocity, plat::Vector3& away);
+    std::map<const void*, plat::Vector3> boltsSeen_;
     plat::Vector3 AroundRocks(const plat::Vector3& goal, float lookAhead) const;
 
     plat::World& world_;

@@ -170,9 +170,5 @@ bool SystemPatrol::SpawnMiniDrone(const MissionStage& stage) {
 }
 
 void SystemPatrol::RemoveMiningDrones() {
-    // Found in the scene, not the registry: the stage starts before the scene's ships have
-    // registered themselves. The list is a copy, so destroying does not disturb it.
-    for (Enemy* e : plat::FindObjectsOfType<Enemy>(true)) {
-        if (e->enemyType == EnemyType::MiningDrone) plat::Destroy(e->gameObject());
-    }
+    MissionScript::RemoveAll(EnemyType::MiningDrone);
 }

@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/DesktopSystem.h"
+#include "platform/engine/World.h"
+#include "platform/engine/scene/Templates.h"
 #include "platform/engine/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -93,11 +96,42 @@ TEST_F(PatrolSceneShotTest, TheIceFieldShowsPaleBlueIceAheadOfTheWarpArrival) {
     Capture("ice-field.png");
     const int sky = Sky();
     auto ice = [&](Rgb p) { return p.b > p.r + 10 && p.sum() > sky + 90; };
-    for (const char* rock : {"Ice Left", "Ice Right"}) {
-        Vector3 s;
-        ASSERT_TRUE(Screen(rock, s)) << rock;
-        EXPECT_GT(Count(s, 4, ice), 30) << rock;
+    // The seeded field's two biggest rocks in view.
+    std::vector<Transform*> rocks;
+    for (Transform* t : GameObject::Find("Ice Field Rocks")->transform()->children()) {
+        Vector3 s = Camera::main()->WorldToScreenPoint(t->position());
+        if (s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < kW && s.y < kH) rocks.push_back(t);
     }
+    ASSERT_GE(rocks.size(), 2u);
+    std::sort(rocks.begin(), rocks.end(), [](Transform* a, Transform* b) {
+        return a->localScale().x > b->localScale().x;
+    });
+    for (size_t i = 0; i < 2; ++i) {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(rocks[i]->position());
+        EXPECT_GT(Count(s, 4, ice), 30) << rocks[i]->name();
+    }
+}
+
+// The harvester 120 units ahead of the arrival, broadside on, as the escort closes on it: its
+// blue-grey hull against the field, the violet crystals beyond.
+TEST_F(PatrolSceneShotTest, TheIceFieldShowsTheHarvesterAndTheVolatileCrystals) {
+    ASSERT_TRUE(LoadScene("Ice Field", 200));
+    GameObject* harvester = Instantiate("Harvester", Vector3{-25, 6, 120}, Quaternion::Euler(0, 70, 0));
+    ASSERT_NE(harvester, nullptr);
+    Frames(60);
+    Capture("ice-field-harvester.png");
+    const int sky = Sky();
+    Vector3 s = Camera::main()->WorldToScreenPoint(harvester->transform()->position());
+    ASSERT_GT(s.z, 0);
+    auto hull = [&](Rgb p) { return p.sum() > sky + 150 && std::abs(p.r - p.b) < 60; };
+    EXPECT_GT(Count(s, 10, hull), 60);
+    auto violet = [](Rgb p) { return p.b > p.g + 60 && p.r > p.g + 30; };
+    int crystals = 0;
+    for (GameObject* c : GameObject::FindGameObjectsWithTag("VolatileForHarvesting")) {
+        const Vector3 at = Camera::main()->WorldToScreenPoint(c->transform()->position());
+        if (at.z > 0 && Count(at, 3, violet) > 3) ++crystals;
+    }
+    EXPECT_GE(crystals, 1);
 }
 
 TEST_F(PatrolSceneShotTest, TheAsteroidFieldShowsItsAmberBillboards) {

@@ -1,0 +1,173 @@
+// Campaign mission 5 played end to end on a flat screen, headless through the game's own scenes:
+// picked from the menu's campaign list once mission 4 is won, briefed with the map and the two
+// pictures, launched from Brinthorn's hangar as the harvester leaves, flown by the test pilot
+// through the controls alone: at the ice field it keeps by the harvester along its path and
+// shoots down each of the three patrols as they come, then warps home after it and docks in
+// hangar 1 by the hangar's own sequence, to the win dialog's total (every line but "Took no
+// damage": six fighters land some fire on the pilot). And the failing path: a pilot
+// who shoots up the crystals fails the mission at the fourth and is sent back to the menu.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/Config.h"
+#include "flight/Enemy.h"
+#include "flight/PlayerMovement.h"
+#include "flight/damage/Health.h"
+#include "flight/station/HangerDoors.h"
+#include "missions/MissionWin.h"
+#include "missions/campaign/Harvesting.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/engine/World.h"
+#include "platform/math/Random.h"
+#include "platform/ui/Text.h"
+#include "support/CampaignWalkthrough.h"
+#include "support/Pilot.h"
+
+using O = Objective::OState;
+using plat::GameObject;
+using Scores = std::vector<std::pair<std::string, int>>;
+
+namespace {
+
+class HarvestingE2ETest : public test::CampaignWalkthrough {
+protected:
+    // Mission 5 from the list, through the briefing, out of the hangar and on to the ice field.
+    void StartAndFlyToTheField() {
+        m = StartFromCampaignList(5);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->title, Harvesting::kTitle);
+        ASSERT_TRUE(Arrive(m, 0));
+        for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
+            if (heard.empty()) Listen();
+            NextFrame();
+        }
+        EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4"}));
+        ASSERT_TRUE(Arrive(m, 1));
+        EXPECT_NE(Harvester(), nullptr) << "leaving with the player";
+        pilot = std::make_unique<test::Pilot>(world());
+        HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
+        for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
+        ASSERT_TRUE(doors->IsOpen());
+        const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
+        ASSERT_TRUE(pilot->FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
+        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_TRUE(Arrive(m, 3));
+    }
+    // The field's harvester, as the pilot sees it.
+    static Enemy* Harvester() {
+        for (const auto& e : Enemy::AllEnemies())
+            if (e && e->enemyType == EnemyType::Harvester && e->gameObject()->activeInHierarchy()) return e.get();
+        return nullptr;
+    }
+    Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
+
+    std::unique_ptr<test::Pilot> pilot;
+    Mission* m = nullptr;
+};
+
+TEST_F(HarvestingE2ETest, TheHarvesterEscortedThroughThreePatrolsAndHomeToDock) {
+    plat::Random::InitState(9);
+    ASSERT_NO_FATAL_FAILURE(StartAndFlyToTheField());
+    // By the harvester's side, above and behind it, until it has gone home and the last patrol
+    // is down; each patrol fought as it comes.
+    int kills = 0, damage = 0;  // as the pilot counted them
+    const double arrived = plat::Time::time;
+    auto done = [&] { return Obj(0)->State() == O::InProgress && Obj(1)->State() == O::Complete; };
+    while (!done() && plat::Time::time - arrived < 600) {
+        if (Enemy* e = test::Pilot::NearestEnemy()) {
+            // Out to meet a patrol as it warps in, so that the fight is away from the crystals.
+            pilot->FlyTo(e->transform()->position(), 700, 20);
+            ASSERT_TRUE(pilot->FightAll(240));
+            kills += pilot->kills;
+            damage += pilot->damageTaken;
+            continue;
+        }
+        Enemy* h = Harvester();
+        const plat::Transform* t = h ? h->transform() : nullptr;
+        if (!t || pilot->FlyTo(t->position() + t->up() * 80 + t->forward() * 100, 80, 1)) NextFrame();
+    }
+    std::printf("[ escort   ] %d down, %d damage taken in the fights, %.0f s in the field\n", kills, damage,
+                double(plat::Time::time) - arrived);
+    EXPECT_EQ(Obj(1)->State(), O::Complete);
+    EXPECT_EQ(Obj(2)->State(), O::Complete);
+    ASSERT_EQ(Obj(0)->State(), O::InProgress);
+    for (const char* line : {"mining", "fighters", "headingHome"}) EXPECT_TRUE(Heard(line)) << line;
+    EXPECT_FALSE(Heard("friendlyfire"));
+    ASSERT_TRUE(pilot->AlignAndWarp(90));
+
+    ASSERT_TRUE(Arrive(m, 5));
+    HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
+    ASSERT_TRUE(pilot->FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
+                                     [doors] { return doors->IsOpen(); }));
+    for (int i = 0; i < 72 * 12 && !m->isComplete; ++i) NextFrame();
+    ASSERT_TRUE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 6);
+    MissionWin* win =
+        plat::RefCast<MissionWin>(test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog).get();
+    ASSERT_NE(win, nullptr);
+    for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
+    ASSERT_TRUE(win->done);
+    // The run's lines but one: three light and three heavy fighters are more than the pilot
+    // comes through untouched (the gunships' bolts and their bumps as the pilot turns off them),
+    // so "Took no damage" is lost and the dialog counts 250 where a clean run counts 300.
+    EXPECT_GT(damage, 0);
+    EXPECT_EQ(m->scores, (Scores{{"Harvested all the required volatile crystals", 50},
+                                 {"Destroyed all of the enemy fighters", 50},
+                                 {"Completed the mission", 100},
+                                 {"Used no consumable ordinance", 50}}));
+    EXPECT_EQ(win->totalScoreText->text(), "250");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Ice Field",
+                                                "In Warp", "Base"}));
+    for (const auto& line : log.lines())
+        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+}
+
+// A pilot who shoots up the crystals the harvester has come for: the first gets control's warning,
+// the fourth fails the mission with its reason on the screen and the game goes back to the menu.
+// The ship's failure panel is not wired in the player ship yet, so the reason is read from the
+// failure's analytics report.
+TEST_F(HarvestingE2ETest, FourCrystalsShotUpFailTheMissionAndReturnToTheMenu) {
+    plat::Random::InitState(9);
+    ASSERT_NO_FATAL_FAILURE(StartAndFlyToTheField());
+    plat::AnalyticsSink::StartRecording();
+    auto failures = [] {
+        int n = 0;
+        for (const plat::AnalyticsEvent& e : plat::AnalyticsSink::Recorded())
+            n += e.name == "level_fail" && e.line.find(Harvesting::kCrystalsLost) != std::string::npos;
+        return n;
+    };
+    for (int n = 1; n <= Harvesting::kCrystalsToFail; ++n) {
+        SCOPED_TRACE(n);
+        // The nearest crystal still standing, as the pilot sees them.
+        const plat::Transform* nearest = nullptr;
+        float best = 1e9f;
+        for (GameObject* c : GameObject::FindGameObjectsWithTag(Harvesting::kCrystalTag)) {
+            const Health* h = c->GetComponent<Health>();
+            const float d = (c->transform()->position() - test::Pilot::Ship()->transform()->position()).magnitude();
+            if (c->activeInHierarchy() && h && h->isAlive() && d < best) {
+                best = d;
+                nearest = c->transform();
+            }
+        }
+        ASSERT_NE(nearest, nullptr);
+        ASSERT_TRUE(pilot->ShootAt(nearest, 10, 40));
+        Frames(2);
+        EXPECT_EQ(failures(), n == Harvesting::kCrystalsToFail ? 1 : 0);
+    }
+    EXPECT_EQ(m->stages.at(3)->objectives.at(2)->State(), O::InProgress) << "the harvester itself is fine";
+    for (int i = 0; i < 72 * 6 && !Heard("volatileKilledByPlayer"); ++i) NextFrame();
+    EXPECT_TRUE(Heard("volatileKilledByPlayer"));
+    pilot->ReleaseAll();
+    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 15));
+    plat::AnalyticsSink::StopRecording();
+    EXPECT_EQ(failures(), 1);
+    EXPECT_FALSE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 5);
+    for (const auto& line : log.lines())
+        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+}
+
+}  // namespace
