@@ -19,6 +19,7 @@
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
 #include "missions/campaign/LoneFighter.h"
+#include "missions/campaign/MiningOperations.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/ScoutAsteroidField.h"
 #include "missions/campaign/UnbuiltMission.h"
@@ -116,7 +117,7 @@ void Missions::Load() {
         {"Harvesting", 5, "harvesting", nullptr},
         {"Take Them Out", 6, "takethemout", nullptr},
         {"Lost Patrol", 7, "lostpatrol", nullptr},
-        {"Mining Operations", 8, "mining", nullptr},
+        {"Mining Operations", 8, "mining", &MiningOperations::CreateMission},
         {"Escort Duty", 9, "escortduty", nullptr},
         {"Shield Breaker", 10, "shieldbreaker", nullptr},
         {"Supply Lines", 11, "supplylines", nullptr},
