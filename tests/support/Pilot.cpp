@@ -254,7 +254,7 @@ bool Pilot::TouchingAnEnemy() {
     return false;
 }
 
-Enemy* Pilot::NearestEnemy() {
+Enemy* Pilot::NearestEnemy(const std::function<bool(const Enemy&)>& only) {
     const plat::GameObject* ship = Ship();
     if (!ship) return nullptr;
     const Vector3 p = ship->transform()->position();
@@ -262,6 +262,7 @@ Enemy* Pilot::NearestEnemy() {
     float bestD = 1e30f;
     for (const auto& e : Enemy::AllEnemies()) {
         if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
+        if (only && !only(*e)) continue;
         const Health* h = e->GetComponent<Health>();
         if (h && !h->isAlive()) continue;
         const float d = (e->transform()->position() - p).magnitude();
@@ -367,7 +368,7 @@ bool Pilot::FightAll(float seconds) {
             healthWas = h->health;
         }
         if (!Alive(ship)) break;
-        Enemy* nearest = NearestEnemy();
+        Enemy* nearest = NearestEnemy(only);
         if (!nearest) {
             if (chasing) ++kills;  // the last one
             fire(false);
