@@ -18,6 +18,7 @@
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
+#include "missions/campaign/EscortDuty.h"
 #include "missions/campaign/LoneFighter.h"
 #include "missions/campaign/MiningOperations.h"
 #include "missions/campaign/SystemPatrol.h"
@@ -118,7 +119,7 @@ void Missions::Load() {
         {"Take Them Out", 6, "takethemout", nullptr},
         {"Lost Patrol", 7, "lostpatrol", nullptr},
         {"Mining Operations", 8, "mining", &MiningOperations::CreateMission},
-        {"Escort Duty", 9, "escortduty", nullptr},
+        {"Escort Duty", 9, "escortduty", &EscortDuty::CreateMission},
         {"Shield Breaker", 10, "shieldbreaker", nullptr},
         {"Supply Lines", 11, "supplylines", nullptr},
         {"Clearing The Way", 12, "clearingtheway", nullptr},
