@@ -261,8 +261,8 @@ Enemy* Pilot::NearestEnemy(const std::function<bool(const Enemy&)>& only) {
     Enemy* best = nullptr;
     float bestD = 1e30f;
     for (const auto& e : Enemy::AllEnemies()) {
-        if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
-        if (only && !only(*e)) continue;
+        if (!e || !e->gameObject()->activeInHierarchy()) continue;
+        if (only ? !only(*e) : e->team != Team::Enemy) continue;
         const Health* h = e->GetComponent<Health>();
         if (h && !h->isAlive()) continue;
         const float d = (e->transform()->position() - p).magnitude();

@@ -85,7 +85,8 @@ public:
     // The last lines the HUD's warp line showed, oldest first, one entry per change.
     std::vector<std::string> warpLinesSeen;
 
-    // The nearest live enemy-side ship (of those `only` admits, when given), or null.
+    // The nearest live enemy-side ship, or, when `only` is given, the nearest live entity it
+    // admits (of any side); null when there is none.
     static Enemy* NearestEnemy(const std::function<bool(const Enemy&)>& only = {});
     // An enemy hull within a few units of the ship's.
     static bool TouchingAnEnemy();
@@ -98,7 +99,7 @@ public:
     // fight). A clean run against a lone fighter wants about 1.5: no joust, no ram.
     float headOnBreakOff = 0;
     // What FightAll goes after, as a player picks targets: every enemy-side ship when empty, else
-    // only the ships this admits (the rest are left to themselves).
+    // only the entities this admits, of any side (the rest are left to themselves).
     std::function<bool(const Enemy&)> only;
     // What the last FightAll saw: enemies downed, health lost, and of that what was lost while
     // touching an enemy ship (rammed).
