@@ -6,6 +6,7 @@
 // turns its guns on the freighter, and the escort fails with the loss.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,10 +19,13 @@
 #include "flight/station/HangerDoors.h"
 #include "missions/MissionWin.h"
 #include "missions/campaign/EscortDuty.h"
+#include "missions/navcomp/MapPanel.h"
+#include "missions/navcomp/SolarSystemMap.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
@@ -40,11 +44,22 @@ protected:
         ASSERT_NE(m, nullptr);
         ASSERT_EQ(m->title, EscortDuty::kTitle);
         ASSERT_TRUE(Arrive(m, 0));
+        // The freighter's picture, the route from the gate home, then the gate alone.
+        MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
+        std::vector<std::string> shown;  // "<line heard last>: <map shown> <route drawn>", as it changes
         for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
             if (heard.empty()) Listen();
             NextFrame();
+            const std::string now = (heard.empty() ? std::string("-") : heard.back()) + ": " +
+                                    (panel->map ? panel->map->systemName : std::string("none")) +
+                                    (panel->routeRenderer->enabled() ? " route" : "");
+            if (shown.empty() || shown.back() != now) shown.push_back(now);
         }
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3"}));
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "briefing1: none"), shown.end());
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "briefing2: Juniper route"), shown.end());
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), "briefing3: Juniper");
         heard.clear();
 
         ASSERT_TRUE(Arrive(m, 1));
@@ -98,8 +113,10 @@ TEST_F(EscortDutyE2ETest, EveryWaveMetTheFreighterWarpsOutAndThePilotDocksPastIt
         damage += pilot->damageTaken;
         ASSERT_NE(test::Pilot::Ship(), nullptr) << "the pilot was lost";
     }
-    std::printf("[ escort   ] %d fighters down by %.1f s, %d damage taken, %d containers came through\n",
-                kills, plat::Time::time - arrived, damage, through);
+    std::printf(
+        "[ escort   ] over by %.1f s (%d kills by the pilot's own count), %d damage taken, %d containers "
+        "came through\n",
+        plat::Time::time - arrived, kills, damage, through);
     ASSERT_EQ(Obj(0)->State(), O::Complete);
     EXPECT_EQ(Obj(1)->State(), O::Complete) << "all eight down";
     EXPECT_EQ(Obj(2)->State(), O::InProgress);

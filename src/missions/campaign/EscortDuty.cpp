@@ -242,6 +242,7 @@ void AddBriefing(Mission* m) {
     BriefingSlide* gate = briefing->CreateSlide(3);
     gate->location = {kJuniperMap, kVesperaGate, {}, true};
     gate->playClickSound = false;
+    gate->hideRoute = true;
     briefing->needs.Map(kJuniperMap);
     for (const char* key : {"briefing1", "briefing2", "briefing3"})
         briefing->needs.Chatter(ChatterCategory::Mission, key);
