@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Config.h"
 #include "core/GameEvents.h"
 #include "flight/Enemy.h"
 #include "flight/PlayerSingleton.h"
@@ -129,6 +130,8 @@ TEST_F(MiningOperationsTest, TheThirdDroneOpensTheWayHomeAndLeavingDecidesThePat
         EXPECT_EQ(m->stageID, 4);
         EXPECT_EQ(WarpHome()->State(), O::Complete);
         EXPECT_EQ(KillFighters()->State(), r.fighters);
+        registry().ReturnToMenu();
+        ASSERT_TRUE(WaitForScene(Config::menuScene, 400));
     }
 }
 

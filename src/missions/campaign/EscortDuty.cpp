@@ -103,10 +103,17 @@ Enemy* SpawnFrom(EnemySpawner& spawner, const plat::TemplateRef& templ, P p, flo
     return spawner.SpawnOneAt(templ, p, radius, R::forward, 0, spawner.transform(), warpIn);
 }
 
+// Whether the gate stage is over for this routine: the mission moved on, or a continuation
+// rebuilt the stages (and with them this run's objectives) while the old scene is still about.
+bool Gone(const Run& run) {
+    return run.m->currentStage() != run.gate;
+}
+
 plat::Routine Escort(std::shared_ptr<Run> self) {
     Run& run = *self;
     MissionStage& s = *run.gate;
     co_await plat::Wait::Seconds(EscortDuty::kArrivalAfter);
+    if (Gone(run)) co_return;
 
     // Through the gate in a white flash.
     ScreenFader* fader = nullptr;
@@ -117,6 +124,7 @@ plat::Routine Escort(std::shared_ptr<Run> self) {
     if (arrival)
         if (plat::AudioSource* sound = arrival->GetComponent<plat::AudioSource>()) sound->Play();
     co_await plat::Wait::Seconds(EscortDuty::kFlashHold);
+    if (Gone(run)) co_return;
     Enemy* freighter =
         arrival ? SpawnFrom(*arrival, arrival->alliedFreighter, P::inSphere, EscortDuty::kSpawnRadius, false)
                 : nullptr;
@@ -135,9 +143,11 @@ plat::Routine Escort(std::shared_ptr<Run> self) {
     for (Enemy* e : freighter->gameObject()->GetComponentsInChildren<Enemy>(true))
         run.targets.push_back(plat::Ref<plat::GameObject>(e->gameObject()));
     co_await plat::Wait::Seconds(EscortDuty::kFightersCalled);
+    if (Gone(run)) co_return;
 
     MissionScript::QueueMission("fighters", 0);
     co_await plat::Wait::Seconds(EscortDuty::kFirstWave);
+    if (Gone(run)) co_return;
 
     run.killFighters->set_State(O::InProgress);
     const std::vector<plat::GameObject*> spawners =
@@ -146,25 +156,27 @@ plat::Routine Escort(std::shared_ptr<Run> self) {
         plat::Log::ErrorFormat("{0}: no scene object tagged '{1}'", MissionScript::Where(s),
                                EscortDuty::kDistant);
     for (int wave = 0; wave < EscortDuty::kWaves; ++wave) {
-        EnemySpawner* from = spawners.empty() ? nullptr
-                                              : spawners[size_t(plat::Random::Range(0, int(spawners.size())))]
-                                                    ->GetComponent<EnemySpawner>();
-        if (from)
-            Aim(SpawnFrom(*from, from->lightFighter, P::onCircle, EscortDuty::kWaveRadius, true),
+        plat::Ref<EnemySpawner> from(spawners.empty()
+                                         ? nullptr
+                                         : spawners[size_t(plat::Random::Range(0, int(spawners.size())))]
+                                               ->GetComponent<EnemySpawner>());
+        if (EnemySpawner* sp = from.get())
+            Aim(SpawnFrom(*sp, sp->lightFighter, P::onCircle, EscortDuty::kWaveRadius, true),
                 RandomTarget(run));
         co_await plat::Wait::Seconds(EscortDuty::kHeavyAfter);
-        if (from && from->gameObject())
-            Aim(SpawnFrom(*from, from->heavyFighter, P::onCircle, EscortDuty::kWaveRadius, true),
+        if (Gone(run)) co_return;
+        if (EnemySpawner* sp = from.get())
+            Aim(SpawnFrom(*sp, sp->heavyFighter, P::onCircle, EscortDuty::kWaveRadius, true),
                 RandomTarget(run));
         if (wave == EscortDuty::kWaves - 1) MissionScript::QueueMission("nearly", 0);
         co_await plat::Wait::Seconds(EscortDuty::kWaveEvery);
-        if (run.freighterDestroyed) co_return;
+        if (Gone(run) || run.freighterDestroyed) co_return;
     }
 
     MissionScript::QueueMission("entering", 0);
     co_await plat::Wait::Seconds(EscortDuty::kWarpOutAfter);
     Enemy* leaving = run.freighter.get();
-    if (run.freighterDestroyed || !leaving) co_return;
+    if (Gone(run) || run.freighterDestroyed || !leaving) co_return;
     run.warpedOut = true;
     if (WarpDrive* drive = leaving->GetComponent<WarpDrive>())
         drive->WarpOut(WarpDrive::WarpOutAction::Destroy);
@@ -172,6 +184,7 @@ plat::Routine Escort(std::shared_ptr<Run> self) {
         plat::Destroy(leaving->gameObject());
     run.warp->set_State(O::InProgress);
     co_await plat::Wait::Seconds(EscortDuty::kEnteredAfter);
+    if (Gone(run)) co_return;
 
     MissionScript::QueueMission("entered", 1);
     run.protectFreighter->set_State(O::Complete);
