@@ -97,7 +97,11 @@ bool EnemySpawner::Overlaps(const Vector3& position, float radius, int mask, con
 Enemy* EnemySpawner::SpawnOneAt(EnemyType t, SpawnPosition p, float radius, SpawnRotation r, int enemyID,
                                 Transform* tr, bool warpIn) {
     // Refused before anything is made.
-    const TemplateRef& templ = TemplateFor(t);
+    return SpawnOneAt(TemplateFor(t), p, radius, r, enemyID, tr, warpIn);
+}
+
+Enemy* EnemySpawner::SpawnOneAt(const TemplateRef& templ, SpawnPosition p, float radius, SpawnRotation r,
+                                int enemyID, Transform* tr, bool warpIn) {
     if (static_cast<unsigned>(p) > static_cast<unsigned>(SpawnPosition::onCircle))
         throw std::out_of_range("EnemySpawner: unknown spawn position mode " + std::to_string(static_cast<int>(p)));
     if (static_cast<unsigned>(r) > static_cast<unsigned>(SpawnRotation::forward))

@@ -41,6 +41,10 @@ public:
     Enemy* SpawnOne(EnemyType t, SpawnPosition p, float radius, SpawnRotation r, int enemyID, bool warpIn);
     Enemy* SpawnOneAt(EnemyType t, SpawnPosition p, float radius, SpawnRotation r, int enemyID,
                       plat::Transform* tr, bool warpIn);
+    // The same from one of the spawner's own templates (`alliedFreighter`, `lightFighter` ...),
+    // for ships a script names by template rather than by type.
+    Enemy* SpawnOneAt(const plat::TemplateRef& templ, SpawnPosition p, float radius, SpawnRotation r, int enemyID,
+                      plat::Transform* tr, bool warpIn);
     std::vector<Enemy*> Spawn(EnemyType t, SpawnPosition p, float radius, SpawnRotation r, int count,
                               int enemyID, bool warpIn);
     std::vector<Enemy*> SpawnAt(EnemyType t, SpawnPosition p, float radius, SpawnRotation r, int count,

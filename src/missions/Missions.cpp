@@ -18,8 +18,10 @@
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
+#include "missions/campaign/EscortDuty.h"
 #include "missions/campaign/Harvesting.h"
 #include "missions/campaign/LoneFighter.h"
+#include "missions/campaign/MiningOperations.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/ScoutAsteroidField.h"
 #include "missions/campaign/ShieldBreaker.h"
@@ -118,8 +120,8 @@ void Missions::Load() {
         {"Harvesting", 5, "harvesting", &Harvesting::CreateMission},
         {"Take Them Out", 6, "takethemout", nullptr},
         {"Lost Patrol", 7, "lostpatrol", nullptr},
-        {"Mining Operations", 8, "mining", nullptr},
-        {"Escort Duty", 9, "escortduty", nullptr},
+        {"Mining Operations", 8, "mining", &MiningOperations::CreateMission},
+        {"Escort Duty", 9, "escortduty", &EscortDuty::CreateMission},
         {"Shield Breaker", 10, "shieldbreaker", &ShieldBreaker::CreateMission},
         {"Supply Lines", 11, "supplylines", nullptr},
         {"Clearing The Way", 12, "clearingtheway", nullptr},

@@ -256,14 +256,15 @@ bool Pilot::TouchingAnEnemy() {
     return false;
 }
 
-Enemy* Pilot::NearestEnemy() {
+Enemy* Pilot::NearestEnemy(const std::function<bool(const Enemy&)>& only) {
     const plat::GameObject* ship = Ship();
     if (!ship) return nullptr;
     const Vector3 p = ship->transform()->position();
     Enemy* best = nullptr;
     float bestD = 1e30f;
     for (const auto& e : Enemy::AllEnemies()) {
-        if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
+        if (!e || !e->gameObject()->activeInHierarchy()) continue;
+        if (only ? !only(*e) : e->team != Team::Enemy) continue;
         const Health* h = e->GetComponent<Health>();
         if (h && !h->isAlive()) continue;
         const float d = (e->transform()->position() - p).magnitude();
@@ -371,7 +372,7 @@ bool Pilot::FightAll(float seconds) {
             healthWas = h->health;
         }
         if (!Alive(ship)) break;
-        Enemy* nearest = NearestEnemy();
+        Enemy* nearest = NearestEnemy(only);
         if (!nearest) {
             if (chasing) ++kills;  // the last one
             fire(false);

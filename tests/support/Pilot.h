@@ -85,8 +85,9 @@ public:
     // The last lines the HUD's warp line showed, oldest first, one entry per change.
     std::vector<std::string> warpLinesSeen;
 
-    // The nearest live enemy-side ship, or null.
-    static Enemy* NearestEnemy();
+    // The nearest live enemy-side ship, or, when `only` is given, the nearest live entity it
+    // admits (of any side); null when there is none.
+    static Enemy* NearestEnemy(const std::function<bool(const Enemy&)>& only = {});
     // An enemy hull within a few units of the ship's.
     static bool TouchingAnEnemy();
     // Chases the nearest enemy and shoots it, leading it by the gun's bolt speed, until no
@@ -102,6 +103,9 @@ public:
     // the ship in the next second, guns off meanwhile. Off by default: it trades shots for hull.
     bool dodgeBolts = false;
     int dodges = 0;  // turns off a bolt's line in the last FightAll
+    // What FightAll goes after, as a player picks targets: every enemy-side ship when empty, else
+    // only the entities this admits, of any side (the rest are left to themselves).
+    std::function<bool(const Enemy&)> only;
     // What the last FightAll saw: enemies downed, health lost, and of that what was lost while
     // touching an enemy ship (rammed).
     int kills = 0;

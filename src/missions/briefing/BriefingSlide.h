@@ -9,4 +9,7 @@ class BriefingSlide : public BriefingSlideBase {
 public:
     SolarSystemLocation::Reference location;
     std::vector<SolarSystemLocation::InSystemReference> route;  // points of the line, in order
+    // The route set to none: the line hides. An empty route leaves the line as the slide before
+    // left it.
+    bool hideRoute = false;
 };

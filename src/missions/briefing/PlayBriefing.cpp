@@ -140,7 +140,10 @@ void PlayBriefing::ShowSlide(const BriefingSlideBase& slide) {
         if (picture) picture->Clear();
         if (panel) {
             panel->ShowMap(mapSlide->location);
-            panel->ShowRoute(mapSlide->route);
+            if (mapSlide->hideRoute)
+                panel->HideRoute();
+            else
+                panel->ShowRoute(mapSlide->route);
         }
     } else if (const auto* image = dynamic_cast<const BriefingImage*>(&slide)) {
         if (panel) panel->Clear();

@@ -97,10 +97,14 @@ void MapPanel::ShowRoute(const std::vector<SolarSystemLocation::InSystemReferenc
     line->set_enabled(true);
 }
 
+void MapPanel::HideRoute() {
+    if (LineRenderer* line = routeRenderer.get()) line->set_enabled(false);
+}
+
 void MapPanel::Clear() {
     map = nullptr;
     Refresh(true);
-    if (LineRenderer* line = routeRenderer.get()) line->set_enabled(false);
+    HideRoute();
 }
 
 void MapPanel::Refresh(bool aHideIfNoIcon) {

@@ -39,6 +39,7 @@ public:
     // current location moved onto it.
     void ShowMap(const SolarSystemLocation::Reference& aLocation);
     void ShowRoute(const std::vector<SolarSystemLocation::InSystemReference>& route);
+    void HideRoute();
     // Rebuilds the background, the icons (icon-less ones clear when `aHideIfNoIcon`) and the marker.
     void Refresh(bool aHideIfNoIcon);
     void Clear();
