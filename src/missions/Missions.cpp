@@ -21,6 +21,7 @@
 #include "missions/campaign/LoneFighter.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/ScoutAsteroidField.h"
+#include "missions/campaign/TakeThemOut.h"
 #include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
@@ -114,7 +115,7 @@ void Missions::Load() {
         {"Lone Fighter", 3, "lonefighter", &LoneFighter::CreateMission},
         {"Scout Asteroid Field", 4, "scoutasteroidfield", &ScoutAsteroidField::CreateMission},
         {"Harvesting", 5, "harvesting", nullptr},
-        {"Take Them Out", 6, "takethemout", nullptr},
+        {"Take Them Out", 6, "takethemout", &TakeThemOut::CreateMission},
         {"Lost Patrol", 7, "lostpatrol", nullptr},
         {"Mining Operations", 8, "mining", nullptr},
         {"Escort Duty", 9, "escortduty", nullptr},
