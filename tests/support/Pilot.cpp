@@ -254,7 +254,7 @@ bool Pilot::TouchingAnEnemy() {
     return false;
 }
 
-Enemy* Pilot::NearestEnemy() {
+Enemy* Pilot::NearestEnemy(const std::function<bool(const Enemy&)>& among) {
     const plat::GameObject* ship = Ship();
     if (!ship) return nullptr;
     const Vector3 p = ship->transform()->position();
@@ -263,7 +263,7 @@ Enemy* Pilot::NearestEnemy() {
     for (const auto& e : Enemy::AllEnemies()) {
         if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
         const Health* h = e->GetComponent<Health>();
-        if (h && !h->isAlive()) continue;
+        if ((h && !h->isAlive()) || (among && !among(*e))) continue;
         const float d = (e->transform()->position() - p).magnitude();
         if (d < bestD) {
             bestD = d;
@@ -367,7 +367,8 @@ bool Pilot::FightAll(float seconds) {
             healthWas = h->health;
         }
         if (!Alive(ship)) break;
-        Enemy* nearest = NearestEnemy();
+        Enemy* nearest = firstChoice ? NearestEnemy(firstChoice) : nullptr;
+        if (!nearest) nearest = NearestEnemy();
         if (!nearest) {
             if (chasing) ++kills;  // the last one
             fire(false);

@@ -85,8 +85,8 @@ public:
     // The last lines the HUD's warp line showed, oldest first, one entry per change.
     std::vector<std::string> warpLinesSeen;
 
-    // The nearest live enemy-side ship, or null.
-    static Enemy* NearestEnemy();
+    // The nearest live enemy-side ship, or null; of those that `among` accepts when given.
+    static Enemy* NearestEnemy(const std::function<bool(const Enemy&)>& among = {});
     // An enemy hull within a few units of the ship's.
     static bool TouchingAnEnemy();
     // Chases the nearest enemy and shoots it, leading it by the gun's bolt speed, until no
@@ -97,6 +97,10 @@ public:
     // on (0: only at the last 50 units, as against a swarm where breaking off early costs the
     // fight). A clean run against a lone fighter wants about 1.5: no joust, no ram.
     float headOnBreakOff = 0;
+    // The ships FightAll goes for first while any is left, the nearest of them, as a pilot told
+    // to stop the bombers would (an escort closing to half the range still draws it off); none:
+    // the nearest of all.
+    std::function<bool(const Enemy&)> firstChoice;
     // What the last FightAll saw: enemies downed, health lost, and of that what was lost while
     // touching an enemy ship (rammed).
     int kills = 0;
