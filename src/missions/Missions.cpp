@@ -19,6 +19,7 @@
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
 #include "missions/campaign/LoneFighter.h"
+#include "missions/campaign/LostPatrol.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/ScoutAsteroidField.h"
 #include "missions/campaign/TakeThemOut.h"
@@ -116,7 +117,7 @@ void Missions::Load() {
         {"Scout Asteroid Field", 4, "scoutasteroidfield", &ScoutAsteroidField::CreateMission},
         {"Harvesting", 5, "harvesting", nullptr},
         {"Take Them Out", 6, "takethemout", &TakeThemOut::CreateMission},
-        {"Lost Patrol", 7, "lostpatrol", nullptr},
+        {"Lost Patrol", 7, "lostpatrol", &LostPatrol::CreateMission},
         {"Mining Operations", 8, "mining", nullptr},
         {"Escort Duty", 9, "escortduty", nullptr},
         {"Shield Breaker", 10, "shieldbreaker", nullptr},
