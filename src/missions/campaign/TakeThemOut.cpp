@@ -55,7 +55,8 @@ struct Run {
     Objective* killFighters = nullptr;
     int bomberKills = 0;
     int fighterKills = 0;
-    double lastWarnTime = 0;
+    // So the first bomber in is warned of however soon after the game's start the stage runs.
+    double lastWarnTime = -TakeThemOut::kNearInterval;
     bool finishedGateChatter = false;
     bool failed = false;
 };
