@@ -89,7 +89,7 @@ TEST_F(LostPatrolTest, TheFrigateLaunchesFightersByDifficultyAndTheirCountComple
         Frames(2);
         EXPECT_EQ(Obj(1)->State(), O::Complete);
         EXPECT_EQ(m->scores, (Scores{{"Destroyed enemy fighters", 100}}));
-        // One more death that is not the frigate's (the spec counts any): nothing changes.
+        // One more death that is not the frigate's (every one counts): nothing changes.
         Enemy* extra = Ships(EnemyType::Frigate).front()->GetComponentInChildren<EnemySpawner>(true)->SpawnOne(
             EnemyType::Light, EnemySpawner::SpawnPosition::onSphere, 500, EnemySpawner::SpawnRotation::random, 0,
             false);
