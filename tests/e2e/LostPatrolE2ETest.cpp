@@ -140,7 +140,19 @@ TEST_F(LostPatrolE2ETest, FromTheCampaignListThroughTheGateTheFightersAndFrigate
 // The frigate first: the gate opens the moment it dies, and the pilot leaves with its fighters
 // still up, so their objective fails on leaving and their 100 is never added.
 TEST_F(LostPatrolE2ETest, TheFrigateFirstOpensTheGateAndLeavingFailsTheFighters) {
-    ASSERT_NO_FATAL_FAILURE(ToTheFrigate(5));
+    // Straight into the Fringar stage as a continuation there would start it: the way to it is
+    // the walkthrough's.
+    plat::Random::InitState(5);
+    Config::SetDifficulty(1);
+    for (const auto& each : registry().missions)
+        if (each->campaignNum == 7) m = each.get();
+    ASSERT_NE(m, nullptr);
+    registry().currentMission = m;
+    m->ResetMission(false);
+    m->stageID = 4;
+    registry().NextStage();
+    ASSERT_TRUE(Arrive(m, 5));
+    pilot = std::make_unique<test::Pilot>(world());
     pilot->firstChoice = [](const Enemy& e) { return e.enemyType == EnemyType::Frigate; };
     Seconds(1);
     HyperGateController* gate = plat::FindObjectOfType<HyperGateController>();

@@ -138,7 +138,22 @@ TEST_F(TakeThemOutE2ETest, FromTheCampaignListThreeWavesDownBeforeTheGateAndHome
 // route's trigger and the gate's, the mission fails as it enters the mouth, the pilot's engine
 // goes offline, and the game returns to the menu with mission 6 still the highest.
 TEST_F(TakeThemOutE2ETest, ABomberLetThroughFailsTheMissionAtTheGateAndEndsInTheMenu) {
-    ASSERT_NO_FATAL_FAILURE(ToTheGate(7));
+    // Straight into the gate stage as a continuation there would start it: the way to it is the
+    // walkthrough's.
+    plat::Random::InitState(7);
+    Config::SetDifficulty(1);
+    Config::highestMission = 6;
+    for (const auto& each : registry().missions)
+        if (each->campaignNum == 6) m = each.get();
+    ASSERT_NE(m, nullptr);
+    registry().currentMission = m;
+    m->ResetMission(false);
+    m->stageID = 2;
+    registry().NextStage();
+    ASSERT_TRUE(Arrive(m, 3));
+    pilot = std::make_unique<test::Pilot>(world());
+    ASSERT_TRUE(pilot->FlyTo({1200, 0, 2200}, 100, 30));
+    pilot->HoldSpeed(0, 4);
     plat::AnalyticsSink::ClearRecorded();
     HyperGateController* gate = plat::FindObjectOfType<HyperGateController>();
     ASSERT_NE(gate, nullptr);
