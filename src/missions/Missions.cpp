@@ -21,10 +21,12 @@
 #include "missions/campaign/EscortDuty.h"
 #include "missions/campaign/Harvesting.h"
 #include "missions/campaign/LoneFighter.h"
+#include "missions/campaign/LostPatrol.h"
 #include "missions/campaign/MiningOperations.h"
-#include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/ScoutAsteroidField.h"
 #include "missions/campaign/ShieldBreaker.h"
+#include "missions/campaign/SystemPatrol.h"
+#include "missions/campaign/TakeThemOut.h"
 #include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
@@ -118,8 +120,8 @@ void Missions::Load() {
         {"Lone Fighter", 3, "lonefighter", &LoneFighter::CreateMission},
         {"Scout Asteroid Field", 4, "scoutasteroidfield", &ScoutAsteroidField::CreateMission},
         {"Harvesting", 5, "harvesting", &Harvesting::CreateMission},
-        {"Take Them Out", 6, "takethemout", nullptr},
-        {"Lost Patrol", 7, "lostpatrol", nullptr},
+        {"Take Them Out", 6, "takethemout", &TakeThemOut::CreateMission},
+        {"Lost Patrol", 7, "lostpatrol", &LostPatrol::CreateMission},
         {"Mining Operations", 8, "mining", &MiningOperations::CreateMission},
         {"Escort Duty", 9, "escortduty", &EscortDuty::CreateMission},
         {"Shield Breaker", 10, "shieldbreaker", &ShieldBreaker::CreateMission},

@@ -372,7 +372,8 @@ bool Pilot::FightAll(float seconds) {
             healthWas = h->health;
         }
         if (!Alive(ship)) break;
-        Enemy* nearest = NearestEnemy(only);
+        Enemy* nearest = firstChoice ? NearestEnemy(firstChoice) : nullptr;
+        if (!nearest) nearest = NearestEnemy(only);
         if (!nearest) {
             if (chasing) ++kills;  // the last one
             fire(false);

@@ -106,6 +106,10 @@ public:
     // What FightAll goes after, as a player picks targets: every enemy-side ship when empty, else
     // only the entities this admits, of any side (the rest are left to themselves).
     std::function<bool(const Enemy&)> only;
+    // The ships FightAll goes for first while any is left (of any side, as `only`), the nearest of them, as a pilot told
+    // to stop the bombers would (an escort closing to half the range still draws it off); none:
+    // the nearest of all.
+    std::function<bool(const Enemy&)> firstChoice;
     // What the last FightAll saw: enemies downed, health lost, and of that what was lost while
     // touching an enemy ship (rammed).
     int kills = 0;

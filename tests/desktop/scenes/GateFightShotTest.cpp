@@ -1,0 +1,162 @@
+// The frigate mission's and the bomber mission's scenes from the cockpit, checked by their
+// pixels: the frigate's red hull ahead of the hyper arrival in Fringar, and bombers on their run
+// at the Vespera gate with the gate's grey frame beyond them.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ai/EnemySpawner.h"
+#include "flight/Enemy.h"
+#include "flight/PlayerSingleton.h"
+#include "flight/drives/HyperGateController.h"
+#include "missions/campaign/TakeThemOut.h"
+#include "platform/desktop/DesktopSystem.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/World.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/xr/Headset.h"
+#include "support/StartupFixture.h"
+
+using namespace plat;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int sum() const { return r + g + b; }
+};
+
+class GateFightShotTest : public test::StartupTest {
+protected:
+    static constexpr int kW = 640, kH = 360;
+    void SetUp() override {
+        const char* d = std::getenv("DISPLAY");
+        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string why;
+        ASSERT_TRUE(DesktopSystem::Open(world(), {kW, kH, false, false}, why)) << why;
+        Application::SetHeadless(false);
+        Headset::Get().SimulateHeadset(false);
+    }
+    ~GateFightShotTest() override {
+        if (pixels_) stbi_image_free(pixels_);
+    }
+    // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
+    void Capture(const char* keep) {
+        auto path = std::filesystem::temp_directory_path() / ("korvane-shot-" + std::to_string(::getpid()) + ".png");
+        std::string why;
+        ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
+        int n = 0, w = 0, h = 0;
+        pixels_ = stbi_load(path.string().c_str(), &w, &h, &n, 3);
+        if (const char* dir = std::getenv("KORVANE_SHOT_DIR")) {
+            std::error_code ec;
+            std::filesystem::copy_file(path, std::filesystem::path(dir) / keep,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+        std::filesystem::remove(path);
+        ASSERT_NE(pixels_, nullptr);
+        ASSERT_EQ(w, kW);
+        ASSERT_EQ(h, kH);
+    }
+    // Pixels within r of a screen point (y from the bottom) that pass `test`.
+    template <class F>
+    int Count(Vector3 at, float r, F test) const {
+        int n = 0;
+        for (int y = int(at.y - r); y <= int(at.y + r); ++y) {
+            for (int x = int(at.x - r); x <= int(at.x + r); ++x) {
+                if (x < 0 || y < 0 || x >= kW || y >= kH) continue;
+                const unsigned char* p = pixels_ + (size_t(kH - 1 - y) * kW + size_t(x)) * 3;
+                n += test(Rgb{p[0], p[1], p[2]}) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    static int Sky() {
+        const Color tint = RenderSettings::skybox()->GetColor("_Tint");
+        return int((tint.r + tint.g + tint.b) * 255);
+    }
+    // Where a point falls on the screen; false off it.
+    static bool Screen(const Vector3& at, Vector3& s) {
+        Camera* cam = Camera::main();
+        if (!cam) return false;
+        s = cam->WorldToScreenPoint(at);
+        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < kW && s.y < kH;
+    }
+    static void Put(GameObject* go, const Vector3& at) {
+        go->transform()->set_position(at);
+        if (auto* body = go->GetComponent<Rigidbody>()) body->set_position(at);
+    }
+
+    unsigned char* pixels_ = nullptr;
+};
+
+// The enemy red of the hulls as the scenes light them (a dark brick red): red well over green
+// and blue, brighter than the sky.
+bool Red(Rgb p) { return p.r > 60 && p.r > p.g + 25 && p.r > p.b + 25; }
+
+TEST_F(GateFightShotTest, TheFrigateStandsAheadOfTheHyperArrivalInFringar) {
+    ASSERT_TRUE(LoadScene("Frigate", 200));
+    Frames(60);
+    Capture("frigate.png");
+    GameObject* frigate = GameObject::Find("Frigate");
+    ASSERT_NE(frigate, nullptr);
+    Vector3 s;
+    ASSERT_TRUE(Screen(frigate->transform()->position(), s));
+    EXPECT_NEAR(s.x, kW / 2.0f, kW / 6.0f) << "ahead";
+    // Inside its target brackets (drawn in the same red some way out from the hull).
+    EXPECT_GT(Count(s, 6, Red), 25);
+}
+
+// Three bombers put on their run 70 to 120 ahead of a ship 700 out from the gate, crossing the view
+// on their way in: each shows its red hull, and the gate's frame shows grey beyond them.
+TEST_F(GateFightShotTest, BombersOnTheirRunShowAgainstTheVesperaGate) {
+    ASSERT_TRUE(LoadScene("Hyper Gate", 200));
+    Frames(30);
+    EnemySpawner* spawner = GameObject::Find(TakeThemOut::kSpawner)->GetComponent<EnemySpawner>();
+    HyperGateController* gate = FindObjectOfType<HyperGateController>();
+    ASSERT_NE(gate, nullptr);
+    std::vector<Enemy*> bombers;
+    for (int i = 0; i < 3; ++i) bombers.push_back(TakeThemOut::SpawnBomber(*spawner, gate->gameObject(), 500));
+    Frames(2);
+    Transform* ship = PlayerSingleton::playerTransform.get().get();
+    ASSERT_NE(ship, nullptr);
+    Put(ship->gameObject(), gate->transform()->position() + Vector3{60, 20, 700});
+    ship->set_rotation(Quaternion::LookRotation(gate->transform()->position() - ship->position(), Vector3::up()));
+    Frames(2);
+    const Vector3 eye = ship->position(), ahead = ship->forward(), right = ship->right(), up = ship->up();
+    const Vector3 at[] = {eye + ahead * 70 + right * -18 + up * -5, eye + ahead * 95 + right * 15 + up * 3,
+                          eye + ahead * 120 + right * -4 + up * 10};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(bombers[size_t(i)], nullptr);
+        Put(bombers[size_t(i)]->gameObject(), at[i]);
+        // Turned across the view, heading in toward the gate.
+        bombers[size_t(i)]->transform()->set_rotation(Quaternion::LookRotation(ahead + right * 1.5f, up));
+    }
+    Frames(3);
+    Capture("hyper-gate-bombers.png");
+    // The hulls are thin and mostly in shadow from here: their red, near each one's middle (inside
+    // its brackets), counted together.
+    int red = 0;
+    for (Enemy* b : bombers) {
+        Vector3 s;
+        ASSERT_TRUE(Screen(b->transform()->position(), s));
+        const int here = Count(s, 6, Red);
+        EXPECT_GT(here, 0);
+        red += here;
+    }
+    EXPECT_GT(red, 25);
+    Vector3 g;
+    ASSERT_TRUE(Screen(gate->transform()->position(), g));
+    const int sky = Sky();
+    EXPECT_GT(Count(g, 60, [&](Rgb p) { return p.sum() > sky + 60 && std::abs(p.r - p.b) < 40; }), 100) << "the frame";
+}
+
+}  // namespace
