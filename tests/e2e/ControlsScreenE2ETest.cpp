@@ -14,6 +14,9 @@
 #include "flight/drives/Engine.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/weapons/Weapon.h"
+#include "missions/navcomp/NavCompController.h"
+#include "missions/navcomp/NavCompTab.h"
+#include "platform/prefs/PrefStore.h"
 #include "support/MissionTestSupport.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
@@ -87,6 +90,19 @@ protected:
         return [v](bool moving) { InputState::SetAxis("Mouse X", moving ? v : 0); };
     }
 
+    // Under the menu's canvas, active or not.
+    static GameObject* Under(const std::string& path) {
+        const std::string canvas = "Menu Canvas";
+        GameObject* root = GameObject::Find(canvas);
+        if (!root || path == canvas) return root;
+        Transform* t = root->transform()->Find(path.substr(canvas.size() + 1));
+        return t ? t->gameObject() : nullptr;
+    }
+    static bool Shown(const std::string& path) {
+        GameObject* go = Under(path);
+        return go && go->activeInHierarchy();
+    }
+
     std::unique_ptr<test::UiDriver> ui;
     GamepadConfig* screen = nullptr;
 };
@@ -95,8 +111,8 @@ TEST_F(ControlsScreenE2ETest, KeysAndTheMouseBoundOnTheScreenFlyAimAndFireTheShi
     OpenControls();
     ASSERT_FALSE(*Config::useSplitAxes);
     ASSERT_EQ(screen->buttons.size(), Config::controlData().size());
-    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Split Axes"));
-    ASSERT_TRUE(ui->Get<Toggle>("Menu Canvas/Controls/Split Axes")->isOn());
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Gamepad Options/Split Axes"));
+    ASSERT_TRUE(ui->Get<Toggle>("Menu Canvas/Controls/Gamepad Options/Split Axes")->isOn());
     ASSERT_TRUE(*Config::useSplitAxes);
     // Every control is unbound, the full axes' rows give way to the half axes'.
     ASSERT_NE(Row(ShipControl::Pitch), nullptr);
@@ -161,6 +177,106 @@ TEST_F(ControlsScreenE2ETest, KeysAndTheMouseBoundOnTheScreenFlyAimAndFireTheShi
     Frames(10);
     InputState::SetKey(KeyCode::Space, false);
     EXPECT_GT(gun->lastFireTime, before) << "Space should fire the guns";
+}
+
+TEST_F(ControlsScreenE2ETest, TheSchemeListShowsOnlyWithAHeadsetAndEachSchemeShowsItsOwnOptions) {
+    OpenControls();
+    EXPECT_FALSE(Shown("Menu Canvas/Controls/Scheme")) << "a flat screen always flies the pad scheme";
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Gamepad Options"));
+    EXPECT_FALSE(Shown("Menu Canvas/Controls/Virtual Options"));
+    ASSERT_TRUE(ui->SelectRow("Menu Canvas/Controls/Gamepad Options/Throttle", 2));
+    EXPECT_EQ(*Config::gamepadThrottle, ThrottleAction::ForwardOnly);
+    EXPECT_EQ(PrefStore::Current().GetInt("gamepadThrottle"), 2);
+
+    NewWorld();
+    Headset::Get().SimulateHeadset(true);
+    NextFrame();
+    Config::Init();
+    OpenControls();
+    ASSERT_TRUE(Shown("Menu Canvas/Controls/Scheme"));
+    EXPECT_EQ(ui->Get<ListView>("Menu Canvas/Controls/Scheme")->selectedIndex(), 0);
+    EXPECT_EQ(Under("Menu Canvas/Controls/Gamepad Options/Throttle")->GetComponent<ListView>()->selectedIndex(), 2);
+    EXPECT_FALSE(Shown("Menu Canvas/Controls/Gamepad Options")) << "motion controllers";
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Axis Panel"));
+
+    ASSERT_TRUE(ui->SelectRow("Menu Canvas/Controls/Scheme", 1));
+    EXPECT_EQ(*Config::motionControllers, Config::ControllerType::Virtual);
+    EXPECT_FALSE(Shown("Menu Canvas/Controls/Axis Panel")) << "the virtual stick has no rows";
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Virtual Options"));
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Virtual Mapping"));
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Virtual Options/Stick Left"));
+    EXPECT_FALSE(*Config::virtualPrimaryTriggerOnRight);
+    ASSERT_TRUE(ui->SetSlider("Menu Canvas/Controls/Virtual Options/Deflection", 45));
+    EXPECT_NEAR(*Config::virtualMaxDeflection, 45, 1);
+
+    ASSERT_TRUE(ui->SelectRow("Menu Canvas/Controls/Scheme", 2));
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Gamepad Options"));
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Axis Panel"));
+    EXPECT_EQ(screen->buttons.size(), Config::gamepadControlData->size());
+    EXPECT_EQ(Row(ShipControl::Pitch)->controlData, (*Config::gamepadControlDataByEnum)[size_t(ShipControl::Pitch)]);
+    EXPECT_EQ(PrefStore::Current().GetInt("motionControllers"), 2);
+}
+
+TEST_F(ControlsScreenE2ETest, TheTestFlightSwapsTheMenuForOneShipAndTheMenuKeyBringsItBack) {
+    OpenControls();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Test Flight"));
+        EXPECT_FALSE(Shown("Menu Canvas"));
+        EXPECT_FALSE(Config::isInMenu);
+        GameObject* ship = PlayerSingleton::player.get().get();
+        ASSERT_NE(ship, nullptr);
+        Seconds(0.5f);
+        auto* nav = ship->GetComponentInChildren<NavCompController>(true);
+        ASSERT_NE(nav, nullptr);
+        EXPECT_EQ(nav->activePanel.get(), nav->tabMap[NavCompController::ActiveTab::System].get())
+            << "the System tab leads back to the menu";
+        // The ship flies on the pad's speed axis (the generic table's axis 4, pushed forward).
+        auto* engine = ship->GetComponent<Engine>();
+        ASSERT_NE(engine, nullptr);
+        const float speed0 = engine->speed;
+        InputState::SetAxis("Axis 4", -1);
+        Seconds(1);
+        InputState::SetAxis("Axis 4", 0);
+        EXPECT_GT(engine->speed, speed0 + 5);
+        // The generic pad's menu button.
+        InputState::SetKey(KeyCode::JoystickButton10, true);
+        NextFrame();
+        InputState::SetKey(KeyCode::JoystickButton10, false);
+        Frames(2);
+        EXPECT_TRUE(Shown("Menu Canvas/Controls"));
+        EXPECT_TRUE(Config::isInMenu);
+        EXPECT_EQ(PlayerSingleton::player.get().get(), nullptr);
+    }
+}
+
+// Ticking split axes unbinds every control; left so, the next start binds the halves from the
+// pad's table, and a reset with split axes on does too.
+TEST_F(ControlsScreenE2ETest, SplitAxesTickedAndLeftFlyOnThePadsDefaultsAtTheNextStartAndAfterAReset) {
+    OpenControls();
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Gamepad Options/Split Axes"));
+    for (auto& [name, row] : screen->buttons)
+        EXPECT_EQ(row->controlData->hardwareType, ShipControlData::Hardware::None) << name;
+
+    NewWorld();
+    Headset::Get().SimulateHeadset(false);
+    InputSystem::Current().SetJoystickNames({});
+    NextFrame();
+    OpenControls();
+    ASSERT_TRUE(*Config::useSplitAxes);
+    EXPECT_EQ(ui->TextOf("Menu Canvas/Controls/Axis Panel/Column 1/PitchDown/Control"),
+              Row(ShipControl::PitchDown)->controlData->ToDisplayString());
+    InputState::SetAxis("Axis 2", 0.7f);
+    NextFrame();
+    float raw = 0, mul = 0;
+    ASSERT_TRUE(Config::GetAxis(ShipControl::Pitch, raw, mul));
+    EXPECT_FLOAT_EQ(raw * mul, -0.7f) << "the table's pitch: axis 2, inverted";
+    InputState::SetAxis("Axis 2", 0);
+
+    Bind(ShipControl::PitchUp, Key(KeyCode::K), "K Positive");
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Reset"));
+    EXPECT_EQ(Row(ShipControl::PitchUp)->controlData->axis, "Axis 2");
+    EXPECT_EQ(Row(ShipControl::PrimaryFire)->controlData->keyCode, KeyCode::JoystickButton5);
 }
 
 }  // namespace
