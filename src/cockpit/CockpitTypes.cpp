@@ -1,3 +1,4 @@
+#include "cockpit/controls/GamepadClickUpdater.h"
 #include "cockpit/CockpitTypes.h"
 
 #include "cockpit/pointer/AssignEventSystemRay.h"
@@ -97,4 +98,5 @@ void RegisterCockpitTypes(plat::TypeRegistry& types) {
     FarObjectRender::Register(types);
     GazeRotationPersist::Register(types);
     MeshOcclusionCheck::Register(types);
+    GamepadClickUpdater::Register(types);
 }

@@ -21,6 +21,7 @@
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/PointerInputModule.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/xr/Headset.h"
@@ -277,6 +278,14 @@ TEST_F(ControlsScreenE2ETest, SplitAxesTickedAndLeftFlyOnThePadsDefaultsAtTheNex
     ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Reset"));
     EXPECT_EQ(Row(ShipControl::PitchUp)->controlData->axis, "Axis 2");
     EXPECT_EQ(Row(ShipControl::PrimaryFire)->controlData->keyCode, KeyCode::JoystickButton5);
+
+    // The UI's pad click follows Use / Select as it is rebound.
+    auto* module = ui->Get<PointerInputModule>("UI");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->gamepadClickKey, KeyCode::JoystickButton0);
+    Bind(ShipControl::Tap, Key(KeyCode::JoystickButton7), "JoystickButton7");
+    ui->Frame();
+    EXPECT_EQ(module->gamepadClickKey, KeyCode::JoystickButton7);
 }
 
 }  // namespace
