@@ -1,4 +1,7 @@
 #include "cockpit/controls/GamepadClickUpdater.h"
+#include "cockpit/controls/JoystickCheck.h"
+#include "cockpit/controls/JoystickCorrection.h"
+#include "cockpit/controls/LateLoadControls.h"
 #include "cockpit/CockpitTypes.h"
 
 #include "cockpit/pointer/AssignEventSystemRay.h"
@@ -99,4 +102,7 @@ void RegisterCockpitTypes(plat::TypeRegistry& types) {
     GazeRotationPersist::Register(types);
     MeshOcclusionCheck::Register(types);
     GamepadClickUpdater::Register(types);
+    JoystickCheck::Register(types);
+    JoystickCorrection::Register(types);
+    LateLoadControls::Register(types);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "cockpit/controls/ChooseControl.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/PointerInputModule.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/xr/Headset.h"
 #include "support/UiDriver.h"
@@ -286,6 +288,62 @@ TEST_F(ControlsScreenE2ETest, SplitAxesTickedAndLeftFlyOnThePadsDefaultsAtTheNex
     Bind(ShipControl::Tap, Key(KeyCode::JoystickButton7), "JoystickButton7");
     ui->Frame();
     EXPECT_EQ(module->gamepadClickKey, KeyCode::JoystickButton7);
+}
+
+// A pad whose axis 3 rests at -1: the stuck-controls dialog lists it, OK ignores it at once (the
+// roll bound to it is cleared, the capture dialog no longer lists it) and for the next start.
+TEST_F(ControlsScreenE2ETest, AStuckAxisIsListedIgnoredAtOnceAndKeptOutOfTheCaptureDialog) {
+    InputSystem::Current().SetJoystickNames({"Generic"});
+    NextFrame();
+    Config::Init();
+    OpenControls();
+    ASSERT_EQ(Row(ShipControl::Roll)->controlData->axis, "Axis 3");
+    InputState::SetAxis("Axis 3", -1);
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Stuck Controls"));
+    EXPECT_FALSE(Shown("Menu Canvas/Controls"));
+    ui->Frame();
+    ui->Frame();
+    EXPECT_EQ(ui->TextOf("Menu Canvas/Stuck Controls/Joystick"), "Generic");
+    Transform* lines = Under("Menu Canvas/Stuck Controls/Lines")->transform();
+    ASSERT_EQ(lines->childCount(), 1);
+    EXPECT_EQ(lines->GetChild(0)->gameObject()->GetComponent<Text>()->text(), "Axis 3 Value -1.00");
+    ASSERT_TRUE(ui->Click("Menu Canvas/Stuck Controls/OK"));
+    EXPECT_TRUE(Shown("Menu Canvas/Controls"));
+    EXPECT_EQ(*Config::ignoredControls, std::set<std::string>{"Axis 3"});
+    EXPECT_EQ(Row(ShipControl::Roll)->controlData->hardwareType, ShipControlData::Hardware::None);
+    EXPECT_EQ(ui->TextOf(PathOf(Row(ShipControl::Roll)) + "/Control"), "None");
+    // Still stuck while the roll is rebound: only the axis moved is offered.
+    InputState::SetAxis("Axis 3", -1);
+    Bind(ShipControl::Roll, [](bool on) { InputState::SetAxis("Axis 5", on ? 1 : 0); }, "Axis 5");
+
+    NewWorld();
+    Headset::Get().SimulateHeadset(false);
+    InputSystem::Current().SetJoystickNames({"Generic"});
+    NextFrame();
+    Config::Init();
+    EXPECT_TRUE(Config::IgnoreControl("Axis 3"));
+    EXPECT_EQ(Config::controlDataByEnum()[size_t(ShipControl::Roll)]->axis, "Axis 5");
+}
+
+// Without a controller the menu says so until a key is pressed; with one it says nothing.
+TEST_F(ControlsScreenE2ETest, TheMenuWarnsOfAMissingControllerUntilAKeyIsPressed) {
+    ASSERT_TRUE(LoadScene(Config::menuScene));
+    Frames(2);
+    EXPECT_TRUE(Shown("Menu Canvas/Joystick Warning"));
+    EXPECT_TRUE(Shown("Menu Canvas/Missions Tab")) << "the menu stays usable under it";
+    InputState::SetKey(KeyCode::A, true);
+    NextFrame();
+    InputState::SetKey(KeyCode::A, false);
+    Frames(2);
+    EXPECT_EQ(GameObject::Find("Joystick Check"), nullptr);
+    EXPECT_TRUE(*Config::dismissedJoystickWarning);
+
+    InputSystem::Current().SetJoystickNames({"Generic"});
+    NextFrame();
+    ASSERT_TRUE(LoadScene(Config::menuScene));
+    Frames(2);
+    EXPECT_FALSE(Shown("Menu Canvas/Joystick Warning"));
+    EXPECT_EQ(GameObject::Find("Joystick Check"), nullptr);
 }
 
 }  // namespace

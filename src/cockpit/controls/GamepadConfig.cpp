@@ -22,6 +22,7 @@ using namespace plat;
 void GamepadConfig::Register(TypeRegistry& types) {
     plat::Register<GamepadConfig>(types, [](TypeBuilder<GamepadConfig>& t) {
         t.Field("chooseControlDialog", &GamepadConfig::chooseControlDialog);
+        t.Field("correctionDialog", &GamepadConfig::correctionDialog);
         t.Field("splitAxesToggle", &GamepadConfig::splitAxesToggle);
         t.Field("multipleJoysticksToggle", &GamepadConfig::multipleJoysticksToggle);
         t.Field("controllerList", &GamepadConfig::controllerList);
@@ -41,6 +42,7 @@ void GamepadConfig::Register(TypeRegistry& types) {
         t.Field("rowsPerColumn", &GamepadConfig::rowsPerColumn);
         t.Bind("CancelChooseControlDialog", &GamepadConfig::CancelChooseControlDialog);
         t.Bind("OnResetPressed", &GamepadConfig::OnResetPressed);
+        t.Bind("OnCorrectionPressed", &GamepadConfig::OnCorrectionPressed);
         t.Bind("OnSplitAxesToggle", &GamepadConfig::OnSplitAxesToggle);
         t.Bind("OnMultipleJoysticksToggle", &GamepadConfig::OnMultipleJoysticksToggle);
         t.Bind("OnVirtualJoystickToggle", &GamepadConfig::OnVirtualJoystickToggle);
@@ -203,6 +205,13 @@ void GamepadConfig::OnResetPressed() {
     Config::ResetButtons();
     for (auto& [name, row] : buttons)
         if (row) row->UpdateText();
+}
+
+void GamepadConfig::OnCorrectionPressed() {
+    GameObject* dialog = correctionDialog.get();
+    if (!dialog) return;
+    gameObject()->SetActive(false);
+    dialog->SetActive(true);
 }
 
 void GamepadConfig::OnSplitAxesToggle(bool on) {

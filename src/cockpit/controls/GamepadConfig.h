@@ -27,6 +27,7 @@ public:
     KORVANE_COMPONENT(GamepadConfig)
 
     plat::Ref<plat::GameObject> chooseControlDialog;
+    plat::Ref<plat::GameObject> correctionDialog;  // lists stuck axes and buttons to ignore
     plat::Ref<plat::Toggle> splitAxesToggle, multipleJoysticksToggle;
     plat::Ref<plat::ListView> controllerList;  // entry index = scheme value; shown only with a headset
     plat::Ref<plat::ListView> throttleList;   // entry index = throttle value
@@ -52,6 +53,8 @@ public:
     // The dialog closes and the screen returns, with nothing changed.
     void CancelChooseControlDialog();
     void OnResetPressed();
+    // The screen gives way to the stuck-controls dialog.
+    void OnCorrectionPressed();
     void OnSplitAxesToggle(bool on);
     void OnMultipleJoysticksToggle(bool on);
     void OnThrottleSelect(int index);
