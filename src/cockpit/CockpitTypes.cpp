@@ -2,6 +2,9 @@
 #include "cockpit/controls/JoystickCheck.h"
 #include "cockpit/controls/JoystickCorrection.h"
 #include "cockpit/controls/LateLoadControls.h"
+#include "cockpit/controls/VirtualJoystickEnabler.h"
+#include "cockpit/controls/VirtualJoystickGrabber.h"
+#include "cockpit/controls/VirtualJoystickLever.h"
 #include "cockpit/CockpitTypes.h"
 
 #include "cockpit/pointer/AssignEventSystemRay.h"
@@ -105,4 +108,7 @@ void RegisterCockpitTypes(plat::TypeRegistry& types) {
     JoystickCheck::Register(types);
     JoystickCorrection::Register(types);
     LateLoadControls::Register(types);
+    VirtualJoystickLever::Register(types);
+    VirtualJoystickGrabber::Register(types);
+    VirtualJoystickEnabler::Register(types);
 }
