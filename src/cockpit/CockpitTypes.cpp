@@ -5,6 +5,9 @@
 #include "cockpit/controls/VirtualJoystickEnabler.h"
 #include "cockpit/controls/VirtualJoystickGrabber.h"
 #include "cockpit/controls/VirtualJoystickLever.h"
+#include "cockpit/pointer/FingerTipPoke.h"
+#include "cockpit/pointer/LaserPointer.h"
+#include "cockpit/pointer/ShowHideFakeHands.h"
 #include "cockpit/CockpitTypes.h"
 
 #include "cockpit/pointer/AssignEventSystemRay.h"
@@ -111,4 +114,7 @@ void RegisterCockpitTypes(plat::TypeRegistry& types) {
     VirtualJoystickLever::Register(types);
     VirtualJoystickGrabber::Register(types);
     VirtualJoystickEnabler::Register(types);
+    FingerTipPoke::Register(types);
+    ShowHideFakeHands::Register(types);
+    LaserPointer::Register(types);
 }
