@@ -21,6 +21,7 @@
 #include "support/MissionTestSupport.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/XRInputDevices.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PointerInputModule.h"
 #include "platform/ui/RectTransform.h"
@@ -344,6 +345,46 @@ TEST_F(ControlsScreenE2ETest, TheMenuWarnsOfAMissingControllerUntilAKeyIsPressed
     Frames(2);
     EXPECT_FALSE(Shown("Menu Canvas/Joystick Warning"));
     EXPECT_EQ(GameObject::Find("Joystick Check"), nullptr);
+}
+
+// With a headset and motion controllers the dialog lists the controllers' features: a trigger
+// pulled past half way, a thumbstick's direction, touch sensors only when asked for, and two
+// at once without choosing for the player.
+TEST_F(ControlsScreenE2ETest, WithMotionControllersTheDialogListsControllerFeatures) {
+    NewWorld();
+    Headset::Get().SimulateHeadset(true);
+    NextFrame();
+    Config::Init();
+    const XRInputDevice right = XRInputDevices::ConnectTouchController(XRHandedness::Right);
+    OpenControls();
+    ASSERT_EQ(*Config::motionControllers, Config::ControllerType::Motion);
+    ConfigButtonParent* row = Row(ShipControl::PrimaryFire);
+    ASSERT_NE(row, nullptr);
+    auto* rt = row->GetComponent<RectTransform>();
+    ASSERT_TRUE(ui->ClickAt(rt, rt->rect().center()));
+    ASSERT_TRUE(Shown(kDialog + "/Touch Sensors"));
+    auto* list = Under(kDialog + "/Candidates")->GetComponent<ListView>();
+
+    XRInputDevices::SetFeatureValue(right, "PrimaryTouch", true);
+    XRInputDevices::SetFeatureValue(right, "Trigger", 0.6f);
+    ui->Frame();
+    ui->Frame();
+    ASSERT_EQ(list->items().size(), 1u) << "the touch sensor and the tracking flag are left out";
+    EXPECT_NE(list->items()[0].find("Trigger"), std::string::npos) << list->items()[0];
+    EXPECT_EQ(list->selectedIndex(), 0);
+
+    ASSERT_TRUE(ui->Click(kDialog + "/Touch Sensors"));
+    ASSERT_TRUE(ui->Click(kDialog + "/Clear List"));
+    XRInputDevices::SetFeatureValue(right, "Primary2DAxis", Vector2(0, -0.9f));
+    ui->Frame();
+    ui->Frame();
+    EXPECT_EQ(list->items().size(), 3u) << "trigger, touch sensor and the stick pulled back";
+    EXPECT_EQ(list->selectedIndex(), -1) << "more than one: the player picks";
+    ASSERT_TRUE(ui->SelectRow(kDialog + "/Candidates", 2));
+    ASSERT_TRUE(ui->Click(kDialog + "/OK"));
+    EXPECT_EQ(row->controlData->xrFeatureName, "Primary2DAxis");
+    EXPECT_EQ(row->controlData->xrAxisDirection, XrAxisDirection::Y);
+    EXPECT_TRUE(row->controlData->inverted);
 }
 
 }  // namespace
