@@ -49,9 +49,9 @@ void JoystickCorrection::Update() {
             RemoveBadControl(name);
     }
     for (KeyCode k : Config::knownButtons()) {
-        const std::string name(KeyCodeName(k));
+        const std::string_view name = KeyCodeName(k);
         if (Input::GetKey(k))
-            AddBadControl(name, 1);
+            AddBadControl(std::string(name), 1);
         else if (badControls.contains(name))
             RemoveBadControl(name);
     }
@@ -74,7 +74,7 @@ void JoystickCorrection::AddBadControl(const std::string& key, float val) {
     badControls[key] = Ref<Text>(t);
 }
 
-void JoystickCorrection::RemoveBadControl(const std::string& key) {
+void JoystickCorrection::RemoveBadControl(std::string_view key) {
     auto it = badControls.find(key);
     if (it == badControls.end()) return;
     if (Text* t = it->second.get()) plat::Destroy(t->gameObject());

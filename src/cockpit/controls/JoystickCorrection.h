@@ -4,6 +4,7 @@
 // so the capture dialog and the bindings leave them alone from then on.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
@@ -25,12 +26,12 @@ public:
     plat::Ref<GamepadConfig> gamepadConfig;
     plat::Ref<plat::Text> joystickName;
     plat::Ref<plat::Button> okButton;  // the dialog's first button when not given
-    std::map<std::string, plat::Ref<plat::Text>> badControls;  // name to its line
+    std::map<std::string, plat::Ref<plat::Text>, std::less<>> badControls;  // name to its line
 
     // "{name} Value {value:0.00}".
     static std::string LineText(const std::string& key, float val);
     void AddBadControl(const std::string& key, float val);
-    void RemoveBadControl(const std::string& key);
+    void RemoveBadControl(std::string_view key);
     void OnOK();
 
     void Start() override;
