@@ -176,19 +176,22 @@ TEST_F(ConfigBindingsTest, SplitAxesSigns) {
 TEST_F(ConfigBindingsTest, TheDefaultsFlyWithSplitAxesAndWithSeveralSticks) {
     Start({"Generic"}, false);
     float raw = 0, mul = 0;
-    auto& in = plat::InputSystem::Current();
+    // Each start makes a new world with its own input.
+    auto push = [](float v) {
+        for (int n = 1; n <= 4; ++n) plat::InputSystem::Current().SetAxis("Axis " + std::to_string(n), v);
+    };
     const SC axes[] = {SC::Pitch, SC::Yaw, SC::Roll, SC::Speed};
     const float pushes[] = {0.8f, -0.6f};
     std::vector<float> plain;
     for (float v : pushes) {
-        for (int n = 1; n <= 4; ++n) in.SetAxis("Axis " + std::to_string(n), v);
+        push(v);
         NextFrame();
         for (SC c : axes) {
             ASSERT_TRUE(Config::GetAxis(c, raw, mul));
             plain.push_back(raw * mul);
         }
     }
-    for (int n = 1; n <= 4; ++n) in.SetAxis("Axis " + std::to_string(n), 0);
+    push(0);
 
     Config::ToggleSplitAxes();
     for (ShipControlData& d : *Config::gamepadControlData) d.ClearAndSave();
@@ -198,7 +201,7 @@ TEST_F(ConfigBindingsTest, TheDefaultsFlyWithSplitAxesAndWithSeveralSticks) {
     EXPECT_EQ(Describe(SC::PitchDown), "Axis 2 inv");
     size_t i = 0;
     for (float v : pushes) {
-        for (int n = 1; n <= 4; ++n) in.SetAxis("Axis " + std::to_string(n), v);
+        push(v);
         NextFrame();
         for (SC c : axes) {
             SCOPED_TRACE(testing::Message() << ShipControlData::Mnemonic(c) << " at " << v);
