@@ -387,4 +387,24 @@ TEST_F(ControlsScreenE2ETest, WithMotionControllersTheDialogListsControllerFeatu
     EXPECT_TRUE(row->controlData->inverted);
 }
 
+// With a headset the test flight shows the cockpit's control help: the scheme's bindings.
+TEST_F(ControlsScreenE2ETest, TheHeadsetTestFlightShowsTheControlHelpWithTheActiveBindings) {
+    NewWorld();
+    Headset::Get().SimulateHeadset(true);
+    NextFrame();
+    Config::Init();
+    OpenControls();
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Test Flight"));
+    Frames(2);
+    GameObject* ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    Transform* help = ship->transform()->Find("Instruments/Control Help");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->gameObject()->activeInHierarchy());
+    const std::string text = help->Find("List")->gameObject()->GetComponent<Text>()->text();
+    const ShipControlData* fire = Config::controlDataByEnum()[size_t(ShipControl::PrimaryFire)];
+    EXPECT_NE(text.find("<align=left>Primary Fire<line-height=0>\n<align=right>" + fire->HardwareName()), std::string::npos)
+        << text;
+}
+
 }  // namespace
