@@ -1,3 +1,13 @@
+#include "cockpit/controls/GamepadClickUpdater.h"
+#include "cockpit/controls/JoystickCheck.h"
+#include "cockpit/controls/JoystickCorrection.h"
+#include "cockpit/controls/LateLoadControls.h"
+#include "cockpit/controls/VirtualJoystickEnabler.h"
+#include "cockpit/controls/VirtualJoystickGrabber.h"
+#include "cockpit/controls/VirtualJoystickLever.h"
+#include "cockpit/pointer/FingerTipPoke.h"
+#include "cockpit/pointer/LaserPointer.h"
+#include "cockpit/pointer/ShowHideFakeHands.h"
 #include "cockpit/CockpitTypes.h"
 
 #include "cockpit/pointer/AssignEventSystemRay.h"
@@ -97,4 +107,14 @@ void RegisterCockpitTypes(plat::TypeRegistry& types) {
     FarObjectRender::Register(types);
     GazeRotationPersist::Register(types);
     MeshOcclusionCheck::Register(types);
+    GamepadClickUpdater::Register(types);
+    JoystickCheck::Register(types);
+    JoystickCorrection::Register(types);
+    LateLoadControls::Register(types);
+    VirtualJoystickLever::Register(types);
+    VirtualJoystickGrabber::Register(types);
+    VirtualJoystickEnabler::Register(types);
+    FingerTipPoke::Register(types);
+    ShowHideFakeHands::Register(types);
+    LaserPointer::Register(types);
 }

@@ -37,6 +37,7 @@
 #include "missions/menu/LoadMenuScene.h"
 #include "missions/menu/MenuSelector.h"
 #include "missions/menu/ReactivateMenuByButtonPress.h"
+#include "missions/menu/ToggleTestingOfControls.h"
 #include "missions/menu/RemoveLeaderboard.h"
 #include "missions/menu/ShowStoreLink.h"
 #include "missions/menu/TouchController.h"
@@ -51,6 +52,7 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     LoadMenuScene::Register(types);
     MenuSelector::Register(types);
     ReactivateMenuByButtonPress::Register(types);
+    ToggleTestingOfControls::Register(types);
     RemoveLeaderboard::Register(types);
     ShowStoreLink::Register(types);
     TouchController::Register(types);

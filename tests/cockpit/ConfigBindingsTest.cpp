@@ -171,6 +171,56 @@ TEST_F(ConfigBindingsTest, SplitAxesSigns) {
     EXPECT_FALSE(Config::GetSplitAxis(SC::Menu, raw, mul));
 }
 
+// The screen unbinds everything when either option changes; the next start's defaults must then
+// fly the ship the way the same defaults do without the option.
+TEST_F(ConfigBindingsTest, TheDefaultsFlyWithSplitAxesAndWithSeveralSticks) {
+    Start({"Generic"}, false);
+    float raw = 0, mul = 0;
+    // Each start makes a new world with its own input.
+    auto push = [](float v) {
+        for (int n = 1; n <= 4; ++n) plat::InputSystem::Current().SetAxis("Axis " + std::to_string(n), v);
+    };
+    const SC axes[] = {SC::Pitch, SC::Yaw, SC::Roll, SC::Speed};
+    const float pushes[] = {0.8f, -0.6f};
+    std::vector<float> plain;
+    for (float v : pushes) {
+        push(v);
+        NextFrame();
+        for (SC c : axes) {
+            ASSERT_TRUE(Config::GetAxis(c, raw, mul));
+            plain.push_back(raw * mul);
+        }
+    }
+    push(0);
+
+    Config::ToggleSplitAxes();
+    for (ShipControlData& d : *Config::gamepadControlData) d.ClearAndSave();
+    Start({"Generic"}, false);
+    ASSERT_TRUE(*Config::useSplitAxes);
+    EXPECT_EQ(Describe(SC::PitchUp), "Axis 2");
+    EXPECT_EQ(Describe(SC::PitchDown), "Axis 2 inv");
+    size_t i = 0;
+    for (float v : pushes) {
+        push(v);
+        NextFrame();
+        for (SC c : axes) {
+            SCOPED_TRACE(testing::Message() << ShipControlData::Mnemonic(c) << " at " << v);
+            ASSERT_TRUE(Config::GetAxis(c, raw, mul));
+            EXPECT_FLOAT_EQ(raw * mul, plain[i++]);
+        }
+    }
+    Config::ResetButtons();
+    EXPECT_EQ(Describe(SC::YawRight), "Axis 1") << "a reset with split axes on binds the halves too";
+
+    Config::ToggleSplitAxes();
+    Config::ToggleMultipleJoysticks();
+    for (ShipControlData& d : *Config::gamepadControlData) d.ClearAndSave();
+    Start({"Generic"}, false);
+    EXPECT_EQ(Describe(SC::Pitch), "J1 Axis 2 inv");
+    EXPECT_EQ(Pad(SC::PrimaryFire).keyCode, Config::JoystickButton(1, 5));
+    EXPECT_TRUE(Config::knownAxes->contains("J1 Axis 2"));
+}
+
 TEST_F(ConfigBindingsTest, SecondStartKeepsBindingsAndSettings) {
     Start({"T.Flight Hotas X"}, false);
     EXPECT_EQ(Config::throttle(), ThrottleAction::FullRange);

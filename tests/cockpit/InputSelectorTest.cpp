@@ -6,7 +6,10 @@
 #include <string>
 
 #include "alloc/AllocationCounter.h"
+#include "cockpit/pointer/FingerTipPoke.h"
 #include "cockpit/pointer/GazePointerVisibility.h"
+#include "cockpit/pointer/LaserPointer.h"
+#include "cockpit/pointer/ShowHideFakeHands.h"
 #include "cockpit/pointer/InputSelector.h"
 #include "cockpit/pointer/LockedMouseCursor.h"
 #include "cockpit/camera/ViewpointManager.h"
@@ -14,7 +17,9 @@
 #include "core/IsSceneLoading.h"
 #include "core/UserNotification.h"
 #include "platform/input/InputState.h"
+#include "platform/input/XRHands.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -249,6 +254,69 @@ TEST_F(InputSelectorTest, TouchWithoutAFingerTipFallsBackToTheControllerNearerTh
     NextFrame();
     EXPECT_EQ(selector->previouslyActive, Mode::Pointer);
     EXPECT_EQ(mine(), 0);
+}
+
+// The right hand before the panel: its controller-holding model's finger tip 1 cm short of it,
+// the tracked hand's index tip (once its bones are there) 5 cm to the right of that.
+TEST_F(InputSelectorTest, ATrackedOrAControllerHandsFingerTipPokesAndTheBeamShowsOnlyOnRays) {
+    headsetPreference = Mode::Touch;
+    Build(true);
+    Headset::Get().SetActiveController(XRController::RTouch);
+    auto child = [](GameObject* parent, const char* name, Vector3 at) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetParent(parent->transform(), false);
+        go->transform()->set_localPosition(at);
+        return go;
+    };
+    GameObject* handObj = child(rig, "Right Hand", {0, 0, 1.9f});
+    GameObject* fake = child(handObj, "Controller Hand", {});
+    GameObject* fakeTip = child(fake, "Tip", {0, 0, 0.09f});
+    auto* swap = rig->AddComponent<ShowHideFakeHands>();
+    swap->controller = int(XRController::RTouch);
+    swap->fakeHand = fake;
+    auto* poke = handObj->AddComponent<FingerTipPoke>();
+    poke->fakeFingerTipBone = fakeTip->transform();
+    GameObject* laserObj = child(rig, "Laser", {});
+    auto* line = laserObj->AddComponent<LineRenderer>();
+    auto* laser = laserObj->AddComponent<LaserPointer>();
+    selector->laserPointer = laser;
+    Frames(2);
+
+    ASSERT_NE(poke->fingerTip, nullptr);
+    EXPECT_TRUE(fake->activeSelf()) << "the controller is in use and the hand not tracked";
+    EXPECT_EQ(selector->previouslyActive, Mode::Touch);
+    EXPECT_EQ(module->source().kind, PointerSource::Kind::Poke);
+    EXPECT_EQ(LastNotice(), "Touch interaction active");
+    // Pulled back 2 cm from the tip, looking away from the eye.
+    const Vector3 tip = fakeTip->transform()->position();
+    EXPECT_LT(Vector3::Distance(poke->fingerTip->position(), tip - Vector3::forward() * 0.02f), 1e-4f);
+    EXPECT_GT(Vector3::Dot(poke->fingerTip->forward(), Vector3::forward()), 0.999f);
+    EXPECT_FALSE(line->enabled()) << "a poke shows no beam";
+
+    // Tracked, but its bones not found yet: the poke stays at the model's tip.
+    XRHands::Pending(XRHandedness::Right).isTracked = true;
+    Frames(2);
+    EXPECT_FALSE(fake->activeSelf());
+    EXPECT_EQ(poke->fingerTip->parent(), fakeTip->transform());
+    GameObject* bone = child(child(handObj, "Bones", {}), "Hand_IndexTip", {0.05f, 0, 0.09f});
+    Frames(2);
+    EXPECT_EQ(poke->fingerTip->parent(), bone->transform());
+    EXPECT_NEAR(poke->fingerTip->position().x, 0.05f, 0.01f);
+
+    // A controller's ray at the panel: the beam runs from the controller to the hit.
+    Config::cockpitInteractionPreference = Mode::Pointer;
+    XRHands::Pending(XRHandedness::Right).isTracked = false;
+    auto* anchorObj = child(rig, "RightHandAnchor", {0.1f, 0, 0.5f});
+    selector->rightHandAnchor = anchorObj->transform();
+    Frames(3);
+    EXPECT_EQ(module->source().kind, PointerSource::Kind::Ray);
+    ASSERT_TRUE(line->enabled());
+    EXPECT_EQ(line->GetPosition(0), anchorObj->transform()->position());
+    EXPECT_NEAR(line->GetPosition(1).z, 2, 0.01f) << "ends on the panel";
+    // Aimed off the panel: the beam shows only on a target.
+    anchorObj->transform()->set_rotation(Quaternion::Euler(0, 90, 0));
+    Frames(3);
+    EXPECT_FALSE(line->enabled());
 }
 
 TEST_F(InputSelectorTest, ASpectatorUsesTheMenuPreference) {

@@ -44,11 +44,13 @@ class MainMenuTest : protected Network, public test::MissionsTest {
 protected:
     MainMenuTest() {
         const fs::path to = content.dir();
-        for (const char* f : {"scenes/Menu2021.json", "templates/MenuButton.json", "templates/ControlRow.json"}) {
+        for (const char* f : {"scenes/Menu2021.json"}) {
             fs::create_directories((to / f).parent_path());
             fs::copy_file(fs::path(realContent) / f, to / f);
         }
-        fs::copy(fs::path(realContent) / "resources", to / "resources", fs::copy_options::recursive);
+        // The templates too: the controls screen's test flight names the player's ship.
+        for (const char* d : {"resources", "templates"})
+            fs::copy(fs::path(realContent) / d, to / d, fs::copy_options::recursive);
         content.Write("scenes/Stage.json",
                       R"({"objects": [{"name": "M", "components": [{"type": "MissionSceneManager"}]}]})");
         plat::GameObject* net = plat::GameObject::Create("Connection");

@@ -152,12 +152,14 @@ TEST_F(SceneFlowTest, MenuComesBackFromTheTestFlightOnAPress) {
     Frames(2);
     press(false);
     Frames(1);
-    EXPECT_EQ(log.Count("ToggleTestingOfControls.Toggle"), 0) << "the menu is showing";
+    EXPECT_TRUE(menu->activeSelf()) << "the menu is showing: no test flight starts";
+    EXPECT_EQ(toggle->ship.get(), nullptr);
 
     menu->SetActive(false);
     press(true);
     Frames(10);
-    EXPECT_EQ(log.Count("ToggleTestingOfControls.Toggle"), 1) << "once per press";
+    EXPECT_TRUE(menu->activeSelf()) << "the press brings the menu back, and holding it changes nothing";
+    EXPECT_TRUE(Config::isInMenu);
 }
 
 TEST_F(SceneFlowTest, SmallSceneHelpers) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "cockpit/controls/ChooseControl.h"
@@ -14,11 +15,17 @@
 #include "flight/drives/Engine.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/weapons/Weapon.h"
+#include "missions/navcomp/NavCompController.h"
+#include "missions/navcomp/NavCompTab.h"
+#include "platform/prefs/PrefStore.h"
 #include "support/MissionTestSupport.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/XRInputDevices.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/PointerInputModule.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/xr/Headset.h"
 #include "support/UiDriver.h"
@@ -87,6 +94,19 @@ protected:
         return [v](bool moving) { InputState::SetAxis("Mouse X", moving ? v : 0); };
     }
 
+    // Under the menu's canvas, active or not.
+    static GameObject* Under(const std::string& path) {
+        const std::string canvas = "Menu Canvas";
+        GameObject* root = GameObject::Find(canvas);
+        if (!root || path == canvas) return root;
+        Transform* t = root->transform()->Find(path.substr(canvas.size() + 1));
+        return t ? t->gameObject() : nullptr;
+    }
+    static bool Shown(const std::string& path) {
+        GameObject* go = Under(path);
+        return go && go->activeInHierarchy();
+    }
+
     std::unique_ptr<test::UiDriver> ui;
     GamepadConfig* screen = nullptr;
 };
@@ -95,8 +115,8 @@ TEST_F(ControlsScreenE2ETest, KeysAndTheMouseBoundOnTheScreenFlyAimAndFireTheShi
     OpenControls();
     ASSERT_FALSE(*Config::useSplitAxes);
     ASSERT_EQ(screen->buttons.size(), Config::controlData().size());
-    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Split Axes"));
-    ASSERT_TRUE(ui->Get<Toggle>("Menu Canvas/Controls/Split Axes")->isOn());
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Gamepad Options/Split Axes"));
+    ASSERT_TRUE(ui->Get<Toggle>("Menu Canvas/Controls/Gamepad Options/Split Axes")->isOn());
     ASSERT_TRUE(*Config::useSplitAxes);
     // Every control is unbound, the full axes' rows give way to the half axes'.
     ASSERT_NE(Row(ShipControl::Pitch), nullptr);
@@ -161,6 +181,230 @@ TEST_F(ControlsScreenE2ETest, KeysAndTheMouseBoundOnTheScreenFlyAimAndFireTheShi
     Frames(10);
     InputState::SetKey(KeyCode::Space, false);
     EXPECT_GT(gun->lastFireTime, before) << "Space should fire the guns";
+}
+
+TEST_F(ControlsScreenE2ETest, TheSchemeListShowsOnlyWithAHeadsetAndEachSchemeShowsItsOwnOptions) {
+    OpenControls();
+    EXPECT_FALSE(Shown("Menu Canvas/Controls/Scheme")) << "a flat screen always flies the pad scheme";
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Gamepad Options"));
+    EXPECT_FALSE(Shown("Menu Canvas/Controls/Virtual Options"));
+    ASSERT_TRUE(ui->SelectRow("Menu Canvas/Controls/Gamepad Options/Throttle", 2));
+    EXPECT_EQ(*Config::gamepadThrottle, ThrottleAction::ForwardOnly);
+    EXPECT_EQ(PrefStore::Current().GetInt("gamepadThrottle"), 2);
+
+    NewWorld();
+    Headset::Get().SimulateHeadset(true);
+    NextFrame();
+    Config::Init();
+    OpenControls();
+    ASSERT_TRUE(Shown("Menu Canvas/Controls/Scheme"));
+    EXPECT_EQ(ui->Get<ListView>("Menu Canvas/Controls/Scheme")->selectedIndex(), 0);
+    EXPECT_EQ(Under("Menu Canvas/Controls/Gamepad Options/Throttle")->GetComponent<ListView>()->selectedIndex(), 2);
+    EXPECT_FALSE(Shown("Menu Canvas/Controls/Gamepad Options")) << "motion controllers";
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Axis Panel"));
+
+    ASSERT_TRUE(ui->SelectRow("Menu Canvas/Controls/Scheme", 1));
+    EXPECT_EQ(*Config::motionControllers, Config::ControllerType::Virtual);
+    EXPECT_FALSE(Shown("Menu Canvas/Controls/Axis Panel")) << "the virtual stick has no rows";
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Virtual Options"));
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Virtual Mapping"));
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Virtual Options/Stick Left"));
+    EXPECT_FALSE(*Config::virtualPrimaryTriggerOnRight);
+    ASSERT_TRUE(ui->SetSlider("Menu Canvas/Controls/Virtual Options/Deflection", 45));
+    EXPECT_NEAR(*Config::virtualMaxDeflection, 45, 1);
+
+    ASSERT_TRUE(ui->SelectRow("Menu Canvas/Controls/Scheme", 2));
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Gamepad Options"));
+    EXPECT_TRUE(Shown("Menu Canvas/Controls/Axis Panel"));
+    EXPECT_EQ(screen->buttons.size(), Config::gamepadControlData->size());
+    EXPECT_EQ(Row(ShipControl::Pitch)->controlData, (*Config::gamepadControlDataByEnum)[size_t(ShipControl::Pitch)]);
+    EXPECT_EQ(PrefStore::Current().GetInt("motionControllers"), 2);
+}
+
+TEST_F(ControlsScreenE2ETest, TheTestFlightSwapsTheMenuForOneShipAndTheMenuKeyBringsItBack) {
+    OpenControls();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Test Flight"));
+        EXPECT_FALSE(Shown("Menu Canvas"));
+        EXPECT_FALSE(Config::isInMenu);
+        GameObject* ship = PlayerSingleton::player.get().get();
+        ASSERT_NE(ship, nullptr);
+        Seconds(0.5f);
+        auto* nav = ship->GetComponentInChildren<NavCompController>(true);
+        ASSERT_NE(nav, nullptr);
+        EXPECT_EQ(nav->activePanel.get(), nav->tabMap[NavCompController::ActiveTab::System].get())
+            << "the System tab leads back to the menu";
+        // The ship flies on the pad's speed axis (the generic table's axis 4, pushed forward).
+        auto* engine = ship->GetComponent<Engine>();
+        ASSERT_NE(engine, nullptr);
+        const float speed0 = engine->speed;
+        InputState::SetAxis("Axis 4", -1);
+        Seconds(1);
+        InputState::SetAxis("Axis 4", 0);
+        EXPECT_GT(engine->speed, speed0 + 5);
+        // The generic pad's menu button.
+        InputState::SetKey(KeyCode::JoystickButton10, true);
+        NextFrame();
+        InputState::SetKey(KeyCode::JoystickButton10, false);
+        Frames(2);
+        EXPECT_TRUE(Shown("Menu Canvas/Controls"));
+        EXPECT_TRUE(Config::isInMenu);
+        EXPECT_EQ(PlayerSingleton::player.get().get(), nullptr);
+    }
+}
+
+// Ticking split axes unbinds every control; left so, the next start binds the halves from the
+// pad's table, and a reset with split axes on does too.
+TEST_F(ControlsScreenE2ETest, SplitAxesTickedAndLeftFlyOnThePadsDefaultsAtTheNextStartAndAfterAReset) {
+    OpenControls();
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Gamepad Options/Split Axes"));
+    for (auto& [name, row] : screen->buttons)
+        EXPECT_EQ(row->controlData->hardwareType, ShipControlData::Hardware::None) << name;
+
+    NewWorld();
+    Headset::Get().SimulateHeadset(false);
+    InputSystem::Current().SetJoystickNames({});
+    NextFrame();
+    OpenControls();
+    ASSERT_TRUE(*Config::useSplitAxes);
+    EXPECT_EQ(ui->TextOf("Menu Canvas/Controls/Axis Panel/Column 1/PitchDown/Control"),
+              Row(ShipControl::PitchDown)->controlData->ToDisplayString());
+    InputState::SetAxis("Axis 2", 0.7f);
+    NextFrame();
+    float raw = 0, mul = 0;
+    ASSERT_TRUE(Config::GetAxis(ShipControl::Pitch, raw, mul));
+    EXPECT_FLOAT_EQ(raw * mul, -0.7f) << "the table's pitch: axis 2, inverted";
+    InputState::SetAxis("Axis 2", 0);
+
+    Bind(ShipControl::PitchUp, Key(KeyCode::K), "K Positive");
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Reset"));
+    EXPECT_EQ(Row(ShipControl::PitchUp)->controlData->axis, "Axis 2");
+    EXPECT_EQ(Row(ShipControl::PrimaryFire)->controlData->keyCode, KeyCode::JoystickButton5);
+
+    // The UI's pad click follows Use / Select as it is rebound.
+    auto* module = ui->Get<PointerInputModule>("UI");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->gamepadClickKey, KeyCode::JoystickButton0);
+    Bind(ShipControl::Tap, Key(KeyCode::JoystickButton7), "JoystickButton7");
+    ui->Frame();
+    EXPECT_EQ(module->gamepadClickKey, KeyCode::JoystickButton7);
+}
+
+// A pad whose axis 3 rests at -1: the stuck-controls dialog lists it, OK ignores it at once (the
+// roll bound to it is cleared, the capture dialog no longer lists it) and for the next start.
+TEST_F(ControlsScreenE2ETest, AStuckAxisIsListedIgnoredAtOnceAndKeptOutOfTheCaptureDialog) {
+    InputSystem::Current().SetJoystickNames({"Generic"});
+    NextFrame();
+    Config::Init();
+    OpenControls();
+    ASSERT_EQ(Row(ShipControl::Roll)->controlData->axis, "Axis 3");
+    InputState::SetAxis("Axis 3", -1);
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Stuck Controls"));
+    EXPECT_FALSE(Shown("Menu Canvas/Controls"));
+    ui->Frame();
+    ui->Frame();
+    EXPECT_EQ(ui->TextOf("Menu Canvas/Stuck Controls/Joystick"), "Generic");
+    Transform* lines = Under("Menu Canvas/Stuck Controls/Lines")->transform();
+    ASSERT_EQ(lines->childCount(), 1);
+    EXPECT_EQ(lines->GetChild(0)->gameObject()->GetComponent<Text>()->text(), "Axis 3 Value -1.00");
+    ASSERT_TRUE(ui->Click("Menu Canvas/Stuck Controls/OK"));
+    EXPECT_TRUE(Shown("Menu Canvas/Controls"));
+    EXPECT_EQ(*Config::ignoredControls, std::set<std::string>{"Axis 3"});
+    EXPECT_EQ(Row(ShipControl::Roll)->controlData->hardwareType, ShipControlData::Hardware::None);
+    EXPECT_EQ(ui->TextOf(PathOf(Row(ShipControl::Roll)) + "/Control"), "None");
+    // Still stuck while the roll is rebound: only the axis moved is offered.
+    InputState::SetAxis("Axis 3", -1);
+    Bind(ShipControl::Roll, [](bool on) { InputState::SetAxis("Axis 5", on ? 1 : 0); }, "Axis 5");
+
+    NewWorld();
+    Headset::Get().SimulateHeadset(false);
+    InputSystem::Current().SetJoystickNames({"Generic"});
+    NextFrame();
+    Config::Init();
+    EXPECT_TRUE(Config::IgnoreControl("Axis 3"));
+    EXPECT_EQ(Config::controlDataByEnum()[size_t(ShipControl::Roll)]->axis, "Axis 5");
+}
+
+// Without a controller the menu says so until a key is pressed; with one it says nothing.
+TEST_F(ControlsScreenE2ETest, TheMenuWarnsOfAMissingControllerUntilAKeyIsPressed) {
+    ASSERT_TRUE(LoadScene(Config::menuScene));
+    Frames(2);
+    EXPECT_TRUE(Shown("Menu Canvas/Joystick Warning"));
+    EXPECT_TRUE(Shown("Menu Canvas/Missions Tab")) << "the menu stays usable under it";
+    InputState::SetKey(KeyCode::A, true);
+    NextFrame();
+    InputState::SetKey(KeyCode::A, false);
+    Frames(2);
+    EXPECT_EQ(GameObject::Find("Joystick Check"), nullptr);
+    EXPECT_TRUE(*Config::dismissedJoystickWarning);
+
+    InputSystem::Current().SetJoystickNames({"Generic"});
+    NextFrame();
+    ASSERT_TRUE(LoadScene(Config::menuScene));
+    Frames(2);
+    EXPECT_FALSE(Shown("Menu Canvas/Joystick Warning"));
+    EXPECT_EQ(GameObject::Find("Joystick Check"), nullptr);
+}
+
+// With a headset and motion controllers the dialog lists the controllers' features: a trigger
+// pulled past half way, a thumbstick's direction, touch sensors only when asked for, and two
+// at once without choosing for the player.
+TEST_F(ControlsScreenE2ETest, WithMotionControllersTheDialogListsControllerFeatures) {
+    NewWorld();
+    Headset::Get().SimulateHeadset(true);
+    NextFrame();
+    Config::Init();
+    const XRInputDevice right = XRInputDevices::ConnectTouchController(XRHandedness::Right);
+    OpenControls();
+    ASSERT_EQ(*Config::motionControllers, Config::ControllerType::Motion);
+    ConfigButtonParent* row = Row(ShipControl::PrimaryFire);
+    ASSERT_NE(row, nullptr);
+    auto* rt = row->GetComponent<RectTransform>();
+    ASSERT_TRUE(ui->ClickAt(rt, rt->rect().center()));
+    ASSERT_TRUE(Shown(kDialog + "/Touch Sensors"));
+    auto* list = Under(kDialog + "/Candidates")->GetComponent<ListView>();
+
+    XRInputDevices::SetFeatureValue(right, "PrimaryTouch", true);
+    XRInputDevices::SetFeatureValue(right, "Trigger", 0.6f);
+    ui->Frame();
+    ui->Frame();
+    ASSERT_EQ(list->items().size(), 1u) << "the touch sensor and the tracking flag are left out";
+    EXPECT_NE(list->items()[0].find("Trigger"), std::string::npos) << list->items()[0];
+    EXPECT_EQ(list->selectedIndex(), 0);
+
+    ASSERT_TRUE(ui->Click(kDialog + "/Touch Sensors"));
+    ASSERT_TRUE(ui->Click(kDialog + "/Clear List"));
+    XRInputDevices::SetFeatureValue(right, "Primary2DAxis", Vector2(0, -0.9f));
+    ui->Frame();
+    ui->Frame();
+    EXPECT_EQ(list->items().size(), 3u) << "trigger, touch sensor and the stick pulled back";
+    EXPECT_EQ(list->selectedIndex(), -1) << "more than one: the player picks";
+    ASSERT_TRUE(ui->SelectRow(kDialog + "/Candidates", 2));
+    ASSERT_TRUE(ui->Click(kDialog + "/OK"));
+    EXPECT_EQ(row->controlData->xrFeatureName, "Primary2DAxis");
+    EXPECT_EQ(row->controlData->xrAxisDirection, XrAxisDirection::Y);
+    EXPECT_TRUE(row->controlData->inverted);
+}
+
+// With a headset the test flight shows the cockpit's control help: the scheme's bindings.
+TEST_F(ControlsScreenE2ETest, TheHeadsetTestFlightShowsTheControlHelpWithTheActiveBindings) {
+    NewWorld();
+    Headset::Get().SimulateHeadset(true);
+    NextFrame();
+    Config::Init();
+    OpenControls();
+    ASSERT_TRUE(ui->Click("Menu Canvas/Controls/Test Flight"));
+    Frames(2);
+    GameObject* ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    Transform* help = ship->transform()->Find("Instruments/Control Help");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->gameObject()->activeInHierarchy());
+    const std::string text = help->Find("List")->gameObject()->GetComponent<Text>()->text();
+    const ShipControlData* fire = Config::controlDataByEnum()[size_t(ShipControl::PrimaryFire)];
+    EXPECT_NE(text.find("<align=left>Primary Fire<line-height=0>\n<align=right>" + fire->HardwareName()), std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cockpit/controls/ToggleTestingOfControls.h"
+#include "missions/menu/ToggleTestingOfControls.h"
 #include "core/Config.h"
 #include "core/PlayerSaveState.h"
 #include "flight/Enemy.h"
@@ -421,9 +421,15 @@ TEST_F(NavCompTest, TheSystemTabLeavesAMissionDoesNothingInTheMenuAndTogglesTest
     Frames(1);
     EXPECT_FALSE(log.Contains("GameFlow.ReturnToMenu"));
 
-    GameObject::Create("Testing")->AddComponent<ToggleTestingOfControls>();
+    auto* testing = FindObjectOfType<ToggleTestingOfControls>();
+    ASSERT_NE(testing, nullptr);
+    GameObject* menu = testing->menu.get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->activeSelf()) << "no test flight to end";
+    testing->Toggle();
+    ASSERT_FALSE(menu->activeSelf());
     panel->OnReturnToMenu();
-    EXPECT_TRUE(log.Contains("ToggleTestingOfControls.Toggle"));
+    EXPECT_TRUE(menu->activeSelf()) << "the test flight ends";
     EXPECT_FALSE(log.Contains("GameFlow.ReturnToMenu"));
 }
 

@@ -1,11 +1,17 @@
 #include "cockpit/controls/ChooseControl.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "cockpit/controls/GamepadConfig.h"
 #include "core/Config.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/XRInputDevices.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Text.h"
@@ -25,6 +31,7 @@ void ChooseControl::Register(TypeRegistry& types) {
         t.Field("listView", &ChooseControl::listView);
         t.Field("clearListButton", &ChooseControl::clearListButton);
         t.Field("okButton", &ChooseControl::okButton);
+        t.Field("touchToggle", &ChooseControl::touchToggle);
         t.Bind("OnClearList", &ChooseControl::OnClearList);
         t.Bind("OnCancel", &ChooseControl::OnCancel);
         t.Bind("OnClearControl", &ChooseControl::OnClearControl);
@@ -66,6 +73,9 @@ void ChooseControl::SetControl(const ShipControlData& binding) {
 
 void ChooseControl::OnEnable() {
     OnClearList();
+    // Only controllers have touch sensors.
+    if (Toggle* t = touchToggle.get())
+        t->gameObject()->SetActive(*Config::motionControllers == Config::ControllerType::Motion);
 }
 
 bool ChooseControl::Offer(const ShipControlData& candidate) {
@@ -80,10 +90,13 @@ void ChooseControl::Update() {
         Log::Error("Shouldn't be choosing an axis/button when using virtual controls");
         return;
     }
-    // Head-set controller features are captured with the motion scheme, which needs a headset;
-    // on a flat screen the scheme is always the pad's, with the keyboard and mouse beside it.
     const ShipControl c = control.control;
     bool added = false;
+    if (*Config::motionControllers == Config::ControllerType::Motion) {
+        if (CaptureXr(c)) Rebuild();
+        return;
+    }
+    // On a flat screen the scheme is always the pad's, with the keyboard and mouse beside it.
     // Checked before anything is made, so a held key costs nothing once it is listed.
     auto listed = [this](auto same) {
         for (const ShipControlData& d : activatedControls)
@@ -117,6 +130,45 @@ void ChooseControl::Update() {
     // Keyboard keys and mouse buttons: every code below the joystick buttons.
     for (int k = 1; k < int(KeyCode::JoystickButton0); ++k) button(KeyCode(k));
     if (added) Rebuild();
+}
+
+bool ChooseControl::CaptureXr(ShipControl c) {
+    bool added = false;
+    const bool touch = touchToggle && touchToggle->isOn();
+    devices.clear();
+    XRInputDevices::GetDevices(devices);
+    for (const XRInputDevice& device : devices) {
+        if (!device.TryGetFeatureUsages(features)) continue;
+        for (const XRFeatureUsage& u : features) {
+            if (IsUseless(u.name)) continue;
+            if (!touch && u.name.find("Touch") != std::string::npos) continue;
+            auto offer = [&](XrAxisDirection dir, float v) {
+                added |= Offer(ShipControlData(c, device.characteristics(), u.name, dir, v < 0));
+            };
+            bool b = false;
+            float f = 0;
+            Vector2 v;
+            if (u.type == XRFeatureType::Bool && device.TryGetFeatureValue(u.name, b)) {
+                if (b) offer(XrAxisDirection::None, 1);
+            } else if (u.type == XRFeatureType::Float && device.TryGetFeatureValue(u.name, f)) {
+                if (std::fabs(f) > Config::axisThreshold) offer(XrAxisDirection::None, f);
+            } else if (u.type == XRFeatureType::Vector2 && device.TryGetFeatureValue(u.name, v)) {
+                if (std::fabs(v.x) > Config::axisThreshold) offer(XrAxisDirection::X, v.x);
+                if (std::fabs(v.y) > Config::axisThreshold) offer(XrAxisDirection::Y, v.y);
+            }
+        }
+    }
+    return added;
+}
+
+bool ChooseControl::IsUseless(const std::string& name) const {
+    for (const std::string& u : uselessFeatures) {
+        if (u.size() != name.size()) continue;
+        if (std::equal(u.begin(), u.end(), name.begin(),
+                       [](char a, char b) { return std::tolower(uint8_t(a)) == std::tolower(uint8_t(b)); }))
+            return true;
+    }
+    return false;
 }
 
 void ChooseControl::Rebuild() {

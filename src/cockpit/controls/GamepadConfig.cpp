@@ -11,21 +11,43 @@
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/xr/Headset.h"
 
 using namespace plat;
 
 void GamepadConfig::Register(TypeRegistry& types) {
     plat::Register<GamepadConfig>(types, [](TypeBuilder<GamepadConfig>& t) {
         t.Field("chooseControlDialog", &GamepadConfig::chooseControlDialog);
+        t.Field("correctionDialog", &GamepadConfig::correctionDialog);
         t.Field("splitAxesToggle", &GamepadConfig::splitAxesToggle);
+        t.Field("multipleJoysticksToggle", &GamepadConfig::multipleJoysticksToggle);
+        t.Field("controllerList", &GamepadConfig::controllerList);
+        t.Field("throttleList", &GamepadConfig::throttleList);
+        t.Field("gamepadOptions", &GamepadConfig::gamepadOptions);
+        t.Field("virtualControlOptions", &GamepadConfig::virtualControlOptions);
+        t.Field("virtualControlMapping", &GamepadConfig::virtualControlMapping);
+        t.Field("axisPanel", &GamepadConfig::axisPanel);
+        t.Field("desktopMappingExplanation", &GamepadConfig::desktopMappingExplanation);
+        t.Field("stickInLeftHandToggle", &GamepadConfig::stickInLeftHandToggle);
+        t.Field("stickInRightHandToggle", &GamepadConfig::stickInRightHandToggle);
+        t.Field("gripSlider", &GamepadConfig::gripSlider);
+        t.Field("deflectionSlider", &GamepadConfig::deflectionSlider);
         t.Field("axisList", &GamepadConfig::axisList);
         t.Field("controlButton", &GamepadConfig::controlButton);
         t.Field("axisColumns", &GamepadConfig::axisColumns);
         t.Field("rowsPerColumn", &GamepadConfig::rowsPerColumn);
         t.Bind("CancelChooseControlDialog", &GamepadConfig::CancelChooseControlDialog);
         t.Bind("OnResetPressed", &GamepadConfig::OnResetPressed);
+        t.Bind("OnCorrectionPressed", &GamepadConfig::OnCorrectionPressed);
         t.Bind("OnSplitAxesToggle", &GamepadConfig::OnSplitAxesToggle);
+        t.Bind("OnMultipleJoysticksToggle", &GamepadConfig::OnMultipleJoysticksToggle);
+        t.Bind("OnVirtualJoystickToggle", &GamepadConfig::OnVirtualJoystickToggle);
+        t.Bind("OnGripSensitivityChanged", &GamepadConfig::OnGripSensitivityChanged);
+        t.Bind("OnMaxDeflectionChanged", &GamepadConfig::OnMaxDeflectionChanged);
     });
 }
 
@@ -33,11 +55,58 @@ void GamepadConfig::Awake() {
     Config::Init();
     ignoreCallbacks = true;
     if (Toggle* t = splitAxesToggle.get()) t->SetIsOnWithoutNotify(*Config::useSplitAxes);
+    if (Toggle* t = multipleJoysticksToggle.get()) t->SetIsOnWithoutNotify(*Config::multipleJoysticks);
+    UpdateUiOnControllerChange();
+    if (ListView* l = throttleList.get()) l->onSelectedChanged.Add(this, [this](int i, const std::string&) {
+        OnThrottleSelect(i);
+    });
+    if (Toggle* t = stickInLeftHandToggle.get()) t->SetIsOnWithoutNotify(!*Config::virtualPrimaryTriggerOnRight);
+    if (Toggle* t = stickInRightHandToggle.get()) t->SetIsOnWithoutNotify(*Config::virtualPrimaryTriggerOnRight);
+    if (Slider* s = gripSlider.get()) s->SetValueWithoutNotify(*Config::virtualGripSensitivity);
+    if (Slider* s = deflectionSlider.get()) s->SetValueWithoutNotify(*Config::virtualMaxDeflection);
     ignoreCallbacks = false;
 }
 
 void GamepadConfig::Start() {
+    if (ListView* l = controllerList.get()) {
+        if (Headset::Get().isVrEnabled()) {
+            ignoreCallbacks = true;
+            l->Select(int(*Config::motionControllers));
+            ignoreCallbacks = false;
+            l->onSelectedChanged.Add(this, [this](int i, const std::string&) { OnControllerSelect(i); });
+        } else {
+            // On a flat screen the scheme is always the pad's.
+            l->gameObject()->SetActive(false);
+        }
+    }
     AddControlButtons();
+}
+
+void GamepadConfig::UpdateUiOnControllerChange() {
+    const Config::ControllerType scheme = *Config::motionControllers;
+    if (*Config::useSplitAxes && scheme != Config::ControllerType::Gamepad) {
+        Config::ToggleSplitAxes();
+        const bool was = ignoreCallbacks;
+        ignoreCallbacks = true;
+        if (Toggle* t = splitAxesToggle.get()) t->SetIsOnWithoutNotify(false);
+        ignoreCallbacks = was;
+    }
+    const bool pad = scheme == Config::ControllerType::Gamepad;
+    const bool stick = scheme == Config::ControllerType::Virtual;
+    if (GameObject* g = gamepadOptions.get()) g->SetActive(pad);
+    if (GameObject* g = virtualControlOptions.get()) g->SetActive(stick);
+    if (GameObject* g = virtualControlMapping.get()) g->SetActive(stick);
+    if (GameObject* g = axisPanel.get()) g->SetActive(!stick);
+    if (Transform* t = axisList.get()) t->gameObject()->SetActive(!stick);
+    for (const Ref<Transform>& c : axisColumns)
+        if (Transform* t = c.get()) t->gameObject()->SetActive(!stick);
+    if (Text* t = desktopMappingExplanation.get()) t->gameObject()->SetActive(false);
+    if (ListView* l = throttleList.get()) {
+        const bool was = ignoreCallbacks;
+        ignoreCallbacks = true;
+        l->Select(int(*Config::gamepadThrottle));
+        ignoreCallbacks = was;
+    }
 }
 
 void GamepadConfig::AddControlButtons() {
@@ -82,8 +151,20 @@ void GamepadConfig::ShowRows() {
 }
 
 void GamepadConfig::ClearAll() {
-    for (auto& [name, row] : buttons)
-        if (row) row->Clear();
+    // Unbound with their keys deleted: a start with nothing stored takes the defaults, which fit
+    // the new setting, unless the player binds something here first (see StoreWholeList).
+    for (auto& [name, row] : buttons) {
+        if (!row || !row->controlData) continue;
+        row->controlData->ClearAndSave();
+        row->UpdateText();
+    }
+}
+
+void GamepadConfig::StoreWholeList() {
+    // A list stored in part starts on its defaults whole, which would drop this binding: once
+    // the player binds anything, the list as the screen shows it is theirs.
+    for (ShipControlData& d : Config::controlData())
+        if (!d.IsStored()) d.Save();
 }
 
 void GamepadConfig::OnButtonClicked(ConfigButtonParent* row) {
@@ -110,6 +191,7 @@ void GamepadConfig::OKChooseControlDialog(const ShipControlData* chosen) {
     } else if (clicked) {
         clicked->Clear();
     }
+    if (clicked) StoreWholeList();
     CancelChooseControlDialog();
 }
 
@@ -119,14 +201,17 @@ void GamepadConfig::CancelChooseControlDialog() {
 }
 
 void GamepadConfig::OnResetPressed() {
+    // The defaults fit the split-axes and several-sticks settings, so they apply whichever is on.
     Config::ResetButtons();
-    // The defaults name single-stick full axes: with either option on they do not apply.
-    if (*Config::multipleJoysticks || *Config::useSplitAxes) {
-        ClearAll();
-    } else {
-        for (auto& [name, row] : buttons)
-            if (row) row->UpdateText();
-    }
+    for (auto& [name, row] : buttons)
+        if (row) row->UpdateText();
+}
+
+void GamepadConfig::OnCorrectionPressed() {
+    GameObject* dialog = correctionDialog.get();
+    if (!dialog) return;
+    gameObject()->SetActive(false);
+    dialog->SetActive(true);
 }
 
 void GamepadConfig::OnSplitAxesToggle(bool on) {
@@ -134,4 +219,37 @@ void GamepadConfig::OnSplitAxesToggle(bool on) {
     Config::ToggleSplitAxes();
     ClearAll();
     ShowRows();
+}
+
+void GamepadConfig::OnMultipleJoysticksToggle(bool on) {
+    if (ignoreCallbacks || on == *Config::multipleJoysticks) return;
+    Config::ToggleMultipleJoysticks();
+    // The bindings name one stick's axes or several's: none of them fits the other setting.
+    ClearAll();
+}
+
+void GamepadConfig::OnThrottleSelect(int index) {
+    if (ignoreCallbacks || index < 0 || index > int(ThrottleAction::ForwardOnly)) return;
+    Config::SetThrottle(index);
+}
+
+void GamepadConfig::OnControllerSelect(int index) {
+    if (ignoreCallbacks || index < 0 || index > int(Config::ControllerType::Gamepad)) return;
+    if (!Config::SetController(Config::ControllerType(index))) return;
+    UpdateUiOnControllerChange();
+    AddControlButtons();
+}
+
+void GamepadConfig::OnVirtualJoystickToggle(bool) {
+    if (ignoreCallbacks) return;
+    Toggle* right = stickInRightHandToggle.get();
+    Config::SetVirtualPrimaryTriggerOnRight(right && right->isOn());
+}
+
+void GamepadConfig::OnGripSensitivityChanged(float value) {
+    if (!ignoreCallbacks) Config::SetGripSensitivity(value);
+}
+
+void GamepadConfig::OnMaxDeflectionChanged(float value) {
+    if (!ignoreCallbacks) Config::SetVirtualMaxDeflection(value);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The controls screen of the main menu: one row per control of the active scheme with what it is
-// bound to; clicking a row opens the capture dialog to rebind it. The pad scheme's options (split
-// axes) and a reset to the scheme's defaults sit beside the rows.
+// bound to; clicking a row opens the capture dialog to rebind it. The scheme list (with a headset),
+// the pad scheme's options (split axes, several sticks, throttle), the virtual stick's options
+// and a reset to the scheme's defaults sit beside the rows.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "platform/engine/scene/TemplateRef.h"
 
 namespace plat {
+class ListView;
+class Slider;
+class Text;
 class Toggle;
 class Transform;
 }  // namespace plat
@@ -23,7 +27,14 @@ public:
     KORVANE_COMPONENT(GamepadConfig)
 
     plat::Ref<plat::GameObject> chooseControlDialog;
-    plat::Ref<plat::Toggle> splitAxesToggle;
+    plat::Ref<plat::GameObject> correctionDialog;  // lists stuck axes and buttons to ignore
+    plat::Ref<plat::Toggle> splitAxesToggle, multipleJoysticksToggle;
+    plat::Ref<plat::ListView> controllerList;  // entry index = scheme value; shown only with a headset
+    plat::Ref<plat::ListView> throttleList;   // entry index = throttle value
+    plat::Ref<plat::GameObject> gamepadOptions, virtualControlOptions, virtualControlMapping, axisPanel;
+    plat::Ref<plat::Text> desktopMappingExplanation;
+    plat::Ref<plat::Toggle> stickInLeftHandToggle, stickInRightHandToggle;
+    plat::Ref<plat::Slider> gripSlider, deflectionSlider;
     plat::Ref<plat::Transform> axisList;  // parent of the rows
     plat::TemplateRef controlButton;      // the row
     // Columns the shown rows fill in turn, rowsPerColumn each (the last takes the rest); without
@@ -42,7 +53,17 @@ public:
     // The dialog closes and the screen returns, with nothing changed.
     void CancelChooseControlDialog();
     void OnResetPressed();
+    // The screen gives way to the stuck-controls dialog.
+    void OnCorrectionPressed();
     void OnSplitAxesToggle(bool on);
+    void OnMultipleJoysticksToggle(bool on);
+    void OnThrottleSelect(int index);
+    void OnControllerSelect(int index);
+    void OnVirtualJoystickToggle(bool on);
+    void OnGripSensitivityChanged(float value);
+    void OnMaxDeflectionChanged(float value);
+    // Shows the options and rows the active scheme has.
+    void UpdateUiOnControllerChange();
 
     void Awake() override;
     void Start() override;
@@ -50,4 +71,5 @@ public:
 private:
     void ShowRows();
     void ClearAll();
+    void StoreWholeList();
 };

@@ -1,3 +1,4 @@
+#include "cockpit/pointer/LaserPointer.h"
 #include "cockpit/pointer/InputSelector.h"
 
 #include <algorithm>
@@ -112,6 +113,7 @@ void InputSelector::Update() {
     Ray ray;
     Transform* cursor = laserCursor.get();
     bool touch = false;
+    LaserPointer::BeamBehaviour beam = LaserPointer::BeamBehaviour::OnWhenHitTarget;
     Vector3 pokePoint;
     float maxDistance = std::numeric_limits<float>::max();
     Mode active = preferred;
@@ -123,6 +125,7 @@ void InputSelector::Update() {
         haveRay = true;
         ray = Ray(eye->position(), eye->forward());
         cursor = gaze;
+        beam = LaserPointer::BeamBehaviour::Off;
     };
 
     // 2. The preferred mode, when it can serve.
@@ -135,6 +138,7 @@ void InputSelector::Update() {
                         ray = Ray(t->position(), t->forward());
                         cursor = gaze;
                         if (gazePointer) gazePointer->SetHideByDefault(false);
+                        beam = LaserPointer::BeamBehaviour::Off;
                     }
                 }
             }
@@ -162,6 +166,7 @@ void InputSelector::Update() {
                 if (module) maxDistance = module->pokeReleaseDistance;
                 rightHandActive = best->hand == XRHandedness::Right;
                 touch = true;
+                beam = LaserPointer::BeamBehaviour::Off;
             }
             break;
         }
@@ -243,6 +248,14 @@ void InputSelector::Update() {
         module->SetPressed(Input::GetMouseButton(0));
     }
 
+    if (LaserPointer* laser = laserPointer.get()) {
+        laser->laserBeamBehavior = beam;
+        if (haveRay && beam != LaserPointer::BeamBehaviour::Off)
+            laser->SetRay(ray);
+        else
+            laser->ClearRay();
+    }
+
     // 7. Announce a change.
     if (active == previouslyActive) return;
     previouslyActive = active;
@@ -261,6 +274,7 @@ void InputSelector::Register(plat::TypeRegistry& types) {
         t.Field("leftHandAnchor", &InputSelector::leftHandAnchor);
         t.Field("rightHandAnchor", &InputSelector::rightHandAnchor);
         t.Field("laserCursor", &InputSelector::laserCursor);
+        t.Field("laserPointer", &InputSelector::laserPointer);
         t.Field("inputModule", &InputSelector::inputModule);
         t.Field("gazePointer", &InputSelector::gazePointer);
     });

@@ -14,6 +14,7 @@ namespace plat {
 class PointerInputModule;
 }
 class FingerTipPoke;
+class LaserPointer;
 class GazePointerVisibility;
 class LockedMouseCursor;
 class IsSceneLoading;
@@ -27,6 +28,7 @@ public:
     plat::Ref<plat::Transform> leftHandAnchor;   // the controllers' anchors in the rig (scene)
     plat::Ref<plat::Transform> rightHandAnchor;
     plat::Ref<plat::Transform> laserCursor;      // the cursor of hand and controller rays (scene)
+    plat::Ref<LaserPointer> laserPointer;         // the beam of hand and controller rays (scene)
     plat::Ref<plat::PointerInputModule> inputModule;  // found at start
     plat::Ref<IsSceneLoading> isSceneLoading;         // found at start
     plat::Ref<GazePointerVisibility> gazePointer;     // found at start, again when lost

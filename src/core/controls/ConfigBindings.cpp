@@ -62,14 +62,37 @@ struct PadRow {
     bool inverted;
 };
 
+// The two half axes a full axis splits into, the one that reads its negative side first.
+struct SplitPair {
+    SC full, negative, positive;
+};
+constexpr SplitPair kSplitPairs[] = {{SC::Pitch, SC::PitchUp, SC::PitchDown},
+                                     {SC::Yaw, SC::YawLeft, SC::YawRight},
+                                     {SC::Roll, SC::RollLeft, SC::RollRight},
+                                     {SC::Speed, SC::SpeedDown, SC::SpeedUp},
+                                     {SC::CursorVertical, SC::CursorDown, SC::CursorUp},
+                                     {SC::CursorHorizontal, SC::CursorLeft, SC::CursorRight}};
+
+// The tables name the first stick's axes and buttons and full axes. With several sticks they name
+// the first stick's as that setting does, and with split axes each full axis's row also binds its
+// two halves, so the defaults fly whichever way the options are set.
 void ApplyPadRows(std::initializer_list<PadRow> rows) {
+    const bool several = *Config::multipleJoysticks;
     for (const PadRow& r : rows) {
         if (r.axis > 0) {
-            Config::UpdateControlData(Config::gamepadControlData,
-                                      ShipControlData(r.control, AxisName(r.axis), r.inverted));
+            const std::string name = several ? "J1 " + AxisName(r.axis) : AxisName(r.axis);
+            Config::UpdateControlData(Config::gamepadControlData, ShipControlData(r.control, name, r.inverted));
+            if (!*Config::useSplitAxes) continue;
+            for (const SplitPair& p : kSplitPairs) {
+                if (p.full != r.control) continue;
+                if (!(*Config::gamepadControlDataByEnum)[size_t(p.positive)]) break;  // not listed here
+                Config::UpdateControlData(Config::gamepadControlData, ShipControlData(p.positive, name, r.inverted));
+                Config::UpdateControlData(Config::gamepadControlData, ShipControlData(p.negative, name, !r.inverted));
+            }
         } else if (r.button >= 0) {
             Config::UpdateControlData(Config::gamepadControlData,
-                                      ShipControlData(r.control, Button(r.button), r.inverted));
+                                      ShipControlData(r.control, Config::JoystickButton(several ? 1 : 0, r.button),
+                                                      r.inverted));
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // In the controls test flight of the menu: Menu (or the start gesture) brings the menu back.
-#include "cockpit/controls/ToggleTestingOfControls.h"
+#include "missions/menu/ToggleTestingOfControls.h"
 #include "platform/engine/core/Component.h"
 
 class ReactivateMenuByButtonPress : public plat::Behaviour {

@@ -1,6 +1,6 @@
 #include "missions/navcomp/SystemPanel.h"
 
-#include "cockpit/controls/ToggleTestingOfControls.h"
+#include "missions/menu/ToggleTestingOfControls.h"
 #include "flight/Enemy.h"
 #include "flight/damage/Health.h"
 #include "flight/PlayerSingleton.h"
@@ -33,8 +33,9 @@ void SystemPanel::OnDisplayed() {
 }
 
 void SystemPanel::OnReturnToMenu() {
+    // In the menu the tab shows only on the controls' test ship, and leaving it ends the test.
     if (ToggleTestingOfControls* testing = FindObjectOfType<ToggleTestingOfControls>()) {
-        testing->Toggle();
+        if (testing->ship.get()) testing->Toggle();
         return;
     }
     const Scene* scene = SceneManager::GetActiveScene();

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/data/EnumNames.h"
 #include "platform/input/Pose.h"
 
 namespace plat {
 
 enum class XRHandedness { Left, Right };
+KORVANE_ENUM_NAMES(XRHandedness, "Left", "Right")
 enum class XRTrackingConfidence { Low, High };
 enum class XRFinger { Thumb, Index, Middle, Ring, Pinky };
 inline constexpr int kXRFingerCount = 5;
