@@ -16,6 +16,7 @@
 #include "cockpit/displays/TargetMonitor.h"
 #include "cockpit/radar/radar.h"
 #include "core/Config.h"
+#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/weapons/Weapon.h"
 #include "flight/weapons/WeaponSystem.h"
@@ -125,3 +126,23 @@ TEST_F(CockpitE2ETest, TheGazeLocksAnEnemyAheadAndTheInstrumentsShowIt) {
 }
 
 }  // namespace
+
+// A failed mission tells the player why on the shipped ship: the panel comes up with the reason
+// in the cockpit, then the view greys and the game goes back to the menu.
+TEST_F(CockpitE2ETest, AFailedMissionShowsItsReasonInTheCockpit) {
+    Headset::Get().SimulateHeadset(false);
+    NextFrame();
+    ASSERT_TRUE(LoadScene("Deep Space", 200));
+    Frames(2);
+    GameObject* ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    Transform* failed = ship->transform()->Find("MissionFailed");
+    ASSERT_NE(failed, nullptr);
+    GameObject* panel = failed->gameObject();
+    EXPECT_FALSE(panel->activeSelf());
+    ship->GetComponent<PlayerMovement>()->OnMissionFailed("A bomber escaped");
+    Frames(2);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ(Under<Text>(ship, "MissionFailed/Reason")->text(), "A bomber escaped");
+    EXPECT_EQ(Under<Text>(ship, "MissionFailed/Title")->text(), "Mission Failed");
+}
