@@ -1,6 +1,9 @@
 #include "multiplayer/MultiplayerTypes.h"
 
 #include "multiplayer/ConnectionManager.h"
+#include "multiplayer/CreateMatchGui.h"
+#include "multiplayer/JoinMatchGui.h"
+#include "multiplayer/MultiplayerGui.h"
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerScoring.h"
@@ -8,6 +11,9 @@
 
 void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     ConnectionManager::Register(types);
+    MultiplayerGui::Register(types);
+    JoinMatchGui::Register(types);
+    CreateMatchGui::Register(types);
     MultiplayerSceneManager::Register(types);
     MultiplayerEventLog::Register(types);
     MultiplayerScoring::Register(types);

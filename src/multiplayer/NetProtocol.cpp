@@ -24,8 +24,10 @@ const std::vector<std::string>& NetProtocol::LobbyKeys() {
     return keys;
 }
 
-plat::RoomOptions NetProtocol::RoomOptions(int maxPlayers, plat::PropertyTable properties) {
+plat::RoomOptions NetProtocol::RoomOptions(int maxPlayers, plat::PropertyTable properties, bool isPrivate) {
     plat::RoomOptions o;
+    o.codeProperty = kRoomCode;
+    o.isVisible = !isPrivate;
     o.maxPlayers = maxPlayers;
     o.playerTtlMs = kPlayerTtlMs;
     o.emptyRoomTtlMs = kEmptyRoomTtlMs;

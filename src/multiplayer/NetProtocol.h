@@ -27,7 +27,9 @@ public:
     static constexpr int kPlayerTtlMs = 10000;
     static constexpr int kEmptyRoomTtlMs = 20000;
     static const std::vector<std::string>& LobbyKeys();
-    static plat::RoomOptions RoomOptions(int maxPlayers, plat::PropertyTable properties);
+    // The server gives the room its code ("roomcode"); a private room is hidden: not listed, not
+    // joined at random, entered by its code only.
+    static plat::RoomOptions RoomOptions(int maxPlayers, plat::PropertyTable properties, bool isPrivate = false);
 
     // Room property keys.
     static constexpr const char* kCreator = "creator";      // string

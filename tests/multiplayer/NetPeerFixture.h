@@ -14,6 +14,7 @@
 #include "platform/net/MemoryTransport.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/RoomServer.h"
+#include "platform/services/PlatformServices.h"
 #include "support/StartupFixture.h"
 
 namespace test {
@@ -49,10 +50,12 @@ protected:
         return cm;
     }
     // Another game world; its index for On().
-    int AddPeer() {
+    int AddPeer(const std::string& nick = "") {
+        plat::WorldScope back(world());  // a new world makes itself current
         others.push_back(std::make_unique<plat::World>());
         plat::WorldScope scope(*others.back());
         plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/peer" + std::to_string(others.size()) + ".db"));
+        if (!nick.empty()) plat::PlatformServices::Get().SetUserName(nick);
         managers.push_back(Join());
         return int(others.size());
     }
