@@ -127,6 +127,7 @@ void CreateMatchGui::OnCreate() {
         {NetProtocol::kMap, map},
         {NetProtocol::kTime, minutes},
         {NetProtocol::kStartTime, int64_t(plat::WallClock::CurrentNow())},
+        {NetProtocol::kServerStart, NetProtocol::ServerNowMs()},
         {NetProtocol::kFriendlyFire, ff},
         {NetProtocol::kPrivate, isPrivate},
         {NetProtocol::kBots, bots},

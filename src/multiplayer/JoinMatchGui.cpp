@@ -197,6 +197,7 @@ bool JoinMatchGui::CreateBotMatch(const BotRoom& botRoom) {
         {NetProtocol::kMap, botRoom.map},
         {NetProtocol::kTime, plat::Random::Range(5.0f, 20.0f)},
         {NetProtocol::kStartTime, int64_t(plat::WallClock::CurrentNow())},
+        {NetProtocol::kServerStart, NetProtocol::ServerNowMs()},
         {NetProtocol::kFriendlyFire, botRoom.ff},
         {NetProtocol::kPrivate, false},
         {NetProtocol::kBots, botRoom.botCount},

@@ -2,7 +2,10 @@
 
 #include "multiplayer/ConnectionManager.h"
 #include "multiplayer/CreateMatchGui.h"
+#include "multiplayer/IntraMp.h"
 #include "multiplayer/JoinMatchGui.h"
+#include "multiplayer/MapVoting.h"
+#include "multiplayer/MapVotingGui.h"
 #include "multiplayer/MultiplayerGui.h"
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -15,6 +18,9 @@ void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     JoinMatchGui::Register(types);
     CreateMatchGui::Register(types);
     MultiplayerSceneManager::Register(types);
+    MapVoting::Register(types);
+    MapVotingGui::Register(types);
+    IntraMp::Register(types);
     MultiplayerEventLog::Register(types);
     MultiplayerScoring::Register(types);
 }

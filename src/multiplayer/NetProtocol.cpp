@@ -36,6 +36,10 @@ plat::RoomOptions NetProtocol::RoomOptions(int maxPlayers, plat::PropertyTable p
     return o;
 }
 
+int64_t NetProtocol::ServerNowMs() {
+    return int64_t(plat::NetClient::serverTime() * 1000.0);
+}
+
 std::string NetProtocol::BotNameKey(int botId) {
     return "bot " + std::to_string(botId);
 }

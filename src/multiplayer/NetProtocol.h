@@ -38,6 +38,10 @@ public:
     static constexpr const char* kMap = "map";              // string
     static constexpr const char* kTime = "time";            // float minutes
     static constexpr const char* kStartTime = "starttime";  // long, Unix seconds
+    // long, milliseconds of the server's clock: the start every peer reads against that clock,
+    // so a peer's own clock being off moves nobody's end of the match.
+    static constexpr const char* kServerStart = "serverstart";
+    static int64_t ServerNowMs();
     static constexpr const char* kFriendlyFire = "ff";      // bool
     static constexpr const char* kPrivate = "private";      // bool
     static constexpr const char* kBots = "bots";            // int
