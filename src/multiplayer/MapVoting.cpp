@@ -19,7 +19,7 @@ void MapVoting::Register(plat::TypeRegistry& types) {
 }
 
 void MapVoting::Start() {
-    for (const auto& [name, scene] : MapInfo::Get().MapNames()) votesByMap[name] = 0;
+    for (const auto& [name, scene] : MapInfo::Get().MapNames()) votesByMap.try_emplace(name, 0);
     plat::Ref<plat::Object> me(this);
     auto& cb = NetClient::callbacks();
     cb.playerEntered.Add(me, [this](const plat::NetPlayer& p) {

@@ -17,7 +17,8 @@ void MapVotingGui::Start() {
     if (!voting) voting = plat::FindObjectOfType<MapVoting>(true);
     if (!table || !voting) return;
     table->Reset();
-    table->AddTextColumn("Next Map");
+    // The map names get most of the table; the counts are short.
+    table->AddTextColumn("Next Map", plat::TextAlign::Left, {}, 220);
     table->AddTextColumn("Votes", plat::TextAlign::Right, {}, 50);
     table->Initialize();
     table->StartRendering();

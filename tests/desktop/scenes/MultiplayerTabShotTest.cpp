@@ -9,7 +9,11 @@
 #include <filesystem>
 
 #include "multiplayer/NetPeerFixture.h"
+#include "multiplayer/CreateMatchGui.h"
+#include "multiplayer/MapVoting.h"
+#include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/NetProtocol.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/render/Camera.h"
@@ -109,6 +113,33 @@ TEST_F(MultiplayerTabShotTest, TheRoomListAndTheCreateMatchSettingsShow) {
     Capture("mp-create.png");
     EXPECT_EQ(BrightIn("Menu Canvas/Multiplayer/Join/Rooms"), -1) << "the room list makes way";
     EXPECT_GT(BrightIn("Menu Canvas/Multiplayer/Create/Map"), 100) << "the map names";
+}
+
+// A player in a match before launching: the countdown, the room code and the vote for the next
+// map, over the ice field.
+TEST_F(MultiplayerTabShotTest, TheSpectatorViewShowsTheCountdownAndTheVote) {
+    manager->GoOnline();
+    Pump(0.3);
+    NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
+    ASSERT_TRUE(NetClient::CreateRoom("", NetProtocol::RoomOptions(4, {{NetProtocol::kMap, std::string("Ice Field")},
+                                                                       {NetProtocol::kTime, 7.5f},
+                                                                       {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}})));
+    for (int i = 0; i < 300 && !MultiplayerSceneManager::instance; ++i) Pump(0.05);
+    ASSERT_NE(MultiplayerSceneManager::instance, nullptr);
+    Pump(0.1);  // the vote table starts
+    MultiplayerSceneManager::instance->GetComponent<MapVoting>()->Vote("Asteroids");
+    Pump(1.0);
+    Capture("mp-spectator.png");
+    // The panel sits in the middle of the screen: light text on it where the vote table is.
+    int bright = 0;
+    for (int y = h_ / 2 - 60; y < h_ / 2 + 60; ++y)
+        for (int x = w_ / 2 - 140; x < w_ / 2 + 140; ++x) {
+            const unsigned char* px = pixels_ + (size_t(y) * size_t(w_) + size_t(x)) * 3;
+            bright += px[0] + px[1] + px[2] > 500;
+        }
+    EXPECT_GT(bright, 200) << "the maps and their votes";
+    ASSERT_NE(Camera::main(), nullptr) << "the spectator's camera";
+    EXPECT_EQ(MultiplayerSceneManager::instance->GetComponent<MapVoting>()->votesByMap.at("Asteroids"), 1);
 }
 
 }  // namespace
