@@ -117,4 +117,31 @@ TEST_F(MatchFlowE2ETest, CreateJoinByCodeFlyVoteAndGoOnToTheNextMapWithALateJoin
     EXPECT_TRUE(On(late, [] { return NetClient::playerCountInRoom() == 3; }));
 }
 
+// The master drops out during the intermission: the member who becomes master takes the room
+// on to the next map.
+TEST_F(MatchFlowE2ETest, WhenTheMasterLeavesDuringTheIntermissionTheNewMasterLoadsTheNextMap) {
+    const int host = 0, guest = AddPeer("Ash");
+    for (int p : {host, guest}) On(p, [&] { Manager(p)->GoOnline(); });
+    Pump(0.3);
+    On(host, [] {
+        NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
+        return NetClient::CreateRoom("", NetProtocol::RoomOptions(4,
+                                                                  {{NetProtocol::kMap, std::string("Ice Field")},
+                                                                   {NetProtocol::kTime, 0.02f},
+                                                                   {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}}));
+    });
+    Pump(0.2, 1.0 / 30);
+    const std::string room = On(host, [] { return NetClient::roomName(); });
+    On(guest, [&] { return NetClient::JoinRoom(room); });
+    ASSERT_TRUE(AllIn({host, guest}, "Ice Field"));
+    for (int p : {host, guest}) Match(p)->postMatchDelay = 1;
+    On(guest, [&] { Match(guest)->GetComponent<MapVoting>()->Vote("Asteroids"); });
+    for (double t = 0; t < 6 && ActiveOn(guest) != "IntraMP"; t += 1.0 / 30) Pump(1.0 / 30, 1.0 / 30);
+    ASSERT_EQ(ActiveOn(guest), "IntraMP");
+    net.Sever(links[0], 0, 0);  // the old master is gone before its second in the intermission is up
+    for (double t = 0; t < 4 && ActiveOn(guest) != "Few Asteroids"; t += 0.1) Pump(0.1, 1.0 / 30);
+    EXPECT_EQ(ActiveOn(guest), "Few Asteroids");
+    EXPECT_TRUE(On(guest, [] { return NetClient::isMasterClient(); }));
+}
+
 }  // namespace
