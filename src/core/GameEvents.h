@@ -77,4 +77,6 @@ public:
     plat::Event<AI_FollowPath*> aiPathComplete;
     plat::Event<AI_TurnTo*> aiTurnComplete;
     plat::Event<> returningToMenu;  // the menu scene is loading in place of the mission's
+    plat::Event<> matchEntered;     // a match room was joined or created online: no mission is flown
+    plat::Event<> leavingMatch;     // the player chose to leave the match for the menu
 };

@@ -5,7 +5,8 @@
 
 class MultiplayerUtils {
 public:
-    // Not available yet: logged as an error, nothing happens.
+    // The player leaves the match for the menu: the match is not rejoined after a later drop
+    // (GameEvents' leavingMatch), the room is left for the lobby, then the menu loads.
     static void ReturnToMenu();
     // The pilot's shown name. Room nicknames and bot names come with the match flow; until then
     // every pilot is "Pilot " + id. Names from peers are markup-unsafe: escape before showing.

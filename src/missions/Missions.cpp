@@ -392,6 +392,9 @@ void Missions::ListenToGameEvents() {
     subs.push_back(ev.returningToMenu.Add([this, mine] {
         if (mine()) LeftForMenu();
     }));
+    subs.push_back(ev.matchEntered.Add([this, mine] {
+        if (mine()) ClearCurrentMission();
+    }));
 }
 
 void Missions::OnDock() {

@@ -7,6 +7,7 @@
 #include "multiplayer/NetProtocol.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/data/Format.h"
+#include "platform/net/NetClient.h"
 
 double MatchClock::EndFromRoom(const plat::PropertyTable& room, double now) {
     int64_t start = 0;
@@ -22,9 +23,16 @@ double MatchClock::EndFromRoom(const plat::PropertyTable& room, double now) {
 
 void MatchClock::Begin(const plat::PropertyTable& room) {
     matchEndTime = EndFromRoom(room, plat::WallClock::CurrentNow());
+    int64_t serverStartMs = 0;
+    float minutes = 0;
+    onServerClock = room.count(NetProtocol::kServerStart) && room.count(NetProtocol::kTime) &&
+                    MyUtils::TryGetHashtableValue(room, NetProtocol::kServerStart, serverStartMs) &&
+                    MyUtils::TryGetHashtableValue(room, NetProtocol::kTime, minutes);
+    if (onServerClock) serverEndTime = double(serverStartMs) / 1000.0 + double(minutes) * 60.0;
 }
 
 double MatchClock::Remaining() const {
+    if (onServerClock) return serverEndTime - plat::NetClient::serverTime();
     return matchEndTime - plat::WallClock::CurrentNow();
 }
 

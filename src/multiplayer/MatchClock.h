@@ -11,10 +11,14 @@ public:
     static constexpr double kDefaultMinutes = 10;
 
     double matchEndTime = 0;  // Unix seconds, UTC
+    // The end on the server's clock (seconds), when the room gave its start on that clock.
+    bool onServerClock = false;
+    double serverEndTime = 0;
 
     // From the room's "starttime" and "time" (minutes); without both, ten minutes from `now`.
     static double EndFromRoom(const plat::PropertyTable& room, double now);
-    // Starts counting for the room, from the world's wall clock.
+    // Starts counting for the room: against the server's clock when the room has "serverstart"
+    // and "time", else against the world's wall clock.
     void Begin(const plat::PropertyTable& room);
 
     double Remaining() const;  // seconds left; negative once the end has passed

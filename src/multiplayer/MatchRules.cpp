@@ -25,8 +25,9 @@ bool MatchRules::ClearRoomForMapChange(const std::vector<plat::GameObject*>& bot
 }
 
 plat::PropertyTable MatchRules::MapChangeProperties(int64_t nowUnixSeconds, const std::string& winnerMap,
-                                                    bool botRoom) {
+                                                    bool botRoom, int64_t serverNowMs) {
     plat::PropertyTable p{{NetProtocol::kStartTime, nowUnixSeconds}, {NetProtocol::kMap, winnerMap}};
+    if (serverNowMs > 0) p[NetProtocol::kServerStart] = serverNowMs;
     if (botRoom) p[NetProtocol::kTime] = NetProtocol::kBotRoomMatchMinutes;
     return p;
 }

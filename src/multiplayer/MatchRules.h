@@ -23,6 +23,6 @@ public:
     // What the master writes at the end of a match: the new start, the vote winner, and in a
     // bot room a ten-minute match.
     static plat::PropertyTable MapChangeProperties(int64_t nowUnixSeconds, const std::string& winnerMap,
-                                                   bool botRoom);
+                                                   bool botRoom, int64_t serverNowMs = 0);
     static bool IsBotRoom(const plat::PropertyTable& room);
 };

@@ -1,6 +1,12 @@
 #include "multiplayer/MultiplayerTypes.h"
 
 #include "multiplayer/ConnectionManager.h"
+#include "multiplayer/CreateMatchGui.h"
+#include "multiplayer/IntraMp.h"
+#include "multiplayer/JoinMatchGui.h"
+#include "multiplayer/MapVoting.h"
+#include "multiplayer/MapVotingGui.h"
+#include "multiplayer/MultiplayerGui.h"
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerScoring.h"
@@ -8,7 +14,13 @@
 
 void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     ConnectionManager::Register(types);
+    MultiplayerGui::Register(types);
+    JoinMatchGui::Register(types);
+    CreateMatchGui::Register(types);
     MultiplayerSceneManager::Register(types);
+    MapVoting::Register(types);
+    MapVotingGui::Register(types);
+    IntraMp::Register(types);
     MultiplayerEventLog::Register(types);
     MultiplayerScoring::Register(types);
 }

@@ -24,14 +24,20 @@ const std::vector<std::string>& NetProtocol::LobbyKeys() {
     return keys;
 }
 
-plat::RoomOptions NetProtocol::RoomOptions(int maxPlayers, plat::PropertyTable properties) {
+plat::RoomOptions NetProtocol::RoomOptions(int maxPlayers, plat::PropertyTable properties, bool isPrivate) {
     plat::RoomOptions o;
+    o.codeProperty = kRoomCode;
+    o.isVisible = !isPrivate;
     o.maxPlayers = maxPlayers;
     o.playerTtlMs = kPlayerTtlMs;
     o.emptyRoomTtlMs = kEmptyRoomTtlMs;
     o.customProperties = std::move(properties);
     o.lobbyProperties = LobbyKeys();
     return o;
+}
+
+int64_t NetProtocol::ServerNowMs() {
+    return int64_t(plat::NetClient::serverTime() * 1000.0);
 }
 
 std::string NetProtocol::BotNameKey(int botId) {

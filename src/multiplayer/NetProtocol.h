@@ -27,7 +27,9 @@ public:
     static constexpr int kPlayerTtlMs = 10000;
     static constexpr int kEmptyRoomTtlMs = 20000;
     static const std::vector<std::string>& LobbyKeys();
-    static plat::RoomOptions RoomOptions(int maxPlayers, plat::PropertyTable properties);
+    // The server gives the room its code ("roomcode"); a private room is hidden: not listed, not
+    // joined at random, entered by its code only.
+    static plat::RoomOptions RoomOptions(int maxPlayers, plat::PropertyTable properties, bool isPrivate = false);
 
     // Room property keys.
     static constexpr const char* kCreator = "creator";      // string
@@ -36,6 +38,10 @@ public:
     static constexpr const char* kMap = "map";              // string
     static constexpr const char* kTime = "time";            // float minutes
     static constexpr const char* kStartTime = "starttime";  // long, Unix seconds
+    // long, milliseconds of the server's clock: the start every peer reads against that clock,
+    // so a peer's own clock being off moves nobody's end of the match.
+    static constexpr const char* kServerStart = "serverstart";
+    static int64_t ServerNowMs();
     static constexpr const char* kFriendlyFire = "ff";      // bool
     static constexpr const char* kPrivate = "private";      // bool
     static constexpr const char* kBots = "bots";            // int

@@ -94,7 +94,7 @@ TEST_F(ExitByButtonPressTest, InAMatchTheExitKillsTheOwnShipOrLeaves) {
 
     plat::GameObject::Create("Spectator")->AddComponent<ExitByButtonPress>()->ReturnToMenu();
     EXPECT_TRUE(log.Contains("MultiplayerUtils.ReturnToMenu"));
-    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 0);
+    EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 1);
 }
 
 }  // namespace

@@ -276,12 +276,15 @@ TEST_F(PlayerShipTest, ADeathReachesTheMissionThenTheScoreThenTheDeathSequence) 
 TEST_F(PlayerShipTest, KilledInAMatchSpectatesAfterFourSeconds) {
     MultiplayerSceneManager::inMultiplayer = true;
     auto* match = GameObject::Create("Match")->AddComponent<MultiplayerSceneManager>();
+    GameObject* view = GameObject::Create("Spectator View");
+    view->SetActive(false);
+    match->spectator = view;
     pm->OnPlayerKilled();
     EXPECT_TRUE(match->IsInvoking("Spectate"));
     Seconds(3.9f, 0.01f);
-    EXPECT_FALSE(log.Contains("MultiplayerSceneManager.Spectate"));
+    EXPECT_FALSE(view->activeSelf());
     Seconds(0.2f, 0.01f);
-    EXPECT_EQ(log.Count("MultiplayerSceneManager.Spectate on 'Match'"), 1);
+    EXPECT_TRUE(view->activeSelf()) << "the spectator view";
     Seconds(1, 0.05f);
     EXPECT_EQ(fader->fadeMaterial.color().a, 1);
     EXPECT_EQ(log.Count("GameFlow.ReturnToMenu"), 0);

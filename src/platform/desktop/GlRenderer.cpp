@@ -33,6 +33,8 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
 
@@ -344,6 +346,10 @@ void GlRenderer::CollectGraphics(Transform& t) {
         AddTable(*table, flat_);
     if (const ListView* list = go->GetComponent<ListView>(); list && list->isActiveAndEnabled())
         AddListView(*list, flat_);
+    if (const ListBox* list = go->GetComponent<ListBox>(); list && list->isActiveAndEnabled())
+        AddListBox(*list, flat_);
+    if (const Slider* slider = go->GetComponent<Slider>(); slider && slider->isActiveAndEnabled())
+        AddSlider(*slider, flat_);
     if (const LineRenderer* line = go->GetComponent<LineRenderer>(); line && line->isActiveAndEnabled() && textCamera_) {
         const size_t from = flat_.size();
         EffectGeometry::AddLine(*line, textCamera_->transform()->position(), flat_);
@@ -451,6 +457,55 @@ void GlRenderer::AddBar(const ProgressBar& bar, std::vector<FlatVertex>& out) {
     };
     add(r.width, {0.55f, 0.7f, 0.8f, 0.18f});
     if (const float f = bar.fraction(); f > 0) add(r.width * f, {0.55f, 0.88f, 1, 0.9f});
+}
+
+void GlRenderer::AddSlider(const Slider& slider, std::vector<FlatVertex>& out) {
+    const RectTransform* rt = slider.rectTransform();
+    if (!rt) return;
+    const Rect r = rt->rect();
+    const Matrix4x4 m = ToDrawn(*rt->transform());
+    // As a progress bar: a faint track and the part up to the value, dimmer when it takes no
+    // presses; a bright handle at the value.
+    const float span = slider.maxValue() - slider.minValue();
+    const float f = span > 0 ? std::clamp((slider.value() - slider.minValue()) / span, 0.0f, 1.0f) : 0.0f;
+    const float dim = slider.interactable ? 1.0f : 0.45f;
+    auto add = [&](float from, float to, float inset, Color k) {
+        const Vector3 a = m.MultiplyPoint3x4({r.xMin() + from, r.y + inset, 0});
+        const Vector3 b = m.MultiplyPoint3x4({r.xMin() + from, r.y + r.height - inset, 0});
+        const Vector3 c = m.MultiplyPoint3x4({r.xMin() + to, r.y + r.height - inset, 0});
+        const Vector3 d = m.MultiplyPoint3x4({r.xMin() + to, r.y + inset, 0});
+        for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, k.r, k.g, k.b, k.a});
+    };
+    const float inset = r.height * 0.3f, handle = r.height * 0.5f;
+    add(0, r.width, inset, {0.55f, 0.7f, 0.8f, 0.18f});
+    if (f > 0) add(0, r.width * f, inset, {0.35f * dim, 0.6f * dim, 0.8f * dim, 0.9f});
+    const float at = std::clamp(r.width * f, handle / 2, r.width - handle / 2);
+    add(at - handle / 2, at + handle / 2, 0, {0.75f * dim, 0.9f * dim, 1.0f * dim, 1});
+}
+
+void GlRenderer::AddListBox(const ListBox& list, std::vector<FlatVertex>& out) {
+    const RectTransform* rt = list.rectTransform();
+    if (!rt || list.items().empty()) return;
+    const Rect r = rt->rect();
+    const Matrix4x4 m = ToDrawn(*rt->transform());
+    const float ppu = PixelsPerUnit(*rt, m);
+    // As a list view: light rows, the selected one on a bar of the selection blue.
+    const Color text{0.93f, 0.93f, 0.93f, 1}, bar{0.2f, 0.42f, 0.7f, 1};
+    const float fontSize = list.itemHeight * 0.6f, margin = list.itemHeight / 6;
+    for (int i = 0; i < int(list.items().size()); ++i) {
+        const Rect row = list.ItemRect(i);
+        if (row.y < r.y - 0.5f) break;
+        if (i == list.selectedIndex()) {
+            const Vector3 a = m.MultiplyPoint3x4({row.xMin(), row.y, 0});
+            const Vector3 b = m.MultiplyPoint3x4({row.xMin(), row.yMax(), 0});
+            const Vector3 c = m.MultiplyPoint3x4({row.xMax(), row.yMax(), 0});
+            const Vector3 d = m.MultiplyPoint3x4({row.xMax(), row.y, 0});
+            for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, bar.r, bar.g, bar.b, bar.a});
+        }
+        const TextBlock block{list.items()[size_t(i)], noRuns_, m, Rect{row.x + margin, row.y, row.width - 2 * margin, row.height},
+                              fontSize, TextAnchor::MiddleLeft, text, Color::white(), false, false, true};
+        text_->Append(block, ppu, out);
+    }
 }
 
 void GlRenderer::AddTable(const Table& table, std::vector<FlatVertex>& out) {

@@ -37,6 +37,8 @@ class Graphic;
 class ProgressBar;
 class RectTransform;
 class ListView;
+class ListBox;
+class Slider;
 class Table;
 class Transform;
 
@@ -68,6 +70,8 @@ private:
     void AddTable(const Table& table, std::vector<FlatVertex>& out);
     void AddBar(const ProgressBar& bar, std::vector<FlatVertex>& out);
     void AddListView(const ListView& list, std::vector<FlatVertex>& out);
+    void AddListBox(const ListBox& list, std::vector<FlatVertex>& out);
+    void AddSlider(const Slider& slider, std::vector<FlatVertex>& out);
     // How many screen pixels one unit of this rectangle's space covers, where its centre is.
     float PixelsPerUnit(const RectTransform& rt, const Matrix4x4& toDrawn) const;
     // From a graphic's local space to what is drawn: the overlay's pixels, or the eye's space.

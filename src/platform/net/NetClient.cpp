@@ -272,6 +272,18 @@ bool NetClient::JoinRoom(std::string_view name) {
     return true;
 }
 
+bool NetClient::JoinRoomByCode(int code) {
+    NetClient& c = Get();
+    Session& s = *c.s_;
+    if (s.state != State::ConnectedToMaster) {
+        Log::Error("NetClient: cannot join a room: not connected to the room service");
+        return false;
+    }
+    s.state = State::Joining;
+    c.Send(NetOp::JoinByCode, JoinByCodeMsg{code});
+    return true;
+}
+
 bool NetClient::JoinRandomRoom(const PropertyTable& filter, int maxPlayers) {
     NetClient& c = Get();
     Session& s = *c.s_;
@@ -896,6 +908,7 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
                     s.callbacks.createRoomFailed.Raise(m.cause, m.message);
                     break;
                 case NetOp::JoinRoom:
+                case NetOp::JoinByCode:
                     s.callbacks.joinRoomFailed.Raise(m.cause, m.message);
                     break;
                 case NetOp::JoinRandom:

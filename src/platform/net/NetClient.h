@@ -71,6 +71,9 @@ public:
     static bool CreateRoom(std::string_view name);
     static bool CreateRoom(std::string_view name, const RoomOptions& options);
     static bool JoinRoom(std::string_view name);
+    // By the code the server gave the room (RoomOptions::codeProperty); a failure comes as
+    // joinRoomFailed.
+    static bool JoinRoomByCode(int code);
     static bool JoinRandomRoom(const PropertyTable& filter = {}, int maxPlayers = 0);
     // Back into the room we dropped out of, reconnecting first when the link is gone.
     static bool ReconnectAndRejoin();

@@ -51,6 +51,8 @@ const char* NetFrame::OpName(NetOp op) {
             return "Ping";
         case NetOp::Rejoin:
             return "Rejoin";
+        case NetOp::JoinByCode:
+            return "JoinByCode";
         case NetOp::Welcome:
             return "Welcome";
         case NetOp::RoomList:

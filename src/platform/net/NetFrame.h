@@ -30,6 +30,8 @@ enum class NetOp : uint8_t {
     Ping,
     // A rejoin with the long token; JoinRoom's rejoin form is refused.
     Rejoin,
+    // A join by the room code the server gave the room, the only way into a hidden room.
+    JoinByCode,
     // Server to client; Rpc, Instantiate, Destroy, Stream and LoadLevel are relayed as they are.
     Welcome = 64,
     RoomList,

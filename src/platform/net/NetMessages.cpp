@@ -96,11 +96,20 @@ void RoomOptions::Write(WireWriter& w) const {
     w.Bool(isVisible);
     w.Properties(customProperties);
     w.StringList(lobbyProperties);
+    if (!codeProperty.empty()) w.String(codeProperty);
 }
 bool RoomOptions::Read(WireReader& r) {
+    codeProperty.clear();
     return NonNegative(r, maxPlayers) && NonNegative(r, playerTtlMs) && NonNegative(r, emptyRoomTtlMs) &&
            r.Bool(isOpen) && r.Bool(isVisible) && r.Properties(customProperties, kMaxNameBytes) &&
-           r.StringList(lobbyProperties, kMaxNameBytes);
+           r.StringList(lobbyProperties, kMaxNameBytes) && (r.AtEnd() || Name(r, codeProperty));
+}
+
+void JoinByCodeMsg::Write(WireWriter& w) const {
+    w.I32(code);
+}
+bool JoinByCodeMsg::Read(WireReader& r) {
+    return NonNegative(r, code);
 }
 
 void CreateRoomMsg::Write(WireWriter& w) const {

@@ -58,6 +58,10 @@ struct RoomOptions {
     bool isVisible = true;
     PropertyTable customProperties;
     std::vector<std::string> lobbyProperties;
+    // Non-empty: the server gives the room a six-digit code no other room of its version and
+    // region has, and stores it (an int) under this key, which only the server writes. Last on
+    // the wire and optional there, so a create of the older form still reads.
+    std::string codeProperty;
     void Write(WireWriter& w) const;
     bool Read(WireReader& r);
 };
@@ -94,6 +98,13 @@ struct RejoinTokenMsg {
     std::string roomName;
     int actor = 0;
     RejoinToken token;
+    void Write(WireWriter& w) const;
+    bool Read(WireReader& r);
+};
+
+// Joins the room with that code, hidden (not visible) or not.
+struct JoinByCodeMsg {
+    int code = 0;
     void Write(WireWriter& w) const;
     bool Read(WireReader& r);
 };

@@ -57,6 +57,8 @@ const char* NetRefusalName(NetRefusal r) {
             return "limit reached";
         case NetRefusal::OverBudget:
             return "memory budget reached";
+        case NetRefusal::BadRoomCode:
+            return "bad room code";
         case NetRefusal::BadRejoin:
             return "rejoin refused";
         case NetRefusal::Count:
@@ -157,6 +159,8 @@ void RoomServer::RunTimers() {
     for (NetPeerId id : silent) CloseLink(id, "no hello in time");
     std::erase_if(addresses_,
                   [&](const auto& kv) { return now_ - kv.second.windowStart >= limits_.rejoinWindow; });
+    std::erase_if(codeMisses_,
+                  [&](const auto& kv) { return now_ - kv.second.windowStart >= limits_.roomCodeWindow; });
     // Members whose time to live ran out, and rooms empty for too long.
     for (size_t i = 0; i < rooms_.size();) {
         Room& room = *rooms_[i];
@@ -322,6 +326,8 @@ void RoomServer::Handle(NetPeerId id, Peer& p, NetOp op, WireReader& r) {
             return OnJoinRandom(id, p, r);
         case NetOp::Rejoin:
             return OnRejoin(id, p, r);
+        case NetOp::JoinByCode:
+            return OnJoinByCode(id, p, r);
         default:
             break;
     }
@@ -445,6 +451,10 @@ void RoomServer::OnCreate(NetPeerId id, Peer& p, WireReader& r) {
     o.playerTtlMs = std::min(o.playerTtlMs, limits_.maxTtlMs);
     o.emptyRoomTtlMs = std::min(o.emptyRoomTtlMs, limits_.maxTtlMs);
     room->created = now_;
+    if (!o.codeProperty.empty()) {
+        room->code = UniqueRoomCode(room->key);
+        o.customProperties.insert_or_assign(o.codeProperty, PropertyValue(room->code));
+    }
     Room& ref = *room;
     rooms_.push_back(std::move(room));
     Note(false, Format("RoomServer: {0} created room \"{1}\"", Who(id, p), LogSafe(ref.name)));
@@ -456,6 +466,8 @@ void RoomServer::OnJoin(NetPeerId id, Peer& p, WireReader& r) {
     if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "JoinRoom");
     if (p.room) return Fail(id, NetOp::JoinRoom, NetFailure::AlreadyInRoom, "already in a room");
     Room* room = FindRoom(p.key, m.name);
+    // A hidden room is entered by its code only; by name it is not there.
+    if (room && !room->options.isVisible && !m.rejoin) room = nullptr;
     if (!room) return Fail(id, NetOp::JoinRoom, NetFailure::GameDoesNotExist, "no room \"" + m.name + "\"");
     // The short token of the first wire form could be guessed: such a rejoin counts as a
     // failed one.
@@ -530,6 +542,54 @@ void RoomServer::RejoinFailed(NetPeerId id, Peer& p, Member* seat, const std::st
     bool last = ++p.rejoinFailures >= limits_.rejoinFailuresPerPeer;
     Refuse(id, p, NetRefusal::BadRejoin, why);
     if (last) CloseLink(id, "too many failed rejoins");
+}
+
+int RoomServer::UniqueRoomCode(const std::string& key) {
+    for (;;) {
+        // From the operating system's random source: a hidden room's code is its lock.
+        const RejoinToken t = RejoinToken::Generate();
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v = v << 8 | t.bytes[size_t(i)];
+        const int code = 100000 + int(v % 900000u);
+        bool taken = false;
+        for (const auto& room : rooms_) taken |= room->key == key && room->code == code;
+        if (!taken) return code;
+    }
+}
+
+void RoomServer::OnJoinByCode(NetPeerId id, Peer& p, WireReader& r) {
+    JoinByCodeMsg m;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "JoinByCode");
+    if (p.room) return Fail(id, NetOp::JoinByCode, NetFailure::AlreadyInRoom, "already in a room");
+    if (now_ - p.codeWindowStart >= limits_.roomCodeWindow) {
+        p.codeWindowStart = now_;
+        p.codeMisses = 0;
+    }
+    CodeMisses* addr = nullptr;
+    if (!p.address.empty()) {
+        addr = &codeMisses_[p.address];
+        if (addr->misses == 0) addr->windowStart = now_;
+    }
+    if (p.codeMisses >= limits_.roomCodeMissesPerPeer ||
+        (addr && addr->misses >= limits_.roomCodeMissesPerAddress)) {
+        Fail(id, NetOp::JoinByCode, NetFailure::InvalidOperation, "too many wrong room codes: wait a minute");
+        return Refuse(id, p, NetRefusal::BadRoomCode, "too many wrong room codes");
+    }
+    Room* room = nullptr;
+    for (const auto& each : rooms_) {
+        if (each->key == p.key && each->code != 0 && each->code == m.code) room = each.get();
+    }
+    if (!room) {
+        ++p.codeMisses;
+        if (addr) ++addr->misses;
+        Fail(id, NetOp::JoinByCode, NetFailure::GameDoesNotExist, Format("no room with code {0}", m.code));
+        return Refuse(id, p, NetRefusal::BadRoomCode, Format("code {0}", m.code));
+    }
+    if (!room->options.isOpen) return Fail(id, NetOp::JoinByCode, NetFailure::GameClosed, "the room is closed");
+    if (int(room->members.size()) >= room->options.maxPlayers) {
+        return Fail(id, NetOp::JoinByCode, NetFailure::GameFull, "the room is full");
+    }
+    EnterRoom(id, p, *room, Seat(*room), false);
 }
 
 void RoomServer::OnJoinRandom(NetPeerId id, Peer& p, WireReader& r) {
@@ -813,6 +873,10 @@ void RoomServer::OnSetProperties(NetPeerId id, Peer& p, Room& room, WireReader& 
     }
     if (m.targetActor != 0 && m.targetActor != p.actor) {
         return Refuse(id, p, NetRefusal::ForeignProperties, Format("actor {0}", m.targetActor));
+    }
+    // The room code is the server's: a member writing it could take another room's code.
+    if (m.targetActor == 0 && !room.options.codeProperty.empty() && m.properties.count(room.options.codeProperty)) {
+        return Refuse(id, p, NetRefusal::ForeignProperties, "the room code");
     }
     PropertyTable& target = m.targetActor ? room.members[p.actor].properties : room.options.customProperties;
     size_t added = 0;

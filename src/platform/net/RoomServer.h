@@ -32,6 +32,7 @@ enum class NetRefusal : uint8_t {
     Limit,              // too many objects, buffered calls, properties or rooms
     OverBudget,         // past the memory budget of the room, the member or the server
     BadRejoin,          // a rejoin with a wrong token, for a missing member, or too many tries
+    BadRoomCode,        // a join by a room code no room has, or too many of them
     Count
 };
 const char* NetRefusalName(NetRefusal r);
@@ -90,6 +91,12 @@ public:
         int rejoinFailuresPerSeat = 16;
         int rejoinFailuresPerAddress = 32;
         double rejoinWindow = 5;
+        // Joins by a code no room has: past these a peer, and an address, are refused every
+        // join by code for the rest of `roomCodeWindow`, the right code included, so the
+        // 900,000 codes cannot be tried to find a hidden room.
+        int roomCodeMissesPerPeer = 5;
+        int roomCodeMissesPerAddress = 20;
+        double roomCodeWindow = 60;
     };
 
     explicit RoomServer(NetTransport& transport) : RoomServer(transport, Limits{}) {}
@@ -156,6 +163,7 @@ private:
         std::map<int, Object> objects;
         double emptySince = -1;
         double created = 0;
+        int code = 0;  // 0: none
         NetPeerId creatorPeer = 0;
         std::string creatorAddress;
     };
@@ -170,12 +178,18 @@ private:
         double connectedAt = 0;
         double strikes = 0, strikesAt = 0;
         int rejoinFailures = 0;
+        int codeMisses = 0;
+        double codeWindowStart = 0;
         bool listPending = false;
         double nextListAt = 0;
         bool overloaded = false;  // its queue passed the budget: dropped at the end of the update
     };
     struct AddressRecord {
         int rejoinFailures = 0;
+        double windowStart = 0;
+    };
+    struct CodeMisses {
+        int misses = 0;  // joins by a code no room had
         double windowStart = 0;
     };
 
@@ -187,6 +201,8 @@ private:
     void OnCreate(NetPeerId id, Peer& p, WireReader& r);
     void OnJoin(NetPeerId id, Peer& p, WireReader& r);
     void OnJoinRandom(NetPeerId id, Peer& p, WireReader& r);
+    void OnJoinByCode(NetPeerId id, Peer& p, WireReader& r);
+    int UniqueRoomCode(const std::string& key);
     void OnRejoin(NetPeerId id, Peer& p, WireReader& r);
     void RejoinFailed(NetPeerId id, Peer& p, Member* seat, const std::string& why);
     void OnSetProperties(NetPeerId id, Peer& p, Room& room, WireReader& r);
@@ -244,6 +260,7 @@ private:
     std::unordered_map<NetPeerId, Peer> peers_;
     std::vector<std::unique_ptr<Room>> rooms_;
     std::unordered_map<std::string, AddressRecord> addresses_;
+    std::unordered_map<std::string, CodeMisses> codeMisses_;  // by address
     std::array<int, size_t(NetRefusal::Count)> refusals_{};
     std::vector<uint8_t> out_, scratch_;
     std::vector<NetPeerId> overloaded_;

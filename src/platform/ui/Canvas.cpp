@@ -103,6 +103,11 @@ void Canvas::OnDisable() {
     if (UiSystem* ui = UiSystem::Of(this)) ui->Remove(this);
 }
 
+void Canvas::OnDestroy() {
+    // However it goes, a destroyed canvas leaves the list the UI walks every frame.
+    if (UiSystem* ui = UiSystem::Of(this)) ui->Remove(this);
+}
+
 void Canvas::Register(TypeRegistry& types) {
     plat::Register<Canvas>(types, &Canvas::DescribeFields);
 }

@@ -53,6 +53,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace plat

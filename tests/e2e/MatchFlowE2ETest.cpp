@@ -1,0 +1,147 @@
+// A match from creation to the next map, in one process: a room server and three game worlds
+// over the in-memory transport. The host creates a room with a code, a player joins by it, both
+// fly the map, the vote picks the next one, the match ends on the server's clock, the room goes
+// through the intermission to the voted map, and a late joiner arrives with the scene and what
+// the room buffered. Forged calls (a vote for someone else, an end of the match from a player)
+// change nothing.
+#include <gtest/gtest.h>
+
+#include "multiplayer/CreateMatchGui.h"
+#include "multiplayer/MapVoting.h"
+#include "multiplayer/MultiplayerSceneManager.h"
+#include "multiplayer/NetPeerFixture.h"
+#include "multiplayer/NetProtocol.h"
+#include "multiplayer/RoomProps.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/net/NetView.h"
+
+using plat::NetClient;
+
+namespace {
+
+class MatchFlowE2ETest : public test::NetPeerTest {
+protected:
+    static std::string Active() {
+        plat::Scene* s = plat::SceneManager::GetActiveScene();
+        return s ? s->name() : std::string();
+    }
+    std::string ActiveOn(int p) {
+        return On(p, [] { return Active(); });
+    }
+    MultiplayerSceneManager* Match(int p) {
+        return On(p, []() -> MultiplayerSceneManager* { return MultiplayerSceneManager::instance; });
+    }
+    // Steps until every listed peer shows the scene with its match manager, at most `seconds`.
+    bool AllIn(std::initializer_list<int> ps, const std::string& scene, double seconds = 8) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            bool all = true;
+            for (int p : ps) all = all && ActiveOn(p) == scene && Match(p);
+            if (all) return true;
+            Pump(0.1, 1.0 / 30);
+        }
+        return false;
+    }
+    int Ships(int p) {
+        return On(p, [] { return int(plat::GameObject::FindGameObjectsWithTag("Player").size()); });
+    }
+};
+
+TEST_F(MatchFlowE2ETest, CreateJoinByCodeFlyVoteAndGoOnToTheNextMapWithALateJoiner) {
+    const int host = 0, guest = AddPeer("Ash"), late = AddPeer("Rook");
+    for (int p : {host, guest, late}) On(p, [&] { Manager(p)->GoOnline(); });
+    Pump(0.3);
+    // A three-second match on the ice field, private: only its code brings anyone in.
+    On(host, [] {
+        NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
+        return NetClient::CreateRoom("", NetProtocol::RoomOptions(4,
+                                                                  {{NetProtocol::kMap, std::string("Ice Field")},
+                                                                   {NetProtocol::kTime, 0.05f},
+                                                                   {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}},
+                                                                  true));
+    });
+    Pump(0.2, 1.0 / 30);
+    const int code = On(host, [] { return RoomProps::Int(NetClient::roomProperties(), NetProtocol::kRoomCode); });
+    On(guest, [&] { return NetClient::JoinRoomByCode(code); });
+    ASSERT_TRUE(AllIn({host, guest}, "Ice Field"));
+    for (int p : {host, guest}) {
+        Match(p)->postMatchDelay = 1;  // a scene setting; ten seconds in the shipped scenes
+        EXPECT_TRUE(On(p, [] { return *MultiplayerSceneManager::inMultiplayer; }));
+    }
+    EXPECT_EQ(Ships(host), 0) << "the scene's own ship is gone: everybody spectates first";
+
+    // The guest launches; its ship shows on the host.
+    On(guest, [&] { Match(guest)->DoSpawn(); });
+    Pump(0.3, 1.0 / 30);
+    EXPECT_EQ(Ships(guest), 1);
+    EXPECT_EQ(Ships(host), 1);
+
+    // The guest votes for the station; a vote in the host's name and an end of the match from
+    // the guest are refused.
+    const int hostActor = On(host, [] { return NetClient::localActorNumber(); });
+    On(guest, [&] {
+        auto* view = Match(guest)->GetComponent<plat::NetView>();
+        Match(guest)->GetComponent<MapVoting>()->Vote("Brinthorn");
+        view->RPC("SubmitVote", plat::RpcTarget::MasterClient, {plat::NetValue(hostActor), plat::NetValue(std::string("Asteroids"))});
+        view->RPC("SubmitVote", plat::RpcTarget::MasterClient, {plat::NetValue(NetClient::localActorNumber()), plat::NetValue(std::string("Nowhere"))});
+        view->RPC("Spectate", plat::RpcTarget::AllBuffered, {});
+    });
+    Pump(0.3, 1.0 / 30);
+    const auto votes = [&](int p) { return Match(p)->GetComponent<MapVoting>()->votesByMap; };
+    EXPECT_EQ(votes(host).at("Brinthorn"), 1);
+    EXPECT_EQ(votes(host).at("Asteroids"), 0);
+    EXPECT_EQ(votes(host).count("Nowhere"), 0u);
+    EXPECT_EQ(votes(guest).at("Brinthorn"), 1) << "the master tells the others";
+    EXPECT_EQ(Ships(guest), 1) << "a player cannot end the match";
+    EXPECT_FALSE(Match(guest)->matchOver);
+
+    // The server's clock ends the match for both: "0:00", the guest's ship gone.
+    Pump(3.0, 1.0 / 30);
+    EXPECT_TRUE(Match(host)->matchOver);
+    EXPECT_TRUE(Match(guest)->matchOver);
+    EXPECT_EQ(Ships(guest), 0);
+
+    // A second later the intermission, a second after that the voted map.
+    ASSERT_TRUE(AllIn({host, guest}, "Base", 6));
+    const auto& props = *On(host, [] { return &NetClient::roomProperties(); });
+    EXPECT_EQ(RoomProps::String(props, NetProtocol::kMap), "Brinthorn");
+    EXPECT_FALSE(Match(host)->matchOver) << "a new match, a new clock";
+
+    // The host launches, then a third player joins by the code: it gets the scene and the
+    // host's ship from what the room buffered.
+    On(host, [&] { Match(host)->DoSpawn(); });
+    Pump(0.3, 1.0 / 30);
+    On(late, [&] { return NetClient::JoinRoomByCode(code); });
+    ASSERT_TRUE(AllIn({late}, "Base"));
+    Pump(0.3, 1.0 / 30);
+    EXPECT_EQ(Ships(late), 1);
+    EXPECT_TRUE(On(late, [] { return NetClient::playerCountInRoom() == 3; }));
+}
+
+// The master drops out during the intermission: the member who becomes master takes the room
+// on to the next map.
+TEST_F(MatchFlowE2ETest, WhenTheMasterLeavesDuringTheIntermissionTheNewMasterLoadsTheNextMap) {
+    const int host = 0, guest = AddPeer("Ash");
+    for (int p : {host, guest}) On(p, [&] { Manager(p)->GoOnline(); });
+    Pump(0.3);
+    On(host, [] {
+        NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
+        return NetClient::CreateRoom("", NetProtocol::RoomOptions(4,
+                                                                  {{NetProtocol::kMap, std::string("Ice Field")},
+                                                                   {NetProtocol::kTime, 0.02f},
+                                                                   {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}}));
+    });
+    Pump(0.2, 1.0 / 30);
+    const std::string room = On(host, [] { return NetClient::roomName(); });
+    On(guest, [&] { return NetClient::JoinRoom(room); });
+    ASSERT_TRUE(AllIn({host, guest}, "Ice Field"));
+    for (int p : {host, guest}) Match(p)->postMatchDelay = 1;
+    On(guest, [&] { Match(guest)->GetComponent<MapVoting>()->Vote("Asteroids"); });
+    for (double t = 0; t < 6 && ActiveOn(guest) != "IntraMP"; t += 1.0 / 30) Pump(1.0 / 30, 1.0 / 30);
+    ASSERT_EQ(ActiveOn(guest), "IntraMP");
+    net.Sever(links[0], 0, 0);  // the old master is gone before its second in the intermission is up
+    for (double t = 0; t < 4 && ActiveOn(guest) != "Few Asteroids"; t += 0.1) Pump(0.1, 1.0 / 30);
+    EXPECT_EQ(ActiveOn(guest), "Few Asteroids");
+    EXPECT_TRUE(On(guest, [] { return NetClient::isMasterClient(); }));
+}
+
+}  // namespace

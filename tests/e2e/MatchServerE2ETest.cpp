@@ -1,0 +1,106 @@
+// A match over the real server: korvane-server as its own process on a free loopback port, two
+// headless game worlds whose connection managers find it through KORVANE_SERVER. One creates a
+// private room, the other joins by its code, the match starts on the map and ends on the
+// server's clock; then the server is stopped by SIGTERM and both players are told.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "ServerProcess.h"
+#include "core/Config.h"
+#include "core/UserNotification.h"
+#include "multiplayer/ConnectionManager.h"
+#include "multiplayer/CreateMatchGui.h"
+#include "multiplayer/MultiplayerSceneManager.h"
+#include "multiplayer/NetProtocol.h"
+#include "multiplayer/RoomProps.h"
+#include "platform/engine/scene/SceneManager.h"
+#include "platform/net/NetClient.h"
+#include "platform/prefs/PrefStore.h"
+#include "support/StartupFixture.h"
+
+using plat::NetClient;
+
+namespace {
+
+class MatchServerE2ETest : public test::StartupTest {
+protected:
+    ~MatchServerE2ETest() override {
+        unsetenv("KORVANE_SERVER");
+        guest.reset();
+    }
+    template <class F>
+    decltype(auto) On(int i, F&& f) {
+        plat::WorldScope scope(i == 0 ? world() : *guest);
+        return f();
+    }
+    template <class C>
+    bool Until(C cond, double seconds = 8) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!cond() && std::chrono::steady_clock::now() < end) {
+            world().Step(1.0f / 60);
+            guest->Step(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return cond();
+    }
+    ConnectionManager* Manager(int i) {
+        return On(i, [] { return ConnectionManager::instance.get(); });
+    }
+    bool InMatchOn(int i, const char* scene) {
+        return On(i, [&] {
+            plat::Scene* s = plat::SceneManager::GetActiveScene();
+            return s && s->name() == scene && MultiplayerSceneManager::instance;
+        });
+    }
+    static bool Told() {
+        for (const auto& t : *UserNotification::timedNotifications)
+            if (t.text.rfind("Connection to multiplayer failed: ", 0) == 0) return true;
+        return false;
+    }
+    std::unique_ptr<plat::World> guest;
+};
+
+TEST_F(MatchServerE2ETest, CreateJoinByCodePlayAMatchAndBothAreToldWhenTheServerStops) {
+    test::ServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.log;
+    setenv("KORVANE_SERVER", ("127.0.0.1:" + std::to_string(server.port)).c_str(), 1);
+    {
+        plat::WorldScope back(world());
+        guest = std::make_unique<plat::World>();
+    }
+    for (int i = 0; i < 2; ++i) {
+        On(i, [&] {
+            if (i == 1) plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/guest.db"));
+            Config::Init();
+            plat::GameObject::Create("Connection")->AddComponent<ConnectionManager>()->GoOnline();
+        });
+    }
+    ASSERT_TRUE(Until([&] { return Manager(0)->InLobby() && Manager(1)->InLobby(); })) << server.log;
+
+    On(0, [] {
+        NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
+        return NetClient::CreateRoom("", NetProtocol::RoomOptions(4,
+                                                                  {{NetProtocol::kMap, std::string("Ice Field")},
+                                                                   {NetProtocol::kTime, 0.03f},
+                                                                   {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}},
+                                                                  true));
+    });
+    ASSERT_TRUE(Until([&] { return On(0, [] { return NetClient::inRoom(); }); }));
+    const int code = On(0, [] { return RoomProps::Int(NetClient::roomProperties(), NetProtocol::kRoomCode); });
+    On(1, [&] { return NetClient::JoinRoomByCode(code); });
+    ASSERT_TRUE(Until([&] { return InMatchOn(0, "Ice Field") && InMatchOn(1, "Ice Field"); })) << server.log;
+    EXPECT_FALSE(On(0, [] { return MultiplayerSceneManager::instance->matchOver; })) << "started";
+    ASSERT_TRUE(Until([&] {
+        return On(0, [] { return MultiplayerSceneManager::instance->matchOver; }) &&
+               On(1, [] { return MultiplayerSceneManager::instance->matchOver; });
+    })) << "ended on the server's clock";
+
+    EXPECT_EQ(server.Stop(), 0) << server.log;
+    EXPECT_NE(server.log.find("korvane-server stopped"), std::string::npos);
+    EXPECT_TRUE(Until([&] { return On(0, Told) && On(1, Told); })) << "both players hear of it";
+}
+
+}  // namespace
