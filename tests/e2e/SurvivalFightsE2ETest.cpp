@@ -72,8 +72,8 @@ protected:
                     Endless::SceneFor(c - 1), seed, won ? "won" : "lost", plat::Time::time - from, health->health,
                     health->fullHealth, pilot.damageInContact, pilot.kills);
         for (const auto& [kind, d] : pilot.damageBy)
-            std::printf("[ damage   ] %d on %u by %s: %d bolts, %d rammed (%d of it closed by us)\n", c, seed,
-                        kind.c_str(), d.bolts, d.rams, d.ramsWeClosed);
+            std::printf("[ damage   ] %d on %u by %s: %d bolts (%d from over 400 out), %d rammed (%d of it closed by us)\n",
+                        c, seed, kind.c_str(), d.bolts, d.boltsFar, d.rams, d.ramsWeClosed);
         const plat::Vector3 at = PlayerSingleton::player.get()->transform()->position();
         for (const auto& e : Enemy::AllEnemies()) {
             if (!e || e->team != Team::Enemy) continue;

@@ -277,10 +277,13 @@ Enemy* Pilot::NearestEnemy(const std::function<bool(const Enemy&)>& only) {
 }
 
 namespace {
-// "Fighter(Clone)" and "Fighter" alike: the template's name.
+// "Fighter(Clone)" and "Fighter" alike: the template's name, and the gun it carries when that
+// is not its first (a fighter fitted with its second primary hits three times as hard).
 std::string KindOf(const Enemy& e) {
     std::string n = e.gameObject()->name();
     if (const size_t i = n.find('('); i != std::string::npos) n.resize(i);
+    if (const WeaponSystem* ws = e.GetComponent<WeaponSystem>(); ws && ws->primaryWeaponIndex > 0)
+        if (const Weapon* gun = ws->GetPrimary()) n += "/" + gun->weaponName;
     return n;
 }
 }  // namespace
@@ -316,7 +319,9 @@ void Pilot::NoteDamage(int lost) {
         const Vector3 theirVelocity = theirs ? theirs->globalVelocity : Vector3{};
         if (Vector3::Dot(ownVelocity, to) > Vector3::Dot(theirVelocity, -to)) s.ramsWeClosed += lost;
     } else {
-        damageBy[shooter ? KindOf(*shooter) : "?"].bolts += lost;
+        Source& s = damageBy[shooter ? KindOf(*shooter) : "?"];
+        s.bolts += lost;
+        if (shooter && (shooter->transform()->position() - p).magnitude() > 400) s.boltsFar += lost;
     }
 }
 

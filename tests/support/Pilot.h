@@ -117,9 +117,10 @@ public:
     int damageInContact = 0;
     // The same health lost by where it came from, per kind of enemy ship (its template's name):
     // gunfire (charged to the ship whose nose points nearest at ours) and ramming, and of the
-    // ramming how much came while our ship closed faster than theirs (our own flying).
+    // ramming how much came while our ship closed faster than theirs (our own flying); of the
+    // gunfire how much came from over 400 units out.
     struct Source {
-        int bolts = 0, rams = 0, ramsWeClosed = 0;
+        int bolts = 0, boltsFar = 0, rams = 0, ramsWeClosed = 0;
     };
     std::map<std::string, Source> damageBy;
 
