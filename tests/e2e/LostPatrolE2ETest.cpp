@@ -142,7 +142,7 @@ TEST_F(LostPatrolE2ETest, FromTheCampaignListThroughTheGateTheFightersAndFrigate
 TEST_F(LostPatrolE2ETest, TheFrigateFirstOpensTheGateAndLeavingFailsTheFighters) {
     // Straight into the Fringar stage as a continuation there would start it: the way to it is
     // the walkthrough's.
-    plat::Random::InitState(5);
+    plat::Random::InitState(1);
     Config::SetDifficulty(1);
     for (const auto& each : registry().missions)
         if (each->campaignNum == 7) m = each.get();

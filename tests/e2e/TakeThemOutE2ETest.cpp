@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(TakeThemOutE2ETest, FromTheCampaignListThreeWavesDownBeforeTheGateAndHomeToDock) {
-    ASSERT_NO_FATAL_FAILURE(ToTheGate(4));
+    ASSERT_NO_FATAL_FAILURE(ToTheGate(1));
     EXPECT_EQ(briefing, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4", "briefing5"}));
     // Juniper throughout but for the bomber's picture at the third line, which clears the map.
     EXPECT_EQ(shown, (std::vector<std::string>{"-: none", "briefing1: Juniper", "briefing2: Juniper",
