@@ -62,6 +62,13 @@ protected:
         for (const double end = played + s; played < end;) RealTimeFrame();
     }
     double Now() const { return std::chrono::duration<double>(Clock::now() - opened).count(); }
+    // The device's own clock: how much it has written. On a busy machine the disk driver falls
+    // behind the wall clock, and what the game starts now lands after what is written so far.
+    double DeviceNow() const {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(file, error);
+        return error ? 0.0 : double(bytes / (sizeof(float) * 2)) / kRate;
+    }
     // The loudest 50 ms level (dB) of the left channel between two device times.
     double Loudest(double from, double to) const {
         const size_t window = kRate / 20;
@@ -106,13 +113,13 @@ TEST_F(DockingSoundTest, TheDoorsTheBeamsAndTheBangAreHeard) {
     InputState::SetAxis("Axis 4", 1);  // the lever pulled back: the warp arrival's full speed off
     HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
 
-    // Device times of what happens in the game (software drawing may keep frames behind the
-    // device's clock, so they are noted as they happen rather than reckoned).
-    double idleFrom = Now(), openingAt = -1, openAt = -1, heldAt = -1, releasedAt = -1, closingAt = -1,
+    // Device times of what happens in the game, read off the device as they happen (software
+    // drawing may keep frames behind it, and the device may fall behind the wall clock).
+    double idleFrom = DeviceNow(), openingAt = -1, openAt = -1, heldAt = -1, releasedAt = -1, closingAt = -1,
            closedAt = -1;
-    while (Now() < idleFrom + 60 && closedAt < 0) {
+    while (DeviceNow() < idleFrom + 60 && closedAt < 0) {
         RealTimeFrame();
-        const double now = Now();
+        const double now = DeviceNow();
         if (openingAt < 0 && doors->state == HangerDoors::DoorState::Opening) openingAt = now;
         if (openAt < 0 && doors->IsOpen()) {
             openAt = now;
