@@ -103,19 +103,23 @@ protected:
     Mission* survival = nullptr;
 };
 
-// The first four fights on five seeds each, one after another in one world: the pilot wins at
-// least four of each five, and whatever a lost fight leaves can be got at. (The pilot's aim and
-// turns vary with the seed; a fight it cannot win on any seed, or a ship out of reach, fails.)
-TEST_F(SurvivalFightsE2ETest, TheFirstFourFightsAreWonOnMostSeedsAndNothingIsOutOfReach) {
+// The first four fights, a test each so that they run side by side, each on five seeds one after
+// another in one world: the pilot wins at least four of each five, and whatever a lost fight
+// leaves can be got at. (The pilot's aim and turns vary with the seed; a fight it cannot win on
+// any seed, or a ship out of reach, fails.)
+class SurvivalFirstFourE2ETest : public SurvivalFightsE2ETest {};
+TEST_P(SurvivalFirstFourE2ETest, IsWonOnMostSeedsAndNothingIsOutOfReach) {
+    const int c = std::get<0>(GetParam());
     Config::SetDifficulty(0);
     int outOfReach = 0;
-    for (int c = 1; c <= 4; ++c) {
-        int won = 0;
-        for (unsigned seed : {1000u, 2000u, 3000u, 4000u, 5000u}) won += Fight(c, seed, outOfReach);
-        EXPECT_GE(won, 4) << "fight " << c;
-    }
+    int won = 0;
+    for (unsigned seed : {1000u, 2000u, 3000u, 4000u, 5000u}) won += Fight(c, seed, outOfReach);
+    EXPECT_GE(won, 4) << "fight " << c;
     EXPECT_EQ(outOfReach, 0);
 }
+INSTANTIATE_TEST_SUITE_P(TheFirstFour, SurvivalFirstFourE2ETest,
+                         ::testing::Combine(::testing::Range(1, 5), ::testing::Values(0u)),
+                         [](const auto& info) { return "Fight" + std::to_string(std::get<0>(info.param)); });
 
 // Each fight in a fresh world on its seed, all twenty over ten seeds: minutes of flying, so not
 // in the plain run; run it with --gtest_also_run_disabled_tests --gtest_filter='DISABLED_AllTwenty*'.
