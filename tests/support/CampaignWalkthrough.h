@@ -1,7 +1,9 @@
 #pragma once
 // A campaign mission played as a flat-screen player with a generic pad plays it: the scenes the
 // flow loads are noted in order, the radio's lines as they are played, and `Arrive` steps until a
-// stage runs in its scene.
+// stage runs in its scene. The steps every campaign walkthrough takes the same way are here too:
+// the briefing watched, the launch from hangar 1 and the dock in it, the win dialog's total.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,11 @@
 #include "support/MissionTestSupport.h"
 #include "support/UiDriver.h"
 
+class MissionWin;
+
 namespace test {
+
+class Pilot;
 
 class CampaignWalkthrough : public MissionsTest {
 protected:
@@ -58,8 +64,38 @@ protected:
             if (k == key) return true;
         return false;
     }
+    // Campaign mission `n` started at stage `id` as a continuation there would start it, before
+    // its scene has loaded; null when there is no such mission.
+    Mission* ContinueAt(int n, int id);
+
+    // Steps through the briefing (stage 0) until the mission moves on, `seconds` of it at the
+    // most, listening from its first line; `each` runs after every frame.
+    void WatchBriefing(Mission* m, int seconds = 90, const std::function<void()>& each = {});
+    // Notes what the briefing shows now in `shown`, as "<line heard last, or ->:<what>", when it
+    // has changed since the last note.
+    void NoteShown(const std::string& what);
+
+    // Hangar 1's doors waited for (ten seconds at the most) and the ship flown out to 400 in
+    // front of them.
+    void Launch(Pilot& pilot);
+    // Into hangar 1 as its doors open; false when the ship did not get there.
+    static bool FlyIntoHangar1(Pilot& pilot);
+    // Into hangar 1 and on until the mission completes, `seconds` at the most.
+    void Dock(Pilot& pilot, Mission* m, int seconds);
+    // The player ship's win dialog, or null.
+    static MissionWin* WinDialog();
+    // The win dialog counted to its end (40 seconds at the most): its total, or empty when there
+    // is no dialog or it did not finish.
+    std::string WinTotal();
+    // The same, with the dialog there and done asserted.
+    void ReadWinTotal(std::string& total);
+
+    // No line of the log at error level or above.
+    void ExpectNoErrors() const;
 
     std::vector<std::string> scenes, heard;
+    // What the briefing showed as it changed, noted by NoteShown.
+    std::vector<std::string> shown;
     plat::Subscription loads, heardFrom;
 };
 
