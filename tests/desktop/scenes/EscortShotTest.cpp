@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "desktop/scenes/WindowShot.h"
+#include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Enemy.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/Mission.h"
@@ -30,31 +30,14 @@ namespace {
 
 using test::Rgb;
 
-class EscortShotTest : public test::StartupTest {
+class EscortShotTest : public test::CockpitShotTest {
 protected:
-    static constexpr int kW = 640, kH = 360;
-    void SetUp() override { test::WindowShot::Open(world(), kW, kH); }
-    // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
-    void Capture(const char* keep) { shot_.Read(world(), keep, kW, kH); }
-    // Pixels within r of a screen point (y from the bottom) that pass `test`.
-    template <class F>
-    int Count(Vector3 at, float r, F test) const {
-        return shot_.Count(at, r, test);
-    }
-    static bool Screen(const Vector3& world, Vector3& s) {
-        Camera* cam = Camera::main();
-        if (!cam) return false;
-        s = cam->WorldToScreenPoint(world);
-        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < kW && s.y < kH;
-    }
     static Enemy* First(EnemyType t) {
         for (const auto& e : Enemy::AllEnemies())
             if (e && e->enemyType == t && e->team != Team::Player && e->gameObject()->activeInHierarchy())
                 return e.get();
         return nullptr;
     }
-
-    test::WindowShot shot_;
 };
 
 TEST_F(EscortShotTest, TheFreighterUnderAttackShowsItsHullAndContainersBeyondTheFighter) {

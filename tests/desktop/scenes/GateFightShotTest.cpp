@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ai/EnemySpawner.h"
-#include "desktop/scenes/WindowShot.h"
+#include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Enemy.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/drives/HyperGateController.h"
@@ -33,34 +33,12 @@ namespace {
 
 using test::Rgb;
 
-class GateFightShotTest : public test::StartupTest {
+class GateFightShotTest : public test::CockpitShotTest {
 protected:
-    static constexpr int kW = 640, kH = 360;
-    void SetUp() override { test::WindowShot::Open(world(), kW, kH); }
-    // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
-    void Capture(const char* keep) { shot_.Read(world(), keep, kW, kH); }
-    // Pixels within r of a screen point (y from the bottom) that pass `test`.
-    template <class F>
-    int Count(Vector3 at, float r, F test) const {
-        return shot_.Count(at, r, test);
-    }
-    static int Sky() {
-        const Color tint = RenderSettings::skybox()->GetColor("_Tint");
-        return int((tint.r + tint.g + tint.b) * 255);
-    }
-    // Where a point falls on the screen; false off it.
-    static bool Screen(const Vector3& at, Vector3& s) {
-        Camera* cam = Camera::main();
-        if (!cam) return false;
-        s = cam->WorldToScreenPoint(at);
-        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < kW && s.y < kH;
-    }
     static void Put(GameObject* go, const Vector3& at) {
         go->transform()->set_position(at);
         if (auto* body = go->GetComponent<Rigidbody>()) body->set_position(at);
     }
-
-    test::WindowShot shot_;
 };
 
 // The enemy red of the hulls as the scenes light them (a dark brick red): red well over green

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/scenes/WindowShot.h"
+#include "desktop/scenes/CockpitShotTest.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/World.h"
 #include "platform/engine/scene/Templates.h"
@@ -28,31 +28,13 @@ namespace {
 
 using test::Rgb;
 
-class PatrolSceneShotTest : public test::StartupTest {
+class PatrolSceneShotTest : public test::CockpitShotTest {
 protected:
-    static constexpr int kW = 640, kH = 360;
-    void SetUp() override { test::WindowShot::Open(world(), kW, kH); }
-    // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
-    void Capture(const char* keep) { shot_.Read(world(), keep, kW, kH); }
-    // Pixels within r of a screen point (y from the bottom) that pass `test`.
-    template <class F>
-    int Count(Vector3 at, float r, F test) const {
-        return shot_.Count(at, r, test);
-    }
-    static int Sky() {
-        const Color tint = RenderSettings::skybox()->GetColor("_Tint");
-        return int((tint.r + tint.g + tint.b) * 255);
-    }
     // Where the object's middle falls on the screen; false off it.
     static bool Screen(const char* name, Vector3& s) {
         GameObject* go = GameObject::Find(name);
-        Camera* cam = Camera::main();
-        if (!go || !cam) return false;
-        s = cam->WorldToScreenPoint(go->transform()->position());
-        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < kW && s.y < kH;
+        return go && CockpitShotTest::Screen(go->transform()->position(), s);
     }
-
-    test::WindowShot shot_;
 };
 
 TEST_F(PatrolSceneShotTest, TheIceFieldShowsPaleBlueIceAheadOfTheWarpArrival) {
