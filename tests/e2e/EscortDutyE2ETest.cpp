@@ -40,10 +40,7 @@ class EscortDutyE2ETest : public test::CampaignWalkthrough {
 protected:
     // From the campaign list through the briefing and the launch to the gate.
     void StartAndWarpToTheGate() {
-        m = StartFromCampaignList(9);  // mission 8 won
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, EscortDuty::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(9, EscortDuty::kTitle));  // mission 8 won
         // The freighter's picture, the route from the gate home, then the gate alone.
         MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
         // "<line heard last>: <map shown> <route drawn>", as it changes
@@ -74,8 +71,6 @@ protected:
         return n;
     }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
     double arrived = 0;
 };
 

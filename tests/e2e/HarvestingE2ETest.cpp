@@ -36,10 +36,7 @@ class HarvestingE2ETest : public test::CampaignWalkthrough {
 protected:
     // Mission 5 from the list, through the briefing, out of the hangar and on to the ice field.
     void StartAndFlyToTheField() {
-        m = StartFromCampaignList(5);
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, Harvesting::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(5, Harvesting::kTitle));
         WatchBriefing(m);
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4"}));
         ASSERT_TRUE(Arrive(m, 1));
@@ -57,8 +54,6 @@ protected:
     }
     Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
 
-    std::unique_ptr<test::Pilot> pilot;
-    Mission* m = nullptr;
 };
 
 TEST_F(HarvestingE2ETest, TheHarvesterEscortedThroughThreePatrolsAndHomeToDock) {

@@ -42,10 +42,7 @@ protected:
     // From the campaign list through the Juniper gate to the frigate.
     void ToTheFrigate(int seed) {
         plat::Random::InitState(uint64_t(seed));
-        m = StartFromCampaignList(7);
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, LostPatrol::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(7, LostPatrol::kTitle));
         MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
         WatchBriefing(m, 90, [&] {
             if (panel->map) systems.insert(panel->map->systemName);
@@ -75,8 +72,6 @@ protected:
     }
     Objective* Obj(int key) const { return m->stages.at(5)->objectives.at(key).get(); }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
     std::vector<std::string> briefing;
     std::set<std::string> systems;
     int routePoints = 0;

@@ -34,10 +34,7 @@ class MiningOperationsE2ETest : public test::CampaignWalkthrough {
 protected:
     // From the campaign list through the briefing and the launch to the ice field.
     void StartAndWarpToTheField() {
-        m = StartFromCampaignList(8);  // mission 7 won
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, MiningOperations::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(8, MiningOperations::kTitle));  // mission 7 won
         WatchBriefing(m);
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3"}));
         heard.clear();
@@ -72,8 +69,6 @@ protected:
     }
     Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
     double arrived = 0;
 };
 

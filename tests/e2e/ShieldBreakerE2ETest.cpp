@@ -40,10 +40,7 @@ class ShieldBreakerE2ETest : public test::CampaignWalkthrough {
 protected:
     // From the campaign list through the briefing, out of the hangar and the warp to the field.
     void ToTheField() {
-        m = StartFromCampaignList(10);  // mission 9 won
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, ShieldBreaker::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(10, ShieldBreaker::kTitle));  // mission 9 won
         // The picture's frame and ring start hidden, so they are found under their parent.
         const plat::Transform* frame = GameObject::Find("Projector/Picture")->transform();
         const plat::RawImage* picture = frame->Find("Frame")->GetComponent<plat::RawImage>();
@@ -78,8 +75,6 @@ protected:
     Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
     static GameObject* Generator() { return GameObject::Find("Enemy Base/Shield Generator"); }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
     double arrived = 0;
 };
 

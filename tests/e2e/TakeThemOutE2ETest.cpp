@@ -44,10 +44,7 @@ protected:
     // the bombers come from, and stops.
     void ToTheGate(int seed) {
         plat::Random::InitState(uint64_t(seed));
-        m = StartFromCampaignList(6);
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, TakeThemOut::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(6, TakeThemOut::kTitle));
         WatchBriefing(m, 90, [this] {
             const MapPanel* panel = GameObject::Find("Projector/Map") ? GameObject::Find("Projector/Map")->GetComponent<MapPanel>() : nullptr;
             NoteShown(" " + (panel && panel->map ? panel->map->systemName : std::string("none")));
@@ -64,8 +61,6 @@ protected:
     }
     Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
     std::vector<std::string> briefing;
 };
 

@@ -4,6 +4,7 @@
 // stage runs in its scene. The steps every campaign walkthrough takes the same way are here too:
 // the briefing watched, the launch from hangar 1 and the dock in it, the win dialog's total.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,12 @@
 #include "platform/input/InputSystem.h"
 #include "platform/xr/Headset.h"
 #include "support/MissionTestSupport.h"
+#include "support/Pilot.h"
 #include "support/UiDriver.h"
 
 class MissionWin;
 
 namespace test {
-
-class Pilot;
 
 class CampaignWalkthrough : public MissionsTest {
 protected:
@@ -33,7 +33,10 @@ protected:
         NextFrame();
         loads = plat::SceneManager::sceneLoaded().Add([this](plat::Scene* s) { scenes.push_back(s->name()); });
     }
-    ~CampaignWalkthrough() override { plat::InputState::ReleaseAll(); }
+    ~CampaignWalkthrough() override {
+        pilot.reset();
+        plat::InputState::ReleaseAll();
+    }
 
     // Campaign mission `n` picked from the menu's list at difficulty 1, the one before it won;
     // the mission the registry then runs, or null.
@@ -45,6 +48,13 @@ protected:
         UiDriver ui(world());
         if (!ui.Click("Menu Canvas/Missions/Campaign/Mission " + std::to_string(n))) return nullptr;
         return registry().currentMission;
+    }
+    // The same into `m`, with the mission checked by its title and on until its briefing runs.
+    void PickFromCampaignList(int n, const std::string& title) {
+        m = StartFromCampaignList(n);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->title, title);
+        ASSERT_TRUE(Arrive(m, 0));
     }
     // Steps until the stage `id` runs in its scene.
     bool Arrive(Mission* m, int id) {
@@ -93,6 +103,9 @@ protected:
     // No line of the log at error level or above.
     void ExpectNoErrors() const;
 
+    // The mission played and the pilot flying it (a new one in each scene with a ship).
+    Mission* m = nullptr;
+    std::unique_ptr<Pilot> pilot;
     std::vector<std::string> scenes, heard;
     // What the briefing showed as it changed, noted by NoteShown.
     std::vector<std::string> shown;
