@@ -2,8 +2,6 @@
 // gate with the first wave's fighter on it, seen from the cockpit behind the fighter, checked by
 // its pixels: the grey hull and its containers against the sky beyond the fighter.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

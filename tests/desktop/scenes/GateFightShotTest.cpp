@@ -2,8 +2,6 @@
 // pixels: the frigate's red hull ahead of the hyper arrival in Fringar, and bombers on their run
 // at the Vespera gate with the gate's grey frame beyond them.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

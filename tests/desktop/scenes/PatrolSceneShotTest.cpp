@@ -2,8 +2,6 @@
 // ice field's rocks pale blue against its sky, the asteroid field's amber claim billboards on
 // their rocks, and the freighter wreck's lit hull ahead.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,6 @@
 // The results as the window draws them: the win dialog in the cockpit with its stars lit, and the
 // menu's campaign list with its locked rows and earned stars. Checked by their pixels.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>

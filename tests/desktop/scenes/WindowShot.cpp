@@ -43,8 +43,12 @@ void WindowShot::Read(plat::World& world, const char* keep, int w, int h) {
     }
     std::filesystem::remove(path);
     ASSERT_NE(pixels_, nullptr);
-    ASSERT_EQ(w_, w);
-    ASSERT_EQ(h_, h);
+    if (w) {
+        ASSERT_EQ(w_, w);
+    }
+    if (h) {
+        ASSERT_EQ(h_, h);
+    }
 }
 
 Rgb WindowShot::At(float x, float y) const {

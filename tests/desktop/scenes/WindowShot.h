@@ -26,9 +26,9 @@ public:
     // The window opened at w x h for a flat screen, drawn rather than headless; the test skipped
     // where there is no display. For SetUp, which stops after it on a skip or a failure.
     static void Open(plat::World& world, int w, int h);
-    // The window's picture read back, its size asserted to be w x h; a copy left in
-    // $KORVANE_SHOT_DIR as `keep` when that is set, to look at.
-    void Read(plat::World& world, const char* keep, int w, int h);
+    // The window's picture read back, its size asserted to be w x h (unless they are 0); a copy
+    // left in $KORVANE_SHOT_DIR as `keep` when both are set, to look at.
+    void Read(plat::World& world, const char* keep, int w = 0, int h = 0);
 
     int width() const { return w_; }
     int height() const { return h_; }
