@@ -55,10 +55,7 @@ protected:
         EXPECT_EQ(shown.back(), "briefing3: Juniper");
         heard.clear();
 
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        ASSERT_NO_FATAL_FAILURE(Launch(*pilot));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
 
         ASSERT_TRUE(Arrive(m, 3));
         arrived = plat::Time::time;

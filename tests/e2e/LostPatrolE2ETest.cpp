@@ -50,10 +50,7 @@ protected:
         });
         briefing = heard;
         heard.clear();
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        ASSERT_NO_FATAL_FAILURE(Launch(*pilot));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
         ASSERT_TRUE(Arrive(m, 3));
         ASSERT_TRUE(pilot->FlyThroughGate(GameObject::Find("Hyper Gate")->transform(), {0, 0, 1}, 60));
         ASSERT_TRUE(Arrive(m, 5));

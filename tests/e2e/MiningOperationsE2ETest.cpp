@@ -39,10 +39,7 @@ protected:
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3"}));
         heard.clear();
 
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        ASSERT_NO_FATAL_FAILURE(Launch(*pilot));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
         EXPECT_TRUE(Heard("LeaveStation"));
 
         ASSERT_TRUE(Arrive(m, 3));

@@ -62,10 +62,7 @@ protected:
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4", "briefing5"}));
         heard.clear();
 
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        ASSERT_NO_FATAL_FAILURE(Launch(*pilot));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
         ASSERT_TRUE(Arrive(m, 3));
         arrived = plat::Time::time;
         // Armed as the mission forces: the torpedoes on the HUD's secondary line, two and the

@@ -51,10 +51,7 @@ protected:
         });
         briefing = heard;
         heard.clear();
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        ASSERT_NO_FATAL_FAILURE(Launch(*pilot));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
         ASSERT_TRUE(Arrive(m, 3));
         ASSERT_TRUE(pilot->FlyTo({1200, 0, 2200}, 100, 30));
         pilot->HoldSpeed(0, 4);

@@ -47,6 +47,13 @@ void CampaignWalkthrough::Launch(Pilot& pilot) {
     ASSERT_TRUE(pilot.FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
 }
 
+void CampaignWalkthrough::LaunchAndWarp() {
+    ASSERT_TRUE(Arrive(m, 1));
+    pilot = std::make_unique<Pilot>(world());
+    ASSERT_NO_FATAL_FAILURE(Launch(*pilot));
+    ASSERT_TRUE(pilot->AlignAndWarp(90));
+}
+
 bool CampaignWalkthrough::FlyIntoHangar1(Pilot& pilot) {
     HangerDoors* doors = Hangar1Doors();
     return pilot.FlyIntoHangar(plat::GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,

@@ -88,6 +88,8 @@ protected:
     // Hangar 1's doors waited for (ten seconds at the most) and the ship flown out to 400 in
     // front of them.
     void Launch(Pilot& pilot);
+    // The launch stage (1) reached, a new pilot in the ship, out of hangar 1 and the warp.
+    void LaunchAndWarp();
     // Into hangar 1 as its doors open; false when the ship did not get there.
     static bool FlyIntoHangar1(Pilot& pilot);
     // Into hangar 1 and on until the mission completes, `seconds` at the most.
