@@ -13,11 +13,8 @@
 
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/damage/Health.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/EscortDuty.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
@@ -26,7 +23,6 @@
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 

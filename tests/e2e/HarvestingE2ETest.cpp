@@ -14,15 +14,11 @@
 
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerMovement.h"
 #include "flight/damage/Health.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/Harvesting.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 

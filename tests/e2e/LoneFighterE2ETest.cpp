@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "core/Config.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/station/HangerDoors.h"
 #include "missions/MissionWin.h"
 #include "missions/campaign/LoneFighter.h"
 #include "missions/chatter/Chatter.h"

@@ -16,10 +16,7 @@
 
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerMovement.h"
 #include "flight/drives/HyperGateController.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/LostPatrol.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
@@ -27,7 +24,6 @@
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 

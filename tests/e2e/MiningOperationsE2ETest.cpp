@@ -12,15 +12,11 @@
 
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/MiningOperations.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 

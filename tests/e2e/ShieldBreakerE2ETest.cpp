@@ -14,11 +14,8 @@
 
 #include "ai/EnemyBase.h"
 #include "core/Config.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/damage/IonShield.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/ShieldBreaker.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
@@ -26,7 +23,6 @@
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 

@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "core/Config.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/drives/HyperGateController.h"
-#include "flight/station/HangerDoors.h"
 #include "missions/MissionWin.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/chatter/Chatter.h"
