@@ -13,11 +13,8 @@
 
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/damage/Health.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/EscortDuty.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
@@ -26,7 +23,6 @@
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 
@@ -40,21 +36,14 @@ class EscortDutyE2ETest : public test::CampaignWalkthrough {
 protected:
     // From the campaign list through the briefing and the launch to the gate.
     void StartAndWarpToTheGate() {
-        m = StartFromCampaignList(9);  // mission 8 won
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, EscortDuty::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(9, EscortDuty::kTitle));  // mission 8 won
         // The freighter's picture, the route from the gate home, then the gate alone.
         MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
-        std::vector<std::string> shown;  // "<line heard last>: <map shown> <route drawn>", as it changes
-        for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
-            if (heard.empty()) Listen();
-            NextFrame();
-            const std::string now = (heard.empty() ? std::string("-") : heard.back()) + ": " +
-                                    (panel->map ? panel->map->systemName : std::string("none")) +
-                                    (panel->routeRenderer->enabled() ? " route" : "");
-            if (shown.empty() || shown.back() != now) shown.push_back(now);
-        }
+        // "<line heard last>: <map shown> <route drawn>", as it changes
+        WatchBriefing(m, 90, [&] {
+            NoteShown(" " + (panel->map ? panel->map->systemName : std::string("none")) +
+                      (panel->routeRenderer->enabled() ? " route" : ""));
+        });
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3"}));
         EXPECT_NE(std::find(shown.begin(), shown.end(), "briefing1: none"), shown.end());
         EXPECT_NE(std::find(shown.begin(), shown.end(), "briefing2: Juniper route"), shown.end());
@@ -62,14 +51,7 @@ protected:
         EXPECT_EQ(shown.back(), "briefing3: Juniper");
         heard.clear();
 
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-        for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
-        ASSERT_TRUE(doors->IsOpen());
-        const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
-        ASSERT_TRUE(pilot->FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
 
         ASSERT_TRUE(Arrive(m, 3));
         arrived = plat::Time::time;
@@ -81,13 +63,7 @@ protected:
             if (e && e->enemyType == t && e->gameObject()->activeInHierarchy()) ++n;
         return n;
     }
-    void ExpectNoErrors() {
-        for (const auto& line : log.lines())
-            EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
-    }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
     double arrived = 0;
 };
 
@@ -128,23 +104,15 @@ TEST_F(EscortDutyE2ETest, EveryWaveMetTheFreighterWarpsOutAndThePilotDocksPastIt
     ASSERT_TRUE(Arrive(m, 5));
     EXPECT_EQ(Live(EnemyType::AlliedFreighter), 1) << "parked off the station";
     EXPECT_EQ(Live(EnemyType::Cargo), through);
-    HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-    ASSERT_TRUE(pilot->FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
-                                     [doors] { return doors->IsOpen(); }));
-    for (int i = 0; i < 72 * 12 && !m->isComplete; ++i) NextFrame();
-    ASSERT_TRUE(m->isComplete);
-    MissionWin* win = plat::RefCast<MissionWin>(
-                          test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog)
-                          .get();
-    ASSERT_NE(win, nullptr);
-    for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
-    ASSERT_TRUE(win->done);
+    ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 12));
+    std::string total;
+    ASSERT_NO_FATAL_FAILURE(ReadWinTotal(total));
     Scores expected{{EscortDuty::kFightersLine, 50}};
     if (through == 4) expected.emplace_back(EscortDuty::kCargoLine, 50);
     expected.emplace_back("Completed the mission", 100);
     expected.emplace_back("Used no consumable ordinance", 50);
     EXPECT_EQ(m->scores, expected);
-    EXPECT_EQ(win->totalScoreText->text(), through == 4 ? "250" : "200");
+    EXPECT_EQ(total, through == 4 ? "250" : "200");
     EXPECT_EQ(*Config::highestMission, 10);
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Hyper Gate",
                                                 "In Warp", "Base"}));

@@ -14,15 +14,11 @@
 
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerMovement.h"
 #include "flight/damage/Health.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/Harvesting.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 
@@ -36,23 +32,13 @@ class HarvestingE2ETest : public test::CampaignWalkthrough {
 protected:
     // Mission 5 from the list, through the briefing, out of the hangar and on to the ice field.
     void StartAndFlyToTheField() {
-        m = StartFromCampaignList(5);
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, Harvesting::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
-        for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
-            if (heard.empty()) Listen();
-            NextFrame();
-        }
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(5, Harvesting::kTitle));
+        WatchBriefing(m);
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4"}));
         ASSERT_TRUE(Arrive(m, 1));
         EXPECT_NE(Harvester(), nullptr) << "leaving with the player";
         pilot = std::make_unique<test::Pilot>(world());
-        HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-        for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
-        ASSERT_TRUE(doors->IsOpen());
-        const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
-        ASSERT_TRUE(pilot->FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
+        ASSERT_NO_FATAL_FAILURE(Launch(*pilot));
         ASSERT_TRUE(pilot->AlignAndWarp(90));
         ASSERT_TRUE(Arrive(m, 3));
     }
@@ -64,8 +50,6 @@ protected:
     }
     Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
 
-    std::unique_ptr<test::Pilot> pilot;
-    Mission* m = nullptr;
 };
 
 TEST_F(HarvestingE2ETest, TheHarvesterEscortedThroughThreePatrolsAndHomeToDock) {
@@ -99,17 +83,10 @@ TEST_F(HarvestingE2ETest, TheHarvesterEscortedThroughThreePatrolsAndHomeToDock) 
     ASSERT_TRUE(pilot->AlignAndWarp(90));
 
     ASSERT_TRUE(Arrive(m, 5));
-    HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-    ASSERT_TRUE(pilot->FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
-                                     [doors] { return doors->IsOpen(); }));
-    for (int i = 0; i < 72 * 12 && !m->isComplete; ++i) NextFrame();
-    ASSERT_TRUE(m->isComplete);
+    ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 12));
     EXPECT_EQ(*Config::highestMission, 6);
-    MissionWin* win =
-        plat::RefCast<MissionWin>(test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog).get();
-    ASSERT_NE(win, nullptr);
-    for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
-    ASSERT_TRUE(win->done);
+    std::string total;
+    ASSERT_NO_FATAL_FAILURE(ReadWinTotal(total));
     // The run's lines but one: three light and three heavy fighters are more than the pilot
     // comes through untouched (the gunships' bolts and their bumps as the pilot turns off them),
     // so "Took no damage" is lost and the dialog counts 250 where a clean run counts 300.
@@ -118,11 +95,10 @@ TEST_F(HarvestingE2ETest, TheHarvesterEscortedThroughThreePatrolsAndHomeToDock) 
                                  {"Destroyed all of the enemy fighters", 50},
                                  {"Completed the mission", 100},
                                  {"Used no consumable ordinance", 50}}));
-    EXPECT_EQ(win->totalScoreText->text(), "250");
+    EXPECT_EQ(total, "250");
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Ice Field",
                                                 "In Warp", "Base"}));
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    ExpectNoErrors();
 }
 
 // A pilot who shoots up the crystals the harvester has come for: the first gets control's warning,
@@ -166,8 +142,7 @@ TEST_F(HarvestingE2ETest, FourCrystalsShotUpFailTheMissionAndReturnToTheMenu) {
     EXPECT_EQ(failures(), 1);
     EXPECT_FALSE(m->isComplete);
     EXPECT_EQ(*Config::highestMission, 5);
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    ExpectNoErrors();
 }
 
 }  // namespace

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "core/Config.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/station/HangerDoors.h"
 #include "missions/MissionWin.h"
 #include "missions/campaign/LoneFighter.h"
 #include "missions/chatter/Chatter.h"
@@ -50,15 +48,11 @@ TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFighter
     // Two lines: Juniper comes up with the first, the scout's last place marked with the second.
     ASSERT_TRUE(Arrive(m, 0));
     MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
-    std::vector<std::string> shown;  // "<line heard last>: <system shown>", as it changes
-    for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
-        if (heard.empty()) Listen();
-        NextFrame();
-        const std::string now = (heard.empty() ? std::string("-") : heard.back()) + ": " +
-                                (panel->map ? panel->map->systemName : std::string("none")) +
-                                (panel->youAreHere->gameObject()->activeSelf() ? " here" : "");
-        if (shown.empty() || shown.back() != now) shown.push_back(now);
-    }
+    // "<line heard last>: <system shown>", as it changes
+    WatchBriefing(m, 90, [&] {
+        NoteShown(" " + (panel->map ? panel->map->systemName : std::string("none")) +
+                  (panel->youAreHere->gameObject()->activeSelf() ? " here" : ""));
+    });
     EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2"}));
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "briefing2: Juniper here");
@@ -68,11 +62,7 @@ TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFighter
     // Out of the hangar once the doors stand open, then to the patrol area.
     ASSERT_TRUE(Arrive(m, 1));
     test::Pilot pilot(world());
-    HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-    for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
-    ASSERT_TRUE(doors->IsOpen());
-    const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
-    ASSERT_TRUE(pilot.FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
+    ASSERT_NO_FATAL_FAILURE(Launch(pilot));
     ASSERT_TRUE(pilot.AlignAndWarp(90));
     EXPECT_TRUE(Heard("LeaveStation"));
 
@@ -105,16 +95,14 @@ TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFighter
 
     // Home: into hangar 1 once its doors open; the hangar's sequence docks the ship.
     ASSERT_TRUE(Arrive(m, 7));
-    doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-    ASSERT_TRUE(pilot.FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
-                                    [doors] { return doors->IsOpen(); }));
+    ASSERT_TRUE(FlyIntoHangar1(pilot));
     Objective* dock = m->stages.at(7)->objectives.at(0).get();
     for (int i = 0; i < 72 * 12 && dock->State() != O::Complete; ++i) NextFrame();
     EXPECT_EQ(dock->State(), O::Complete);
     EXPECT_TRUE(m->isComplete);
     EXPECT_EQ(*Config::highestMission, 4);
 
-    MissionWin* win = plat::RefCast<MissionWin>(test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog).get();
+    MissionWin* win = WinDialog();
     ASSERT_NE(win, nullptr);
     for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
     ASSERT_TRUE(win->done);
@@ -127,8 +115,7 @@ TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFighter
     EXPECT_EQ(win->totalScoreText->text(), "250");
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Freighter Wreck",
                                                 "In Warp", "Deep Space", "In Warp", "Base"}));
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    ExpectNoErrors();
 }
 
 }  // namespace

@@ -16,10 +16,7 @@
 
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerMovement.h"
 #include "flight/drives/HyperGateController.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/LostPatrol.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
@@ -27,7 +24,6 @@
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
 #include "platform/render/LineRenderer.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 
@@ -42,27 +38,15 @@ protected:
     // From the campaign list through the Juniper gate to the frigate.
     void ToTheFrigate(int seed) {
         plat::Random::InitState(uint64_t(seed));
-        m = StartFromCampaignList(7);
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, LostPatrol::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(7, LostPatrol::kTitle));
         MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
-        for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
-            if (heard.empty()) Listen();
-            NextFrame();
+        WatchBriefing(m, 90, [&] {
             if (panel->map) systems.insert(panel->map->systemName);
             routePoints = std::max(routePoints, panel->routeRenderer->positionCount());
-        }
+        });
         briefing = heard;
         heard.clear();
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-        for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
-        ASSERT_TRUE(doors->IsOpen());
-        const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
-        ASSERT_TRUE(pilot->FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
         ASSERT_TRUE(Arrive(m, 3));
         ASSERT_TRUE(pilot->FlyThroughGate(GameObject::Find("Hyper Gate")->transform(), {0, 0, 1}, 60));
         ASSERT_TRUE(Arrive(m, 5));
@@ -81,8 +65,6 @@ protected:
     }
     Objective* Obj(int key) const { return m->stages.at(5)->objectives.at(key).get(); }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
     std::vector<std::string> briefing;
     std::set<std::string> systems;
     int routePoints = 0;
@@ -116,25 +98,18 @@ TEST_F(LostPatrolE2ETest, FromTheCampaignListThroughTheGateTheFightersAndFrigate
     ASSERT_TRUE(pilot->AlignAndWarp(90));
     ASSERT_TRUE(Arrive(m, 9));
     pilot = std::make_unique<test::Pilot>(world());
-    HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-    ASSERT_TRUE(pilot->FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
-                                     [doors] { return doors->IsOpen(); }));
-    for (int i = 0; i < 72 * 15 && !m->isComplete; ++i) NextFrame();
-    ASSERT_TRUE(m->isComplete);
+    ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 15));
     EXPECT_EQ(*Config::highestMission, 8);
     // The fighters' 100 and the standard lines but "Took no damage": the frigate's guns find the pilot.
     EXPECT_EQ(m->scores, (Scores{{"Destroyed enemy fighters", 100},
                                  {"Completed the mission", 100},
                                  {"Used no consumable ordinance", 50}}));
-    MissionWin* win = plat::RefCast<MissionWin>(test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog).get();
-    ASSERT_NE(win, nullptr);
-    for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
-    ASSERT_TRUE(win->done);
-    EXPECT_EQ(win->totalScoreText->text(), "250");
+    std::string total;
+    ASSERT_NO_FATAL_FAILURE(ReadWinTotal(total));
+    EXPECT_EQ(total, "250");
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Hyper Gate",
                                                 "In Hyper", "Frigate", "In Hyper", "Hyper Gate", "In Warp", "Base"}));
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    ExpectNoErrors();
 }
 
 // The frigate first: the gate opens the moment it dies, and the pilot leaves with its fighters
@@ -144,13 +119,8 @@ TEST_F(LostPatrolE2ETest, TheFrigateFirstOpensTheGateAndLeavingFailsTheFighters)
     // the walkthrough's.
     plat::Random::InitState(1);
     Config::SetDifficulty(1);
-    for (const auto& each : registry().missions)
-        if (each->campaignNum == 7) m = each.get();
+    m = ContinueAt(7, 5);
     ASSERT_NE(m, nullptr);
-    registry().currentMission = m;
-    m->ResetMission(false);
-    m->stageID = 4;
-    registry().NextStage();
     ASSERT_TRUE(Arrive(m, 5));
     pilot = std::make_unique<test::Pilot>(world());
     pilot->firstChoice = [](const Enemy& e) { return e.enemyType == EnemyType::Frigate; };

@@ -12,15 +12,11 @@
 
 #include "core/Config.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/MiningOperations.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 
@@ -34,25 +30,12 @@ class MiningOperationsE2ETest : public test::CampaignWalkthrough {
 protected:
     // From the campaign list through the briefing and the launch to the ice field.
     void StartAndWarpToTheField() {
-        m = StartFromCampaignList(8);  // mission 7 won
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, MiningOperations::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
-        for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
-            if (heard.empty()) Listen();
-            NextFrame();
-        }
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(8, MiningOperations::kTitle));  // mission 7 won
+        WatchBriefing(m);
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3"}));
         heard.clear();
 
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-        for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
-        ASSERT_TRUE(doors->IsOpen());
-        const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
-        ASSERT_TRUE(pilot->FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
         EXPECT_TRUE(Heard("LeaveStation"));
 
         ASSERT_TRUE(Arrive(m, 3));
@@ -72,25 +55,13 @@ protected:
     // The warp home and the docking sequence in hangar 1, to the win dialog's total.
     std::string WarpHomeAndDock() {
         if (!pilot->AlignAndWarp(90) || !Arrive(m, 5)) return "no dock";
-        HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-        if (!pilot->FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
-                                  [doors] { return doors->IsOpen(); }))
-            return "not in the hangar";
+        if (!FlyIntoHangar1(*pilot)) return "not in the hangar";
         for (int i = 0; i < 72 * 12 && !m->isComplete; ++i) NextFrame();
-        MissionWin* win = plat::RefCast<MissionWin>(
-                              test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog)
-                              .get();
-        for (int i = 0; i < 40 * 72 && !(win && win->done); ++i) NextFrame();
-        return win && win->done ? win->totalScoreText->text() : "no win dialog";
+        const std::string total = WinTotal();
+        return total.empty() ? "no win dialog" : total;
     }
     Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
-    void ExpectNoErrors() {
-        for (const auto& line : log.lines())
-            EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
-    }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
     double arrived = 0;
 };
 

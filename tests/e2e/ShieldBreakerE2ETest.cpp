@@ -14,11 +14,8 @@
 
 #include "ai/EnemyBase.h"
 #include "core/Config.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/damage/IonShield.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/ShieldBreaker.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
@@ -26,7 +23,6 @@
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 
@@ -40,25 +36,19 @@ class ShieldBreakerE2ETest : public test::CampaignWalkthrough {
 protected:
     // From the campaign list through the briefing, out of the hangar and the warp to the field.
     void ToTheField() {
-        m = StartFromCampaignList(10);  // mission 9 won
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, ShieldBreaker::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(10, ShieldBreaker::kTitle));  // mission 9 won
         // The picture's frame and ring start hidden, so they are found under their parent.
         const plat::Transform* frame = GameObject::Find("Projector/Picture")->transform();
         const plat::RawImage* picture = frame->Find("Frame")->GetComponent<plat::RawImage>();
         const GameObject* ring = frame->Find("Ring")->gameObject();
         const MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
-        std::vector<std::string> shown;  // "<line heard last>: <what the projection shows>", as it changes
-        for (int i = 0; i < 72 * 120 && m->stageID == 0; ++i) {
-            if (heard.empty()) Listen();
-            NextFrame();
-            std::string now = (heard.empty() ? std::string("-") : heard.back()) + ":";
+        WatchBriefing(m, 120, [&] {
+            std::string now;
             if (picture->gameObject()->activeInHierarchy()) now += " " + picture->texture;
             if (ring->activeInHierarchy()) now += " ringed";
             if (panel->gameObject()->activeInHierarchy() && panel->map) now += " map " + panel->map->systemName;
-            if (shown.empty() || shown.back() != now) shown.push_back(now);
-        }
+            NoteShown(now);
+        });
         // The Korvane at the second line, the base with its generator ringed at the third, the
         // field on the Juniper map at the fifth.
         EXPECT_EQ(shown, (std::vector<std::string>{"-:", "briefing1:", "briefing2: Briefing/Images/Korvane for shield breaker",
@@ -68,14 +58,7 @@ protected:
         EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4", "briefing5"}));
         heard.clear();
 
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-        for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
-        ASSERT_TRUE(doors->IsOpen());
-        const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
-        ASSERT_TRUE(pilot->FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
         ASSERT_TRUE(Arrive(m, 3));
         arrived = plat::Time::time;
         // Armed as the mission forces: the torpedoes on the HUD's secondary line, two and the
@@ -84,16 +67,7 @@ protected:
     }
     Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
     static GameObject* Generator() { return GameObject::Find("Enemy Base/Shield Generator"); }
-    // The win dialog counted to its end: its total.
-    std::string WinTotal() {
-        MissionWin* win =
-            plat::RefCast<MissionWin>(test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog).get();
-        for (int i = 0; i < 40 * 72 && !(win && win->done); ++i) NextFrame();
-        return win && win->done ? win->totalScoreText->text() : "";
-    }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
     double arrived = 0;
 };
 
@@ -131,19 +105,14 @@ TEST_F(ShieldBreakerE2ETest, ATorpedoThroughTheShieldAndHomeToDockUntouched) {
     EXPECT_TRUE(Heard("return"));
     EXPECT_EQ(Obj(1)->State(), O::Failed) << "the fighters left behind";
     ASSERT_TRUE(Arrive(m, 5));
-    HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-    ASSERT_TRUE(pilot->FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
-                                     [doors] { return doors->IsOpen(); }));
-    for (int i = 0; i < 72 * 15 && !m->isComplete; ++i) NextFrame();
-    ASSERT_TRUE(m->isComplete);
+    ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 15));
     EXPECT_EQ(*Config::highestMission, 11);
     // A torpedo spent, no shot taken: the mission's 100 and 50 for no damage.
     EXPECT_EQ(m->scores, (Scores{{"Completed the mission", 100}, {"Took no damage", 50}}));
     EXPECT_EQ(WinTotal(), "150");
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp",
                                                 ShieldBreaker::kField, "In Warp", "Base"}));
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    ExpectNoErrors();
 }
 
 // Every torpedo fired off into empty space on arrival (three on the easy row): the failure 10 s
@@ -180,8 +149,7 @@ TEST_F(ShieldBreakerE2ETest, BothTorpedoesSpentWithTheShieldUpFailTheMissionTenS
     ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 12));
     EXPECT_FALSE(m->isComplete);
     EXPECT_EQ(*Config::highestMission, 10);
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    ExpectNoErrors();
 }
 
 }  // namespace

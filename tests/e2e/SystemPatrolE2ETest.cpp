@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "core/Config.h"
-#include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/drives/HyperGateController.h"
-#include "flight/station/HangerDoors.h"
 #include "missions/MissionWin.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/chatter/Chatter.h"
@@ -54,14 +52,8 @@ TEST_F(SystemPatrolE2ETest, FromTheCampaignListRoundThePatrolShootingTheProbeAnd
     Frames(3);
     ASSERT_TRUE(panel->map);
     EXPECT_EQ(panel->map->systemName, "Fringar");
-    std::vector<std::string> shown;  // "<line heard last>: <system shown>", as it changes
-    for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
-        if (heard.empty()) Listen();
-        NextFrame();
-        const std::string now = (heard.empty() ? std::string("-") : heard.back()) + ": " +
-                                (panel->map ? panel->map->systemName : std::string());
-        if (shown.empty() || shown.back() != now) shown.push_back(now);
-    }
+    // "<line heard last>: <system shown>", as it changes
+    WatchBriefing(m, 90, [&] { NoteShown(" " + (panel->map ? panel->map->systemName : std::string())); });
     EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4"}));
     EXPECT_EQ(shown, (std::vector<std::string>{"-: Fringar", "briefing1: Fringar", "briefing2: Fringar",
                                                "briefing3: Juniper", "briefing4: Juniper"}));
@@ -71,11 +63,7 @@ TEST_F(SystemPatrolE2ETest, FromTheCampaignListRoundThePatrolShootingTheProbeAnd
     // Out of the hangar once the doors stand open, then on to the first patrol point.
     ASSERT_TRUE(Arrive(m, 1));
     test::Pilot pilot(world());
-    HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-    for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
-    ASSERT_TRUE(doors->IsOpen());
-    const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
-    ASSERT_TRUE(pilot.FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
+    ASSERT_NO_FATAL_FAILURE(Launch(pilot));
     ASSERT_TRUE(pilot.AlignAndWarp(90));
     EXPECT_TRUE(Heard("weapons"));
 
@@ -119,16 +107,14 @@ TEST_F(SystemPatrolE2ETest, FromTheCampaignListRoundThePatrolShootingTheProbeAnd
 
     // Home: into hangar 1 once its doors open; the hangar's sequence docks the ship.
     ASSERT_TRUE(Arrive(m, 11));
-    doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-    ASSERT_TRUE(pilot.FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
-                                    [doors] { return doors->IsOpen(); }));
+    ASSERT_TRUE(FlyIntoHangar1(pilot));
     Objective* dock = m->stages.at(11)->objectives.at(0).get();
     for (int i = 0; i < 72 * 12 && dock->State() != O::Complete; ++i) NextFrame();
     EXPECT_EQ(dock->State(), O::Complete);
     EXPECT_TRUE(m->isComplete);
     EXPECT_EQ(*Config::highestMission, 3);
 
-    MissionWin* win = plat::RefCast<MissionWin>(test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog).get();
+    MissionWin* win = WinDialog();
     ASSERT_NE(win, nullptr);
     for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
     ASSERT_TRUE(win->done);
@@ -138,8 +124,7 @@ TEST_F(SystemPatrolE2ETest, FromTheCampaignListRoundThePatrolShootingTheProbeAnd
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Gas Giant", "In Warp",
                                                 "Hyper Gate", "In Warp", "Asteroids with billboards", "In Warp",
                                                 "Ice Field", "In Warp", "Base"}));
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    ExpectNoErrors();
 }
 
 }  // namespace

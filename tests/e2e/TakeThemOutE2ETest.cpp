@@ -15,11 +15,8 @@
 #include "core/Config.h"
 #include "core/GameEvents.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerMovement.h"
 #include "flight/drives/Engine.h"
 #include "flight/drives/HyperGateController.h"
-#include "flight/station/HangerDoors.h"
-#include "missions/MissionWin.h"
 #include "missions/campaign/TakeThemOut.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
@@ -27,7 +24,6 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
-#include "platform/ui/Text.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 
@@ -44,37 +40,21 @@ protected:
     // the bombers come from, and stops.
     void ToTheGate(int seed) {
         plat::Random::InitState(uint64_t(seed));
-        m = StartFromCampaignList(6);
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, TakeThemOut::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
-        for (int i = 0; i < 72 * 90 && m->stageID == 0; ++i) {
-            if (heard.empty()) Listen();
-            NextFrame();
+        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(6, TakeThemOut::kTitle));
+        WatchBriefing(m, 90, [this] {
             const MapPanel* panel = GameObject::Find("Projector/Map") ? GameObject::Find("Projector/Map")->GetComponent<MapPanel>() : nullptr;
-            const std::string now = (heard.empty() ? std::string("-") : heard.back()) + ": " +
-                                    (panel && panel->map ? panel->map->systemName : "none");
-            if (shown.empty() || shown.back() != now) shown.push_back(now);
-        }
+            NoteShown(" " + (panel && panel->map ? panel->map->systemName : std::string("none")));
+        });
         briefing = heard;
         heard.clear();
-        ASSERT_TRUE(Arrive(m, 1));
-        pilot = std::make_unique<test::Pilot>(world());
-        HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-        for (int i = 0; i < 72 * 10 && !doors->IsOpen(); ++i) NextFrame();
-        ASSERT_TRUE(doors->IsOpen());
-        const plat::Transform* hangar = GameObject::Find("Station/Hangar 1")->transform();
-        ASSERT_TRUE(pilot->FlyTo(hangar->position() + plat::Vector3{0, 0, -400}, 20, 30));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
+        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
         ASSERT_TRUE(Arrive(m, 3));
         ASSERT_TRUE(pilot->FlyTo({1200, 0, 2200}, 100, 30));
         pilot->HoldSpeed(0, 4);
     }
     Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
 
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
-    std::vector<std::string> briefing, shown;
+    std::vector<std::string> briefing;
 };
 
 TEST_F(TakeThemOutE2ETest, FromTheCampaignListThreeWavesDownBeforeTheGateAndHomeToDock) {
@@ -113,25 +93,18 @@ TEST_F(TakeThemOutE2ETest, FromTheCampaignListThreeWavesDownBeforeTheGateAndHome
     EXPECT_TRUE(Heard("all"));
     ASSERT_TRUE(Arrive(m, 5));
     pilot = std::make_unique<test::Pilot>(world());
-    HangerDoors* doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-    ASSERT_TRUE(pilot->FlyIntoHangar(GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
-                                     [doors] { return doors->IsOpen(); }));
-    for (int i = 0; i < 72 * 15 && !m->isComplete; ++i) NextFrame();
-    ASSERT_TRUE(m->isComplete);
+    ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 15));
     EXPECT_EQ(*Config::highestMission, 7);
     // The escorts' 100 and the standard lines but "Took no damage": the escorts land their shots.
     EXPECT_EQ(m->scores, (Scores{{"Destroyed all the fighters", 100},
                                  {"Completed the mission", 100},
                                  {"Used no consumable ordinance", 50}}));
-    MissionWin* win = plat::RefCast<MissionWin>(test::Pilot::Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog).get();
-    ASSERT_NE(win, nullptr);
-    for (int i = 0; i < 40 * 72 && !win->done; ++i) NextFrame();
-    ASSERT_TRUE(win->done);
-    EXPECT_EQ(win->totalScoreText->text(), "250");
+    std::string total;
+    ASSERT_NO_FATAL_FAILURE(ReadWinTotal(total));
+    EXPECT_EQ(total, "250");
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Hyper Gate",
                                                 "In Warp", "Base"}));
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    ExpectNoErrors();
 }
 
 // The pilot waits off to the side and lets the first bomber go: warned as it crosses the
@@ -143,13 +116,8 @@ TEST_F(TakeThemOutE2ETest, ABomberLetThroughFailsTheMissionAtTheGateAndEndsInThe
     plat::Random::InitState(7);
     Config::SetDifficulty(1);
     Config::highestMission = 6;
-    for (const auto& each : registry().missions)
-        if (each->campaignNum == 6) m = each.get();
+    m = ContinueAt(6, 3);
     ASSERT_NE(m, nullptr);
-    registry().currentMission = m;
-    m->ResetMission(false);
-    m->stageID = 2;
-    registry().NextStage();
     ASSERT_TRUE(Arrive(m, 3));
     pilot = std::make_unique<test::Pilot>(world());
     ASSERT_TRUE(pilot->FlyTo({1200, 0, 2200}, 100, 30));

@@ -25,29 +25,21 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Text.h"
-#include "support/MissionTestSupport.h"
+#include "support/CampaignStageTest.h"
 
 using O = Objective::OState;
 using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class EscortDutyTest : public test::MissionsTest {
+class EscortDutyTest : public test::CampaignStageTest {
 protected:
-    EscortDutyTest() {
-        for (const auto& each : registry().missions)
-            if (each->campaignNum == 9) m = each.get();
-    }
+    EscortDutyTest() : CampaignStageTest(9) {}
     // The gate stage, loaded as the flow loads it: from the warp before it.
     bool LoadGate() {
-        registry().currentMission = m;
-        m->ResetMission(false);
-        m->stageID = 2;
-        registry().NextStage();
-        if (!WaitForScene(EscortDuty::kGate, 400)) return false;
-        Frames(2);
+        const bool loaded = LoadStage(3, EscortDuty::kGate);
         arrived = plat::Time::time;
-        return m->stageID == 3;
+        return loaded;
     }
     Objective* Protect() const { return m->stages.at(3)->objectives.at(0).get(); }
     Objective* KillAll() const { return m->stages.at(3)->objectives.at(1).get(); }
@@ -81,18 +73,6 @@ protected:
         return n;
     }
     void Until(double sinceArrival) { Seconds(float(arrived + sinceArrival - plat::Time::time)); }
-    // Whether radio line `key` is queued or playing, stepping up to `frames` for the chatter.
-    bool Queued(const std::string& key, int frames = 72) {
-        for (int i = 0; i < frames; ++i) {
-            if (ChatterManager* c = ChatterManager::instance.get().get(); c && c->loaded) {
-                for (const auto& [due, line] : c->queuedChatters)
-                    if (line->key == key) return true;
-                if (c->currentChatter && c->currentChatter->key == key) return true;
-            }
-            NextFrame();
-        }
-        return false;
-    }
     // The reason the mission last failed with, as reported to analytics ("" when it did not).
     static std::string Failure() {
         std::string reason;
@@ -110,7 +90,6 @@ protected:
         return ids;
     }
 
-    Mission* m = nullptr;
     double arrived = 0;
 };
 

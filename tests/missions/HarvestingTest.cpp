@@ -21,7 +21,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/scene/Resources.h"
 #include "platform/math/Random.h"
-#include "support/MissionTestSupport.h"
+#include "support/CampaignStageTest.h"
 
 using O = Objective::OState;
 
@@ -29,27 +29,19 @@ namespace {
 
 constexpr int kField = 3;
 
-class HarvestingTest : public test::MissionsTest {
+class HarvestingTest : public test::CampaignStageTest {
 protected:
-    HarvestingTest() {
+    HarvestingTest() : CampaignStageTest(5) {
         plat::Random::InitState(5);
         plat::AnalyticsSink::StartRecording();
-        for (const auto& each : registry().missions)
-            if (each->campaignNum == 5) m = each.get();
     }
     ~HarvestingTest() override { plat::AnalyticsSink::StopRecording(); }
 
     // The field loaded as the flow loads it, from the warp before; the kills the stage hears of
     // are counted from its start.
     bool LoadField() {
-        registry().currentMission = m;
-        m->ResetMission(false);
-        Stage()->onEnemyKilled.AddPermanent([this](Enemy*, Team) { ++kills; });
-        m->stageID = kField - 1;
-        registry().NextStage();
-        if (!WaitForScene(Harvesting::kField, 400)) return false;
-        Frames(2);
-        return m->stageID == kField;
+        return LoadStage(kField, Harvesting::kField,
+                         [this] { Stage()->onEnemyKilled.AddPermanent([this](Enemy*, Team) { ++kills; }); });
     }
     MissionStage* Stage() const { return m->stages.at(kField).get(); }
     Objective* Warp() const { return Stage()->objectives.at(0).get(); }
@@ -87,12 +79,6 @@ protected:
         played.clear();
         seen = c->onChatterPlay.Add([this](Chatter* l) { played.push_back(l->key); });
     }
-    static int Failures(const std::string& reason) {
-        int n = 0;
-        for (const plat::AnalyticsEvent& e : plat::AnalyticsSink::Recorded())
-            n += e.name == "level_fail" && e.line.find(reason) != std::string::npos;
-        return n;
-    }
     // The path's end reported as the harvester's follower reports it.
     void EndThePath() {
         AI_FollowPath* f = Harvester()->GetComponent<AI_FollowPath>();
@@ -101,7 +87,6 @@ protected:
         AiStageReports::PathComplete(f);
     }
 
-    Mission* m = nullptr;
     int kills = 0;
     std::vector<std::string> played;
     plat::Subscription seen;
@@ -283,10 +268,7 @@ TEST_F(HarvestingTest, TheUndockingLaunchesAHarvesterThatWarpsAwayAndTheBriefing
     ASSERT_NE(m, nullptr);
     for (const char* picture : {"Volatile crystals", "Harvester"})
         EXPECT_TRUE(plat::Resources::Exists(std::string("Briefing/Images/") + picture)) << picture;
-    registry().currentMission = m;
-    m->ResetMission(false);
-    m->stageID = 0;
-    registry().NextStage();
+    StartStage(m, 1);
     ASSERT_TRUE(WaitForScene("Base", 400));
     Frames(2);
     ASSERT_EQ(m->stageID, 1);

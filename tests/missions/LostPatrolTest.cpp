@@ -17,29 +17,18 @@
 #include "flight/drives/HyperGateController.h"
 #include "missions/campaign/LostPatrol.h"
 #include "platform/engine/World.h"
-#include "support/MissionTestSupport.h"
+#include "support/CampaignStageTest.h"
 
 using O = Objective::OState;
 using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class LostPatrolTest : public test::MissionsTest {
+class LostPatrolTest : public test::CampaignStageTest {
 protected:
-    LostPatrolTest() {
-        for (const auto& each : registry().missions)
-            if (each->campaignNum == 7) m = each.get();
-    }
+    LostPatrolTest() : CampaignStageTest(7) {}
     // Stage `id`, loaded as the flow loads it: from the hyper transit before it.
-    bool Load(int id, const std::string& scene) {
-        registry().currentMission = m;
-        m->ResetMission(false);
-        m->stageID = id - 1;
-        registry().NextStage();
-        if (!WaitForScene(scene, 400)) return false;
-        Frames(2);
-        return m->stageID == id;
-    }
+    bool Load(int id, const std::string& scene) { return LoadStage(id, scene); }
     Objective* Obj(int key) const { return m->stages.at(5)->objectives.at(key).get(); }
     static std::vector<Enemy*> Ships(EnemyType t) {
         std::vector<Enemy*> out;
@@ -51,8 +40,6 @@ protected:
     }
     static void Kill(Enemy* e, Team by = Team::Player) { e->GetComponent<Health>()->OnDamage(100000, by, 0); }
     static HyperGateController* Gate() { return plat::FindObjectOfType<HyperGateController>(); }
-
-    Mission* m = nullptr;
 };
 
 // Easiest to Hardest: 2, 2, 3, 3, 4 fighters, launched a quarter second in, up to 3 km round the

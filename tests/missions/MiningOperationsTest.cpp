@@ -18,35 +18,29 @@
 #include "missions/navcomp/WarpRadarBlip.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "support/MissionTestSupport.h"
+#include "support/CampaignStageTest.h"
 
 using O = Objective::OState;
 using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class MiningOperationsTest : public test::MissionsTest {
+class MiningOperationsTest : public test::CampaignStageTest {
 protected:
-    MiningOperationsTest() {
-        for (const auto& each : registry().missions)
-            if (each->campaignNum == 8) m = each.get();
-    }
+    MiningOperationsTest() : CampaignStageTest(8) {}
     // The field stage, loaded as the flow loads it: from the warp before it. `dressing` runs as
     // the field's scene wakes, before the stage starts.
     bool LoadField(std::function<void()> dressing = {}) {
-        registry().currentMission = m;
-        m->ResetMission(false);
         plat::Subscription dress;
-        if (dressing)
-            dress = plat::SceneManager::sceneLoaded().Add([&](plat::Scene* s) {
-                if (s->name() == MiningOperations::kField) dressing();
-            });
-        m->stageID = 2;
-        registry().NextStage();
-        if (!WaitForScene(MiningOperations::kField, 400)) return false;
-        Frames(2);
+        auto listen = [&] {
+            if (dressing)
+                dress = plat::SceneManager::sceneLoaded().Add([&](plat::Scene* s) {
+                    if (s->name() == MiningOperations::kField) dressing();
+                });
+        };
+        const bool loaded = LoadStage(3, MiningOperations::kField, listen);
         arrived = plat::Time::time;
-        return m->stageID == 3;
+        return loaded;
     }
     Objective* KillDrones() const { return m->stages.at(3)->objectives.at(0).get(); }
     Objective* WarpHome() const { return m->stages.at(3)->objectives.at(1).get(); }
@@ -62,21 +56,7 @@ protected:
         Frames(2);
     }
     void Until(double sinceArrival) { Seconds(float(arrived + sinceArrival - plat::Time::time)); }
-    // Whether radio line `key` is queued or playing, stepping up to `frames` (a second) for the
-    // chatter sets to load.
-    bool Queued(const std::string& key, int frames = 72) {
-        for (int i = 0; i < frames; ++i) {
-            if (ChatterManager* c = ChatterManager::instance.get().get(); c && c->loaded) {
-                for (const auto& [due, line] : c->queuedChatters)
-                    if (line->key == key) return true;
-                if (c->currentChatter && c->currentChatter->key == key) return true;
-            }
-            NextFrame();
-        }
-        return false;
-    }
 
-    Mission* m = nullptr;
     double arrived = 0;
 };
 

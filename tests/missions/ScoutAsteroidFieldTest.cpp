@@ -22,29 +22,18 @@
 #include "flight/LocationTrigger.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Rigidbody.h"
-#include "support/MissionTestSupport.h"
+#include "support/CampaignStageTest.h"
 
 using O = Objective::OState;
 using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class ScoutAsteroidFieldTest : public test::MissionsTest {
+class ScoutAsteroidFieldTest : public test::CampaignStageTest {
 protected:
-    ScoutAsteroidFieldTest() {
-        for (const auto& each : registry().missions)
-            if (each->campaignNum == 4) m = each.get();
-    }
+    ScoutAsteroidFieldTest() : CampaignStageTest(4) {}
     // The field stage, loaded as the flow loads it: from the warp before it.
-    bool LoadField() {
-        registry().currentMission = m;
-        m->ResetMission(false);
-        m->stageID = 2;
-        registry().NextStage();
-        if (!WaitForScene(ScoutAsteroidField::kField, 400)) return false;
-        Frames(2);
-        return m->stageID == 3;
-    }
+    bool LoadField() { return LoadStage(3, ScoutAsteroidField::kField); }
     Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
     Objective* Scout(int n) const { return Obj(n - 1); }
     Objective* WarpHome() const { return Obj(3); }
@@ -76,20 +65,6 @@ protected:
                 out.push_back(e.get());
         return out;
     }
-    // Whether radio line `key` is queued, stepping up to a second for the chatter sets to load.
-    bool Queued(const std::string& key) {
-        for (int i = 0; i < 72; ++i) {
-            if (ChatterManager* c = ChatterManager::instance.get().get(); c && c->loaded) {
-                for (const auto& [due, line] : c->queuedChatters)
-                    if (line->key == key) return true;
-                if (c->currentChatter && c->currentChatter->key == key) return true;
-            }
-            NextFrame();
-        }
-        return false;
-    }
-
-    Mission* m = nullptr;
 };
 
 // The field comes from its seed, the base is hidden on arrival, and the scan in order opens each

@@ -33,29 +33,18 @@
 #include "platform/math/Rng.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/analytics/AnalyticsSink.h"
-#include "support/MissionTestSupport.h"
+#include "support/CampaignStageTest.h"
 
 using O = Objective::OState;
 using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class ShieldBreakerTest : public test::MissionsTest {
+class ShieldBreakerTest : public test::CampaignStageTest {
 protected:
-    ShieldBreakerTest() {
-        for (const auto& each : registry().missions)
-            if (each->campaignNum == 10) m = each.get();
-    }
+    ShieldBreakerTest() : CampaignStageTest(10) {}
     // The field stage, loaded as the flow loads it: from the warp before it.
-    bool LoadField() {
-        registry().currentMission = m;
-        m->ResetMission(false);
-        m->stageID = 2;
-        registry().NextStage();
-        if (!WaitForScene(ShieldBreaker::kField, 400)) return false;
-        Frames(2);
-        return m->stageID == 3;
-    }
+    bool LoadField() { return LoadStage(3, ShieldBreaker::kField); }
     Objective* KillShield() const { return m->stages.at(3)->objectives.at(0).get(); }
     Objective* KillAll() const { return m->stages.at(3)->objectives.at(1).get(); }
     Objective* WarpHome() const { return m->stages.at(3)->objectives.at(2).get(); }
@@ -64,13 +53,6 @@ protected:
     static Weapon* Launcher() {
         WeaponSystem* ws = Ship()->GetComponentInChildren<WeaponSystem>(true);
         return ws ? ws->instantiatedSecondaryWeapon.get() : nullptr;
-    }
-    // The failures the mission reported (the analytics' level failures), with their reasons.
-    static int Failures(const std::string& reason) {
-        int n = 0;
-        for (const auto& e : plat::AnalyticsSink::Recorded())
-            n += e.name == "level_fail" && e.line.find(reason) != std::string::npos;
-        return n;
     }
     static std::vector<Enemy*> Fighters(EnemyType t) {
         std::vector<Enemy*> out;
@@ -93,16 +75,14 @@ protected:
             body->set_velocity({});
         }
     }
-    // Whether radio line `key` is queued or playing.
-    static bool Queued(const std::string& key) {
+    // Whether radio line `key` is queued or playing, now.
+    static bool QueuedNow(const std::string& key) {
         ChatterManager* c = ChatterManager::instance.get().get();
         if (!c) return false;
         for (const auto& [due, line] : c->queuedChatters)
             if (line->key == key) return true;
         return c->currentChatter && c->currentChatter->key == key;
     }
-
-    Mission* m = nullptr;
 };
 
 // The draw from 0 to 3 - delta includes its upper end: over many draws Quick comes up at 1/6,
@@ -194,14 +174,14 @@ TEST_F(ShieldBreakerTest, ThreeWavesAndSixLaunchesMakeTheTwelveFightersOfTheBonu
     };
     auto waves = [&] { return came[EnemyType::Light] + came[EnemyType::Quick]; };
     at(19.5);
-    EXPECT_FALSE(Queued("incoming"));
+    EXPECT_FALSE(QueuedNow("incoming"));
     at(20.5);
-    EXPECT_TRUE(Queued("incoming"));
+    EXPECT_TRUE(QueuedNow("incoming"));
     for (int i = 0; i < 3; ++i) {
         GameEvents::Get().playerSees.Raise(1);
         Frames(1);
     }
-    EXPECT_TRUE(Queued("launching"));
+    EXPECT_TRUE(QueuedNow("launching"));
     at(29.5);
     EXPECT_EQ(waves(), 0);
     at(31);

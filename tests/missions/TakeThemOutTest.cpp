@@ -26,28 +26,19 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Rigidbody.h"
-#include "support/MissionTestSupport.h"
+#include "support/CampaignStageTest.h"
 
 using O = Objective::OState;
 using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class TakeThemOutTest : public test::MissionsTest {
+class TakeThemOutTest : public test::CampaignStageTest {
 protected:
-    TakeThemOutTest() {
-        for (const auto& each : registry().missions)
-            if (each->campaignNum == 6) m = each.get();
-    }
+    TakeThemOutTest() : CampaignStageTest(6) {}
     // The gate stage, loaded as the flow loads it: from the warp before it.
     bool LoadGate() {
-        registry().currentMission = m;
-        m->ResetMission(false);
-        m->stageID = 2;
-        registry().NextStage();
-        if (!WaitForScene("Hyper Gate", 400)) return false;
-        Frames(2);
-        if (m->stageID != 3) return false;
+        if (!LoadStage(3, "Hyper Gate")) return false;
         // Off to the side: the ship arrives flying at the open gate, and nobody steers it here.
         Put(PlayerSingleton::player.get().get(), {-3000, 0, 1500}, {-3000, 0, 1500});
         if (ChatterManager* c = ChatterManager::instance.get().get())
@@ -105,7 +96,6 @@ protected:
         return out;
     }
 
-    Mission* m = nullptr;
     std::vector<std::string> heard;
     plat::Subscription played;
 };

@@ -42,6 +42,22 @@ protected:
         s->sceneName = scene;
         return m->AddNextStage(std::move(s));
     }
+    // The campaign's mission `n`, or null.
+    static Mission* Campaign(int n) {
+        for (const auto& each : registry().missions)
+            if (each->campaignNum == n) return each.get();
+        return nullptr;
+    }
+    // Stage `id` of `m` started as the flow starts it, from the stage before it: the mission made
+    // current and reset, `beforeStart` (when given) run on the reset mission, and the next stage
+    // asked for. Its scene is still to load.
+    static void StartStage(Mission* m, int id, const std::function<void()>& beforeStart = {}) {
+        registry().currentMission = m;
+        m->ResetMission(false);
+        if (beforeStart) beforeStart();
+        m->stageID = id - 1;
+        registry().NextStage();
+    }
     static std::string ActiveScene() {
         plat::Scene* s = plat::SceneManager::GetActiveScene();
         return s ? s->name() : "";

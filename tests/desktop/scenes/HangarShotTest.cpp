@@ -1,14 +1,13 @@
 // Docking as the pilot sees it: the window's picture from the cockpit while hangar 1's tractor
 // beams carry the ship in, checked by its pixels (the beams, the green guide lamps, the bay).
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "desktop/scenes/WindowShot.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/station/HangerDoors.h"
 #include "missions/MissionUtils.h"
@@ -31,52 +30,30 @@ constexpr int kW = 640, kH = 360;
 class HangarShotTest : public test::MissionsTest {
 protected:
     void SetUp() override {
-        const char* d = std::getenv("DISPLAY");
-        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::string why;
-        ASSERT_TRUE(DesktopSystem::Open(world(), {kW, kH, false, false}, why)) << why;
-        Application::SetHeadless(false);
-        Headset::Get().SimulateHeadset(false);
+        test::WindowShot::Open(world(), kW, kH);
+        if (IsSkipped() || HasFatalFailure()) return;
         InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
         SceneManager::SetBuildTimeSlice(1e6);
     }
-    ~HangarShotTest() override {
-        if (pixels_) stbi_image_free(pixels_);
-        InputState::ReleaseAll();
-    }
+    ~HangarShotTest() override { InputState::ReleaseAll(); }
 
     // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
-    void Capture(const char* keep) {
-        auto path = std::filesystem::temp_directory_path() / ("korvane-hangar-" + std::to_string(::getpid()) + ".png");
-        std::string why;
-        ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
-        int n = 0;
-        if (pixels_) stbi_image_free(pixels_);
-        pixels_ = stbi_load(path.string().c_str(), &w_, &h_, &n, 3);
-        if (const char* dir = std::getenv("KORVANE_SHOT_DIR"); dir && keep) {
-            std::error_code ec;
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / keep,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-        std::filesystem::remove(path);
-        ASSERT_NE(pixels_, nullptr);
-    }
+    void Capture(const char* keep) { shot_.Read(world(), keep); }
     // Pixels of the columns x0..x1 above the dashboard that pass `test` (the gauges and screens
     // below it have blues and greens of their own).
     template <class F>
     int Count(F test, int x0, int x1) const {
         int n = 0;
-        for (int y = 0; y < h_ * 5 / 8; ++y) {
+        for (int y = 0; y < shot_.height() * 5 / 8; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = pixels_ + (size_t(y) * size_t(w_) + size_t(x)) * 3;
+                const unsigned char* p = shot_.Pixel(x, y);
                 n += test(int(p[0]), int(p[1]), int(p[2])) ? 1 : 0;
             }
         }
         return n;
     }
 
-    unsigned char* pixels_ = nullptr;
-    int w_ = 0, h_ = 0;
+    test::WindowShot shot_;
 };
 
 TEST_F(HangarShotTest, FromTheCockpitTheBeamsHoldTheShipInTheLitBay) {
@@ -96,15 +73,15 @@ TEST_F(HangarShotTest, FromTheCockpitTheBeamsHoldTheShipInTheLitBay) {
     // unlit green (0.35, 1, 0.45) along the walls.
     auto beam = [](int r, int g, int b) { return b > 150 && g > 110 && b > r + 70 && g > r + 40; };
     auto lamp = [](int r, int g, int b) { return g > 180 && r < 140 && b < 160 && g > b + 40; };
-    EXPECT_GT(Count(beam, 0, w_ / 2), 150) << "left beam";
-    EXPECT_GT(Count(beam, w_ / 2, w_), 100) << "right beam";
-    EXPECT_GT(Count(lamp, 0, w_), 30) << "guide lamps";
+    EXPECT_GT(Count(beam, 0, shot_.width() / 2), 150) << "left beam";
+    EXPECT_GT(Count(beam, shot_.width() / 2, shot_.width()), 100) << "right beam";
+    EXPECT_GT(Count(lamp, 0, shot_.width()), 30) << "guide lamps";
 
     // Docked: the beams let go and the docking lights off, the ship turned to face the mouth.
     Seconds(10);
     Capture("hangar-docked.png");
-    EXPECT_LT(Count(beam, 0, w_), 10);
-    EXPECT_LT(Count(lamp, 0, w_), 5);
+    EXPECT_LT(Count(beam, 0, shot_.width()), 10);
+    EXPECT_LT(Count(lamp, 0, shot_.width()), 5);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The results as the window draws them: the win dialog in the cockpit with its stars lit, and the
 // menu's campaign list with its locked rows and earned stars. Checked by their pixels.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "core/Config.h"
+#include "desktop/scenes/WindowShot.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/Mission.h"
@@ -30,9 +29,7 @@ namespace {
 
 constexpr int kW = 960, kH = 540;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
+using test::Rgb;
 
 int Distance(Rgb a, Color c) {
     return std::abs(a.r - int(c.r * 255)) + std::abs(a.g - int(c.g * 255)) + std::abs(a.b - int(c.b * 255));
@@ -41,43 +38,17 @@ int Distance(Rgb a, Color c) {
 class ResultsShotTest : public test::StartupTest {
 protected:
     void SetUp() override {
-        const char* d = std::getenv("DISPLAY");
-        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::string why;
-        ASSERT_TRUE(DesktopSystem::Open(world(), {kW, kH, false, false}, why)) << why;
-        Application::SetHeadless(false);
-        Headset::Get().SimulateHeadset(false);
+        test::WindowShot::Open(world(), kW, kH);
+        if (IsSkipped() || HasFatalFailure()) return;
         Missions::Init();
     }
-    ~ResultsShotTest() override {
-        if (pixels_) stbi_image_free(pixels_);
-    }
     // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
-    void Capture(const char* keep) {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("korvane-results-shot-" + std::to_string(::getpid()) + ".png");
-        std::string why;
-        ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
-        int n = 0, w = 0, h = 0;
-        if (pixels_) stbi_image_free(pixels_);
-        pixels_ = stbi_load(path.string().c_str(), &w, &h, &n, 3);
-        if (const char* dir = std::getenv("KORVANE_SHOT_DIR")) {
-            std::error_code ec;
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / keep,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-        std::filesystem::remove(path);
-        ASSERT_NE(pixels_, nullptr);
-        ASSERT_EQ(w, kW);
-        ASSERT_EQ(h, kH);
-    }
+    void Capture(const char* keep) { shot_.Read(world(), keep, kW, kH); }
     // The colour at a graphic's centre as the main camera sees it.
     Rgb AtCentreOf(const Graphic* g) const {
         const Vector3 s = Camera::main()->WorldToScreenPoint(g->rectTransform()->worldCenter());
         EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < kW && s.y < kH) << g->gameObject()->name();
-        const int px = std::clamp(int(s.x), 0, kW - 1), py = std::clamp(kH - 1 - int(s.y), 0, kH - 1);
-        const unsigned char* p = pixels_ + (size_t(py) * kW + size_t(px)) * 3;
-        return {p[0], p[1], p[2]};
+        return shot_.At(s.x, s.y);
     }
     static Mission* Campaign(int n) {
         for (const auto& m : Missions::instance->missions)
@@ -85,7 +56,7 @@ protected:
         return nullptr;
     }
 
-    unsigned char* pixels_ = nullptr;
+    test::WindowShot shot_;
 };
 
 // Mission 1's clean run in the station's hangar: three lines and three gold stars.
@@ -135,7 +106,7 @@ TEST_F(ResultsShotTest, TheCampaignListShowsLockedRowsAndEarnedStars) {
     auto left = [&](const Graphic* g) {
         const Vector3 s = Camera::main()->WorldToScreenPoint(
             g->rectTransform()->LocalToWorld({g->rectTransform()->rect().xMin() + 4, g->rectTransform()->rect().center().y}));
-        const unsigned char* p = pixels_ + (size_t(kH - 1 - int(s.y)) * kW + size_t(s.x)) * 3;
+        const unsigned char* p = shot_.Pixel(int(s.x), kH - 1 - int(s.y));
         return p[0] + p[1] + p[2];
     };
     EXPECT_LT(left(shut) + 30, left(open));

@@ -1,8 +1,6 @@
 // The shipped scenes as the window draws them, checked by their pixels: what each projection says
 // is there shows there. The game's start-up state, a real window under a virtual display.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 
 #include "cockpit/camera/ScreenFader.h"
 #include "core/Config.h"
+#include "desktop/scenes/WindowShot.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/survival/Endless.h"
 #include "ai/EnemyBase.h"
@@ -61,10 +60,7 @@ namespace {
 
 constexpr int kW = 640, kH = 360;  // the window's size, unless a test's fixture asks another
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int sum() const { return r + g + b; }
-};
+using test::Rgb;
 
 int Distance(Rgb a, Color c) {
     return std::abs(a.r - int(c.r * 255)) + std::abs(a.g - int(c.g * 255)) + std::abs(a.b - int(c.b * 255));
@@ -72,55 +68,18 @@ int Distance(Rgb a, Color c) {
 
 class SceneShotTest : public test::StartupTest {
 protected:
-    void SetUp() override {
-        const char* d = std::getenv("DISPLAY");
-        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::string why;
-        ASSERT_TRUE(DesktopSystem::Open(world(), {width_, height_, false, false}, why)) << why;
-        Application::SetHeadless(false);
-        Headset::Get().SimulateHeadset(false);
-    }
-    ~SceneShotTest() override {
-        if (pixels_) stbi_image_free(pixels_);
-        InputState::ReleaseAll();
-    }
+    void SetUp() override { test::WindowShot::Open(world(), width_, height_); }
+    ~SceneShotTest() override { InputState::ReleaseAll(); }
 
     // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
-    void Capture(const char* keep = nullptr) {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("korvane-shot-" + std::to_string(::getpid()) + ".png");
-        std::string why;
-        ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
-        int n = 0;
-        if (pixels_) stbi_image_free(pixels_);
-        pixels_ = stbi_load(path.string().c_str(), &w_, &h_, &n, 3);
-        if (const char* dir = std::getenv("KORVANE_SHOT_DIR"); dir && keep) {
-            std::error_code ec;
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / keep,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-        std::filesystem::remove(path);
-        ASSERT_NE(pixels_, nullptr);
-        ASSERT_EQ(w_, width_);
-        ASSERT_EQ(h_, height_);
-    }
+    void Capture(const char* keep = nullptr) { shot_.Read(world(), keep, width_, height_); }
     // x from the left, y from the bottom, as screen points count.
-    Rgb At(float x, float y) const {
-        const int px = std::clamp(int(x), 0, w_ - 1), py = std::clamp(h_ - 1 - int(y), 0, h_ - 1);
-        const unsigned char* p = pixels_ + (size_t(py) * size_t(w_) + size_t(px)) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    bool OnScreen(Vector3 s) const { return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < w_ && s.y < h_; }
+    Rgb At(float x, float y) const { return shot_.At(x, y); }
+    bool OnScreen(Vector3 s) const { return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < shot_.width() && s.y < shot_.height(); }
     // Pixels within r of a screen point that pass `test`.
     template <class F>
     int Count(Vector3 at, float r, F test) const {
-        int n = 0;
-        for (int y = int(at.y - r); y <= int(at.y + r); ++y) {
-            for (int x = int(at.x - r); x <= int(at.x + r); ++x) {
-                if (x >= 0 && y >= 0 && x < w_ && y < h_ && test(At(float(x), float(y)))) ++n;
-            }
-        }
-        return n;
+        return shot_.Count(at, r, test);
     }
 
     // The player ship's nav computer, looked at through the NavComp control (a pad's button 9):
@@ -147,8 +106,7 @@ protected:
     }
 
     int width_ = kW, height_ = kH;
-    unsigned char* pixels_ = nullptr;
-    int w_ = 0, h_ = 0;
+    test::WindowShot shot_;
 };
 
 // A window narrower than the 16:9 the panels are laid out for: portrait, 360 x 480.
@@ -445,7 +403,7 @@ TEST_F(SceneShotTest, SurvivalsBriefAndStatusStayOnTheNavComputersScreen) {
         EXPECT_FALSE(text->plainText().empty());
         int outside = 0;
         for (int y = int(lo.y); y < int(hi.y); ++y) {
-            for (int x = int(hi.x) + 2; x < w_; ++x) outside += bright(At(float(x), float(y)));
+            for (int x = int(hi.x) + 2; x < shot_.width(); ++x) outside += bright(At(float(x), float(y)));
         }
         EXPECT_EQ(outside, 0) << "no text right of the screen";
         const Vector3 foot = cam->WorldToScreenPoint(rt->LocalToWorld({r.center().x, r.y + 3}));
@@ -569,7 +527,7 @@ TEST_F(SceneShotTest, GasGiantShowsTheBandedPlanetAndItsRings) {
     for (int i = 0; i < 36; ++i) {
         const float a = float(i) * 10 * 3.14159265f / 180;
         const Vector3 s = cam->WorldToScreenPoint(rings->TransformPoint({28800 * std::cos(a), 0, 28800 * std::sin(a)}));
-        if (!OnScreen(s) || s.y < h_ * 0.45f || s.x < w_ * 0.2f || s.x > w_ * 0.8f) continue;
+        if (!OnScreen(s) || s.y < shot_.height() * 0.45f || s.x < shot_.width() * 0.2f || s.x > shot_.width() * 0.8f) continue;
         if (std::hypot(s.x - c.x, s.y - c.y) < radius * 1.1f) continue;
         ++inView;
         if (Count(s, 2, warm) > 0) ++shown;
@@ -591,7 +549,7 @@ TEST_F(SceneShotTest, NebulaShowsCloudsOverTheSky) {
     Transform* cloud = GameObject::Find("Cloud 1")->transform();
     const Vector3 c = cam->WorldToScreenPoint(cloud->position());
     ASSERT_TRUE(OnScreen(c));
-    const float r = h_ * 0.08f;
+    const float r = shot_.height() * 0.08f;
     const int all = Count(c, r, [](Rgb) { return true; });
     const int lit = Count(c, r, [&](Rgb p) { return p.sum() > sky.sum() + 30 && p.b > p.g + 10; });
     EXPECT_GT(lit * 3, all) << lit << " of " << all;
@@ -813,10 +771,10 @@ TEST_F(SceneShotTest, AligningForTheWarpTheMarkerAndTheTabsStateShowInTheForward
     ASSERT_TRUE(inView);
     // The window's pixels, from the camera's (the window may be another size than the camera says).
     Camera* cam = Camera::main();
-    const float sx = float(w_) / float(cam->pixelWidth), sy = float(h_) / float(cam->pixelHeight);
+    const float sx = float(shot_.width()) / float(cam->pixelWidth), sy = float(shot_.height()) / float(cam->pixelHeight);
     const Vector3 m{at.x * sx, at.y * sy, at.z};
-    EXPECT_NEAR(m.x, w_ / 2.0f, 3);
-    EXPECT_NEAR(m.y, h_ / 2.0f, 3);
+    EXPECT_NEAR(m.x, shot_.width() / 2.0f, 3);
+    EXPECT_NEAR(m.y, shot_.height() / 2.0f, 3);
     EXPECT_GT(Count(m, 10, [](Rgb p) { return p.sum() > 350; }), 6) << "the marker's white brackets";
 
     const std::string line = test::Pilot::WarpLine();
@@ -866,7 +824,7 @@ TEST_F(SceneShotTest, TheAsteroidFieldShowsItsRocksAndTheFoundBaseItsHangar) {
     int inView = 0, shown = 0;
     for (Transform* t : GameObject::Find("Asteroid Field")->transform()->children()) {
         const Vector3 s = cam->WorldToScreenPoint(t->position());
-        if (!OnScreen(s) || s.y < h_ * 0.45f) continue;  // above the dashboard
+        if (!OnScreen(s) || s.y < shot_.height() * 0.45f) continue;  // above the dashboard
         ++inView;
         if (Count(s, 1, rock) > 4) ++shown;
     }

@@ -1,0 +1,40 @@
+#pragma once
+// A scene drawn from the cockpit in a 640 x 360 window and checked by its pixels, as the player
+// would see it.
+#include "desktop/scenes/WindowShot.h"
+#include "platform/math/Vector3.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "support/StartupFixture.h"
+
+namespace test {
+
+class CockpitShotTest : public StartupTest {
+protected:
+    static constexpr int kW = 640, kH = 360;
+    void SetUp() override { WindowShot::Open(world(), kW, kH); }
+    // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
+    void Capture(const char* keep) { shot_.Read(world(), keep, kW, kH); }
+    // Pixels within r of a screen point (y from the bottom) that pass `test`.
+    template <class F>
+    int Count(plat::Vector3 at, float r, F test) const {
+        return shot_.Count(at, r, test);
+    }
+    // The sky's brightness: its tint's channels summed, 0 to 765.
+    static int Sky() {
+        const plat::Color tint = plat::RenderSettings::skybox()->GetColor("_Tint");
+        return int((tint.r + tint.g + tint.b) * 255);
+    }
+    // Where a point falls on the screen; false off it.
+    static bool Screen(const plat::Vector3& at, plat::Vector3& s) {
+        plat::Camera* cam = plat::Camera::main();
+        if (!cam) return false;
+        s = cam->WorldToScreenPoint(at);
+        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < kW && s.y < kH;
+    }
+
+    WindowShot shot_;
+};
+
+}  // namespace test
