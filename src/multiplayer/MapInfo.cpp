@@ -19,9 +19,13 @@ MapInfo& MapInfo::Get() {
 
 MapInfo::MapInfo() {
     Config::Init();
-    // The match scenes that exist: the station, the loose field and the ice field, each with
-    // its seeded or hand-placed rocks, so every peer flies the same map.
-    mapNames_ = {{"Brinthorn", "Base"}, {"Asteroids", "Few Asteroids"}, {"Ice Field", "Ice Field"}};
+    // The match maps in the order the create-match list shows them, each fixed (hand-placed or
+    // seeded), so every peer flies the same map.
+    mapNames_ = {{"Brinthorn", "Base"},
+                 {"Asteroids", "Few Asteroids"},
+                 {"Shipyard", "Shipyard"},
+                 {"Ice Field", "Ice Field"},
+                 {"Satellite", "Satellite"}};
     if (auto text = plat::Resources::LoadText(kNameFile)) {
         names_ = ParseNames(*text);
     } else {

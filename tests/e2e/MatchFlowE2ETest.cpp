@@ -144,4 +144,28 @@ TEST_F(MatchFlowE2ETest, WhenTheMasterLeavesDuringTheIntermissionTheNewMasterLoa
     EXPECT_TRUE(On(guest, [] { return NetClient::isMasterClient(); }));
 }
 
+// The two structure maps through a room: one created on the shipyard loads it for both
+// players, and the vote can take them on to the satellite.
+TEST_F(MatchFlowE2ETest, ARoomOnTheShipyardLoadsItAndTheVoteCanChooseTheSatellite) {
+    const int host = 0, guest = AddPeer("Ash");
+    for (int p : {host, guest}) On(p, [&] { Manager(p)->GoOnline(); });
+    Pump(0.3);
+    On(host, [] {
+        NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
+        return NetClient::CreateRoom("", NetProtocol::RoomOptions(4,
+                                                                  {{NetProtocol::kMap, std::string("Shipyard")},
+                                                                   {NetProtocol::kTime, 0.02f},
+                                                                   {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}}));
+    });
+    Pump(0.2, 1.0 / 30);
+    const std::string room = On(host, [] { return NetClient::roomName(); });
+    On(guest, [&] { return NetClient::JoinRoom(room); });
+    ASSERT_TRUE(AllIn({host, guest}, "Shipyard"));
+    EXPECT_EQ(On(guest, [] { return int(plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Multiplayer").size()); }), 8);
+    for (int p : {host, guest}) Match(p)->postMatchDelay = 1;
+    On(guest, [&] { Match(guest)->GetComponent<MapVoting>()->Vote("Satellite"); });
+    ASSERT_TRUE(AllIn({host, guest}, "Satellite", 8));
+    EXPECT_EQ(RoomProps::String(*On(host, [] { return &NetClient::roomProperties(); }), NetProtocol::kMap), "Satellite");
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "NetPeerFixture.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Table.h"
 #include "support/UiDriver.h"
 
@@ -130,7 +131,10 @@ TEST_F(LobbyTest, CreateMakesTheRoomOfTheChosenSettingsAndLoadsItsMap) {
     OpenTab();
     ASSERT_TRUE(ui->Click(kJoin + "Create Match"));
     ASSERT_TRUE(ui->SelectRow(kCreate + "Mode", 1));  // Team Deathmatch: bots off, friendly fire allowed
-    ASSERT_TRUE(ui->SelectRow(kCreate + "Map", 2));   // Ice Field
+    // The maps in the list's order; the third is the shipyard.
+    ASSERT_EQ(ui->Get<plat::ListBox>(kCreate + "Map")->items(),
+              (std::vector<std::string>{"Brinthorn", "Asteroids", "Shipyard", "Ice Field", "Satellite"}));
+    ASSERT_TRUE(ui->SelectRow(kCreate + "Map", 2));
     ASSERT_TRUE(ui->SetSlider(kCreate + "Length", 15));
     ASSERT_TRUE(ui->SetSlider(kCreate + "Players", 3));
     ASSERT_TRUE(ui->Click(kCreate + "Friendly Fire"));
@@ -140,14 +144,14 @@ TEST_F(LobbyTest, CreateMakesTheRoomOfTheChosenSettingsAndLoadsItsMap) {
     ASSERT_TRUE(NetClient::inRoom());
     const auto& p = NetClient::roomProperties();
     EXPECT_EQ(RoomProps::Int(p, NetProtocol::kMode), 1);
-    EXPECT_EQ(RoomProps::String(p, NetProtocol::kMap), "Ice Field");
+    EXPECT_EQ(RoomProps::String(p, NetProtocol::kMap), "Shipyard");
     EXPECT_EQ(RoomProps::Float(p, NetProtocol::kTime), 15.0f);
     EXPECT_TRUE(RoomProps::Bool(p, NetProtocol::kFriendlyFire));
     EXPECT_TRUE(RoomProps::Bool(p, NetProtocol::kPrivate));
     EXPECT_EQ(RoomProps::Int(p, NetProtocol::kBots), 0);
     EXPECT_GE(RoomProps::Int(p, NetProtocol::kRoomCode), 100000);
     EXPECT_EQ(NetClient::roomMaxPlayers(), 3);
-    EXPECT_EQ(loads, std::vector<std::string>{"Ice Field"});
+    EXPECT_EQ(loads, std::vector<std::string>{"Shipyard"});
     // Private: the other player's lobby never lists it.
     On(other, [] { NetClient::LeaveRoom(); });
     Pump(0.5);

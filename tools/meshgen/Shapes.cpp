@@ -140,6 +140,49 @@ void Face(Builder& b, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, Vector3 n)
     }
 }
 
+// A square beam from a to b, `half` from its axis to each side, flat-shaded.
+Builder Beam(Vector3 a, Vector3 b, float half) {
+    Builder s;
+    const Vector3 d = (b - a).normalized();
+    const Vector3 ref = std::fabs(d.y) < 0.9f ? Vector3::up() : Vector3::right();
+    const Vector3 u = Vector3::Cross(d, ref).normalized(), w = Vector3::Cross(d, u).normalized();
+    const Vector3 s1 = u * half, s2 = w * half;
+    for (const Vector3 n : {u, -u, w, -w}) {
+        const Vector3 side = n * half, across = std::fabs(Vector3::Dot(n, u)) > 0.5f ? s2 : s1;
+        Face(s, a + side - across, b + side - across, b + side + across, a + side + across, n);
+    }
+    Face(s, a - s1 - s2, a + s1 - s2, a + s1 + s2, a - s1 + s2, -d);
+    Face(s, b - s1 - s2, b + s1 - s2, b + s1 + s2, b - s1 + s2, d);
+    return s;
+}
+
+// Turns every triangle whose face points against `outward(middle)` the other way round.
+template <class F>
+void Orient(Builder& b, F outward) {
+    for (std::size_t t = 0; t + 2 < b.idx.size(); t += 3) {
+        const Vector3 p = b.v[b.idx[t]].position, p1 = b.v[b.idx[t + 1]].position, p2 = b.v[b.idx[t + 2]].position;
+        if (Vector3::Dot(Vector3::Cross(p1 - p, p2 - p), outward((p + p1 + p2) * (1.0f / 3))) < 0)
+            std::swap(b.idx[t + 1], b.idx[t + 2]);
+    }
+}
+
+// A grid of `rings` x `segments` points from `at(i, s)`, joined into quads, rings not closed
+// at the ends but closed round.
+template <class F>
+Builder Sheet(int rings, int segments, F at) {
+    Builder b;
+    for (int i = 0; i < rings; ++i)
+        for (int s = 0; s < segments; ++s) b.Add(at(i, s), float(s) / float(segments), float(i) / float(rings - 1));
+    const auto seg = std::uint32_t(segments);
+    for (std::uint32_t r = 0; r + 1 < std::uint32_t(rings); ++r)
+        for (std::uint32_t s = 0; s < seg; ++s) {
+            const std::uint32_t a = r * seg + s, c = r * seg + (s + 1) % seg, d = a + seg, e = c + seg;
+            b.Tri(a, c, d);
+            b.Tri(c, e, d);
+        }
+    return b;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Shapes::Hull(const std::string& name, const HullParams& p) {
@@ -337,6 +380,132 @@ std::shared_ptr<Mesh> Shapes::Room(const std::string& name, float width, float h
     Face(b, {-x, 0, -z}, {x, 0, -z}, {x, y, -z}, {-x, y, -z}, {0, 0, 1});    // back wall
     Face(b, {-x, 0, -z}, {-x, 0, z}, {-x, y, z}, {-x, y, -z}, {1, 0, 0});    // left wall
     Face(b, {x, 0, -z}, {x, 0, z}, {x, y, z}, {x, y, -z}, {-1, 0, 0});       // right wall
+    return b.Make(name);
+}
+
+
+std::shared_ptr<Mesh> Shapes::ShipyardFrame(const std::string& name, const ShipyardParams& p) {
+    Builder b;
+    const float x = p.width / 2, y = p.height / 2, z = p.length / 2, g = p.girder / 2;
+    // The four long girders at the frame's edges.
+    for (float sx : {-x, x})
+        for (float sy : {-y, y}) b.Append(Beam({sx, sy, -z - g}, {sx, sy, z + g}, g));
+    // A rib round the frame at every bay, and a brace across each bay of both side walls, its
+    // slope turning from bay to bay so the walls read as a truss.
+    const int bays = int(std::lround(p.length / p.bay));
+    for (int k = 0; k <= bays; ++k) {
+        const float zk = -z + p.bay * float(k);
+        for (float sx : {-x, x}) b.Append(Beam({sx, -y + g, zk}, {sx, y - g, zk}, g));
+        for (float sy : {-y, y}) b.Append(Beam({-x + g, sy, zk}, {x - g, sy, zk}, g));
+        if (k == bays) break;
+        const float z1 = zk + p.bay;
+        for (float sx : {-x, x}) {
+            const float lo = (k % 2 == 0) ? zk : z1, hi = (k % 2 == 0) ? z1 : zk;
+            b.Append(Beam({sx, -y, lo}, {sx, y, hi}, p.brace / 2));
+        }
+    }
+    // Gantry arms from the top ribs down to the ship's back, holding it in the frame.
+    const float shipTop = p.shipHeight / 2;
+    for (int k = 1; k < bays; ++k) {
+        const float zk = -z + p.bay * float(k);
+        b.Append(Beam({0, y - g, zk}, {0, shipTop * 0.8f, zk}, p.brace / 2));
+    }
+    // Two dock piers off the right wall: a deck with a control house at its end, held up by a
+    // strut from the frame's bottom girder.
+    for (float zd : {-p.dockAt, p.dockAt}) {
+        const float x0 = x + g, x1 = x + p.dockLength, yd = -y * 0.35f;
+        b.Append(Box({(x0 + x1) / 2, yd, zd}, {(x1 - x0) / 2, 5, p.dockWidth / 2}));
+        b.Append(Box({x1 - 18, yd + 5 + 12, zd}, {14, 12, 18}));
+        b.Append(Beam({x1 - 30, yd - 5, zd}, {x, -y, zd}, p.brace / 2));
+        for (float side : {-1.0f, 1.0f})
+            b.Append(Beam({x0 + 10, yd + 5, zd + side * (p.dockWidth / 2 - 3)},
+                          {x1 - 40, yd + 5, zd + side * (p.dockWidth / 2 - 3)}, 1.5f));
+    }
+    return b.Make(name);
+}
+
+std::shared_ptr<Mesh> Shapes::ShipyardShip(const std::string& name, const ShipyardParams& p) {
+    // A blunt stern widening to its beam at a third of the length, then a long rounded bow.
+    auto profile = [](float t) {
+        if (t < 0.33f) return 0.8f + 0.2f * t / 0.33f;
+        const float u = (t - 0.33f) / 0.67f;
+        return std::sqrt(std::max(0.0f, 1 - u * u * u));
+    };
+    const float z0 = -p.shipLength / 2, seam = z0 + p.shipLength * p.platedTo;
+    const float t0 = p.platedTo;
+    // The plated fore part, closed at the seam by a bulkhead.
+    Builder ship = Loft(
+        seam, p.shipLength / 2, 20, 24,
+        [&](float t) { return p.shipWidth / 2 * profile(t0 + (1 - t0) * t); },
+        [&](float t) { return p.shipHeight / 2 * profile(t0 + (1 - t0) * t); }, [](float) { return 0.0f; });
+    ship.SmoothNormals();
+    // Aft of the seam only the bare frames: a rib every 30 m, a keel and four stringers.
+    const int sides = 12;
+    auto ringPoint = [&](float t, int s) {
+        const float a = 2 * kPi * float(s) / float(sides);
+        return Vector3{p.shipWidth / 2 * profile(t) * std::cos(a), p.shipHeight / 2 * profile(t) * std::sin(a),
+                       z0 + p.shipLength * t};
+    };
+    const int ribs = int((seam - z0) / 30);
+    for (int r = 0; r <= ribs; ++r) {
+        const float t = std::min(t0, 30.0f * float(r) / p.shipLength);
+        for (int s = 0; s < sides; ++s) ship.Append(Beam(ringPoint(t, s), ringPoint(t, s + 1), 2.5f));
+    }
+    for (int s : {0, 3, 6, 9}) ship.Append(Beam(ringPoint(0, s), ringPoint(t0, s), s == 9 ? 5.0f : 3.0f));
+    return ship.Make(name);
+}
+
+std::shared_ptr<Mesh> Shapes::SatelliteBody(const std::string& name, const SatelliteParams& p) {
+    // The bus: an eight-sided prism along z.
+    Builder body = Loft(-p.busLength / 2, p.busLength / 2, 2, 8, [&](float) { return p.busRadius; },
+                        [&](float) { return p.busRadius; }, [](float) { return 0.0f; });
+    body.FlatNormals();
+    // The mast from the bus's front to the dish's vertex.
+    const float vertexZ = p.busLength / 2 + p.mastLength;
+    body.Append(Beam({0, 0, p.busLength / 2}, {0, 0, vertexZ + 2}, 8));
+    // The dish: a paraboloid shell opening toward +z, 3 m thick, its rim a band.
+    const int rings = 10, segs = 36;
+    const float thick = 3;
+    auto dish = [&](int i, int s, float off) {
+        const float r = p.dishRadius * float(i + 1) / float(rings), a = 2 * kPi * float(s) / float(segs);
+        return Vector3{r * std::cos(a), r * std::sin(a), vertexZ + p.dishDepth * (r / p.dishRadius) * (r / p.dishRadius) - off};
+    };
+    const float focus = vertexZ + p.dishRadius * p.dishRadius / (4 * p.dishDepth);
+    Builder front = Sheet(rings, segs, [&](int i, int s) { return dish(i, s, 0); });
+    Orient(front, [&](Vector3 m) { return Vector3{0, 0, focus} - m; });
+    front.SmoothNormals();
+    Builder back = Sheet(rings, segs, [&](int i, int s) { return dish(i, s, thick); });
+    Orient(back, [&](Vector3 m) { return m - Vector3{0, 0, focus}; });
+    back.SmoothNormals();
+    Builder rim = Sheet(2, segs, [&](int i, int s) { return dish(rings - 1, s, i == 0 ? 0 : thick); });
+    Orient(rim, [](Vector3 m) { return Vector3{m.x, m.y, 0}; });
+    rim.FlatNormals();
+    // The hub that closes the dish's middle, round the mast's end.
+    body.Append(Loft(vertexZ - thick, vertexZ + p.dishDepth / float(rings * rings), 2, segs,
+                     [&](float) { return p.dishRadius / float(rings); }, [&](float) { return p.dishRadius / float(rings); },
+                     [](float) { return 0.0f; }));
+    body.Append(front);
+    body.Append(back);
+    body.Append(rim);
+    // Three struts from the rim to the feed horn at the focus.
+    for (int k = 0; k < 3; ++k) body.Append(Beam(dish(rings - 1, k * segs / 3, 0), {0, 0, focus}, 2));
+    body.Append(Box({0, 0, focus + 4}, {7, 7, 7}));
+    // The booms and spars that carry the solar wings, and a whip antenna off the back.
+    const float span = p.busRadius + p.boomLength + float(p.panels) * (p.panelSize + p.panelGap);
+    for (float side : {-1.0f, 1.0f}) body.Append(Beam({side * p.busRadius * 0.9f, 0, 0}, {side * span, 0, 0}, 3));
+    body.Append(Beam({0, 0, -p.busLength / 2}, {0, 0, -p.busLength / 2 - 90}, 1.5f));
+    body.Append(Beam({0, p.busRadius * 0.9f, -20}, {0, p.busRadius + 50, -20}, 1.5f));
+    return body.Make(name);
+}
+
+std::shared_ptr<Mesh> Shapes::SatellitePanels(const std::string& name, const SatelliteParams& p) {
+    Builder b;
+    const float half = p.panelSize / 2, deep = p.panelSize * 0.7f;
+    for (float side : {-1.0f, 1.0f})
+        for (int i = 0; i < p.panels; ++i) {
+            const float xc = p.busRadius + p.boomLength + (float(i) + 0.5f) * (p.panelSize + p.panelGap);
+            b.Append(Box({side * xc, 0, 0}, {half, p.panelThickness / 2, deep}));
+        }
     return b.Make(name);
 }
 

@@ -23,6 +23,27 @@ struct StationParams {
     float mouthZ = -80, mouthWidth = 70, mouthHeight = 36, wall = 6;
 };
 
+// A shipyard's open frame of girders round a ship under construction, in metres about the
+// frame's centre: the frame `length` along z, `width` across x, `height` up y, ribs every
+// `bay` along z with a diagonal brace in each bay of both side walls; two dock piers off the
+// right wall; the ship inside, plated from its nose back to `platedTo` (0 stern, 1 nose) and
+// only ribs and a keel behind that.
+struct ShipyardParams {
+    float length = 800, width = 360, height = 280, bay = 200, girder = 16, brace = 8;
+    float dockLength = 160, dockWidth = 60, dockAt = 120;
+    float shipLength = 560, shipWidth = 150, shipHeight = 110, platedTo = 0.45f;
+};
+
+// A big orbital satellite, in metres about the bus's centre: an eight-sided bus `busRadius`
+// round and `busLength` long along z, a dish `dishRadius` across facing +z on a mast, and two
+// wings of solar panels along x, each `panels` panels of `panelSize` on a boom.
+struct SatelliteParams {
+    float busRadius = 45, busLength = 160;
+    float dishRadius = 130, dishDepth = 40, mastLength = 60;
+    float boomLength = 60, panelSize = 90, panelGap = 8, panelThickness = 3;
+    int panels = 4;
+};
+
 class Shapes {
 public:
     static std::shared_ptr<plat::Mesh> Hull(const std::string& name, const HullParams& p);
@@ -44,6 +65,12 @@ public:
     static std::shared_ptr<plat::Mesh> Tunnel(const std::string& name, int segments, float repeats);
     // A room seen from inside: floor, ceiling and four walls of a box `width` x `height` x
     // `depth` with its floor at y = 0 and its middle at the origin, normals facing in.
+    // The shipyard's frame and docks, and the ship in it (two meshes so each has its material).
+    static std::shared_ptr<plat::Mesh> ShipyardFrame(const std::string& name, const ShipyardParams& p);
+    static std::shared_ptr<plat::Mesh> ShipyardShip(const std::string& name, const ShipyardParams& p);
+    // The satellite's bus, mast and dish, and its solar wings (again one mesh per material).
+    static std::shared_ptr<plat::Mesh> SatelliteBody(const std::string& name, const SatelliteParams& p);
+    static std::shared_ptr<plat::Mesh> SatellitePanels(const std::string& name, const SatelliteParams& p);
     static std::shared_ptr<plat::Mesh> Room(const std::string& name, float width, float height, float depth);
 };
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "CollisionWriter.h"
 #include "GltfWriter.h"
 #include "Shapes.h"
 
@@ -46,7 +48,34 @@ int main(int argc, char** argv) {
         // The briefing room: a hall round the docked ship (8 long, 7 across), 40 x 14 x 50.
         meshgen::Shapes::Room("BriefingRoom", 40, 14, 50),
     };
-    for (const auto& m : meshes) {
+    // The match maps' structures, each drawn and collided with by the same triangles (their
+    // collision meshes go to the Colliders folder beside this one).
+    // The shipyard: a frame 800 long, 360 x 280 across, ribs every 200 with 16 m girders, so a
+    // fighter (about 8 m) passes through any bay and between the ship and the frame (105 to
+    // 180 clear at the sides); the ship in it 560 long, plated from the bow to 45% of its length.
+    const meshgen::ShipyardParams yard;
+    // The satellite: a bus 160 long, a dish 260 across on a 60 m mast facing +z, and three
+    // panels a side on 60 m booms, about 800 m from tip to tip.
+    meshgen::SatelliteParams sat;
+    sat.panels = 3;
+    const std::shared_ptr<plat::Mesh> structures[] = {
+        meshgen::Shapes::ShipyardFrame("ShipyardFrame", yard),
+        meshgen::Shapes::ShipyardShip("ShipyardShip", yard),
+        meshgen::Shapes::SatelliteBody("SatelliteBody", sat),
+        meshgen::Shapes::SatellitePanels("SatellitePanels", sat),
+    };
+    const std::string colliders = folder + "/../Colliders";
+    std::filesystem::create_directories(colliders, ec);
+    for (const auto& m : structures) {
+        std::string why;
+        if (!meshgen::CollisionWriter::Write(*m, colliders, why)) {
+            std::fprintf(stderr, "korvane-meshgen: %s\n", why.c_str());
+            return 1;
+        }
+    }
+    std::vector<std::shared_ptr<plat::Mesh>> all(std::begin(meshes), std::end(meshes));
+    all.insert(all.end(), std::begin(structures), std::end(structures));
+    for (const auto& m : all) {
         std::string why;
         if (!meshgen::GltfWriter::Write(*m, folder, why)) {
             std::fprintf(stderr, "korvane-meshgen: %s\n", why.c_str());

@@ -5,6 +5,7 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/ui/RectTransform.h"
@@ -141,5 +143,80 @@ TEST_F(MultiplayerTabShotTest, TheSpectatorViewShowsTheCountdownAndTheVote) {
     ASSERT_NE(Camera::main(), nullptr) << "the spectator's camera";
     EXPECT_EQ(MultiplayerSceneManager::instance->GetComponent<MapVoting>()->votesByMap.at("Asteroids"), 1);
 }
+
+// Each match map as a player first sees it: the spectator view, where the map must show round
+// the match panel and not only stars, and then the view from a spawn point after launching,
+// which must face the map.
+struct MatchMap {
+    const char* name;    // display name
+    Vector3 centre;      // the middle of what is to be seen
+};
+
+class MatchMapShotTest : public MultiplayerTabShotTest, public ::testing::WithParamInterface<MatchMap> {
+protected:
+    // Lit pixels (the map, not the near-black sky and its stars) outside the panel in the middle.
+    int LitAroundThePanel() const {
+        const int half = h_ * 170 / 540;
+        int n = 0;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                if (std::abs(x - w_ / 2) < half && std::abs(y - h_ / 2) < half) continue;
+                const unsigned char* px = pixels_ + (size_t(y) * size_t(w_) + size_t(x)) * 3;
+                n += px[0] + px[1] + px[2] > 90;
+            }
+        return n;
+    }
+    static bool InView(Vector3 p) {
+        const Camera* cam = Camera::main();
+        const Vector3 s = cam->WorldToScreenPoint(p);
+        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < float(cam->pixelWidth) && s.y < float(cam->pixelHeight);
+    }
+};
+
+TEST_P(MatchMapShotTest, TheSpectatorViewAndASpawnPointShowTheMap) {
+    const MatchMap map = GetParam();
+    std::string file(map.name);
+    for (char& c : file) c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    manager->GoOnline();
+    Pump(0.3);
+    NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
+    ASSERT_TRUE(NetClient::CreateRoom("", NetProtocol::RoomOptions(4, {{NetProtocol::kMap, std::string(map.name)},
+                                                                       {NetProtocol::kTime, 7.5f},
+                                                                       {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}})));
+    for (int i = 0; i < 300 && !MultiplayerSceneManager::instance; ++i) Pump(0.05);
+    ASSERT_NE(MultiplayerSceneManager::instance, nullptr);
+    Pump(0.5);
+    Capture(("mp-spectator-" + file + ".png").c_str());
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_TRUE(InView(map.centre)) << "the spectator looks at the map";
+    // Stars alone light a few hundred pixels; the map lights thousands.
+    EXPECT_GT(LitAroundThePanel(), w_ * h_ / 150) << "the map round the panel";
+
+    // Every spawn point faces the map (its middle well inside the 45 degrees either side of a
+    // launched ship's view) and has nothing solid within 100 m.
+    const auto spawns = GameObject::FindGameObjectsWithTag("PlayerSpawn_Multiplayer");
+    ASSERT_EQ(spawns.size(), 8u);
+    for (GameObject* spawn : spawns) {
+        const Transform* t = spawn->transform();
+        EXPECT_LT(Vector3::Angle(t->forward(), map.centre - t->position()), 30.0f) << spawn->name();
+        EXPECT_TRUE(Physics::OverlapSphere(t->position(), 100).empty()) << spawn->name();
+    }
+
+    MultiplayerSceneManager::instance->DoSpawn();
+    Pump(0.5);
+    Capture(("mp-spawn-" + file + ".png").c_str());
+    ASSERT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
+    EXPECT_TRUE(InView(map.centre)) << "a launched ship faces the map";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, MatchMapShotTest,
+                         ::testing::Values(MatchMap{"Brinthorn", {0, 0, 300}}, MatchMap{"Asteroids", {100, 250, 2100}},
+                                           MatchMap{"Shipyard", {0, 0, 0}}, MatchMap{"Ice Field", {0, 0, 3000}},
+                                           MatchMap{"Satellite", {0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<MatchMap>& i) {
+                             std::string n(i.param.name);
+                             std::erase(n, ' ');
+                             return n;
+                         });
 
 }  // namespace
