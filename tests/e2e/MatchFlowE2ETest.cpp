@@ -41,6 +41,12 @@ protected:
         }
         return false;
     }
+    // Each peer builds a scene in the frame it loads: the matches here last seconds of stepped
+    // time, and a build sliced by the wall clock takes many more frames on a slow build (under
+    // the sanitizers the ice field's used up the whole match).
+    void BuildScenesWhole(std::initializer_list<int> ps) {
+        for (int p : ps) On(p, [] { plat::SceneManager::SetBuildTimeSlice(1e6); });
+    }
     int Ships(int p) {
         return On(p, [] { return int(plat::GameObject::FindGameObjectsWithTag("Player").size()); });
     }
@@ -48,6 +54,7 @@ protected:
 
 TEST_F(MatchFlowE2ETest, CreateJoinByCodeFlyVoteAndGoOnToTheNextMapWithALateJoiner) {
     const int host = 0, guest = AddPeer("Ash"), late = AddPeer("Rook");
+    BuildScenesWhole({host, guest, late});
     for (int p : {host, guest, late}) On(p, [&] { Manager(p)->GoOnline(); });
     Pump(0.3);
     // A three-second match on the ice field, private: only its code brings anyone in.
@@ -121,6 +128,7 @@ TEST_F(MatchFlowE2ETest, CreateJoinByCodeFlyVoteAndGoOnToTheNextMapWithALateJoin
 // on to the next map.
 TEST_F(MatchFlowE2ETest, WhenTheMasterLeavesDuringTheIntermissionTheNewMasterLoadsTheNextMap) {
     const int host = 0, guest = AddPeer("Ash");
+    BuildScenesWhole({host, guest});
     for (int p : {host, guest}) On(p, [&] { Manager(p)->GoOnline(); });
     Pump(0.3);
     On(host, [] {
@@ -148,6 +156,7 @@ TEST_F(MatchFlowE2ETest, WhenTheMasterLeavesDuringTheIntermissionTheNewMasterLoa
 // players, and the vote can take them on to the satellite.
 TEST_F(MatchFlowE2ETest, ARoomOnTheShipyardLoadsItAndTheVoteCanChooseTheSatellite) {
     const int host = 0, guest = AddPeer("Ash");
+    BuildScenesWhole({host, guest});
     for (int p : {host, guest}) On(p, [&] { Manager(p)->GoOnline(); });
     Pump(0.3);
     On(host, [] {
