@@ -194,7 +194,8 @@ void AddBriefing(Mission* m) {
     gate->playClickSound = false;
     gate->hideRoute = true;
     briefing->needs.Map(kJuniperMap);
-    for (const char* key : {"briefing1", "briefing3"}) briefing->needs.Chatter(ChatterCategory::Mission, key);
+    // Line 2 has no slide of its own, but the briefing plays its lines in turn up to the first gap.
+    for (const char* key : {"briefing1", "briefing2", "briefing3"}) briefing->needs.Chatter(ChatterCategory::Mission, key);
 }
 
 void BuildStages(Mission* m) {
