@@ -65,7 +65,9 @@ protected:
         e->GetComponent<Health>()->OnDamage(100000, Team::Player, 0);
         Frames(2);
     }
-    void Until(double sinceArrival) { Seconds(float(arrived + sinceArrival - plat::Time::time)); }
+    // In frames of 1/24 s: the clock's steps are 0.3 s or more apart, and the sanitizer runs pay
+    // for every frame.
+    void Until(double sinceArrival) { Seconds(float(arrived + sinceArrival - plat::Time::time), 1.0f / 24); }
     // Whether radio line `key` has been queued by now: played, playing or waiting its turn.
     bool Heard(const std::string& key) const {
         for (const std::string& k : heard)
@@ -131,7 +133,7 @@ TEST_F(SupplyLinesTest, AllContainersShotOffOpenTheWarpAtOnceAndTheFreighterLeav
     EXPECT_TRUE(Heard("cargokilled"));
     EXPECT_EQ(WarpHome()->State(), O::InProgress) << "open at once";
 
-    Until(36.3);
+    Until(36.6);
     ASSERT_EQ(Live(EnemyType::Light).size(), 3u);
     for (Enemy* e : Live(EnemyType::Light)) Kill(e);
     EnemySpawner* arrival = plat::GameObject::Find(S::kArrival)->GetComponent<EnemySpawner>();
@@ -139,14 +141,14 @@ TEST_F(SupplyLinesTest, AllContainersShotOffOpenTheWarpAtOnceAndTheFreighterLeav
                            EnemySpawner::SpawnRotation::forward, 0, false));
     EXPECT_EQ(m->scores, (Scores{{S::kFightersLine, 50}})) << "once, at the third";
 
-    Until(76.3);
+    Until(76.6);
     EXPECT_TRUE(Heard("nearly"));
     EXPECT_FALSE(Heard("nearlyDestroy"));
-    Until(96.3);
+    Until(96.6);
     EXPECT_TRUE(Heard("entering"));
     Until(101.2);
     EXPECT_EQ(Live(EnemyType::Freighter).size(), 1u) << "still charging";
-    Until(106.4);
+    Until(106.6);
     EXPECT_TRUE(Live(EnemyType::Freighter).empty()) << "warped out";
     EXPECT_TRUE(Heard("cargokilledFreighterEscaped"));
     EXPECT_FALSE(Heard("freighterkilled"));
@@ -180,7 +182,7 @@ TEST_F(SupplyLinesTest, TheFreighterShotDownPaysAndStopsTheClockWhileItsEscapeWi
             EXPECT_EQ(Freighter()->State(), O::Complete);
             EXPECT_EQ(WarpHome()->State(), O::InProgress);
         }
-        Until(106.4);
+        Until(106.6);
         EXPECT_EQ(Heard("escorts"), !shot);
         EXPECT_EQ(Heard("nearlyDestroy"), !shot);
         EXPECT_EQ(Live(EnemyType::Light).size(), shot ? 0u : 3u);

@@ -67,6 +67,11 @@ bool Gone(const Run& run) {
     return run.m->currentStage() != run.gate;
 }
 
+// The way home opens once, by whichever of the freighter's ends comes first.
+void OpenWarp(Run& run) {
+    if (run.warp->State() == O::Pending) run.warp->set_State(O::InProgress);
+}
+
 plat::Routine Script(std::shared_ptr<Run> self) {
     Run& run = *self;
     MissionStage& s = *run.gate;
@@ -137,11 +142,7 @@ plat::Routine Script(std::shared_ptr<Run> self) {
         co_return;
     }
     MissionScript::QueueMission("cargokilledFreighterEscaped", 0);
-    run.warp->set_State(O::InProgress);
-}
-
-void OpenWarp(Run& run) {
-    if (run.warp->State() == O::Pending) run.warp->set_State(O::InProgress);
+    OpenWarp(run);
 }
 
 // By the dead entity's type; whoever downed it.
