@@ -25,6 +25,7 @@
 #include "missions/campaign/MiningOperations.h"
 #include "missions/campaign/ScoutAsteroidField.h"
 #include "missions/campaign/ShieldBreaker.h"
+#include "missions/campaign/SupplyLines.h"
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/TakeThemOut.h"
 #include "missions/campaign/UnbuiltMission.h"
@@ -125,7 +126,7 @@ void Missions::Load() {
         {"Mining Operations", 8, "mining", &MiningOperations::CreateMission},
         {"Escort Duty", 9, "escortduty", &EscortDuty::CreateMission},
         {"Shield Breaker", 10, "shieldbreaker", &ShieldBreaker::CreateMission},
-        {"Supply Lines", 11, "supplylines", nullptr},
+        {"Supply Lines", 11, "supplylines", &SupplyLines::CreateMission},
         {"Clearing The Way", 12, "clearingtheway", nullptr},
         {"Incoming!", 13, "incoming", nullptr},
         {"Final Assault", 14, "finalassault", nullptr},
