@@ -170,3 +170,13 @@ void MyUtils::ReportPropertyType(std::string_view key, const plat::PropertyValue
     plat::Log::ErrorFormat("Property \"{0}\" holds a value of type {1}, not the type it is read as; ignored",
                            key, kTypeNames[stored.index()]);
 }
+
+plat::Transform* MyUtils::FindDeep(plat::Transform* t, std::string_view name) {
+    if (!t) return nullptr;
+    for (plat::Transform* c : t->children()) {
+        if (!c) continue;
+        if (c->gameObject()->name() == name) return c;
+        if (plat::Transform* f = FindDeep(c, name)) return f;
+    }
+    return nullptr;
+}

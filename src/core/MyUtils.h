@@ -47,6 +47,8 @@ public:
     static void DestroyChildren(plat::Transform* transform);
     static void SetEmissionRate(plat::ParticleSystem* particleSystem, float emissionRate);
     static std::string GetPath(const plat::Transform* current);
+    // The first descendant named `name`, depth first; null when none (or `t` is null).
+    static plat::Transform* FindDeep(plat::Transform* t, std::string_view name);
     static std::string GetPath(const plat::Component* component);
     // Calls f once after delay seconds of game time, unless the component's object is
     // deactivated or destroyed first.

@@ -2,23 +2,12 @@
 
 #include <string_view>
 
+#include "core/MyUtils.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/input/XRHands.h"
 
 using namespace plat;
-
-namespace {
-Transform* FindDeep(Transform* t, std::string_view name) {
-    if (!t) return nullptr;
-    for (Transform* c : t->children()) {
-        if (!c) continue;
-        if (c->gameObject()->name() == name) return c;
-        if (Transform* f = FindDeep(c, name)) return f;
-    }
-    return nullptr;
-}
-}  // namespace
 
 void VirtualJoystickGrabber::Register(TypeRegistry& types) {
     plat::Register<VirtualJoystickGrabber>(types, [](TypeBuilder<VirtualJoystickGrabber>& t) {
@@ -33,8 +22,8 @@ void VirtualJoystickGrabber::Start() {
 
 Transform* VirtualJoystickGrabber::GetMiddleFingerKnuckle() {
     if (Transform* k = middleFingerKnuckle.get()) return k;
-    Transform* bones = FindDeep(trackedHand.get(), "Bones");
-    middleFingerKnuckle = Ref<Transform>(FindDeep(bones, "Hand_Middle1"));
+    Transform* bones = MyUtils::FindDeep(trackedHand.get(), "Bones");
+    middleFingerKnuckle = Ref<Transform>(MyUtils::FindDeep(bones, "Hand_Middle1"));
     return middleFingerKnuckle.get();
 }
 

@@ -8,18 +8,6 @@
 
 using namespace plat;
 
-namespace {
-Transform* FindDeep(Transform* t, std::string_view name) {
-    if (!t) return nullptr;
-    for (Transform* c : t->children()) {
-        if (!c) continue;
-        if (c->gameObject()->name() == name) return c;
-        if (Transform* f = FindDeep(c, name)) return f;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void FingerTipPoke::Register(TypeRegistry& types) {
     plat::Register<FingerTipPoke>(types, [](TypeBuilder<FingerTipPoke>& t) {
         t.Field("hand", &FingerTipPoke::hand);
@@ -66,7 +54,7 @@ void FingerTipPoke::OnDestroy() {
 void FingerTipPoke::Update() {
     Transform* tip = fingerTip.get();
     if (!tip) return;
-    if (!fingerTipBone) fingerTipBone = Ref<Transform>(FindDeep(FindDeep(transform(), "Bones"), "Hand_IndexTip"));
+    if (!fingerTipBone) fingerTipBone = Ref<Transform>(MyUtils::FindDeep(MyUtils::FindDeep(transform(), "Bones"), "Hand_IndexTip"));
     // A tracked hand whose bones are not there yet pokes from the hand model's tip, not from
     // wherever the point was left.
     Transform* bone = XRHands::Get(hand).isTracked && fingerTipBone ? fingerTipBone.get() : fakeFingerTipBone.get();
