@@ -253,10 +253,21 @@ void BuildStages(Mission* m) {
         .Tag(Incoming::kSpawners)
         .SpawnerWith(Incoming::kSpawners,
                      {EnemyType::Light, EnemyType::Heavy, EnemyType::Quick, EnemyType::Bomber})
-        .Hangar(Incoming::kHangar);
+        .Hangar(Incoming::kHangar)
+        .Object(Incoming::kDefence);
     for (const char* key : {"incoming", "incoming2", "incoming3", "getoutthere", "damageValiant",
                             "damageBase", "valiant50pc", "base50pc", "won"})
         s->needs.Chatter(ChatterCategory::Mission, key);
+    // As the stage starts, before the ships' guns (later in the scene) look for the pool.
+    s->onStart.AddPermanent([](MissionStage* st) {
+        plat::GameObject* holder = MissionScript::SceneObject(*st, Incoming::kDefence);
+        plat::Transform* services = holder ? holder->transform()->Find(Incoming::kFightServices) : nullptr;
+        if (services)
+            services->gameObject()->SetActive(true);
+        else if (holder)
+            plat::Log::Error(MissionScript::Where(*st) + ": no '" + Incoming::kFightServices + "' under '" +
+                             Incoming::kDefence + "'");
+    });
     // After the undocking handler, which opens the doors.
     s->onStart.AddPermanent([run](MissionStage* st) { Start(run, st); });
     s->onLocationTrigger.AddPermanent([run](Enemy* who, LocationTrigger* t) { LeftHangar(*run, who, t); });

@@ -17,6 +17,8 @@ public:
     static constexpr const char* kSpawners = "DistantEnemySpawner";  // the waves' spawners' tag
     static constexpr const char* kAlliedBase = "AlliedBase";         // the station, the bombers' aim
     static constexpr const char* kValiantTag = "Valiant";
+    static constexpr const char* kDefence = "Station Defence";  // holds the asleep "Fight Services"
+    static constexpr const char* kFightServices = "Fight Services";
     static constexpr const char* kBaseLine = "Protected Brinthorn from serious damage";
     static constexpr const char* kValiantLine = "Protected Valiant from serious damage";
     static constexpr const char* kHidFailure = "You hid in the hanger instead of defending the station.";
