@@ -66,7 +66,8 @@ protected:
     Objective* KillBombers() const { return Obj(2); }
     Objective* KillFighters() const { return Obj(3); }
     Objective* Dock() const { return Obj(4); }
-    void Until(double sinceStart) { Seconds(float(started + sinceStart - plat::Time::time)); }
+    // In long frames: the script runs on its clock, nothing is flown.
+    void Until(double sinceStart) { Seconds(float(started + sinceStart - plat::Time::time), 0.05f); }
     static std::vector<Enemy*> Live(EnemyType t) {
         std::vector<Enemy*> out;
         for (Enemy* e : plat::FindObjectsOfType<Enemy>(false))
