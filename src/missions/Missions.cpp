@@ -29,6 +29,7 @@
 #include "missions/campaign/SystemPatrol.h"
 #include "missions/campaign/TakeThemOut.h"
 #include "missions/campaign/UnbuiltMission.h"
+#include "missions/campaign/Incoming.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -128,7 +129,7 @@ void Missions::Load() {
         {"Shield Breaker", 10, "shieldbreaker", &ShieldBreaker::CreateMission},
         {"Supply Lines", 11, "supplylines", &SupplyLines::CreateMission},
         {"Clearing The Way", 12, "clearingtheway", nullptr},
-        {"Incoming!", 13, "incoming", nullptr},
+        {"Incoming!", 13, "incoming", &Incoming::CreateMission},
         {"Final Assault", 14, "finalassault", nullptr},
     };
     for (const Entry& e : kMissions)

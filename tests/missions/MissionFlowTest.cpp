@@ -85,10 +85,9 @@ TEST_F(MissionFlowTest, TheSeventeenAreRegisteredAndAnUnbuiltOneSaysSoInsteadOfS
     registry().StartMission(before);
     ASSERT_TRUE(WaitForScene("A"));
     plat::AnalyticsSink::ClearRecorded();
-    EXPECT_EQ(registry().StartMission("Incoming!"), nullptr);
+    EXPECT_EQ(registry().StartMission("Final Assault"), nullptr);
     EXPECT_EQ(registry().StartMission(14), nullptr);
-    EXPECT_EQ(log.Count("Mission 'Incoming!' is not built yet"), 1);
-    EXPECT_EQ(log.Count("Mission 'Final Assault' is not built yet"), 1);
+    EXPECT_EQ(log.Count("Mission 'Final Assault' is not built yet"), 2);
     EXPECT_EQ(registry().currentMission, before);
     EXPECT_TRUE(plat::AnalyticsSink::Recorded().empty());
     EXPECT_EQ(registry().StartMission("No Such Mission"), nullptr);
@@ -211,13 +210,13 @@ TEST_F(MissionFlowTest, NextMissionDoesNothingAfterTheLastOrOutsideTheCampaign) 
         EXPECT_EQ(registry().currentMission, m);
         EXPECT_FALSE(registry().loadingScene());
     }
-    // After mission 12 comes mission 13, whose script is not written yet: it says so and stays put.
-    Mission* twelfth = Linear("Twelfth", 12, {"A"});
-    registry().StartMission(twelfth);
+    // After mission 13 comes mission 14, whose script is not written yet: it says so and stays put.
+    Mission* thirteenth = Linear("Thirteenth", 13, {"A"});
+    registry().StartMission(thirteenth);
     ASSERT_TRUE(WaitForScene("A"));
     registry().OnNextMission();
-    EXPECT_EQ(log.Count("Mission 'Incoming!' is not built yet"), 1);
-    EXPECT_EQ(registry().currentMission, twelfth);
+    EXPECT_EQ(log.Count("Mission 'Final Assault' is not built yet"), 1);
+    EXPECT_EQ(registry().currentMission, thirteenth);
 }
 
 TEST_F(MissionFlowTest, ADifficultyChangeForgetsTheCurrentMission) {

@@ -38,10 +38,10 @@ protected:
         plat::InputState::ReleaseAll();
     }
 
-    // Campaign mission `n` picked from the menu's list at difficulty 1, the one before it won;
-    // the mission the registry then runs, or null.
-    Mission* StartFromCampaignList(int n) {
-        Config::SetDifficulty(1);
+    // Campaign mission `n` picked from the menu's list at difficulty 1 (or the one given), the
+    // one before it won; the mission the registry then runs, or null.
+    Mission* StartFromCampaignList(int n, int difficulty = 1) {
+        Config::SetDifficulty(difficulty);
         Config::highestMission = n;
         if (!LoadScene(Config::menuScene)) return nullptr;
         NextFrame();
