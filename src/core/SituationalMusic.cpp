@@ -1,6 +1,7 @@
 #include "core/SituationalMusic.h"
 
 #include <cmath>
+#include <random>
 
 #include "core/Config.h"
 #include "core/MyUtils.h"
@@ -25,13 +26,9 @@ void SituationalMusic::Awake() {
         return;
     }
     *instance = this;
+    // The music brings its own source when its object has none.
     source_ = GetComponent<AudioSource>();
-    if (!source_) {
-        Log::Warning("SituationalMusic needs an AudioSource on its object; there is no music");
-        Destroy(gameObject());
-        *instance = nullptr;
-        return;
-    }
+    if (!source_) source_ = gameObject()->AddComponent<AudioSource>();
     source_->loop = false;  // a clip that ends leaves the next check to pick again
     source_->playOnAwake = false;
     source_->volume = *Config::inGameMusic;
@@ -132,7 +129,7 @@ Routine SituationalMusic::SwitchTo(const std::vector<std::shared_ptr<AudioClip>>
             if (!isActiveAndEnabled()) co_return;
         }
     }
-    source_->clip = MyUtils::RandomInArray(playlist);
+    source_->clip = playlist[std::uniform_int_distribution<size_t>(0, playlist.size() - 1)(pick_)];
     source_->Play();
     if (heldByVolume_) source_->Pause();
     if (!fade) {

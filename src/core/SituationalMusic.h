@@ -6,6 +6,7 @@
 // endCombatRange whatever plays keeps playing. Changes fade the old clip out and the new one in.
 // The volume is the in-game music setting; below the least volume worth playing there is no music.
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -54,4 +55,7 @@ private:
     bool fading_ = false;
     bool wasPlayingBeforePause_ = false;
     bool heldByVolume_ = false;
+    // The music picks its clips from a generator of its own: drawing from the game's would move
+    // every later draw of the fights by whether and when the music changed.
+    std::minstd_rand pick_{0x4b6d75};
 };
