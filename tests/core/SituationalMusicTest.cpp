@@ -161,10 +161,21 @@ TEST_F(SituationalMusicTest, AnEmptyPlaylistLeavesWhatPlaysInsteadOfANullClip) {
     EXPECT_FLOAT_EQ(m->source()->volume, kVolume);
 }
 
-TEST_F(SituationalMusicTest, TheVolumeSettingIsInForceAtOnceAndPausesBelowTheLeastVolume) {
+TEST_F(SituationalMusicTest, TheMusicHoldsWhileFocusIsLostAndFollowsTheVolumeSettingAtOnce) {
     SituationalMusic* m = Make();
     Step(3);
     ASSERT_EQ(Playing(m), "calm");
+    const float before = m->source()->time();
+    world().SendApplicationFocus(false);
+    Step(3);
+    EXPECT_FALSE(m->source()->isPlaying());
+    EXPECT_FLOAT_EQ(m->source()->time(), before);
+    EXPECT_EQ(m->state(), Now::Calm) << "a paused clip has not ended";
+    world().SendApplicationFocus(true);
+    Step(1);
+    EXPECT_TRUE(m->source()->isPlaying());
+    EXPECT_EQ(Playing(m), "calm");
+
     *Config::inGameMusic = 0.45f;
     SituationalMusic::ApplyVolume();
     EXPECT_FLOAT_EQ(m->source()->volume, 0.45f);
