@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "alloc/AllocationCounter.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -126,13 +127,17 @@ TEST_F(StreamedMusicTest, ATrackPlaysThroughTheMixerWithResidentMemoryFlat) {
     double sum = 0, refSum = 0;
     size_t heard = 0;
     long startRss = 0;
+    long long startAllocations = 0;
     // 40 s: the 15 s track two and a half times round, its loop seam twice.
     const int frames = int(40 / kDt);
     for (int f = 0; f < frames; ++f) {
         Frames(1, kDt);
         const std::vector<float>& mix =
             mixer.Mix(world().System<AudioSystem>().sources(), listener, AudioListener::volume(), kDt);
-        if (f == int(1 / kDt)) startRss = ResidentBytes();
+        if (f == int(1 / kDt)) {
+            startRss = ResidentBytes();
+            startAllocations = alloc::Now();
+        }
         if (heard < all.size()) {
             for (size_t i = 0; i < mix.size() && heard < all.size(); i += 2, ++heard) {
                 sum += double(mix[i]) * mix[i];
@@ -140,7 +145,9 @@ TEST_F(StreamedMusicTest, ATrackPlaysThroughTheMixerWithResidentMemoryFlat) {
             }
         }
     }
+    const long long allocations = alloc::Now() - startAllocations;
     const long growth = ResidentBytes() - startRss;
+    EXPECT_EQ(allocations, 0) << "playing and mixing a streamed track allocates nothing once it runs";
     // The whole track as floats would be 2.9 MB; as it streams nothing grows.
     EXPECT_LT(growth, 256 * 1024) << "resident memory grew by " << growth << " bytes";
     ASSERT_GT(refSum, 0);
