@@ -31,7 +31,7 @@ Measure Listen(const AudioClip& c) {
     int cross = 0;
     const size_t early = size_t(0.05 * c.frequency());
     for (size_t i = 0; i < d.size(); ++i) {
-        const double v = d[i];
+        const double v = c.sample(i);
         m.peak = std::max(m.peak, std::fabs(v));
         sum += v * v;
         if (i < early) first += v * v;

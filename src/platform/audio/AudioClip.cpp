@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -9,8 +10,10 @@
 #include <streambuf>
 #include <string>
 #include <map>
+#include <mutex>
 
 #include "platform/audio/OggOpusDecoder.h"
+#include "platform/audio/VorbisStream.h"
 #include "platform/audio/WavDecoder.h"
 #include "platform/audio/WavHeader.h"
 #include "platform/engine/scene/Content.h"
@@ -39,6 +42,22 @@ protected:
     }
 };
 
+// The loaded clips by file. Weak: the cache shares a clip while scenes use it and lets it go after;
+// content is read-only, so worlds on other threads may share it, under the lock.
+struct ClipCache {
+    std::mutex lock;
+    std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> clips;
+};
+ClipCache& Cache() {
+    static ClipCache cache;
+    return cache;
+}
+
+std::int16_t ToInt16(float x) {
+    const float scaled = std::isfinite(x) ? x * 32768.0f : 0.0f;
+    return std::int16_t(std::lrint(std::clamp(scaled, -32768.0f, 32767.0f)));
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, float lengthSeconds, int frequency, int channels)
@@ -59,15 +78,21 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     const size_t frames = samples.size() / size_t(channels);
     samples.resize(frames * size_t(channels));
     auto clip = Create(std::move(name), float(double(frames) / frequency), frequency, channels);
-    clip->data_ = std::move(samples);
+    clip->data_.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), clip->data_.begin(), ToInt16);
     return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
-    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
-    auto file = Resources::Find(path, {".wav", ".opus", ".json"});
+    auto file = Resources::Find(path, {".wav", ".opus", ".ogg", ".json"});
     if (!file) return nullptr;
-    if (auto it = cache.find(*file); it != cache.end()) return it->second;
+    ClipCache& cache = Cache();
+    {
+        std::lock_guard hold(cache.lock);
+        if (auto it = cache.clips.find(*file); it != cache.clips.end()) {
+            if (auto held = it->second.lock()) return held;
+        }
+    }
     std::string name(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
     std::shared_ptr<AudioClip> clip;
     if (file->ends_with(".wav")) {
@@ -103,6 +128,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
             return nullptr;
         }
         clip = FromSamples(name, std::move(samples), OggOpusDecoder::kRate, channels);
+    } else if (file->ends_with(".ogg")) {
+        // Only the headers now, for the length; the samples are decoded by whoever plays it.
+        std::string why;
+        auto stream = VorbisStream::Open(*file, why);
+        if (!stream) {
+            Log::ErrorFormat("Audio clip '{0}' is not a playable Ogg Vorbis file: {1}", path, why);
+            return nullptr;
+        }
+        clip = Create(name, float(double(stream->frames()) / stream->frequency()), stream->frequency(),
+                      stream->channels());
+        clip->streamFile_ = *file;
     } else {
         std::string text;
         Json j = Content::ReadFile(*file, text) ? Json::parse(text, nullptr, false) : Json();
@@ -113,8 +149,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
         }
         clip = Create(name, float(j["length"].get<double>()));
     }
-    cache.emplace(*file, clip);
+    std::lock_guard hold(cache.lock);
+    std::erase_if(cache.clips, [](const auto& entry) { return entry.second.expired(); });
+    cache.clips[*file] = clip;
     return clip;
+}
+
+size_t AudioClip::LoadedCount() {
+    ClipCache& cache = Cache();
+    std::lock_guard hold(cache.lock);
+    return size_t(std::count_if(cache.clips.begin(), cache.clips.end(),
+                                [](const auto& entry) { return !entry.second.expired(); }));
 }
 
 bool FieldCodec<std::shared_ptr<AudioClip>>::Read(const Json& j, std::shared_ptr<AudioClip>& v, LoadContext& ctx) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/VorbisStream.h"
 #include "platform/engine/core/Transform.h"
 
 namespace plat {
@@ -30,38 +32,76 @@ Gains SpatialGains(const AudioSource& s, const AudioListener* listener) {
     return {gain * std::cos(angle) * norm, gain * std::sin(angle) * norm};
 }
 
-// Adds `frames` output frames of one voice's piece, linear between the clip's samples.
-void AddVoice(const AudioSource::Heard& h, float left, float right, int frames, float* out) {
-    const AudioClip& clip = *h.clip;
-    const std::vector<float>& data = clip.data();
-    const int channels = clip.channels();
-    const long clipFrames = long(data.size()) / channels;
+// Adds `frames` output frames of a piece of clip, linear between its samples; `at(frame, channel)`
+// reads a sample of the `clipFrames` there are.
+template <class At>
+void AddPiece(const At& at, long clipFrames, int channels, bool loop, double start, double perFrame, float left,
+              float right, int frames, float* out) {
     if (clipFrames == 0 || frames == 0) return;
-    const double start = h.from * clip.frequency();
-    const double perFrame = h.step * clip.frequency() / frames;
     for (int i = 0; i < frames; ++i) {
         double pos = start + perFrame * i;
-        if (h.loop) {
+        if (loop) {
             pos = std::fmod(pos, double(clipFrames));
         } else if (pos >= double(clipFrames)) {
             break;
         }
         const long a = long(pos);
-        const long b = a + 1 < clipFrames ? a + 1 : (h.loop ? 0 : a);
+        const long b = a + 1 < clipFrames ? a + 1 : (loop ? 0 : a);
         const float t = float(pos - double(a));
-        const float* pa = &data[size_t(a) * size_t(channels)];
-        const float* pb = &data[size_t(b) * size_t(channels)];
-        const float l = pa[0] + (pb[0] - pa[0]) * t;
-        const float r = channels > 1 ? pa[1] + (pb[1] - pa[1]) * t : l;
+        const float la = at(a, 0), lb = at(b, 0);
+        const float l = la + (lb - la) * t;
+        float r = l;
+        if (channels > 1) {
+            const float ra = at(a, 1), rb = at(b, 1);
+            r = ra + (rb - ra) * t;
+        }
         out[2 * i] += l * left;
         out[2 * i + 1] += r * right;
     }
+}
+
+void AddVoice(const AudioSource::Heard& h, float left, float right, int frames, float* out) {
+    const AudioClip& clip = *h.clip;
+    const std::vector<std::int16_t>& data = clip.data();
+    const int channels = clip.channels();
+    const auto at = [&](long f, int c) { return float(data[size_t(f) * size_t(channels) + size_t(c)]) * (1.0f / 32768); };
+    AddPiece(at, long(data.size()) / channels, channels, h.loop, h.from * clip.frequency(),
+             h.step * clip.frequency() / std::max(frames, 1), left, right, frames, out);
+}
+
+// A streamed clip: the frames the piece spans are decoded into `window` (wrapping when it loops),
+// then mixed like a clip in memory.
+void AddStreamedVoice(const AudioSource::Heard& h, VorbisStream& stream, std::vector<float>& window, float left,
+                      float right, int frames, float* out) {
+    const long length = stream.frames();
+    const int channels = stream.channels();
+    const double start = h.from * stream.frequency();
+    const double span = h.step * stream.frequency();
+    const long first = long(start);
+    const long need = long(std::ceil(span)) + 2;
+    if (length <= 0 || need <= 0) return;
+    if (window.size() < size_t(need) * size_t(channels)) window.resize(size_t(need) * size_t(channels));
+    long filled = 0;
+    long pos = h.loop ? first % length : first;
+    while (filled < need && pos < length) {
+        const int got = stream.Read(pos, int(std::min(need - filled, length - pos)),
+                                    window.data() + filled * channels);
+        if (got <= 0) break;
+        filled += got;
+        pos += got;
+        if (pos >= length && h.loop) pos = 0;
+    }
+    const auto at = [&](long f, int c) { return window[size_t(f) * size_t(channels) + size_t(c)]; };
+    AddPiece(at, filled, channels, false, start - double(first), span / std::max(frames, 1), left, right, frames,
+             out);
 }
 
 }  // namespace
 
 AudioMixer::AudioMixer(int rate) : rate_(rate > 0 ? rate : 48000) {
     out_.reserve(size_t(kMaxFrameSeconds * rate_ + 2) * 2);
+    // A streamed stereo clip at 48 kHz and up to double speed needs no more.
+    window_.resize(size_t(kMaxFrameSeconds * 48000 * 2 + 4) * 2);
 }
 
 float AudioMixer::Attenuation(float distance) {
@@ -76,7 +116,7 @@ const std::vector<float>& AudioMixer::Mix(const std::vector<AudioSource*>& sourc
     carry_ -= frames;
     out_.assign(size_t(frames) * 2, 0.0f);
     const float master = std::clamp(std::isfinite(masterVolume) ? masterVolume : 1.0f, 0.0f, 1.0f);
-    for (const AudioSource* s : sources) {
+    for (AudioSource* s : sources) {
         if (s->mute || s->heard().empty()) continue;
         const float volume = std::clamp(std::isfinite(s->volume) ? s->volume : 0.0f, 0.0f, 1.0f) * master;
         if (volume <= 0) continue;
@@ -84,7 +124,14 @@ const std::vector<float>& AudioMixer::Mix(const std::vector<AudioSource*>& sourc
         for (const AudioSource::Heard& h : s->heard()) {
             if (!h.clip) continue;
             const float v = volume * (std::isfinite(h.volumeScale) ? std::max(h.volumeScale, 0.0f) : 0.0f);
-            AddVoice(h, g.left * v, g.right * v, frames, out_.data());
+            if (h.clip->streamed()) {
+                // Only the source's own clip streams; a streamed one-shot would need a decoder
+                // of its own and plays silent.
+                VorbisStream* stream = h.clip == s->clip ? s->stream() : nullptr;
+                if (stream) AddStreamedVoice(h, *stream, window_, g.left * v, g.right * v, frames, out_.data());
+            } else {
+                AddVoice(h, g.left * v, g.right * v, frames, out_.data());
+            }
         }
     }
     return out_;

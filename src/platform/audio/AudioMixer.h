@@ -3,7 +3,8 @@
 // rate: each voice's clip piece resampled to the frame's length (so pitch changes both speed and
 // tone), scaled by the source's volume, the one-shot's scale and the listener volume, and for a
 // positioned source (spatialBlend) by its distance to the listener and panned by its side.
-// The buffer is kept, so a steady frame allocates nothing.
+// Streamed clips are decoded piece by piece as they are mixed. The buffers are kept, so a steady
+// frame allocates nothing.
 #include <vector>
 
 namespace plat {
@@ -30,6 +31,7 @@ private:
     int rate_;
     double carry_ = 0;
     std::vector<float> out_;
+    std::vector<float> window_;  // a streamed clip's decoded piece
 };
 
 }  // namespace plat

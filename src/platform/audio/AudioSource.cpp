@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/VorbisStream.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -59,7 +61,20 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     oneShots_.push_back(Voice{oneShot, 0, volumeScale});
 }
 
+VorbisStream* AudioSource::stream() {
+    if (!clip || !clip->streamed()) return nullptr;
+    if (streamOf_ != clip.get()) {
+        std::string why;
+        streamOf_ = clip.get();
+        stream_ = VorbisStream::Open(clip->streamFile(), why);
+        if (!stream_) Log::WarningFormat("Audio clip '{0}' cannot be streamed: {1}", clip->name(), why);
+    }
+    return stream_.get();
+}
+
 void AudioSource::Stop() {
+    stream_.reset();
+    streamOf_ = nullptr;
     heard_.clear();
     playing_ = false;
     paused_ = false;

@@ -11,6 +11,8 @@
 
 namespace plat {
 
+class VorbisStream;
+
 class AudioSource : public Behaviour {
 public:
     KORVANE_COMPONENT(AudioSource)
@@ -70,6 +72,10 @@ public:
     const std::vector<Heard>& heard() const { return heard_; }
     float heardDt() const { return heardDt_; }
 
+    // The decoder of `clip` when it streams: opened when the output first needs it, closed when
+    // the clip changes or the source stops. nullptr for a clip in memory or an unreadable file.
+    VorbisStream* stream();
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -81,6 +87,8 @@ private:
     std::vector<Voice> oneShots_;
     std::vector<Heard> heard_;
     float heardDt_ = 0;
+    std::unique_ptr<VorbisStream> stream_;
+    const AudioClip* streamOf_ = nullptr;
 };
 
 }  // namespace plat

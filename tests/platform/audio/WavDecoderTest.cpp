@@ -98,8 +98,8 @@ TEST_F(WavClipTest, ClipsFromContentCarryTheirSamples) {
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
     EXPECT_EQ(clip->channels(), 2);
     ASSERT_EQ(clip->data().size(), 1000u);
-    EXPECT_FLOAT_EQ(clip->data()[0], 0.5f);
-    EXPECT_FLOAT_EQ(clip->data()[1], -0.5f);
+    EXPECT_FLOAT_EQ(clip->sample(0), 0.5f);
+    EXPECT_FLOAT_EQ(clip->sample(1), -0.5f);
     // An encoding the game cannot play still gives a clip of its length, silent and said so.
     auto silent = AudioClip::Load("Sounds/adpcm");
     ASSERT_NE(silent, nullptr);
