@@ -188,7 +188,7 @@ void VirtualJoystickLever::Update() {
 
     const Quaternion r = Quaternion::Inverse(lever->rotation()) * grip->rotation() * Quaternion::Inverse(startingOrientation);
     const Vector3 e = r.eulerAngles();
-    Vector3 angles(Wrap180(e.x), Wrap180(e.y), Wrap180(e.z));
+    Vector3 angles{Wrap180(e.x), Wrap180(e.y), Wrap180(e.z)};
     const Vector3 p = lever->InverseTransformPoint(grip->position());
     const float d = *Config::virtualMaxDeflection;
     Vector3 look = angles;
