@@ -43,6 +43,8 @@
 #include "missions/menu/TouchController.h"
 #include "missions/menu/UpdateVersionText.h"
 #include "missions/menu/VisitStorePage.h"
+#include "missions/menu/AVConfig.h"
+#include "missions/menu/SliderReadout.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMissionTypes(plat::TypeRegistry& types) {
@@ -89,4 +91,6 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     ScoreLine::Register(types);
     ShipFacingMe::Register(types);
     WarpRadarBlip::Register(types);
+    AVConfig::Register(types);
+    SliderReadout::Register(types);
 }

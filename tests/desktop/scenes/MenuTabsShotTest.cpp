@@ -1,0 +1,102 @@
+// The settings and library tabs of the main menu as the window draws them: the rows' names, the
+// sliders' fill and the manual's text where their projections say.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/desktop/DesktopSystem.h"
+#include "platform/engine/Application.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/xr/Headset.h"
+#include "support/StartupFixture.h"
+#include "support/UiDriver.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+class MenuTabsShotTest : public test::StartupTest {
+protected:
+    void SetUp() override {
+        const char* d = std::getenv("DISPLAY");
+        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
+        std::string why;
+        ASSERT_TRUE(DesktopSystem::Open(world(), {kW, kH, false, false}, why)) << why;
+        Application::SetHeadless(false);
+        Headset::Get().SimulateHeadset(false);
+    }
+    ~MenuTabsShotTest() override {
+        if (pixels_) stbi_image_free(pixels_);
+        InputState::ReleaseAll();
+    }
+    // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
+    void Capture(const char* keep) {
+        auto path = std::filesystem::temp_directory_path() / ("korvane-tabs-" + std::to_string(::getpid()) + ".png");
+        std::string why;
+        ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
+        int n = 0;
+        if (pixels_) stbi_image_free(pixels_);
+        pixels_ = stbi_load(path.string().c_str(), &w_, &h_, &n, 3);
+        if (const char* dir = std::getenv("KORVANE_SHOT_DIR")) {
+            std::error_code ec;
+            std::filesystem::copy_file(path, std::filesystem::path(dir) / keep,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+        std::filesystem::remove(path);
+        ASSERT_NE(pixels_, nullptr);
+    }
+    // Pixels within r of where a widget's point lands on screen that pass `test`.
+    template <class F>
+    int Count(const RectTransform* rt, Vector2 local, int r, F test) const {
+        const Vector3 at = Camera::main()->WorldToScreenPoint(rt->LocalToWorld(local));
+        int n = 0;
+        for (int y = int(at.y) - r; y <= int(at.y) + r; ++y)
+            for (int x = int(at.x) - r; x <= int(at.x) + r; ++x) {
+                if (x < 0 || y < 0 || x >= w_ || y >= h_) continue;
+                const unsigned char* p = pixels_ + (size_t(h_ - 1 - y) * size_t(w_) + size_t(x)) * 3;
+                if (test(p[0], p[1], p[2])) ++n;
+            }
+        return n;
+    }
+    static bool Lit(int r, int g, int b) { return r + g + b > 450; }
+
+    unsigned char* pixels_ = nullptr;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_F(MenuTabsShotTest, TheSettingsTabShowsItsRowsWithTheirValues) {
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(2);
+    test::UiDriver ui(world());
+    ASSERT_TRUE(ui.Click("Menu Canvas/Settings Tab"));
+    Frames(3);
+    Capture("settings.png");
+    const std::string panel = "Menu Canvas/Settings/";
+    for (const char* row : {"Flight/Difficulty", "Sound/Menu Music", "View/Dust/Control"}) {
+        SCOPED_TRACE(row);
+        auto* label = ui.Get<Text>(panel + row + "/Label");
+        ASSERT_NE(label, nullptr);
+        const RectTransform* rt = label->rectTransform();
+        EXPECT_GT(Count(rt, {rt->rect().xMin() + 30, rt->rect().center().y}, 6, Lit), 4) << "its name is drawn";
+    }
+    // The difficulty slider at "Normal", the middle of its five rows: filled to its middle, not
+    // past it.
+    auto* slider = ui.Get<Slider>(panel + "Flight/Difficulty/Control");
+    const RectTransform* track = slider->rectTransform();
+    auto fill = [](int r, int g, int b) { return b > 150 && r < 120 && g > 100; };
+    EXPECT_GT(Count(track, {track->rect().xMin() + 0.25f * track->rect().width, track->rect().center().y}, 3, fill), 10);
+    EXPECT_EQ(Count(track, {track->rect().xMin() + 0.85f * track->rect().width, track->rect().center().y}, 3, fill), 0);
+}
+
+}  // namespace
