@@ -45,6 +45,8 @@
 #include "missions/menu/VisitStorePage.h"
 #include "missions/menu/AVConfig.h"
 #include "missions/menu/SliderReadout.h"
+#include "missions/menu/Manual.h"
+#include "missions/menu/QuickStartDialog.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMissionTypes(plat::TypeRegistry& types) {
@@ -93,4 +95,6 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     WarpRadarBlip::Register(types);
     AVConfig::Register(types);
     SliderReadout::Register(types);
+    Manual::Register(types);
+    QuickStartDialog::Register(types);
 }

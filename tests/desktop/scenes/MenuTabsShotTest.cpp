@@ -11,6 +11,7 @@
 
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -97,6 +98,29 @@ TEST_F(MenuTabsShotTest, TheSettingsTabShowsItsRowsWithTheirValues) {
     auto fill = [](int r, int g, int b) { return b > 150 && r < 120 && g > 100; };
     EXPECT_GT(Count(track, {track->rect().xMin() + 0.25f * track->rect().width, track->rect().center().y}, 3, fill), 10);
     EXPECT_EQ(Count(track, {track->rect().xMin() + 0.85f * track->rect().width, track->rect().center().y}, 3, fill), 0);
+}
+
+TEST_F(MenuTabsShotTest, TheLibraryShowsTheQuickStartThenTheManual) {
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(2);
+    test::UiDriver ui(world());
+    ASSERT_TRUE(ui.Click("Menu Canvas/Library Tab"));
+    Frames(3);
+    Capture("quick-start.png");
+    const std::string lib = "Menu Canvas/Library/";
+    const RectTransform* quick = ui.Get<Text>(lib + "Quick Start/Text")->rectTransform();
+    EXPECT_GT(Count(quick, {quick->rect().xMin() + 40, quick->rect().yMax() - 10}, 8, Lit), 4);
+    ASSERT_TRUE(ui.Click(lib + "Quick Start/Close"));
+    Frames(3);
+    Capture("manual.png");
+    // The first section's button and its text, drawn where they stand.
+    Transform* column = GameObject::Find(lib + "Manual/Sections")->transform();
+    ASSERT_GT(column->childCount(), 0);
+    const RectTransform* first = column->GetChild(0)->gameObject()->GetComponentInChildren<Text>()->rectTransform();
+    EXPECT_GT(Count(first, {first->rect().xMin() + 20, first->rect().center().y}, 6, Lit), 4) << "the first button";
+    const RectTransform* text = ui.Get<Text>(lib + "Manual/View/Text")->rectTransform();
+    EXPECT_GT(Count(text, {text->rect().xMin() + 40, text->rect().yMax() - 10}, 8, Lit), 4) << "the heading";
+    EXPECT_GT(Count(text, {text->rect().xMin() + 200, text->rect().yMax() - 60}, 10, Lit), 4) << "the first lines";
 }
 
 }  // namespace
