@@ -13,6 +13,9 @@
 #include "core/RoundSystem.h"
 #include "core/SituationalMusic.h"
 #include "core/UserNotification.h"
+#include "core/BasicFps.h"
+#include "core/HighResScreenshot.h"
+#include "core/LogToGUI.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterCoreTypes(plat::TypeRegistry& types) {
@@ -29,4 +32,7 @@ void RegisterCoreTypes(plat::TypeRegistry& types) {
     RoundRobin::Register(types);
     SituationalMusic::Register(types);
     UserNotification::Register(types);
+    BasicFps::Register(types);
+    HighResScreenshot::Register(types);
+    LogToGUI::Register(types);
 }

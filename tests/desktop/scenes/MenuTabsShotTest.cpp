@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/HighResScreenshot.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/core/GameObject.h"
@@ -121,6 +122,49 @@ TEST_F(MenuTabsShotTest, TheLibraryShowsTheQuickStartThenTheManual) {
     const RectTransform* text = ui.Get<Text>(lib + "Manual/View/Text")->rectTransform();
     EXPECT_GT(Count(text, {text->rect().xMin() + 40, text->rect().yMax() - 10}, 8, Lit), 4) << "the heading";
     EXPECT_GT(Count(text, {text->rect().xMin() + 200, text->rect().yMax() - 60}, 10, Lit), 4) << "the first lines";
+}
+
+// S with the screenshot tool enabled: the next frame drawn, without what is tagged to be left
+// out, as a PNG of the window's size in the data folder's "Screenshots" folder, made for it.
+TEST_F(MenuTabsShotTest, TheScreenshotKeySavesTheFrameIntoTheScreenshotsFolder) {
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(2);
+    const std::filesystem::path folder = std::filesystem::path(Application::persistentDataPath()) / "Screenshots";
+    std::filesystem::remove_all(folder);
+    GameObject* version = GameObject::Find("Menu Canvas/Version");
+    ASSERT_NE(version, nullptr);
+    version->set_tag(HighResScreenshot::kHideTag);
+    auto* shot = GameObject::Create("Shot")->AddComponent<HighResScreenshot>();
+    shot->set_enabled(true);
+    InputState::SetKey(KeyCode::S, true);
+    Frames(1);
+    InputState::SetKey(KeyCode::S, false);
+    EXPECT_FALSE(version->activeSelf()) << "left out of the frame drawn";
+    Frames(1);
+    EXPECT_TRUE(version->activeSelf()) << "and back";
+    ASSERT_NE(shot->lastPath, "");
+    EXPECT_EQ(std::filesystem::path(shot->lastPath).parent_path(), folder);
+    EXPECT_NE(shot->lastPath.find("/screen_640x360_"), std::string::npos) << shot->lastPath;
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(shot->lastPath.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    // The version label's place, lower left, is the canvas's dark backdrop only.
+    int lit = 0;
+    for (int y = 290; y < 310; ++y)
+        for (int x = 100; x < 200; ++x) {
+            const unsigned char* p = png + (size_t(y) * size_t(w) + size_t(x)) * 3;
+            if (p[0] + p[1] + p[2] > 450) ++lit;
+        }
+    EXPECT_EQ(lit, 0);
+    if (const char* dir = std::getenv("KORVANE_SHOT_DIR")) {
+        std::error_code ec;
+        std::filesystem::copy_file(shot->lastPath, std::filesystem::path(dir) / "screenshot-key.png",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    stbi_image_free(png);
+    EXPECT_TRUE(log.Contains("Took screenshot to: " + shot->lastPath));
 }
 
 }  // namespace
