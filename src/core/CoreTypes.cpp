@@ -13,6 +13,7 @@
 #include "core/RoundSystem.h"
 #include "core/SituationalMusic.h"
 #include "core/UserNotification.h"
+#include "core/AdvancedFPS.h"
 #include "core/BasicFps.h"
 #include "core/HighResScreenshot.h"
 #include "core/LogToGUI.h"
@@ -32,6 +33,7 @@ void RegisterCoreTypes(plat::TypeRegistry& types) {
     RoundRobin::Register(types);
     SituationalMusic::Register(types);
     UserNotification::Register(types);
+    AdvancedFPS::Register(types);
     BasicFps::Register(types);
     HighResScreenshot::Register(types);
     LogToGUI::Register(types);

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "core/AdvancedFPS.h"
 #include "core/AutoCpuGpuSpeed.h"
 #include "core/BasicFps.h"
 #include "core/Config.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
 #include "support/StartupFixture.h"
@@ -122,6 +124,32 @@ TEST_F(GovernorTest, WithoutAHeadsetItRemovesItselfAndTheMeterShowsTheRateAndLev
     plat::Ref<AutoCpuGpuSpeed> ref(lone);
     Frames(2, kFast);
     EXPECT_FALSE(ref.get());
+}
+
+// At 72 frames a second the 72 bar fills in 60 frames (full at 60) and is emptied once the
+// second is over; the bars alternate colours.
+TEST_F(GovernorTest, TheHistogramFillsTheBarOfTheRateAndEmptiesEachSecond) {
+    Config::fps = true;
+    plat::GameObject* go = plat::GameObject::Create("Histogram");
+    go->SetActive(false);
+    auto* histogram = go->AddComponent<AdvancedFPS>();
+    histogram->barTemplate = plat::TemplateRef{"FpsBar"};
+    plat::GameObject::Create("Bars")->transform()->SetParent(go->transform());
+    go->transform()->GetChild(0)->gameObject()->AddComponent<plat::LayoutGroup>();
+    go->SetActive(true);
+    Frames(1, kFast);
+    histogram->lastReset = plat::Time::time;
+    ASSERT_TRUE(histogram->bars[72] && histogram->bars[73]);
+    EXPECT_EQ(histogram->layoutGroup->transform()->childCount(), AdvancedFPS::MAX_FPS + 1);
+    EXPECT_NE(histogram->bars[72]->color, histogram->bars[73]->color);
+    Frames(31, kFast);  // a frame's duration is counted in the next frame
+    EXPECT_NEAR(histogram->bars[72]->fillAmount(), 0.5f, 1e-6);
+    Frames(30, kFast);
+    EXPECT_EQ(histogram->counts[72], 60);
+    EXPECT_EQ(histogram->bars[72]->fillAmount(), 1.0f);
+    Frames(20, kFast);  // past the second
+    EXPECT_LT(histogram->counts[72], 20);
+    EXPECT_LT(histogram->bars[72]->fillAmount(), 0.34f);
 }
 
 class LogPanelTest : public test::StartupTest {

@@ -9,10 +9,14 @@
 #include <filesystem>
 #include <string>
 
+#include "core/AdvancedFPS.h"
+#include "core/Config.h"
 #include "core/HighResScreenshot.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -165,6 +169,35 @@ TEST_F(MenuTabsShotTest, TheScreenshotKeySavesTheFrameIntoTheScreenshotsFolder) 
     }
     stbi_image_free(png);
     EXPECT_TRUE(log.Contains("Took screenshot to: " + shot->lastPath));
+}
+
+// With the developer's switches on, the menu shows the frame-rate meter and histogram along its
+// foot and the log over its right half.
+TEST_F(MenuTabsShotTest, TheDeveloperSwitchesShowTheMetersAndTheLog) {
+    Config::Init();
+    Config::fps = true;
+    Config::log = true;
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Frames(2);
+    Log::Warning("a warning for the panel");
+    const std::string aids = "Developer Aids/";
+    auto* histogram = GameObject::Find(aids + "Histogram")->GetComponent<AdvancedFPS>();
+    ASSERT_NE(histogram, nullptr);
+    histogram->lastReset = Time::time;  // a second starts now
+    Frames(61);  // 60 frames at 72 a second fill the 72 bar
+    Capture("developer-aids.png");
+    test::UiDriver ui(world());
+    auto* fps = ui.Get<Text>(aids + "Fps");
+    ASSERT_NE(fps, nullptr);
+    EXPECT_EQ(fps->text(), "72 3/3");  // the levels the governor set before it left
+    const RectTransform* f = fps->rectTransform();
+    auto yellow = [](int r, int g, int b) { return r > 180 && g > 140 && b < 120; };
+    EXPECT_GT(Count(f, {f->rect().xMin() + 10, f->rect().center().y}, 8, yellow), 4) << "the meter";
+    const RectTransform* bar = histogram->bars[72]->rectTransform();
+    auto green = [](int r, int g, int b) { return g > 120 && r < 120 && b < 120; };
+    EXPECT_GT(Count(bar, bar->rect().center(), 2, green), 2) << "the 72 bar";
+    auto* log = ui.Get<Text>(aids + "Log/Text");
+    EXPECT_NE(log->text().find("[Warning] a warning for the panel"), std::string::npos);
 }
 
 }  // namespace
