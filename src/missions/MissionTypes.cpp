@@ -47,6 +47,9 @@
 #include "missions/menu/SliderReadout.h"
 #include "missions/menu/Manual.h"
 #include "missions/menu/QuickStartDialog.h"
+#include "missions/menu/MaterialSwitcher.h"
+#include "missions/menu/MenuConfigUpdater.h"
+#include "missions/menu/MusicUpdater.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMissionTypes(plat::TypeRegistry& types) {
@@ -97,4 +100,7 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     SliderReadout::Register(types);
     Manual::Register(types);
     QuickStartDialog::Register(types);
+    MaterialSwitcher::Register(types);
+    MenuConfigUpdater::Register(types);
+    MusicUpdater::Register(types);
 }
