@@ -13,6 +13,10 @@
 #include "core/RoundSystem.h"
 #include "core/SituationalMusic.h"
 #include "core/UserNotification.h"
+#include "core/AdvancedFPS.h"
+#include "core/BasicFps.h"
+#include "core/HighResScreenshot.h"
+#include "core/LogToGUI.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterCoreTypes(plat::TypeRegistry& types) {
@@ -29,4 +33,8 @@ void RegisterCoreTypes(plat::TypeRegistry& types) {
     RoundRobin::Register(types);
     SituationalMusic::Register(types);
     UserNotification::Register(types);
+    AdvancedFPS::Register(types);
+    BasicFps::Register(types);
+    HighResScreenshot::Register(types);
+    LogToGUI::Register(types);
 }

@@ -43,6 +43,13 @@
 #include "missions/menu/TouchController.h"
 #include "missions/menu/UpdateVersionText.h"
 #include "missions/menu/VisitStorePage.h"
+#include "missions/menu/AVConfig.h"
+#include "missions/menu/SliderReadout.h"
+#include "missions/menu/Manual.h"
+#include "missions/menu/QuickStartDialog.h"
+#include "missions/menu/MaterialSwitcher.h"
+#include "missions/menu/MenuConfigUpdater.h"
+#include "missions/menu/MusicUpdater.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMissionTypes(plat::TypeRegistry& types) {
@@ -89,4 +96,11 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     ScoreLine::Register(types);
     ShipFacingMe::Register(types);
     WarpRadarBlip::Register(types);
+    AVConfig::Register(types);
+    SliderReadout::Register(types);
+    Manual::Register(types);
+    QuickStartDialog::Register(types);
+    MaterialSwitcher::Register(types);
+    MenuConfigUpdater::Register(types);
+    MusicUpdater::Register(types);
 }

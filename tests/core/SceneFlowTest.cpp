@@ -13,6 +13,7 @@
 #include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
@@ -26,6 +27,9 @@ class SceneFlowTest : public test::StartupTest {
 protected:
     SceneFlowTest() {
         token = world().sceneLoaded.Add([this](plat::Scene* s) { loaded.push_back(s->name()); });
+        // The waits under test are the intro's, in frames; the menu's build slices are wall-clock
+        // time, which a loaded or sanitized run stretches over more frames. One slice builds it.
+        plat::SceneManager::SetBuildTimeSlice(10.0);
     }
 
     std::string Active() {

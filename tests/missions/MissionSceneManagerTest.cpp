@@ -279,6 +279,7 @@ TEST_F(MissionClockTest, AStagePlacesTheSceneOnItsMapByNameOrCoordinates) {
 }
 
 TEST_F(MissionClockTest, TransitScenesSilenceTheMusicAndHoldTheHeadsetAtItsLowestSpeed) {
+    plat::Headset::Get().SimulateHeadset(true);  // the governor removes itself without one
     content.Write("scenes/Gov.json", R"({"objects": [
         {"name": "M", "components": [{"type": "MissionSceneManager"}, {"type": "AutoCpuGpuSpeed"}]},
         {"name": "Ship", "components": [{"type": "PlayerSingleton"}],

@@ -614,6 +614,12 @@ void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {
     flatRuns_.clear();
 }
 
+bool GlRenderer::FrameSize(int& width, int& height) const {
+    width = framesDrawn_ ? targetW_ : 0;
+    height = framesDrawn_ ? targetH_ : 0;
+    return framesDrawn_ > 0;
+}
+
 bool GlRenderer::SaveScreenshot(const std::string& path, std::string& why) const {
     if (framesDrawn_ == 0) {
         why = "no frame drawn yet";

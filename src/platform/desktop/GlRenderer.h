@@ -53,6 +53,8 @@ public:
     bool ok(std::string& why) const;
     void Render(const RenderSystem& frame) override;
     void Finish(const RenderSystem& frame) override;
+    bool FrameSize(int& width, int& height) const override;
+    bool SaveFrame(const std::string& path, std::string& why) const override { return SaveScreenshot(path, why); }
     bool SaveScreenshot(const std::string& path, std::string& why) const;
 
     // Last frame's figures, for benchmarks and tests.

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // What draws a frame. Headless there is none; the desktop build plugs its GL renderer in here.
 namespace plat {
 
@@ -12,6 +14,16 @@ public:
     // After the cameras' post-render handlers: the screen quads they asked for go over the frame,
     // and the frame is shown.
     virtual void Finish(const RenderSystem& frame) = 0;
+    // The last frame drawn and its size, for screenshots; false (with why) when there is none.
+    virtual bool FrameSize(int& width, int& height) const {
+        width = height = 0;
+        return false;
+    }
+    virtual bool SaveFrame(const std::string& path, std::string& why) const {
+        (void)path;
+        why = "no frame is drawn";
+        return false;
+    }
 };
 
 }  // namespace plat

@@ -44,6 +44,8 @@ public:
     void SetBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
     // Takes the backend out, so the world runs headless until it is set again.
     std::unique_ptr<RenderBackend> ReleaseBackend() { return std::move(backend_); }
+    // The backend drawing the frames; none headless.
+    const RenderBackend* backend() const { return backend_.get(); }
 
     // Immediate drawing from a camera's post-render handler: a quad over the whole view in one
     // colour (fades). Drawn over everything else of this frame, in the order asked; headless the
