@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "support/StartupFixture.h"
 
 namespace test {
@@ -13,7 +14,12 @@ namespace test {
 class CockpitShotTest : public StartupTest {
 protected:
     static constexpr int kW = 640, kH = 360;
-    void SetUp() override { WindowShot::Open(world(), kW, kH); }
+    // Scenes build in the frame they load: a build sliced by the wall clock takes more frames on
+    // a busy machine, and the ships of a fight would be elsewhere when the picture is taken.
+    void SetUp() override {
+        WindowShot::Open(world(), kW, kH);
+        plat::SceneManager::SetBuildTimeSlice(1e6);
+    }
     // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
     void Capture(const char* keep) { shot_.Read(world(), keep, kW, kH); }
     // Pixels within r of a screen point (y from the bottom) that pass `test`.

@@ -65,7 +65,7 @@ TEST_F(SceneAsyncTest, LargeSceneParsesOffTheMainThreadAndAppearsWhole) {
                R"(", "position": [1, 2, 3], "children": [{"name": "Child"}]})";
     }
     big += "]}";
-    ASSERT_GT(big.size(), 64u << 10);
+    ASSERT_GT(big.size(), 128u << 10);
     content.Write("scenes/Big.json", big);
     ASSERT_TRUE(LoadScene("A"));
     const size_t before = world().objectCount();

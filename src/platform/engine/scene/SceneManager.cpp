@@ -32,7 +32,10 @@ public:
     std::vector<std::shared_ptr<AsyncOperation>> ops;
     std::map<const Scene*, Json> settings;
     double slice = 0.004;
-    static constexpr std::uintmax_t kParseInFrameBytes = 64u << 10;
+    // Up to this size a scene parses in the frame that asks for it: 128 KiB in under 2 ms (the
+    // 81 KB menu in 1.1 ms on this machine), within a frame's load budget; a larger file goes to
+    // a worker thread.
+    static constexpr std::uintmax_t kParseInFrameBytes = 128u << 10;
 
     void Fail(AsyncOperation& op, const std::string& why) {
         Log::ErrorFormat("Scene '{0}' couldn't be loaded:\n{1}", op.sceneName, why);

@@ -13,7 +13,7 @@ namespace plat {
 class SceneManager {
 public:
     // Never null. A missing scene gives a finished, failed operation and a logged error. A file
-    // over 64 KiB is read and parsed on a worker thread; the scene is then built and its
+    // over 128 KiB is read and parsed on a worker thread; the scene is then built and its
     // references resolved a slice of time per frame (see SetBuildTimeSlice), and it activates in
     // a frame after the last slice. A scene that fails to build fails the operation, is logged,
     // and the current scene stays.
