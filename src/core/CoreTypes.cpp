@@ -11,7 +11,6 @@
 #include "core/RenderNotifier.h"
 #include "core/RoundRobin.h"
 #include "core/RoundSystem.h"
-#include "core/SituationalMusic.h"
 #include "core/UserNotification.h"
 #include "core/AdvancedFPS.h"
 #include "core/BasicFps.h"
@@ -31,7 +30,6 @@ void RegisterCoreTypes(plat::TypeRegistry& types) {
     PlatformEnableDisable::Register(types);
     RenderNotifier::Register(types);
     RoundRobin::Register(types);
-    SituationalMusic::Register(types);
     UserNotification::Register(types);
     AdvancedFPS::Register(types);
     BasicFps::Register(types);

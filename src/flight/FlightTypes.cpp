@@ -25,6 +25,7 @@
 #include "flight/station/OTween.h"
 #include "flight/station/OpenCloseHanger.h"
 #include "flight/LineRendererFollow.h"
+#include "flight/SituationalMusic.h"
 #include "flight/damage/Health.h"
 #include "flight/pickups/HealthPickup.h"
 #include "flight/projectiles/HomingMissile.h"
@@ -69,6 +70,7 @@
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
     LocationTrigger::Register(types);
+    SituationalMusic::Register(types);
     Haptics::Register(types);
     Pool::Register(types);
     OtherPlayer::Register(types);

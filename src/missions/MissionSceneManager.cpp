@@ -9,7 +9,7 @@
 #include "core/AutoCpuGpuSpeed.h"
 #include "core/Config.h"
 #include "core/MyUtils.h"
-#include "core/SituationalMusic.h"
+#include "flight/SituationalMusic.h"
 #include "flight/drives/Engine.h"
 #include "flight/drives/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"

@@ -7,7 +7,7 @@
 
 #include "cockpit/camera/ScreenFader.h"
 #include "core/AutoCpuGpuSpeed.h"
-#include "core/SituationalMusic.h"
+#include "flight/SituationalMusic.h"
 #include "flight/drives/Engine.h"
 #include "flight/drives/HyperDrive.h"
 #include "flight/PlayerEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include "cockpit/pointer/EventSystemWatcher.h"
 #include "core/Config.h"
-#include "core/SituationalMusic.h"
+#include "flight/SituationalMusic.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/navcomp/NavCompController.h"
 #include "platform/engine/Essentials.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/SituationalMusic.h"
+#include "flight/SituationalMusic.h"
 #include "flight/PlayerSingleton.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"

@@ -1,4 +1,4 @@
-#include "core/SituationalMusic.h"
+#include "flight/SituationalMusic.h"
 
 #include <cmath>
 #include <random>

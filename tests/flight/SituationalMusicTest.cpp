@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/Config.h"
-#include "core/SituationalMusic.h"
+#include "flight/SituationalMusic.h"
 #include "flight/Enemy.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
