@@ -375,7 +375,7 @@ TEST_F(ControlsScreenE2ETest, WithMotionControllersTheDialogListsControllerFeatu
 
     ASSERT_TRUE(ui->Click(kDialog + "/Touch Sensors"));
     ASSERT_TRUE(ui->Click(kDialog + "/Clear List"));
-    XRInputDevices::SetFeatureValue(right, "Primary2DAxis", Vector2(0, -0.9f));
+    XRInputDevices::SetFeatureValue(right, "Primary2DAxis", Vector2{0, -0.9f});
     ui->Frame();
     ui->Frame();
     EXPECT_EQ(list->items().size(), 3u) << "trigger, touch sensor and the stick pulled back";
