@@ -72,7 +72,7 @@ protected:
 // 50 once all eight are down, and home to dock past the freighter parked off the station with
 // the containers that came through.
 TEST_F(EscortDutyE2ETest, EveryWaveMetTheFreighterWarpsOutAndThePilotDocksPastItParked) {
-    plat::Random::InitState(1);
+    plat::Random::InitState(4);
     ASSERT_NO_FATAL_FAILURE(StartAndWarpToTheGate());
     int kills = 0, damage = 0, through = EscortDuty::kContainers;
     m->stages.at(3)->onEnemyKilled.AddPermanent([&through](Enemy* e, Team) {
