@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/AI_Firing.h"
+#include "ai/AI_Steering.h"
 #include "cockpit/camera/ScreenFader.h"
 #include "core/Config.h"
 #include "core/GameEvents.h"
@@ -23,6 +25,7 @@
 #include "missions/navcomp/NavCompController.h"
 #include "missions/navcomp/WarpRadarBlip.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
@@ -192,7 +195,17 @@ TEST_F(ArrivingAtBrinthornTest, ThePilotShootsTheFighterDownForItsHundredPoints)
 TEST_F(ArrivingAtBrinthornTest, TakingTheGateWithTheFighterAliveAdvancesAndFailsTheFight) {
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(LoadStage(2));
-    ASSERT_EQ(WaitForFighters().size(), 1u);
+    const std::vector<Enemy*> fighters = WaitForFighters();
+    ASSERT_EQ(fighters.size(), 1u);
+    // Held still well off the way to the gate: flown at, it sometimes met the ship on its way in
+    // and died of the collision, a kill credited to the player.
+    fighters[0]->GetComponent<AI_Steering>()->set_enabled(false);
+    fighters[0]->GetComponent<AI_Firing>()->set_enabled(false);
+    fighters[0]->transform()->set_position(fighters[0]->transform()->position() + plat::Vector3{3000, 0, 0});
+    if (auto* body = fighters[0]->GetComponent<plat::Rigidbody>()) {
+        body->set_position(fighters[0]->transform()->position());
+        body->set_velocity(plat::Vector3::zero());
+    }
     ASSERT_TRUE(FlyThroughTheGate());
     EXPECT_EQ(m->stageID, 3);
     EXPECT_FALSE(Fighters().empty()) << "the fighter was left behind alive";
