@@ -8,13 +8,18 @@
 #include "missions/chatter/Chatter.h"
 #include "missions/chatter/ChatterManager.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "support/MissionTestSupport.h"
 
 namespace test {
 
 class CampaignStageTest : public MissionsTest {
 protected:
-    explicit CampaignStageTest(int campaignNum) : m(Campaign(campaignNum)) {}
+    // Each scene is built in the frame it starts, so a stage's clock, its waves and the frames
+    // a load takes do not depend on how busy the machine is.
+    explicit CampaignStageTest(int campaignNum) : m(Campaign(campaignNum)) {
+        plat::SceneManager::SetBuildTimeSlice(1e6);
+    }
 
     // Stage `id` loaded as the flow loads it, from the stage before (`beforeStart` run on the
     // reset mission first); true once it runs in `scene`, or in its own scene when none is named.

@@ -69,17 +69,30 @@ protected:
         const auto bytes = std::filesystem::file_size(file, error);
         return error ? 0.0 : double(bytes / (sizeof(float) * 2)) / kRate;
     }
-    // The loudest 50 ms level (dB) of the left channel between two device times.
+    // The loudest 50 ms level (dB) of the left channel between two device times. When the game
+    // falls behind the device (a loaded machine, a sanitizer build) the queue runs dry and SDL
+    // fills the gap with exact zeros, which the mix never gives while the engine idles: those
+    // samples are gaps, not sound, so a window's level is taken over what was played in it.
     double Loudest(double from, double to) const {
         const size_t window = kRate / 20;
         double best = 0;
         for (size_t at = size_t(std::max(from, 0.0) * kRate); at + window <= std::min(left.size(), size_t(to * kRate));
              at += window / 2) {
             double sum = 0;
-            for (size_t i = at; i < at + window; ++i) sum += double(left[i]) * left[i];
-            best = std::max(best, sum / window);
+            size_t played = 0;
+            for (size_t i = at; i < at + window; ++i) {
+                sum += double(left[i]) * left[i];
+                played += left[i] != 0.0f;
+            }
+            if (played >= window / 4) best = std::max(best, sum / double(played));
         }
         return 10 * std::log10(std::max(best, 1e-12));
+    }
+    // The share of samples between two device times that are gaps (exact zeros).
+    double Gaps(double from, double to) const {
+        const size_t a = size_t(std::max(from, 0.0) * kRate), b = std::min(left.size(), size_t(to * kRate));
+        if (b <= a) return 0;
+        return double(std::count(left.begin() + long(a), left.begin() + long(b), 0.0f)) / double(b - a);
     }
     std::filesystem::path file;
     Clock::time_point opened;
@@ -167,7 +180,7 @@ TEST_F(DockingSoundTest, TheDoorsTheBeamsAndTheBangAreHeard) {
               << " dB; loudest 50 ms: idle " << idle << " dB, doors opening " << opening << " dB, beams "
               << beams << " dB, bang " << bang
               << " dB; opening at " << openingAt << " s, open at " << openAt << " s, held " << heldAt << " to " << releasedAt
-              << " s, closed at " << closedAt << " s\n";
+              << " s, closed at " << closedAt << " s; gaps " << 100 * Gaps(idleFrom, closedAt) << " %\n";
     EXPECT_GT(opening, idle + 6);
     EXPECT_GT(beams, idle + 3);
     EXPECT_GT(bang, idle + 6);
