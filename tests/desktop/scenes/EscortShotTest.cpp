@@ -3,6 +3,7 @@
 // its pixels: the grey hull and its containers against the sky beyond the fighter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -76,7 +77,12 @@ TEST_F(EscortShotTest, TheFreighterUnderAttackShowsItsHullAndContainersBeyondThe
     const int sky = int((tint.r + tint.g + tint.b) * 255);
     Vector3 s;
     ASSERT_TRUE(Screen(freighter->transform()->position(), s));
-    EXPECT_GT(Count(s, 4, [&](Rgb p) { return p.sum() > sky + 120; }), 30) << "the hull";
+    // The hull is looked for over the screen span of its middle 30 m: the fight decides how far
+    // off the freighter is, and close up a fighter or a blast can cover a few pixels at its centre.
+    Vector3 edge;
+    const Vector3 side = freighter->transform()->position() + Camera::main()->transform()->right() * 15;
+    const float r = Screen(side, edge) ? std::max(4.0f, Vector3{edge.x - s.x, edge.y - s.y, 0}.magnitude()) : 4.0f;
+    EXPECT_GT(Count(s, r, [&](Rgb p) { return p.sum() > sky + 120; }), 30) << "the hull, within " << r << " px";
     int containers = 0;
     for (Enemy* e : freighter->gameObject()->GetComponentsInChildren<Enemy>())
         if (e->enemyType == EnemyType::Cargo && Screen(e->transform()->position(), s) &&
