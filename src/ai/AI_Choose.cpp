@@ -3,7 +3,7 @@
 #include "ai/AI_Steering.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 // Each ship its own sequence, drawn from the world's generator so a seeded run repeats.
 AI_Choose::AI_Choose() : rng(uint64_t(plat::Random::Range(1, 0x7fffffff))) {}

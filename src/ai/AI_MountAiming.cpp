@@ -4,7 +4,7 @@
 #include "core/CachedRandom.h"
 #include "flight/weapons/WeaponSystem.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 using namespace plat;
 

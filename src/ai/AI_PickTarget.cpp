@@ -7,7 +7,7 @@
 #include "core/CachedRandom.h"
 #include "flight/Enemy.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 using namespace plat;
 

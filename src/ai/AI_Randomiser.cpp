@@ -3,7 +3,7 @@
 #include "ai/AI_Steering.h"
 #include "ai/AI_Target.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 using namespace plat;
 

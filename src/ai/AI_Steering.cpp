@@ -16,7 +16,7 @@
 #include "flight/PlayerSingleton.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 

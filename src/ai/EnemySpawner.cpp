@@ -15,7 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/Templates.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"

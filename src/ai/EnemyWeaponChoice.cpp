@@ -7,7 +7,7 @@
 #include "flight/weapons/WeaponSystem.h"
 #include "platform/engine/World.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 void EnemyWeaponChoice::Register(plat::TypeRegistry& types) {
     plat::Register<EnemyWeaponChoice>(types, [](plat::TypeBuilder<EnemyWeaponChoice>& t) {

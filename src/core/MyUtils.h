@@ -19,7 +19,7 @@
 #include "platform/engine/core/Component.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Object.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/math/Vector3.h"
 #include "platform/net/PropertyTable.h"
 #include "platform/render/ParticleSystem.h"

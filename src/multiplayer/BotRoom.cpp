@@ -1,7 +1,7 @@
 #include "multiplayer/BotRoom.h"
 
 #include "multiplayer/MapInfo.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 BotRoom BotRoom::MakeRandom() {
     const MapInfo& info = MapInfo::Get();

@@ -12,7 +12,7 @@
 #include "multiplayer/NetProtocol.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/net/NetClient.h"
 
 using plat::NetClient;

@@ -13,7 +13,7 @@
 #include "platform/engine/WallClock.h"
 #include "platform/engine/data/Format.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/net/NetClient.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/ui/Button.h"

@@ -5,7 +5,7 @@
 #include "core/MultiplayerCalls.h"
 #include "multiplayer/MapInfo.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
 

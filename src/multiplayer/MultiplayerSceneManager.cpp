@@ -16,7 +16,7 @@
 #include "multiplayer/ShipData.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
 #include "platform/physics/Physics.h"

@@ -15,7 +15,7 @@
 #include "flight/PlayerSingleton.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/engine/scene/Templates.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/TestWorld.h"
 

@@ -21,7 +21,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/render/LineRenderer.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"

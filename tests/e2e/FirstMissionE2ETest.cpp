@@ -27,7 +27,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

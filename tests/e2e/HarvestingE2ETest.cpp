@@ -18,7 +18,7 @@
 #include "missions/campaign/Harvesting.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 

@@ -23,7 +23,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -22,7 +22,7 @@
 #include "missions/navcomp/SolarSystemMap.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/render/LineRenderer.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"

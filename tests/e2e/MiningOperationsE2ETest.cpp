@@ -16,7 +16,7 @@
 #include "missions/campaign/MiningOperations.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 

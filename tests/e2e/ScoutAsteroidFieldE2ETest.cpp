@@ -20,7 +20,7 @@
 #include "missions/MissionWin.h"
 #include "missions/Missions.h"
 #include "missions/campaign/ScoutAsteroidField.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputState.h"

@@ -21,7 +21,7 @@
 #include "missions/navcomp/SolarSystemMap.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/ui/RawImage.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"

@@ -28,7 +28,7 @@
 #include "platform/input/InputState.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Table.h"

@@ -23,7 +23,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/xr/Headset.h"
 #include "support/MissionTestSupport.h"
 #include "support/Pilot.h"

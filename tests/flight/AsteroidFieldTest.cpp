@@ -10,7 +10,7 @@
 
 #include "flight/scenery/AsteroidField.h"
 #include "platform/engine/Essentials.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

@@ -25,7 +25,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
 #include "platform/engine/core/Layers.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/PlatformServices.h"

@@ -20,7 +20,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
 #include "platform/engine/scene/Resources.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "support/CampaignStageTest.h"
 
 using O = Objective::OState;

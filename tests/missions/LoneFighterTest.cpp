@@ -11,7 +11,7 @@
 #include "missions/MissionStage.h"
 #include "missions/campaign/LoneFighter.h"
 #include "missions/chatter/Chatter.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "support/MissionTestSupport.h"
 
 using O = Objective::OState;

@@ -16,7 +16,7 @@
 #include "missions/chatter/ChatterManager.h"
 #include "platform/engine/World.h"
 #include "platform/engine/scene/Templates.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "support/MissionTestSupport.h"
 
 using O = Objective::OState;

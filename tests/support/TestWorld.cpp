@@ -31,7 +31,8 @@ int LogCapture::CountAtLeast(plat::LogLevel level) const {
     return n;
 }
 
-WorldTest::WorldTest() : world_(std::make_unique<plat::World>()) {}
+// A fixed seed: a test draws the same sequence on every run, whatever ran before it.
+WorldTest::WorldTest() : world_(std::make_unique<plat::World>()) { world_->rng().Seed(1); }
 
 WorldTest::~WorldTest() {
     world_.reset();

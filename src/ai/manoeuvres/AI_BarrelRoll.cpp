@@ -4,7 +4,7 @@
 #include "flight/drives/Engine.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 AI_BarrelRoll::AI_BarrelRoll() : rng(uint64_t(plat::Random::Range(1, 0x7fffffff))) {}
 

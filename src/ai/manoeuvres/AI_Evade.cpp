@@ -8,7 +8,7 @@
 #include "flight/PlayerSingleton.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 using namespace plat;
 

@@ -6,7 +6,7 @@
 #include "flight/drives/Engine.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 void AI_Jink::OnStateEnter(plat::Animator& animator, const plat::AnimatorStateInfo&, int) {
     plat::GameObject* ship = animator.gameObject();

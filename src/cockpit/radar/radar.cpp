@@ -12,7 +12,7 @@
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/math/Mathf.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -17,7 +17,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/core/Transform.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/net/NetStream.h"
 #include "platform/net/NetView.h"
 #include "platform/physics/Collision.h"

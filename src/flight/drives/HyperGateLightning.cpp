@@ -6,7 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/Templates.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/render/LightningBolt.h"
 
 using namespace plat;

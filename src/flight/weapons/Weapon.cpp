@@ -22,7 +22,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
 #include "platform/physics/Rigidbody.h"

@@ -24,7 +24,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "missions/navcomp/WarpRadarBlip.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 namespace {
 

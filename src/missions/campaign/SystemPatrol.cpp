@@ -13,7 +13,7 @@
 #include "missions/briefing/BriefingSlide.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 namespace {
 

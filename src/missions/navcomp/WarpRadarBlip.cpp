@@ -6,7 +6,7 @@
 #include "missions/Objective.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 void WarpRadarBlip::Register(plat::TypeRegistry& types) {
     plat::Register<WarpRadarBlip>(types);

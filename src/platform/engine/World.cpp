@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,7 +26,8 @@ void World::MakeCurrent() {
     detail::currentWorld = detail::WorldContext{this, &clock_, &slots_};
 }
 
-World::World() {
+World::World()
+    : rng_(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
     t_live.push_back(this);
     MakeCurrent();
 }

@@ -21,6 +21,7 @@
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/scene/Scene.h"
+#include "platform/math/Rng.h"
 
 namespace plat {
 
@@ -43,6 +44,8 @@ public:
     // Calendar time (Unix UTC seconds): the system's, or one a test set and steps.
     WallClock& wallClock() { return wallClock_; }
     SlotTable& slots() { return slots_; }
+    // This world's random source (Random:: draws from the current world's).
+    Rng& rng() { return rng_; }
 
     // One frame of the given real length.
     void Step(float dt);
@@ -131,6 +134,7 @@ private:
     Clock clock_;
     WallClock wallClock_;
     SlotTable slots_;
+    Rng rng_;
 };
 
 // Makes a world current for a block and puts back the one before.

@@ -3,7 +3,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/math/Rng.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"

@@ -1,5 +1,7 @@
 #pragma once
-// Process-wide random source for gameplay code; main thread only.
+// The current world's random source for gameplay code. Each world (one peer) draws from its own
+// generator, seeded from the clock when the world is made, so peers in one process and tests
+// side by side never share a sequence; code outside any world draws from one per thread.
 #include "platform/math/Rng.h"
 
 namespace plat {
@@ -15,7 +17,7 @@ public:
     static Vector3 onUnitSphere() { return generator().onUnitSphere(); }
     static Quaternion rotationUniform() { return generator().rotationUniform(); }
 
-    // The shared generator, seeded from the clock at start-up until InitState is called.
+    // The current world's generator, or this thread's outside any world.
     static Rng& generator();
 };
 
