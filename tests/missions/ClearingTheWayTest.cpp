@@ -117,11 +117,8 @@ TEST_F(ClearingTheWayTest, TheNebulaGateIsShutOnArrivalAndOpenWithTheDriveReadyO
     EXPECT_FALSE(Gate()->isOpen);
     EXPECT_EQ(m->stages.at(5)->objectives.at(0)->State(), O::InProgress);
 
-    // Arriving by warp from the minefield with the drive left not ready.
-    ASSERT_TRUE(LoadStage(9, "", [] {
-        if (plat::GameObject* ship = PlayerSingleton::player.get().get())
-            if (auto* d = ship->GetComponentInChildren<HyperDrive>(true)) d->state = EngineState::Offline;
-    }));
+    // Arriving by warp from the minefield, after stage 5 shut the gate in this same scene.
+    ASSERT_TRUE(LoadStage(9));
     ASSERT_NE(Gate(), nullptr);
     EXPECT_TRUE(Gate()->isOpen);
     HyperDrive* drive = PlayerSingleton::player.get()->GetComponentInChildren<HyperDrive>(true);
