@@ -137,13 +137,15 @@ TEST_F(ClearingTheWayE2ETest, FromTheCampaignListTheMinesAndHeaviesDownAndHomeTh
     pilot = std::make_unique<test::Pilot>(world());
     ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 15));
     EXPECT_EQ(*Config::highestMission, 13);
-    for (const auto& [line, points] : m->scores) std::printf("[ score    ] %s %d\n", line.c_str(), points);
-    EXPECT_EQ(m->scores.front(), (std::pair<std::string, int>{C::kFightersLine, C::kFightersPoints}));
+    // The heavies' 100 and the standard lines, "Took no damage" only for a pilot no mine or
+    // heavy reached.
+    Scores expected{{C::kFightersLine, C::kFightersPoints}, {"Completed the mission", 100}};
+    if (damage == 0) expected.emplace_back("Took no damage", 50);
+    expected.emplace_back("Used no consumable ordinance", 50);
+    EXPECT_EQ(m->scores, expected);
     std::string total;
     ASSERT_NO_FATAL_FAILURE(ReadWinTotal(total));
-    int sum = 0;
-    for (const auto& [line, points] : m->scores) sum += points;
-    EXPECT_EQ(total, std::to_string(sum));
+    EXPECT_EQ(total, damage == 0 ? "300" : "250");
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Hyper Gate",
                                                 "In Hyper", "Hyper Gate in Nebula", "In Warp", "Nebula", "In Warp",
                                                 "Hyper Gate in Nebula", "In Hyper", "Hyper Gate", "In Warp",
