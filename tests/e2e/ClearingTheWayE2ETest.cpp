@@ -4,8 +4,8 @@
 // (the gate shut behind), the warp to the minefield, where the test pilot shoots the ten mines
 // and the three heavies that come at the fifth through the controls alone, the Valiant warping
 // in after the last mine; back through the nebula's gate, open again, the warp home and the dock,
-// to the win dialog's total. And the heavies left behind: the pilot clears the mines alone and
-// warps out with the heavies still up, which fails their objective and pays nothing for them.
+// to the win dialog's total. And the pilot who flies into the mines without shooting: they blow
+// up on it and the lost ship fails the mission.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include "missions/campaign/ClearingTheWay.h"
 #include "missions/navcomp/MapPanel.h"
 #include "missions/navcomp/SolarSystemMap.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
 #include "platform/math/Random.h"
@@ -154,32 +155,38 @@ TEST_F(ClearingTheWayE2ETest, FromTheCampaignListTheMinesAndHeaviesDownAndHomeTh
 }
 
 // Straight into the minefield as a continuation there would start it (the way to it is the
-// walkthrough's): the mines shot, the heavies left to themselves, and the warp back taken as soon
-// as it opens.
-TEST_F(ClearingTheWayE2ETest, LeavingTheNebulaWithTheHeaviesUpFailsTheirObjective) {
+// walkthrough's), on the hardest row: the pilot flies at the mines without shooting, they lock
+// on and blow up on it, and the lost ship fails the mission and goes back to the menu with
+// mission 12 still to win.
+TEST_F(ClearingTheWayE2ETest, APilotWhoFliesIntoTheMinesIsLostAndTheMissionFails) {
     plat::Random::InitState(12);
-    Config::SetDifficulty(1);
+    Config::SetDifficulty(4);
+    Config::highestMission = 12;
     m = ContinueAt(12, 7);
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(Arrive(m, 7));
     pilot = std::make_unique<test::Pilot>(world());
+    plat::AnalyticsSink::ClearRecorded();
     auto isMine = [](const Enemy& e) { return e.enemyType == EnemyType::SpaceMine; };
-    for (int i = 0; i < 30 && Live(EnemyType::SpaceMine) > 0; ++i) {
-        ASSERT_GT(test::Pilot::Ship()->GetComponent<Health>()->health, 0) << "the pilot was lost";
-        if (Enemy* mine = test::Pilot::NearestEnemy(isMine)) {
-            ASSERT_NO_FATAL_FAILURE(ClearMine(mine));
-        }
-    }
-    ASSERT_EQ(Live(EnemyType::SpaceMine), 0);
-    ASSERT_EQ(Obj(C::kWarpBack)->State(), O::InProgress);
-    EXPECT_EQ(Obj(C::kKillFighters)->State(), O::InProgress);
-    EXPECT_GT(Live(EnemyType::Heavy), 0);
-    ASSERT_TRUE(pilot->AlignAndWarp(90));
-    ASSERT_TRUE(Arrive(m, 9));
-    EXPECT_EQ(Obj(C::kKillFighters)->State(), O::Failed);
-    EXPECT_EQ(Obj(C::kKillMines)->State(), O::Complete);
-    EXPECT_EQ(Obj(C::kWarpBack)->State(), O::Complete);
-    EXPECT_TRUE(m->scores.empty());
+    auto alive = [] {
+        const GameObject* ship = test::Pilot::Ship();
+        const Health* h = ship ? ship->GetComponent<Health>() : nullptr;
+        return h && h->isAlive();
+    };
+    const double from = plat::Time::time;
+    for (int i = 0; i < 12 && alive(); ++i)
+        if (Enemy* mine = test::Pilot::NearestEnemy(isMine)) pilot->FlyTo(mine->transform()->position(), 20, 30);
+    ASSERT_FALSE(alive());
+    std::printf("[ mines    ] lost after %.0f s, %d mines left\n", plat::Time::time - from,
+                Live(EnemyType::SpaceMine));
+    EXPECT_LT(Live(EnemyType::SpaceMine), 10) << "blown up on the pilot";
+    int died = 0;
+    for (const auto& e : plat::AnalyticsSink::Recorded())
+        died += e.name == "level_fail" && std::get<std::string>(e.fields.at("reason")) == "died";
+    EXPECT_EQ(died, 1);
+    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 15));
+    EXPECT_FALSE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 12);
 }
 
 }  // namespace

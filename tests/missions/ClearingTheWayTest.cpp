@@ -1,9 +1,10 @@
 // Campaign mission 12 on the game's own scenes: the minefield's count (no fighters before the
 // fifth mine, exactly three heavies at it whoever downed it, nothing more from the sixth to the
 // ninth, the tenth alone completing the mines and opening the way back), the Valiant warping in
-// untouchable with "clear" after it, the heavies' 100 paid once; the nebula's gate shut behind
-// the pilot on arrival and open, with the hyper drive ready, on the way back; and the first
-// hyper objective, built without a brief, reading the builder's.
+// untouchable with "clear" after it, the heavies' 100 paid once and their objective failed by a
+// pilot who leaves one behind; the nebula's gate shut behind the pilot on arrival and open, with
+// the hyper drive ready, on the way back; and the first hyper objective, built without a brief,
+// reading the builder's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,6 +105,24 @@ TEST_F(ClearingTheWayTest, TheFifthMineBringsThreeHeaviesOnceAndOnlyTheTenthOpen
     EXPECT_EQ(m->scores, (Scores{{C::kFightersLine, C::kFightersPoints}}));
     EXPECT_EQ(Obj(C::kKillFighters)->State(), O::Complete);
     EXPECT_EQ(Live(EnemyType::Valiant).size(), 1u);
+}
+
+// The mines cleared with a heavy still up and the warp back taken: the open fighters' objective
+// fails on leaving, and no 100 is paid.
+TEST_F(ClearingTheWayTest, LeavingTheFieldWithAHeavyUpFailsTheFightersAndPaysNothing) {
+    ASSERT_TRUE(LoadStage(7));
+    for (Enemy* e : Live(EnemyType::SpaceMine)) Kill(e, Team::Player);
+    std::vector<Enemy*> heavies = Live(EnemyType::Heavy);
+    ASSERT_EQ(heavies.size(), 3u);
+    Kill(heavies[0], Team::Player);
+    Kill(heavies[1], Team::Player);
+    ASSERT_EQ(Obj(C::kWarpBack)->State(), O::InProgress);
+    GameEvents::Get().warpOrdered.Raise();
+    EXPECT_TRUE(WaitForScene("In Warp", 400));
+    EXPECT_EQ(Obj(C::kKillFighters)->State(), O::Failed);
+    EXPECT_EQ(Obj(C::kKillMines)->State(), O::Complete);
+    EXPECT_EQ(Obj(C::kWarpBack)->State(), O::Complete);
+    EXPECT_TRUE(m->scores.empty());
 }
 
 // Out of hyper into the nebula the gate shuts behind the pilot; coming back to it by warp it is
