@@ -30,6 +30,7 @@
 #include "missions/campaign/TakeThemOut.h"
 #include "missions/campaign/UnbuiltMission.h"
 #include "missions/campaign/Incoming.h"
+#include "missions/campaign/ClearingTheWay.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -128,7 +129,7 @@ void Missions::Load() {
         {"Escort Duty", 9, "escortduty", &EscortDuty::CreateMission},
         {"Shield Breaker", 10, "shieldbreaker", &ShieldBreaker::CreateMission},
         {"Supply Lines", 11, "supplylines", &SupplyLines::CreateMission},
-        {"Clearing The Way", 12, "clearingtheway", nullptr},
+        {"Clearing The Way", 12, "clearingtheway", &ClearingTheWay::CreateMission},
         {"Incoming!", 13, "incoming", &Incoming::CreateMission},
         {"Final Assault", 14, "finalassault", nullptr},
     };
