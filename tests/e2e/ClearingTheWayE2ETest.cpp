@@ -25,7 +25,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/RawImage.h"
 #include "support/CampaignWalkthrough.h"
