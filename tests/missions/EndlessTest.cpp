@@ -26,6 +26,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/PlatformServices.h"
@@ -40,6 +41,9 @@ class EndlessTest : public test::MissionsTest {
 protected:
     EndlessTest() {
         plat::Headset::Get().SimulateHeadset(false);
+        // Each fight's scene is built in the frame it starts: a build sliced by the wall clock
+        // takes more frames on a busy machine, and the ships would have flown on when checked.
+        plat::SceneManager::SetBuildTimeSlice(1e6);
         NextFrame();
         survival = Survival();
     }
