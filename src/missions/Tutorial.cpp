@@ -232,6 +232,8 @@ std::unique_ptr<Mission> Tutorial::CreateMission() {
     m->title = kTitle;
     m->brief = kBrief;
     m->debrief = kDebrief;
+    m->secondaryWeaponIndex = kSecondaryWeapon;
+    m->forceMissionWeaponChoice = true;
     m->onResetMission.AddPermanent(&BuildStages);
     return m;
 }
@@ -257,7 +259,13 @@ void Tutorial::SpawnTargets(const MissionStage& s) {
         plat::GameObject* go = e->gameObject();
         if (auto* f = go->GetComponentInChildren<AI_Firing>(true)) f->set_enabled(false);
         if (auto* st = go->GetComponentInChildren<AI_Steering>(true)) st->set_enabled(false);
-        if (auto* en = go->GetComponentInChildren<Engine>(true)) en->set_State(EngineState::Offline);
+        if (auto* en = go->GetComponentInChildren<Engine>(true)) {
+            en->set_State(EngineState::Offline);
+            // A knock stalls an engine and restarts it a little later: a target's stays off.
+            en->onEngineStateChanged.AddPermanent([](Engine* changed) {
+                if (changed->State() == EngineState::Active) changed->set_State(EngineState::Offline);
+            });
+        }
         if (auto* a = go->GetComponentInChildren<plat::AudioSource>(true)) {
             a->playOnAwake = false;
             a->Stop();

@@ -31,6 +31,8 @@ public:
     static constexpr int kTargets = 10;
     static constexpr float kTargetSpread = 800;  // radius round the spawner
     static constexpr float kWinDialogDelay = 6;
+    // The seeker launcher: the homing lesson needs a missile that locks on.
+    static constexpr int kSecondaryWeapon = 5;
 
     static std::unique_ptr<Mission> CreateMission();
     // The seven tab lines and the timed event that offers the warp once they are through.
