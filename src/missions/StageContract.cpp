@@ -7,6 +7,7 @@
 
 #include "ai/EnemySpawner.h"
 #include "flight/Enemy.h"
+#include "flight/LocationTrigger.h"
 #include "flight/station/Hanger.h"
 #include "flight/drives/HyperGateController.h"
 #include "missions/chatter/ChatterManager.h"
@@ -70,6 +71,10 @@ StageContract& StageContract::WarpDestination(const std::string& name) {
 }
 StageContract& StageContract::Hangar(int id) {
     AddOnce(hangars, id);
+    return *this;
+}
+StageContract& StageContract::LocationTrigger(int id) {
+    AddOnce(locationTriggers, id);
     return *this;
 }
 StageContract& StageContract::HyperGates(int count) {
@@ -182,6 +187,11 @@ std::vector<std::string> StageContract::Missing(const MissionStage& stage) {
     for (int id : c.hangars) {
         if (std::none_of(hangars.begin(), hangars.end(), [&](const ::Hanger* h) { return h->id == id; }))
             missing.push_back(plat::Format("no hangar {0}", id));
+    }
+    const std::vector<::LocationTrigger*> triggers = plat::FindObjectsOfType<::LocationTrigger>(true);
+    for (int id : c.locationTriggers) {
+        if (std::none_of(triggers.begin(), triggers.end(), [&](const ::LocationTrigger* t) { return t->id == id; }))
+            missing.push_back(plat::Format("no location trigger {0}", id));
     }
     const int gates = int(plat::FindObjectsOfType<HyperGateController>(true).size());
     if (gates < c.hyperGates) missing.push_back(plat::Format("{0} hyper gates of {1}", gates, c.hyperGates));

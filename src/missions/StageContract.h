@@ -34,6 +34,7 @@ public:
     std::vector<std::string> templates;         // object templates instantiated
     std::vector<Line> lines;                    // radio lines queued
     std::vector<std::string> maps;              // "Maps/" resources read
+    std::vector<int> locationTriggers;          // LocationTrigger ids
 
     // Each adds once, so builders and scripts may declare the same thing.
     StageContract& Object(const std::string& name);
@@ -46,6 +47,7 @@ public:
     StageContract& Template(const std::string& name);
     StageContract& Chatter(ChatterCategory c, const std::string& key);
     StageContract& Map(const std::string& name);
+    StageContract& LocationTrigger(int id);
 
     bool DeclaresObject(const std::string& name) const;
 

@@ -93,6 +93,18 @@ Buffer Radio(const Buffer& speech) {
     return out;
 }
 
+// A line that teaches a control names it in words with its binding token after them in brackets,
+// " ({SelectTarget})", which the game fills in from the player's bindings: the voice leaves it out.
+std::string Spoken(const std::string& text) {
+    std::string out = text;
+    for (size_t open = out.find(" ({"); open != std::string::npos; open = out.find(" ({", open)) {
+        const size_t close = out.find("})", open);
+        if (close == std::string::npos) break;
+        out.erase(open, close + 2 - open);
+    }
+    return out;
+}
+
 bool Speak(const Voice& v, const std::string& text, const fs::path& wav, std::string& why) {
     const fs::path textFile = wav.string() + ".txt";
     std::ofstream(textFile) << text;
@@ -142,7 +154,7 @@ bool Voices::Render(const std::string& content, std::string& why) {
                       "'; give one an \"audio\" name";
                 return false;
             }
-            if (!Speak(voice->second, text, temp, why)) return false;
+            if (!Speak(voice->second, Spoken(text), temp, why)) return false;
             Buffer speech;
             int rate = 0;
             const bool read = ReadWav(temp, speech, rate);

@@ -1,6 +1,7 @@
 #include "missions/chatter/ChatterConsole.h"
 
 #include "missions/chatter/Chatter.h"
+#include "missions/chatter/ChatterControls.h"
 #include "missions/chatter/ChatterManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
@@ -34,7 +35,7 @@ void ChatterConsole::OnChatter(Chatter* c) {
         img->sprite = c->face;
         img->gameObject()->SetActive(!c->face.empty());
     }
-    if (plat::Text* t = text.get()) t->set_text(c->text);
+    if (plat::Text* t = text.get()) t->set_text(ChatterControls::ForDisplay(c->text));
     if (plat::AudioSource* source = audioSource.get()) {
         if (c->clip) {
             source->PlayOneShot(c->clip);
