@@ -9,7 +9,9 @@
 #include "multiplayer/MultiplayerGui.h"
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerSceneManager.h"
+#include "multiplayer/MultiplayerEventGui.h"
 #include "multiplayer/MultiplayerScoring.h"
+#include "multiplayer/ScoreGui.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
@@ -23,4 +25,6 @@ void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     IntraMp::Register(types);
     MultiplayerEventLog::Register(types);
     MultiplayerScoring::Register(types);
+    ScoreGui::Register(types);
+    MultiplayerEventGui::Register(types);
 }
