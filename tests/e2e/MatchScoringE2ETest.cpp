@@ -253,9 +253,23 @@ TEST_F(MatchScoringE2ETest, TeamDeathmatchBalancesTeamsScoresTeamsAndRelayersShi
     EXPECT_EQ(layerOn(host, a1), enemies);
     EXPECT_EQ(layerOn(guest, a0), enemies);
 
-    // The host downs the guest: a kill for the host's team on both peers.
+    // The host downs the guest: a kill for the host's team on both peers. The guest hears the
+    // master's four calls in order: the killer's score, the event, the team's total, the
+    // victim's score.
+    std::vector<std::string> heard;
+    On(guest, [&] {
+        MultiplayerScoring* s = Scoring(guest);
+        s->OnScoreUpdated.Add(plat::Ref<plat::Object>(s), [&, s] {
+            heard.push_back("score " + std::to_string(s->playerScores[a0].kills) + "/" +
+                            std::to_string(s->playerScores[a1].deaths) + " team " + std::to_string(s->TeamScore(t0)));
+        });
+        MultiplayerEventLog::instance->OnEvent.Add(plat::Ref<plat::Object>(s), [&](Event e, int, int) {
+            heard.push_back("event " + std::to_string(int(e)));
+        });
+    });
     Hit(host, ShipOf(host, a1), a0);
     Pump(0.3, kDt);
+    EXPECT_EQ(heard, (std::vector<std::string>{"score 1/0 team 0", "event 0", "score 1/0 team 1", "score 1/1 team 1"}));
     for (int p : {host, guest}) {
         EXPECT_EQ(Scoring(p)->TeamScore(t0), 1);
         EXPECT_EQ(Scoring(p)->TeamScore(t1), 0);
