@@ -102,7 +102,9 @@ void MultiplayerSceneManager::MaintainBotCount() {
 
 void MultiplayerSceneManager::SpawnBot(const std::string& botName) {
     plat::GameObject* at = GetSpawnPoint();
-    const plat::Vector3 p = at ? at->transform()->position() : plat::Vector3{};
+    // Up to 80 m from the point: more bots than points start apart instead of inside each other
+    // (two ships made in one place collide, stall and sit there); each point has 300 m clear.
+    const plat::Vector3 p = (at ? at->transform()->position() : plat::Vector3{}) + plat::Random::insideUnitSphere() * 80;
     const plat::Quaternion r = at ? at->transform()->rotation() : plat::Quaternion::identity();
     // The room's copy changes only when the server echoes a write: names given out since then
     // are looked up here first, so two bots that draw one name share one id.
