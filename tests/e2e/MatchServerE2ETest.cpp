@@ -25,6 +25,7 @@
 #include "platform/net/NetView.h"
 #include "platform/net/NetClient.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/services/PlatformServices.h"
 #include "support/StartupFixture.h"
 
 using plat::NetClient;
@@ -122,7 +123,10 @@ TEST_F(MatchServerE2ETest, ADeathmatchWithBotsToTimeUpScoresAlikeOnBothPeers) {
     std::vector<std::string> lines[2];
     for (int i = 0; i < 2; ++i) {
         On(i, [&] {
-            if (i == 1) plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/guest.db"));
+            if (i == 1) {
+                plat::PrefStore::SetCurrent(plat::PrefStore::Open(dir + "/guest.db"));
+                plat::PlatformServices::Get().SetUserName("Ash");
+            }
             Config::Init();
             plat::SceneManager::SetBuildTimeSlice(1e6);
             plat::GameObject::Create("Connection")->AddComponent<ConnectionManager>()->GoOnline();
@@ -197,7 +201,13 @@ TEST_F(MatchServerE2ETest, ADeathmatchWithBotsToTimeUpScoresAlikeOnBothPeers) {
     EXPECT_EQ(master.at(a0).deaths, 1);
     EXPECT_EQ(master.at(a1).deaths, 1);
     EXPECT_GE(master.at(killerBot).kills, 1);
+    // Each peer's lines from the first kill on (a join may come before one peer listens).
+    for (auto& l : lines)
+        l.erase(l.begin(), std::find_if(l.begin(), l.end(), [](const std::string& s) {
+                    return s.find(" Destroyed ") != std::string::npos;
+                }));
     EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_GE(lines[0].size(), 3u);
     const std::string downed =
         On(1, [&] { return MultiplayerText::EventToString(Multiplayer::Event::Destroyed, a0, a1); });
     EXPECT_NE(std::find(lines[1].begin(), lines[1].end(), downed), lines[1].end()) << downed;
