@@ -14,6 +14,7 @@
 #include "multiplayer/MapInfo.h"
 #include "multiplayer/MapVoting.h"
 #include "multiplayer/MatchRules.h"
+#include "multiplayer/MultiplayerLoadout.h"
 #include "multiplayer/NetProtocol.h"
 #include "multiplayer/RoomProps.h"
 #include "multiplayer/ShipData.h"
@@ -162,7 +163,9 @@ void MultiplayerSceneManager::DoSpawn() {
     plat::GameObject* at = GetSpawnPoint();
     const plat::Vector3 p = at ? at->transform()->position() : plat::Vector3{};
     const plat::Quaternion r = at ? at->transform()->rotation() : plat::Quaternion::identity();
-    NetClient::Instantiate(ShipData::kDefaultPlayerShip, p, r, ShipData::kGroup,
+    const MultiplayerLoadout* loadout = MultiplayerLoadout::instance;
+    const std::string ship = loadout ? loadout->ChosenShip(ShipData::kDefaultPlayerShip) : ShipData::kDefaultPlayerShip;
+    NetClient::Instantiate(ship, p, r, ShipData::kGroup,
                            ShipData::PlayerShip(*PlayerSaveState::primaryWeaponPreferred,
                                                 *PlayerSaveState::secondaryWeaponPreferred));
     Viewpoint::Manager::SetViewpointLocation(Viewpoint::Location::Pilot);

@@ -10,6 +10,7 @@
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerEventGui.h"
+#include "multiplayer/MultiplayerLoadout.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "multiplayer/ScoreGui.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -27,4 +28,5 @@ void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     MultiplayerScoring::Register(types);
     ScoreGui::Register(types);
     MultiplayerEventGui::Register(types);
+    MultiplayerLoadout::Register(types);
 }

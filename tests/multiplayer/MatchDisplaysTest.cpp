@@ -3,10 +3,15 @@
 // table, the Scores tab's two columns, and the five event lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/PlayerSaveState.h"
 #include "missions/navcomp/ScoresPanel.h"
 #include "multiplayer/MultiplayerEventGui.h"
+#include "multiplayer/MultiplayerLoadout.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "multiplayer/MultiplayerText.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "support/StartupFixture.h"
@@ -87,6 +92,42 @@ TEST_F(MatchDisplaysTest, TheSixthEventLinePushesOutTheFirst) {
     EXPECT_EQ(text->text(),
               "Pilot 102 Joined The Match\nPilot 103 Joined The Match\nPilot 104 Joined The Match\n"
               "Pilot 105 Joined The Match\nPilot 106 Joined The Match\n");
+}
+
+}  // namespace
+
+namespace {
+
+class MatchLoadoutTest : public test::StartupTest {};
+
+TEST_F(MatchLoadoutTest, TheFirstWeaponsWithoutAPreferenceAndAPlayersChoiceBecomesIt) {
+    auto make = [&] {
+        auto* go = plat::GameObject::Create("Loadout");
+        auto* l = go->AddComponent<MultiplayerLoadout>();
+        l->playerShip = plat::TemplateRef{"PlayerShip4"};
+        for (auto* list : {&l->primary, &l->secondary}) *list = plat::GameObject::Create("List")->AddComponent<plat::ListBox>();
+        Frames(1);
+        return l;
+    };
+    PlayerSaveState::primaryWeaponPreferred = WeaponType::None;
+    PlayerSaveState::secondaryWeaponPreferred = WeaponType::None;
+    MultiplayerLoadout* l = make();
+    ASSERT_FALSE(l->primaryTypes().empty());
+    ASSERT_FALSE(l->secondaryTypes().empty());
+    EXPECT_EQ(l->primary->selectedIndex(), 0);
+    EXPECT_EQ(l->secondary->selectedIndex(), 0);
+    for (WeaponType t : l->primaryTypes()) EXPECT_NE(t, WeaponType::ImageRecMissile) << "a missile is no primary";
+
+    // A change made by code is no choice; the player's is, and the next loadout starts on it.
+    l->primary->set_selectedIndex(1);
+    EXPECT_EQ(*PlayerSaveState::primaryWeaponPreferred, WeaponType::None);
+    l->onPrimaryChanged(*l->primary, true);
+    const WeaponType chosen = l->primaryTypes()[1];
+    EXPECT_EQ(*PlayerSaveState::primaryWeaponPreferred, chosen);
+    // The preselected entry is the last of that type (the template lists one gun twice).
+    const auto& types = l->primaryTypes();
+    const int last = int(std::find(types.rbegin(), types.rend(), chosen).base() - types.begin()) - 1;
+    EXPECT_EQ(make()->primary->selectedIndex(), last);
 }
 
 }  // namespace
