@@ -205,6 +205,8 @@ TEST_F(MatchScoringE2ETest, DeathmatchWithBotsToTimeUpEveryPeerAgreesAndForgedSc
     bool aBack = false;
     for (Bot* b : Bots(host)) aBack = aBack || (b->botName == nameA && b->id == botA);
     EXPECT_TRUE(aBack) << "a downed bot returns under its old name and id";
+    Pump(0.2, kDt);
+    EXPECT_EQ(Bots(guest).size(), Bots(host).size()) << "only the master adds bots";
 
     // Time up; everybody's numbers are the master's and the events'.
     for (double t = 0; t < 8 && !(Match(host)->matchOver && Match(guest)->matchOver); t += 0.25) Pump(0.25, kDt);
