@@ -89,6 +89,7 @@ bool MultiplayerCalls::SenderMayCall(std::string_view name, const plat::NetMessa
     if (!c || !Fits(*c, args)) {
         plat::Log::Warning(plat::Format(
             "Remote call \"{0}\" from actor {1} ignored: not a match call of that form", name, info.sender));
+        CountRefusal(name);
         return false;
     }
     int master = plat::NetClient::masterClientActor();
@@ -112,6 +113,20 @@ bool MultiplayerCalls::SenderMayCall(std::string_view name, const plat::NetMessa
     if (!ok) {
         plat::Log::Warning(plat::Format(
             "Remote call \"{0}\" from actor {1} ignored: that sender may not send it", name, info.sender));
+        CountRefusal(name);
     }
     return ok;
+}
+
+void MultiplayerCalls::CountRefusal(std::string_view name) {
+    auto& counts = refused_.get();
+    auto it = counts.find(name);
+    if (it == counts.end()) it = counts.emplace(std::string(name), 0).first;
+    ++it->second;
+}
+
+int MultiplayerCalls::Refused(std::string_view name) {
+    const auto& counts = refused_.get();
+    auto it = counts.find(name);
+    return it == counts.end() ? 0 : it->second;
 }

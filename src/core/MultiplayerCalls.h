@@ -1,7 +1,11 @@
 #pragma once
 // The remote calls of matches: names, parameter order and types, targets, and who may send them.
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/PerWorld.h"
 
 #include "platform/net/NetMessageInfo.h"
 #include "platform/net/NetMessages.h"
@@ -32,4 +36,10 @@ public:
     // Refusals are logged.
     static bool SenderMayCall(std::string_view name, const plat::NetMessageInfo& info,
                               const plat::NetArray& args);
+    // How many calls of that name this peer refused, since its world began.
+    static int Refused(std::string_view name);
+
+private:
+    static inline plat::PerWorld<std::map<std::string, int, std::less<>>> refused_{std::map<std::string, int, std::less<>>{}};
+    static void CountRefusal(std::string_view name);
 };

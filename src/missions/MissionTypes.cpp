@@ -25,6 +25,7 @@
 #include "missions/ScoreLine.h"
 #include "missions/sensors/ShipFacingMe.h"
 #include "missions/StarRating.h"
+#include "missions/navcomp/ScoresPanel.h"
 #include "missions/navcomp/StatusPanel.h"
 #include "missions/navcomp/SystemPanel.h"
 #include "missions/navcomp/WarpHudLine.h"
@@ -85,6 +86,7 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     LoadoutPanel::Register(types);
     ObjectivePanel::Register(types);
     StatusPanel::Register(types);
+    ScoresPanel::Register(types);
     MapPanel::Register(types);
     Worldmap::Register(types);
     PlayBriefing::Register(types);

@@ -7,14 +7,20 @@
 #include "core/MultiplayerCalls.h"
 #include "core/MultiplayerUtils.h"
 #include "core/PlayerSaveState.h"
+#include "flight/Bot.h"
+#include "multiplayer/BotIds.h"
+#include "multiplayer/BotRoster.h"
 #include "multiplayer/IntraMp.h"
 #include "multiplayer/MapInfo.h"
 #include "multiplayer/MapVoting.h"
 #include "multiplayer/MatchRules.h"
+#include "multiplayer/MultiplayerLoadout.h"
 #include "multiplayer/NetProtocol.h"
 #include "multiplayer/RoomProps.h"
 #include "multiplayer/ShipData.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/WallClock.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/Random.h"
 #include "platform/net/NetClient.h"
@@ -39,6 +45,7 @@ void MultiplayerSceneManager::Register(plat::TypeRegistry& types) {
         t.Bind("EnableSpawnButton", &MultiplayerSceneManager::EnableSpawnButton);
         t.Bind("OnReturnToMenuClicked", &MultiplayerSceneManager::OnReturnToMenuClicked);
         t.Bind("LoadNextMap", &MultiplayerSceneManager::LoadNextMap);
+        t.Bind("MaintainBotCount", &MultiplayerSceneManager::MaintainBotCount);
     });
 }
 
@@ -68,6 +75,50 @@ void MultiplayerSceneManager::Awake() {
 void MultiplayerSceneManager::Start() {
     if (instance != this) return;
     StartCoroutine(Countdown());
+    SpawnInitialBots();
+    InvokeRepeating("MaintainBotCount", kFirstBotCheck, kBotCheckPeriod);
+}
+
+void MultiplayerSceneManager::SpawnInitialBots() {
+    if (!NetClient::isMasterClient() || minPlayers <= 0) return;
+    const plat::PropertyTable& room = NetClient::roomProperties();
+    const std::string host = RoomProps::String(room, NetProtocol::kBotName);
+    if (!host.empty()) SpawnBot(host);
+    for (int i = 0; i < minPlayers - 1; ++i) {
+        if (const std::string name = BotRoster::RandomName(); !name.empty()) SpawnBot(name);
+    }
+}
+
+void MultiplayerSceneManager::MaintainBotCount() {
+    if (!NetClient::isMasterClient() || MatchOver()) return;
+    const std::vector<Bot*> bots = plat::FindObjectsOfType<Bot>();
+    const int botCount = int(bots.size()), players = NetClient::playerCountInRoom();
+    const int roomMax = NetClient::roomMaxPlayers();
+    if (botCount + players >= minPlayers || (roomMax > 0 && botCount + players >= roomMax)) return;
+    plat::Log::Info(plat::Format("Spawning bot: currently {0} bots, {1} players, need {2} min. Room max {3}", botCount,
+                                 players, minPlayers, roomMax));
+    const std::string name = BotRoster::NextName(bots);
+    if (!name.empty()) SpawnBot(name);
+}
+
+void MultiplayerSceneManager::SpawnBot(const std::string& botName) {
+    plat::GameObject* at = GetSpawnPoint();
+    // Up to 80 m from the point: more bots than points start apart instead of inside each other
+    // (two ships made in one place collide, stall and sit there); each point has 300 m clear.
+    const plat::Vector3 p = (at ? at->transform()->position() : plat::Vector3{}) + plat::Random::insideUnitSphere() * 80;
+    const plat::Quaternion r = at ? at->transform()->rotation() : plat::Quaternion::identity();
+    // The room's copy changes only when the server echoes a write: names given out since then
+    // are looked up here first, so two bots that draw one name share one id.
+    int id = RoomProps::Int(pendingBotIds_, NetProtocol::BotIdKey(botName), 0);
+    if (!BotIds::IsBotId(id)) {
+        plat::PropertyTable writes;
+        id = BotIds::IdFor(NetClient::roomProperties(), botName, plat::Random::generator(), writes);
+        if (!writes.empty()) NetClient::SetRoomProperties(writes);
+        pendingBotIds_[NetProtocol::BotIdKey(botName)] = id;
+    }
+    // A room object, so the bot outlives its master and the next master flies it on.
+    NetClient::InstantiateRoomObject(ShipData::kBotShip, p, r, ShipData::kGroup,
+                                     ShipData::BotShip(ShipData::DrawBotPrimary(plat::Random::generator()), botName, id));
 }
 
 void MultiplayerSceneManager::OnDestroy() {
@@ -112,7 +163,9 @@ void MultiplayerSceneManager::DoSpawn() {
     plat::GameObject* at = GetSpawnPoint();
     const plat::Vector3 p = at ? at->transform()->position() : plat::Vector3{};
     const plat::Quaternion r = at ? at->transform()->rotation() : plat::Quaternion::identity();
-    NetClient::Instantiate(ShipData::kDefaultPlayerShip, p, r, ShipData::kGroup,
+    const MultiplayerLoadout* loadout = MultiplayerLoadout::instance;
+    const std::string ship = loadout ? loadout->ChosenShip(ShipData::kDefaultPlayerShip) : ShipData::kDefaultPlayerShip;
+    NetClient::Instantiate(ship, p, r, ShipData::kGroup,
                            ShipData::PlayerShip(*PlayerSaveState::primaryWeaponPreferred,
                                                 *PlayerSaveState::secondaryWeaponPreferred));
     Viewpoint::Manager::SetViewpointLocation(Viewpoint::Location::Pilot);

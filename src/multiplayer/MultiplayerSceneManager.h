@@ -11,6 +11,7 @@
 #include "multiplayer/MatchClock.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/PerWorld.h"
+#include "platform/net/PropertyTable.h"
 
 namespace plat {
 class Button;
@@ -51,6 +52,12 @@ public:
     void LoadNextMap();
     plat::GameObject* GetSpawnPoint();
     static void DestroyMyShips();
+    // The master keeps the room at `minPlayers` pilots: the first bots at the start, then at
+    // most one more per call (3 s after the start, then every 5 s), a destroyed bot's name first.
+    void SpawnInitialBots();
+    void MaintainBotCount();
+    void SpawnBot(const std::string& botName);
+    static constexpr float kFirstBotCheck = 3, kBotCheckPeriod = 5;
 
     void Awake() override;
     void Start() override;
@@ -60,4 +67,5 @@ private:
     plat::Routine Countdown();
     void ShowCountdown();
     bool spectating_ = false;
+    plat::PropertyTable pendingBotIds_;  // "bot <name>" to id, as written this match
 };

@@ -9,7 +9,10 @@
 #include "multiplayer/MultiplayerGui.h"
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerSceneManager.h"
+#include "multiplayer/MultiplayerEventGui.h"
+#include "multiplayer/MultiplayerLoadout.h"
 #include "multiplayer/MultiplayerScoring.h"
+#include "multiplayer/ScoreGui.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
@@ -23,4 +26,7 @@ void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     IntraMp::Register(types);
     MultiplayerEventLog::Register(types);
     MultiplayerScoring::Register(types);
+    ScoreGui::Register(types);
+    MultiplayerEventGui::Register(types);
+    MultiplayerLoadout::Register(types);
 }

@@ -167,6 +167,7 @@ class TargetByGazingMatchTest : public test::CockpitTest {};
 
 TEST_F(TargetByGazingMatchTest, InATeamMatchOnlyTheOtherTeamLocks) {
     auto* scoring = GameObject::Create("Scoring")->AddComponent<MultiplayerScoring>();
+    Step();  // the scoring starts (and picks this player's team) before the teams are set
     scoring->myTeam = Multiplayer::Team::Blue;
     scoring->playerTeam = {{7, Multiplayer::Team::Blue}, {8, Multiplayer::Team::Red}};
     radarTracked* mate = Item("mate", Team::OtherPlayer, At(0, 800));

@@ -59,6 +59,13 @@ TEST_F(WeaponNetTest, ACopyFitsTheWeaponsItsOwnerWroteNotThisPeersPreferences) {
     EXPECT_EQ(copy->GetPrimary()->type, T::PlasmaBlaster);
     EXPECT_EQ(copy->GetSecondary()->type, T::KineticLance);
     EXPECT_EQ(Find<WeaponSystem>(0, ship)->GetPrimary()->type, T::AutoCannon);  // the owner's own default
+
+    // Types a peer wrote that name no weapon kind: the copy keeps the template's weapons.
+    const int forged = SpawnGunship(0, T(-3), T(99));
+    auto* odd = Find<WeaponSystem>(1, forged);
+    ASSERT_TRUE(odd && odd->GetPrimary() && odd->GetSecondary());
+    EXPECT_EQ(odd->GetPrimary()->type, T::AutoCannon);
+    EXPECT_EQ(odd->GetSecondary()->type, Find<WeaponSystem>(0, forged)->GetSecondary()->type);
 }
 
 TEST_F(WeaponNetTest, EachMuzzleIsReplayedOnTheOtherPeersOnlyInAMatchAndOnlyFromTheOwner) {

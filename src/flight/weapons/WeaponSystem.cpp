@@ -7,11 +7,14 @@
 #include "core/GameMode.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
+#include "flight/Bot.h"
 #include "flight/Enemy.h"
 #include "flight/TargetLock.h"
 #include "flight/weapons/MissileLockWarning.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Essentials.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/data/Format.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
@@ -77,13 +80,17 @@ void WeaponSystem::Start() {
         if (saved.primaryWeaponIndex != UNKNOWN_WEAPON_INDEX) primaryWeaponIndex = saved.primaryWeaponIndex;
         if (saved.secondaryWeaponIndex != UNKNOWN_WEAPON_INDEX)
             secondaryWeaponIndex = saved.secondaryWeaponIndex;
-    } else if (view && !view->isMine() && view->instantiationData().size() > 1) {
-        // Another peer's ship: its weapons are the ones its spawner wrote.
+    } else if (view && (!view->isMine() || GetComponent<Bot>()) && view->instantiationData().size() > 1) {
+        // Another peer's ship, or a bot on any peer: its weapons are the ones its spawner wrote.
+        // The types come from a peer: one that names no weapon kind keeps the template's.
         const auto& data = view->instantiationData();
         auto fromData = [&](size_t i, int& index) {
-            if (const int* t = data[i].get<int>()) {
-                if (int found = IndexOfType(Weapon::Type(*t)); found != UNKNOWN_WEAPON_INDEX) index = found;
+            const int* t = data[i].get<int>();
+            if (!t || *t < 0 || *t >= int(Weapon::Type::None)) {
+                Log::Warning(Format("WeaponSystem on {0}: weapon type {1} of its data refused", gameObject()->name(), i));
+                return;
             }
+            if (int found = IndexOfType(Weapon::Type(*t)); found != UNKNOWN_WEAPON_INDEX) index = found;
         };
         fromData(0, primaryWeaponIndex);
         fromData(1, secondaryWeaponIndex);

@@ -10,7 +10,16 @@
 #include <filesystem>
 
 #include "multiplayer/NetPeerFixture.h"
+#include "core/Config.h"
+#include "flight/Bot.h"
+#include "flight/PlayerSingleton.h"
+#include "missions/navcomp/NavCompControl.h"
+#include "missions/navcomp/ScoresPanel.h"
 #include "multiplayer/CreateMatchGui.h"
+#include "multiplayer/MultiplayerEventGui.h"
+#include "multiplayer/MultiplayerScoring.h"
+#include "multiplayer/MultiplayerText.h"
+#include "multiplayer/ScoreGui.h"
 #include "multiplayer/MapVoting.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/NetProtocol.h"
@@ -21,7 +30,10 @@
 #include "platform/render/Camera.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/input/InputState.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Table.h"
+#include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
 #include "support/UiDriver.h"
 
@@ -218,5 +230,92 @@ INSTANTIATE_TEST_SUITE_P(Maps, MatchMapShotTest,
                              std::erase(n, ' ');
                              return n;
                          });
+
+// A team match with bots, after a few kills: the spectator view's score table (team rows, then
+// pilots in their team's colours) and event lines, then the nav computer's Scores tab after
+// launching.
+class MatchScoresShotTest : public MultiplayerTabShotTest {
+protected:
+    // Pixels of a colour family in a rectangle of the spectator panel's 1280 x 720 reference
+    // screen (centre and size; y up), which fills the window.
+    template <class F>
+    int PixelsIn(float cx, float cy, float rw, float rh, F test) {
+        const float sx = float(w_) / 1280, sy = float(h_) / 720;
+        int n = 0;
+        for (int y = int((360 - cy - rh / 2) * sy); y < int((360 - cy + rh / 2) * sy); ++y)
+            for (int x = int((640 + cx - rw / 2) * sx); x < int((640 + cx + rw / 2) * sx); ++x) {
+                if (x < 0 || y < 0 || x >= w_ || y >= h_) continue;
+                const unsigned char* p = pixels_ + (size_t(y) * size_t(w_) + size_t(x)) * 3;
+                n += test(int(p[0]), int(p[1]), int(p[2]));
+            }
+        return n;
+    }
+    static bool Orange(int r, int g, int b) { return r > 180 && g > 60 && g < 170 && b < 60; }
+    static bool TeamColour(int r, int g, int b) {
+        return (r > 180 && g < 50 && b < 50) || (b > 180 && r > 60 && r < 140 && g > 60 && g < 140);
+    }
+};
+
+TEST_F(MatchScoresShotTest, TheScoreTableAndTheScoresTabShowTeamsAndPilotsInTheirColours) {
+    manager->GoOnline();
+    Pump(0.3);
+    NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
+    ASSERT_TRUE(NetClient::CreateRoom("", NetProtocol::RoomOptions(
+                                              6, {{NetProtocol::kMap, std::string("Ice Field")},
+                                                  {NetProtocol::kMode, int(Multiplayer::GameModes::TeamDeathmatch)},
+                                                  {NetProtocol::kBots, 4},
+                                                  {NetProtocol::kTime, 7.5f},
+                                                  {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}})));
+    for (int i = 0; i < 300 && !MultiplayerScoring::instance; ++i) Pump(0.05);
+    ASSERT_NE(MultiplayerScoring::instance, nullptr);
+    Pump(0.5);
+    MultiplayerScoring& s = *MultiplayerScoring::instance.get();
+    const auto bots = FindObjectsOfType<Bot>();
+    ASSERT_EQ(bots.size(), 3u);
+    const int me = NetClient::localActorNumber();
+    s.AddKill(bots[0]->id, me);
+    s.AddKill(bots[1]->id, me);
+    s.AddKill(me, bots[2]->id);
+    s.AddKill(bots[2]->id, 0);
+    Pump(1.2);  // the table redraws on the notification and a second after it shows
+    Capture("mp-score-table.png");
+    auto* gui = FindObjectOfType<ScoreGui>();
+    ASSERT_NE(gui, nullptr);
+    // Two team rows and four pilots.
+    ASSERT_EQ(gui->table->rows().size(), 6u);
+    EXPECT_EQ(gui->table->rows()[2].cells, (std::vector<std::string>{NetClient::nickName(), "2", "1"}));
+    EXPECT_GT(PixelsIn(-425, 30, 380, 340, Orange), 100) << "the bots' rows, on no team";
+    EXPECT_GT(PixelsIn(-425, 30, 380, 340, TeamColour), 100) << "the team rows and this player's row";
+    auto* events = FindObjectOfType<MultiplayerEventGui>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_GT(PixelsIn(425, 125, 380, 150, [](int r, int g, int b) { return r + g + b > 500; }), 300)
+        << "the event lines";
+
+    // Launched, the nav computer opens on its Scores tab.
+    MultiplayerSceneManager::instance->DoSpawn();
+    Pump(0.5);
+    GameObject* ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    auto* arm = ship->GetComponentInChildren<NavCompControl>(true);
+    ASSERT_NE(arm, nullptr);
+    const KeyCode key = Config::JoystickButton(0, 9);
+    InputState::SetKey(key, true);
+    Frames(1);
+    InputState::SetKey(key, false);
+    Frames(80);
+    ASSERT_TRUE(arm->navCompActive);
+    auto* panel = ship->GetComponentInChildren<ScoresPanel>();
+    ASSERT_NE(panel, nullptr) << "the Scores tab is the one shown";
+    Capture("mp-scores-tab.png");
+    ASSERT_TRUE(panel->playerScoresLeft && panel->playerScoresRight);
+    // In team mode the left list holds Blue's pilots, the right everyone else.
+    const size_t blue = s.myTeam == Multiplayer::Team::Blue ? 1 : 0;
+    auto lines = [](const Text* t) { return size_t(std::count(t->text().begin(), t->text().end(), '\n')) / 2; };
+    EXPECT_EQ(lines(panel->playerScoresLeft.get()), blue);
+    EXPECT_EQ(lines(panel->playerScoresRight.get()), 4 - blue);
+    EXPECT_NE(panel->teamScores->text().find(MultiplayerText::RtfColourForTeam(s.myTeam) +
+                                             MultiplayerText::TeamName(s.myTeam)),
+              std::string::npos);
+}
 
 }  // namespace
