@@ -5,7 +5,7 @@
 #include "flight/Bot.h"
 #include "multiplayer/MapInfo.h"
 #include "multiplayer/MultiplayerScoring.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 std::string BotRoster::NextName(const std::vector<Bot*>& flying) {
     if (const MultiplayerScoring* scoring = MultiplayerScoring::instance) {

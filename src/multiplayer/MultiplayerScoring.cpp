@@ -14,7 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/data/Format.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
 
