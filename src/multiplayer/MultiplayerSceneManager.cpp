@@ -83,9 +83,16 @@ void MultiplayerSceneManager::SpawnInitialBots() {
     if (!NetClient::isMasterClient() || minPlayers <= 0) return;
     const plat::PropertyTable& room = NetClient::roomProperties();
     const std::string host = RoomProps::String(room, NetProtocol::kBotName);
-    if (!host.empty()) SpawnBot(host);
+    std::vector<std::string> given;
+    if (!host.empty()) {
+        SpawnBot(host);
+        given.push_back(host);
+    }
     for (int i = 0; i < minPlayers - 1; ++i) {
-        if (const std::string name = BotRoster::RandomName(); !name.empty()) SpawnBot(name);
+        const std::string name = BotRoster::RandomName(given);
+        if (name.empty()) continue;
+        SpawnBot(name);
+        given.push_back(name);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/UserNotification.h"
+#include "multiplayer/BotRoster.h"
 #include "multiplayer/JoinMatchGui.h"
 #include "multiplayer/MapInfo.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -186,3 +187,17 @@ TEST(MapInfo, NameFilesReadWholeNamesWhateverTheLineEnds) {
 }
 
 }  // namespace
+
+// Bots never share a name while the list has one left: two with one name would be one row of the
+// score table and one pilot in the event lines.
+TEST_F(LobbyTest, BotNamesRepeatOnlyOnceEveryNameIsTaken) {
+    const auto& names = MapInfo::Get().Names();
+    ASSERT_GE(names.size(), 2u);
+    std::vector<std::string> taken;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string name = BotRoster::RandomName(taken);
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), name), 0) << name << " given twice";
+        taken.push_back(name);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), BotRoster::RandomName(taken)), names.end());
+}

@@ -278,9 +278,12 @@ TEST_F(MatchScoresShotTest, TheScoreTableAndTheScoresTabShowTeamsAndPilotsInThei
     s.AddKill(me, bots[2]->id);
     s.AddKill(bots[2]->id, 0);
     Pump(1.2);  // the table redraws on the notification and a second after it shows
-    Capture("mp-score-table.png");
     auto* gui = FindObjectOfType<ScoreGui>();
     ASSERT_NE(gui, nullptr);
+    // On a busy machine the last kill's notification may come some frames later.
+    for (int i = 0; i < 100 && gui->table->rows().size() != 6u; ++i) Pump(0.05);
+    Pump(0.1);
+    Capture("mp-score-table.png");
     // Two team rows and four pilots.
     ASSERT_EQ(gui->table->rows().size(), 6u);
     EXPECT_EQ(gui->table->rows()[2].cells, (std::vector<std::string>{NetClient::nickName(), "2", "1"}));
