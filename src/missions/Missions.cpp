@@ -16,6 +16,7 @@
 #include "missions/Mission.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
+#include "missions/Practice.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
 #include "missions/campaign/EscortDuty.h"
@@ -115,7 +116,7 @@ void Missions::Load() {
     };
     static constexpr Entry kMissions[] = {
         {"Survival", 0, "", &Endless::CreateMission},
-        {"Practice", 0, "", nullptr},
+        {"Practice", 0, "", &Practice::CreateMission},
         {"Tutorial", 0, "", nullptr},
         {"Arriving at Brinthorn", 1, "arriving", &ArrivingAtBrinthorn::CreateMission},
         {"System Patrol", 2, "systempatrol", &SystemPatrol::CreateMission},
