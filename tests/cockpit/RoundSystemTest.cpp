@@ -14,6 +14,7 @@
 #include "flight/damage/Health.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/World.h"
+#include "platform/engine/scene/SceneManager.h"
 #include "platform/math/Random.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Text.h"
@@ -157,8 +158,9 @@ TEST_F(RoundSystemTest, OnlyTheLastKillOfAWaveMovesTheRoundsOn) {
     EXPECT_EQ(rs->remainingEnemies, 2);
 }
 
-// The ship lost in wave 2: the HUD says so at once and the final score follows.
-TEST_F(RoundSystemTest, ThePlayersDeathShowsFailedUntilTheFinalScoreReplacesIt) {
+// The ship lost in wave 2: the HUD says so at once and the final score follows; the menu is
+// reached through "Intro" (there is no scene "Menu").
+TEST_F(RoundSystemTest, ThePlayersDeathShowsFailedUntilTheFinalScoreReplacesItAndTheWayBackRunsThroughIntro) {
     ASSERT_TRUE(Load(GameType::Combat));
     ASSERT_TRUE(StepTo("DuringRound"));
     KillAll(Live("Fighter"));
@@ -176,6 +178,14 @@ TEST_F(RoundSystemTest, ThePlayersDeathShowsFailedUntilTheFinalScoreReplacesIt) 
     EXPECT_EQ(Hud(), "Lost fighting off wave 2\nFinal score 1");
     Frames(72 * 3);
     EXPECT_EQ(State(), "LostRound");
+
+    // Back to the menu the way every flight scene goes: through "Intro".
+    std::vector<std::string> loaded;
+    plat::Subscription sub =
+        plat::SceneManager::sceneLoaded().Add([&](plat::Scene* sc) { loaded.push_back(sc->name()); });
+    rs->ReturnToMenu();
+    for (int i = 0; i < 72 * 20 && (loaded.empty() || loaded.back() != "Menu2021"); ++i) Frames(1);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Intro", "Menu2021"}));
 }
 
 // Load: the ship removed at the start, the rounds go on as Combat with nothing to move or heal.
