@@ -62,9 +62,9 @@ TEST_F(PracticeTest, AWarpIntoTheFieldWithTheDriveOffAndAnObjectiveThatNeverComp
     m->ResetMission(false);
     ASSERT_EQ(m->stages.size(), 2u);
     EXPECT_EQ(m->stages.at(0)->sceneName, "In Warp");
-    MissionStage* hunt = m->stages.at(1).get();
-    EXPECT_FALSE(hunt->isFinalStage);
+    EXPECT_FALSE(m->stages.at(1)->isFinalStage);
     ASSERT_TRUE(LoadHunt());
+    MissionStage* hunt = m->stages.at(1).get();  // the stages are built again at every start
     auto* drive = MissionScript::OnPlayer<WarpDrive>();
     ASSERT_NE(drive, nullptr);
     ASSERT_EQ(hunt->objectives.size(), 1u);
