@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "cockpit/controls/GamepadClickUpdater.h"
 #include "cockpit/controls/JoystickCheck.h"
 #include "cockpit/controls/JoystickCorrection.h"
@@ -57,7 +59,21 @@
 #include "cockpit/controls/ChooseControl.h"
 #include "cockpit/controls/ConfigButtonParent.h"
 #include "cockpit/controls/ControlHelp.h"
+#include "cockpit/rounds/BeforeRound.h"
+#include "cockpit/rounds/LostRound.h"
+#include "cockpit/rounds/RoundSystem.h"
+#include "cockpit/rounds/WonRound.h"
+#include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/data/TypeRegistry.h"
+
+namespace {
+// The round animator's states, named in its asset; registered once for every world.
+template <class T>
+void StateBehaviour(const char* name) {
+    if (!plat::StateBehaviourRegistry::Has(name))
+        plat::StateBehaviourRegistry::Add(name, [] { return std::unique_ptr<plat::StateMachineBehaviour>(new T()); });
+}
+}  // namespace
 
 void RegisterCockpitTypes(plat::TypeRegistry& types) {
     GamepadConfig::Register(types);
@@ -117,4 +133,8 @@ void RegisterCockpitTypes(plat::TypeRegistry& types) {
     FingerTipPoke::Register(types);
     ShowHideFakeHands::Register(types);
     LaserPointer::Register(types);
+    RoundSystem::Register(types);
+    StateBehaviour<BeforeRound>("BeforeRound");
+    StateBehaviour<WonRound>("WonRound");
+    StateBehaviour<LostRound>("LostRound");
 }

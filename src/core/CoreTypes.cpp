@@ -10,7 +10,6 @@
 #include "core/PlatformEnableDisable.h"
 #include "core/RenderNotifier.h"
 #include "core/RoundRobin.h"
-#include "core/RoundSystem.h"
 #include "core/UserNotification.h"
 #include "core/AdvancedFPS.h"
 #include "core/BasicFps.h"
@@ -19,7 +18,6 @@
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterCoreTypes(plat::TypeRegistry& types) {
-    RoundSystem::Register(types);
     AutoCpuGpuSpeed::Register(types);
     CachedRandom::Register(types);
     DisableIfLegacyPhone::Register(types);

@@ -16,6 +16,7 @@
 #include "missions/Mission.h"
 #include "missions/MissionSceneManager.h"
 #include "missions/MissionWin.h"
+#include "missions/Practice.h"
 #include "missions/Tutorial.h"
 #include "missions/navcomp/NavCompController.h"
 #include "missions/campaign/ArrivingAtBrinthorn.h"
@@ -117,7 +118,7 @@ void Missions::Load() {
     };
     static constexpr Entry kMissions[] = {
         {"Survival", 0, "", &Endless::CreateMission},
-        {"Practice", 0, "", nullptr},
+        {"Practice", 0, "", &Practice::CreateMission},
         {"Tutorial", 0, "", &Tutorial::CreateMission},
         {"Arriving at Brinthorn", 1, "arriving", &ArrivingAtBrinthorn::CreateMission},
         {"System Patrol", 2, "systempatrol", &SystemPatrol::CreateMission},

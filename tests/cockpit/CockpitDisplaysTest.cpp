@@ -18,7 +18,7 @@
 #include "flight/weapons/Weapon.h"
 #include "flight/radarTracked.h"
 #include "missions/navcomp/NavCompControl.h"
-#include "core/RoundSystem.h"
+#include "cockpit/rounds/RoundSystem.h"
 #include "flight/Bot.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"

@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "missions/menu/TouchController.h"
+#include "missions/campaign/UnbuiltMission.h"
 #include "support/MissionTestSupport.h"
 #include "multiplayer/ConnectionManager.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -169,10 +170,11 @@ TEST_F(MainMenuTest, BackFromAMatchStillConnectedOpensMultiplayer) {
 
 TEST_F(MainMenuTest, ThePanelStartsEachKindOfMissionThroughTheRegistry) {
     // Not built yet: the registry says so, nothing loads and no icon shows.
+    registry().missions.push_back(UnbuiltMission::CreateMission("Unbuilt", ""));
     EnterMenu();
-    ASSERT_TRUE(ui->Click(kPanel + "Practice"));
+    touch->StartMission(std::string("Unbuilt"));
     NextFrame();
-    EXPECT_TRUE(log.Contains("Mission 'Practice' is not built yet"));
+    EXPECT_TRUE(log.Contains("Mission 'Unbuilt' is not built yet"));
     EXPECT_EQ(touch->asyncLoad, nullptr);
     EXPECT_FALSE(Shown(kPanel + "Loading"));
     touch->StartMission(std::string("No Such Mission"));

@@ -8,7 +8,7 @@
 #include "flight/drives/Engine.h"
 #include "flight/PlayerMovement.h"
 #include "flight/weapons/WeaponSystem.h"
-#include "core/RoundSystem.h"
+#include "cockpit/rounds/RoundSystem.h"
 #include "platform/engine/data/EnumNames.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/ui/Text.h"
