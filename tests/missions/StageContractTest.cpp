@@ -75,8 +75,8 @@ TEST_F(StageContractTest, EveryRegisteredMissionFindsWhatItsStagesLookUpInTheShi
         EXPECT_TRUE(missing.empty()) << Lines(missing);
         stages += int(m->stages.size());
     }
-    EXPECT_EQ(stages, 202 + 7 + 12 + 8 + 6 + 6 + 6 + 10 + 6 + 6 + 6 + 6 + 1)
-        << "survival and campaign missions 1 to 11 and 13 have stages so far";
+    EXPECT_EQ(stages, 202 + 7 + 12 + 8 + 6 + 6 + 6 + 10 + 6 + 6 + 6 + 6 + 1 + 6)
+        << "survival and campaign missions 1 to 11, 13 and 14 have stages so far";
     // Survival's contracts say what its script looks up, so the check above has something to find.
     Mission* survival = Find("Survival");
     ASSERT_NE(survival, nullptr);
