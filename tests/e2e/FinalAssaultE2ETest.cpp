@@ -98,8 +98,18 @@ TEST_F(FinalAssaultE2ETest, EscortedToTheBaseTheBeamDestroysItAndThePilotDocksTo
     EXPECT_EQ(Obj(2)->State(), O::InProgress) << "the way home";
     for (const char* line : {"start", "turning", "charging", "charged"}) EXPECT_TRUE(Heard(line)) << line;
     const bool allDown = Obj(1)->State() == O::Complete;
-
-    ASSERT_TRUE(pilot->AlignAndWarp(90));
+    // Out from the field until its rocks no longer curve space for the drive, as the HUD's warp
+    // line says, then home.
+    const plat::Vector3 field = GameObject::Find("Asteroid Field")->transform()->position();
+    for (int i = 0; i < 72 * 30 && test::Pilot::WarpLine().find("large mass") != std::string::npos; ++i) {
+        ASSERT_NE(test::Pilot::Ship(), nullptr) << "the pilot was lost";
+        pilot->Steer(test::Pilot::Ship()->transform()->position() - field, 1);
+        NextFrame();
+    }
+    const bool warped = pilot->AlignAndWarp(90);
+    std::string lines;
+    for (const std::string& l : pilot->warpLinesSeen) lines += " | " + l;
+    ASSERT_TRUE(warped) << lines;
     EXPECT_TRUE(Heard("won"));
     EXPECT_EQ(Obj(1)->State(), allDown ? O::Complete : O::Failed);
     ASSERT_TRUE(Arrive(m, 5));
