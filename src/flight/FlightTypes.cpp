@@ -55,6 +55,7 @@
 #include "flight/weapons/ProjectileUpdater.h"
 #include "flight/RandomBlinker.h"
 #include "flight/RotateAboutAxis.h"
+#include "flight/ActivateAndOrphan.h"
 #include "flight/scenery/AsteroidField.h"
 #include "flight/damage/ShieldAnimation.h"
 #include "flight/pickups/SpawnPickup.h"
@@ -89,6 +90,7 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     HyperGateLightning::Register(types);
     HyperGateLightningTarget::Register(types);
     RotateAboutAxis::Register(types);
+    ActivateAndOrphan::Register(types);
     AsteroidField::Register(types);
     InvertParentScale::Register(types);
     PlayerEnvironment::Register(types);

@@ -33,6 +33,7 @@
 #include "missions/campaign/UnbuiltMission.h"
 #include "missions/campaign/Incoming.h"
 #include "missions/campaign/ClearingTheWay.h"
+#include "missions/campaign/FinalAssault.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -133,7 +134,7 @@ void Missions::Load() {
         {"Supply Lines", 11, "supplylines", &SupplyLines::CreateMission},
         {"Clearing The Way", 12, "clearingtheway", &ClearingTheWay::CreateMission},
         {"Incoming!", 13, "incoming", &Incoming::CreateMission},
-        {"Final Assault", 14, "finalassault", nullptr},
+        {"Final Assault", 14, "finalassault", &FinalAssault::CreateMission},
     };
     for (const Entry& e : kMissions)
         Register(e.create ? e.create() : UnbuiltMission::CreateMission(e.title, e.chatterKey), e.campaignNum);

@@ -15,7 +15,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/World.h"
 #include "platform/engine/scene/SceneManager.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Text.h"
 #include "support/StartupFixture.h"

@@ -21,7 +21,7 @@
 #include "missions/navcomp/NavCompTab.h"
 #include "missions/navcomp/WarpPanel.h"
 #include "platform/engine/Time.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

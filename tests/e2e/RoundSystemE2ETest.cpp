@@ -20,7 +20,7 @@
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/ui/Text.h"
 #include "platform/xr/Headset.h"
 #include "support/Pilot.h"

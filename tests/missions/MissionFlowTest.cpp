@@ -15,6 +15,7 @@
 #include "support/MissionTestSupport.h"
 #include "missions/MissionWin.h"
 #include "missions/navcomp/NavCompController.h"
+#include "missions/campaign/UnbuiltMission.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/scene/AsyncOperation.h"
 #include "support/TempContent.h"
@@ -51,6 +52,13 @@ protected:
         auto it = std::find_if(all.begin(), all.end(), [m](const auto& p) { return p.get() == m; });
         std::rotate(all.begin(), it, it + 1);
     }
+    // A mission whose script is not written, added as the registration table adds one.
+    static Mission* AddUnbuilt(int campaignNum) {
+        std::unique_ptr<Mission> m = UnbuiltMission::CreateMission("Unwritten", "unwritten");
+        m->set_CampaignNum(campaignNum);
+        registry().missions.push_back(std::move(m));
+        return registry().missions.back().get();
+    }
     static std::vector<plat::AnalyticsEvent> Events(const std::string& name) {
         std::vector<plat::AnalyticsEvent> out;
         for (const auto& e : plat::AnalyticsSink::Recorded())
@@ -81,13 +89,14 @@ TEST_F(MissionFlowTest, TheSeventeenAreRegisteredAndAnUnbuiltOneSaysSoInsteadOfS
     }
     for (int n = 1; n <= 14; ++n) EXPECT_EQ(all[size_t(n + 2)]->campaignNum, n);
 
+    AddUnbuilt(99);
     Mission* before = Linear("Earlier", 0, {"A"});
     registry().StartMission(before);
     ASSERT_TRUE(WaitForScene("A"));
     plat::AnalyticsSink::ClearRecorded();
-    EXPECT_EQ(registry().StartMission("Final Assault"), nullptr);
-    EXPECT_EQ(registry().StartMission(14), nullptr);
-    EXPECT_EQ(log.Count("Mission 'Final Assault' is not built yet"), 2);
+    EXPECT_EQ(registry().StartMission("Unwritten"), nullptr);
+    EXPECT_EQ(registry().StartMission(99), nullptr);
+    EXPECT_EQ(log.Count("Mission 'Unwritten' is not built yet"), 2);
     EXPECT_EQ(registry().currentMission, before);
     EXPECT_TRUE(plat::AnalyticsSink::Recorded().empty());
     EXPECT_EQ(registry().StartMission("No Such Mission"), nullptr);
@@ -210,12 +219,14 @@ TEST_F(MissionFlowTest, NextMissionDoesNothingAfterTheLastOrOutsideTheCampaign) 
         EXPECT_EQ(registry().currentMission, m);
         EXPECT_FALSE(registry().loadingScene());
     }
-    // After mission 13 comes mission 14, whose script is not written yet: it says so and stays put.
+    // A next mission whose script is not written says so and the flow stays put: one such put
+    // first in the list as mission 14, after a thirteenth.
+    ToFront(AddUnbuilt(14));
     Mission* thirteenth = Linear("Thirteenth", 13, {"A"});
     registry().StartMission(thirteenth);
     ASSERT_TRUE(WaitForScene("A"));
     registry().OnNextMission();
-    EXPECT_EQ(log.Count("Mission 'Final Assault' is not built yet"), 1);
+    EXPECT_EQ(log.Count("Mission 'Unwritten' is not built yet"), 1);
     EXPECT_EQ(registry().currentMission, thirteenth);
 }
 

@@ -16,7 +16,7 @@
 #include "missions/Practice.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "support/MissionTestSupport.h"
 
 using O = Objective::OState;

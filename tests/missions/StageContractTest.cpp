@@ -75,8 +75,8 @@ TEST_F(StageContractTest, EveryRegisteredMissionFindsWhatItsStagesLookUpInTheShi
         EXPECT_TRUE(missing.empty()) << Lines(missing);
         stages += int(m->stages.size());
     }
-    EXPECT_EQ(stages, 202 + 7 + 12 + 8 + 6 + 6 + 6 + 10 + 6 + 6 + 6 + 6 + 1 + 14 + 7 + 2)
-        << "survival, practice, the tutorial and campaign missions 1 to 13 have stages so far";
+    EXPECT_EQ(stages, 202 + 7 + 12 + 8 + 6 + 6 + 6 + 10 + 6 + 6 + 6 + 6 + 1 + 14 + 7 + 2 + 6)
+        << "survival, practice, the tutorial and the fourteen campaign missions have their stages";
     // Survival's contracts say what its script looks up, so the check above has something to find.
     Mission* survival = Find("Survival");
     ASSERT_NE(survival, nullptr);

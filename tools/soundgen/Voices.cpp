@@ -32,6 +32,8 @@ const std::map<std::string, Voice> kVoices = {
     {"Commander", {"en-gb-x-rp+m3", 30, 150}},
     {"Control", {"en-us+f2", 62, 170}},
     {"Instructor", {"en-gb-scotland+m1", 45, 155}},
+    // The Valiant's captain: a northern English voice, low and deliberate, steady under fire.
+    {"Valiant", {"en-gb-x-gbclan+m2", 38, 150}},
 };
 
 // A radio voice: band-limited to 300 Hz - 3.4 kHz like a transmitter, lightly driven into

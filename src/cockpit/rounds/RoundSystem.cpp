@@ -11,7 +11,7 @@
 #include "platform/engine/World.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/engine/scene/Templates.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 
 using plat::Random;
 using plat::Vector3;

@@ -10,7 +10,7 @@
 #include "missions/Missions.h"
 #include "platform/engine/World.h"
 #include "platform/math/Quaternion.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace plat;
