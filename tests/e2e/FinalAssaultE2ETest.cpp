@@ -22,7 +22,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "support/CampaignWalkthrough.h"
 #include "support/Pilot.h"
 

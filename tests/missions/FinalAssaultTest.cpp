@@ -30,7 +30,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/CampaignStageTest.h"
 

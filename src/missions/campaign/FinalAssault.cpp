@@ -30,7 +30,7 @@
 #include "missions/sensors/PlayerSeesMe.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/math/Random.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
