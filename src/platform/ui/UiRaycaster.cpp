@@ -187,7 +187,9 @@ bool UiRaycaster::Cast(const std::vector<Canvas*>& canvases, const PointerSource
                 probe.ray = cam->ScreenPointToRay({source.screenPosition.x, source.screenPosition.y, 0});
             }
         }
-        const Matrix4x4 worldToCanvas = c->transform()->worldToLocalMatrix();
+        // An overlay is met where it is drawn: its pose on the screen, not its world pose.
+        const Matrix4x4 worldToCanvas =
+            overlay ? c->OverlayPose().inverse() : c->transform()->worldToLocalMatrix();
         probe.canvasOrigin = worldToCanvas.MultiplyPoint3x4(probe.ray.origin);
         probe.canvasDirection = worldToCanvas.MultiplyVector(probe.ray.direction);
         s.probe = &probe;
@@ -212,8 +214,15 @@ bool UiRaycaster::ProjectOnto(const RectTransform& rt, const PointerSource& sour
             probe.ray = cam->ScreenPointToRay({source.screenPosition.x, source.screenPosition.y, 0});
         }
     }
-    // One rectangle alone needs no tie broken: met in its own space.
-    const Matrix4x4 worldToRect = rt.transform()->worldToLocalMatrix();
+    // One rectangle alone needs no tie broken: met in its own space (an overlay's as drawn).
+    Matrix4x4 worldToRect = rt.transform()->worldToLocalMatrix();
+    if (probe.overlay && canvas) {
+        const Canvas* root = canvas->rootCanvas();
+        Matrix4x4 below = Matrix4x4::identity();
+        for (const Transform* at = rt.transform(); at && at != root->transform(); at = at->parent())
+            below = Matrix4x4::TRS(at->localPosition(), at->localRotation(), at->localScale()) * below;
+        worldToRect = (root->OverlayPose() * below).inverse();
+    }
     probe.canvasOrigin = worldToRect.MultiplyPoint3x4(probe.ray.origin);
     probe.canvasDirection = worldToRect.MultiplyVector(probe.ray.direction);
     float distance = 0;
