@@ -337,6 +337,8 @@ bool Pilot::FightAll(float seconds) {
     damageTaken = 0;
     damageInContact = 0;
     damageBy.clear();
+    killsRammed = 0;
+    std::vector<plat::Ref<Enemy>> touching, touchingNow;  // enemy hulls against ours last frame
     int healthWas = -1;
     plat::Ref<Enemy> chased;
     bool chasing = false;
@@ -377,6 +379,21 @@ bool Pilot::FightAll(float seconds) {
             healthWas = h->health;
         }
         if (!Alive(ship)) break;
+        {
+            const Vector3 at = ship->transform()->position();
+            for (const plat::Ref<Enemy>& e : touching) {
+                const Health* h = e ? e->GetComponent<Health>() : nullptr;
+                killsRammed += !e || !e->gameObject()->activeInHierarchy() || (h && !h->isAlive());
+            }
+            touchingNow.clear();
+            for (const auto& e : Enemy::AllEnemies()) {
+                if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
+                const Health* h = e->GetComponent<Health>();
+                if ((!h || h->isAlive()) && (e->transform()->position() - at).magnitude() < e->radius + 3 + 3)
+                    touchingNow.push_back(e);
+            }
+            touching.swap(touchingNow);
+        }
         Enemy* nearest = firstChoice ? NearestEnemy(firstChoice) : nullptr;
         if (!nearest) nearest = NearestEnemy(only);
         if (!nearest) {

@@ -123,6 +123,9 @@ public:
         int bolts = 0, boltsFar = 0, rams = 0, ramsWeClosed = 0;
     };
     std::map<std::string, Source> damageBy;
+    // Of the enemies downed in the last FightAll, those that went down while touching our ship
+    // (rammed, by either side).
+    int killsRammed = 0;
 
     // --- Docking.
     // Into a hangar whose mouth faces `outward` from `hangar` (its middle): lined up `approach`
