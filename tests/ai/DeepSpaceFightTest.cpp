@@ -1,6 +1,7 @@
 // Three enemy fighters against two allied ones in the flight test scene for two minutes of game
-// time, nobody at the controls. The player's ship stays parked at its spawn point and is kept
-// at full health by the test (a switch the game does not have), so the fight is the AI's alone.
+// time, nobody at the controls, on several seeds. The player's ship stays parked at its spawn
+// point and is kept at full health by the test (a switch the game does not have), so the fight
+// is the AI's alone.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,7 +31,10 @@ struct Fighter {
     Ref<Health> health;
     Ref<AI_Firing> firing;
     int shots = 0;
+    int lastHealth = 0;
+    int shotDamage = 0;  // health lost while touching no other hull, the killing hit's too
     bool dead = false;
+    bool rammed = false;
     double diedAt = 0;
 };
 
@@ -40,12 +44,12 @@ struct Rock {
     float radius;
 };
 
-class DeepSpaceFightTest : public test::WorldTest {};
+class DeepSpaceFightTest : public test::WorldTest, public ::testing::WithParamInterface<unsigned> {};
 
-TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
-    // One seeded fight; KORVANE_FIGHT_SEED replays another.
+TEST_P(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
+    // KORVANE_FIGHT_SEED replays another seed.
     const char* seed = std::getenv("KORVANE_FIGHT_SEED");
-    Random::InitState(seed ? std::strtoull(seed, nullptr, 10) : 4);
+    Random::InitState(seed ? std::strtoull(seed, nullptr, 10) : GetParam());
     // Built in one frame, not by the clock-sliced async load: how many frames that took, and so
     // the game time at which the fight starts, changed from run to run and with it the outcome.
     SceneManager::SetBuildTimeSlice(1e6);  // and its references resolved in one slice too
@@ -71,6 +75,7 @@ TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
         s->set_name(name);
         fighters.push_back({name, team, Ref<GameObject>(s), Ref<Health>(s->GetComponent<Health>()),
                             Ref<AI_Firing>(s->GetComponent<AI_Firing>())});
+        fighters.back().lastHealth = fighters.back().health->health;
     };
     for (int i = 0; i < 3; ++i)
         spawn("Fighter", "Enemy " + std::to_string(i + 1), Team::Enemy,
@@ -99,9 +104,16 @@ TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
             if (!a.ship || !a.health || !a.health->isAlive()) {
                 a.dead = true;
                 a.diedAt = Time::time;
+                // Against another hull as it went: rammed, whoever closed.
+                for (size_t j = 0; j < fighters.size(); ++j) a.rammed = a.rammed || close[std::min(i, j)][std::max(i, j)];
+                if (!a.rammed) a.shotDamage += a.lastHealth;  // the last hit: what it had left
                 (a.team == Team::Enemy ? enemiesLeft : alliesLeft)--;
                 continue;
             }
+            bool againstHull = false;
+            for (size_t j = 0; j < fighters.size(); ++j) againstHull = againstHull || close[std::min(i, j)][std::max(i, j)];
+            if (!againstHull) a.shotDamage += std::max(0, a.lastHealth - a.health->health);
+            a.lastHealth = a.health->health;
             const Vector3 p = a.ship->transform()->position();
             for (size_t r = 0; r < rocks.size(); ++r) {
                 const float d = (p - rocks[r].centre).magnitude();
@@ -128,8 +140,8 @@ TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
     for (const Fighter& a : fighters) {
         if (a.dead) {
             (a.team == Team::Enemy ? allyKills : enemyKills)++;
-            std::printf("[ fight    ] %s killed at %.1f s after %d shots\n", a.name.c_str(), a.diedAt,
-                        a.shots);
+            std::printf("[ fight    ] %s killed at %.1f s after %d shots%s\n", a.name.c_str(), a.diedAt,
+                        a.shots, a.rammed ? ", rammed" : "");
         } else {
             std::printf("[ fight    ] %s alive, health %d, %d shots\n", a.name.c_str(), a.health->health,
                         a.firing->ShotsFired());
@@ -144,14 +156,26 @@ TEST_F(DeepSpaceFightTest, ThreeEnemiesAgainstTwoAlliesForTwoMinutes) {
     // Both sides engage and the fight is decided somewhere: who scores first depends on the
     // layout (even the heap's, through the order ships are processed in), so neither side is
     // required to score within the two minutes.
-    int allyShots = 0, enemyShots = 0;
-    for (const Fighter& a : fighters) (a.team == Team::Enemy ? enemyShots : allyShots) += a.shots;
+    int allyShots = 0, enemyShots = 0, alliesShot = 0, enemiesShot = 0, rammed = 0;
+    for (const Fighter& a : fighters) {
+        (a.team == Team::Enemy ? enemyShots : allyShots) += a.shots;
+        (a.team == Team::Enemy ? enemiesShot : alliesShot) += a.shotDamage;
+        rammed += a.rammed;
+    }
+    std::printf("[ fight    ] gunfire took %d from the allies and %d from the enemies; %d died rammed\n", alliesShot,
+                enemiesShot, rammed);
     EXPECT_GT(allyShots, 0);
     EXPECT_GT(enemyShots, 0);
-    EXPECT_GE(allyKills + enemyKills, 1);
+    // The guns decide it, not ramming: over 40 seeds a third of the fighters lost died rammed
+    // (over half before fighters broke off head-on passes), and one fight in three downs nobody
+    // in the two minutes. Here the guns land hits.
+    EXPECT_GT(alliesShot + enemiesShot, 0);
+    EXPECT_LE(rammed, 1);
     EXPECT_EQ(rockPenetrations, 0);
     EXPECT_EQ(rockContacts, 0);  // they fly round it, not into it
     EXPECT_EQ(log.CountAtLeast(LogLevel::Exception), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DeepSpaceFightTest, ::testing::Values(1u, 2u, 3u, 4u));
 
 }  // namespace

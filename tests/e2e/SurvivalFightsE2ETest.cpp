@@ -68,9 +68,9 @@ protected:
         // between passes.
         const Endless::FightPlan plan = Endless::PlanFor(c);
         const bool won = pilot.FightAll(plan.frigate ? 720 : 120 + 60 * float(plan.ships));
-        std::printf("[ fight    ] %d in %s on %u: %s after %.0f s, health %d of %d, %d lost of it rammed, %d down\n", c,
+        std::printf("[ fight    ] %d in %s on %u: %s after %.0f s, health %d of %d, %d lost of it rammed, %d down (%d rammed)\n", c,
                     Endless::SceneFor(c - 1), seed, won ? "won" : "lost", plat::Time::time - from, health->health,
-                    health->fullHealth, pilot.damageInContact, pilot.kills);
+                    health->fullHealth, pilot.damageInContact, pilot.kills, pilot.killsRammed);
         for (const auto& [kind, d] : pilot.damageBy)
             std::printf("[ damage   ] %d on %u by %s: %d bolts (%d from over 400 out), %d rammed (%d of it closed by us)\n",
                         c, seed, kind.c_str(), d.bolts, d.boltsFar, d.rams, d.ramsWeClosed);

@@ -325,6 +325,26 @@ void Pilot::NoteDamage(int lost) {
     }
 }
 
+// Of the enemies (as the pilot picks them) up to half as far again as the nearest, the one with
+// the least health left: the smoking one near by rather than a fresh one a little nearer.
+Enemy* Pilot::Weakest(Enemy* nearest, const Vector3& p) const {
+    const float reach = (nearest->transform()->position() - p).magnitude() * 1.5f;
+    Enemy* best = nearest;
+    const Health* bh = nearest->GetComponent<Health>();
+    int bestHealth = bh ? bh->health : 1 << 30;
+    for (const auto& e : Enemy::AllEnemies()) {
+        if (!e || !e->gameObject()->activeInHierarchy()) continue;
+        if (firstChoice ? !firstChoice(*e) : only ? !only(*e) : e->team != Team::Enemy) continue;
+        const Health* h = e->GetComponent<Health>();
+        if (!h || !h->isAlive() || (e->transform()->position() - p).magnitude() > reach) continue;
+        if (h->health < bestHealth) {
+            bestHealth = h->health;
+            best = e.get();
+        }
+    }
+    return best;
+}
+
 bool Pilot::FightAll(float seconds) {
     struct Working {
         bool& on;
@@ -337,6 +357,8 @@ bool Pilot::FightAll(float seconds) {
     damageTaken = 0;
     damageInContact = 0;
     damageBy.clear();
+    killsRammed = 0;
+    std::vector<plat::Ref<Enemy>> touching, touchingNow;  // enemy hulls against ours last frame
     int healthWas = -1;
     plat::Ref<Enemy> chased;
     bool chasing = false;
@@ -377,6 +399,21 @@ bool Pilot::FightAll(float seconds) {
             healthWas = h->health;
         }
         if (!Alive(ship)) break;
+        {
+            const Vector3 at = ship->transform()->position();
+            for (const plat::Ref<Enemy>& e : touching) {
+                const Health* h = e ? e->GetComponent<Health>() : nullptr;
+                killsRammed += !e || !e->gameObject()->activeInHierarchy() || (h && !h->isAlive());
+            }
+            touchingNow.clear();
+            for (const auto& e : Enemy::AllEnemies()) {
+                if (!e || e->team != Team::Enemy || !e->gameObject()->activeInHierarchy()) continue;
+                const Health* h = e->GetComponent<Health>();
+                if ((!h || h->isAlive()) && (e->transform()->position() - at).magnitude() < e->radius + 3 + 3)
+                    touchingNow.push_back(e);
+            }
+            touching.swap(touchingNow);
+        }
         Enemy* nearest = firstChoice ? NearestEnemy(firstChoice) : nullptr;
         if (!nearest) nearest = NearestEnemy(only);
         if (!nearest) {
@@ -395,8 +432,14 @@ bool Pilot::FightAll(float seconds) {
         const bool down = !enemy || !enemy->gameObject()->activeInHierarchy() ||
                           (chasedHealth && !chasedHealth->isAlive());
         if (down && chasing) ++kills;
-        if (down || (nearest != enemy && (nearest->transform()->position() - p).magnitude() * 2 <
-                                             (enemy->transform()->position() - p).magnitude())) {
+        // A ship already smoking (under half its health) is finished off first, as a player
+        // would: swapping it for each newcomer left fights lost with four fighters at a few
+        // points each.
+        const bool crippled = chasedHealth && chasedHealth->health * 2 < chasedHealth->fullHealth;
+        if (down || (!crippled && nearest != enemy &&
+                     (nearest->transform()->position() - p).magnitude() * 2 <
+                         (enemy->transform()->position() - p).magnitude())) {
+            if (down) nearest = Weakest(nearest, p);
             enemy = nearest;
             chased = plat::Ref<Enemy>(enemy);
             chasing = true;

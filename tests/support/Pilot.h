@@ -88,6 +88,7 @@ public:
     // The nearest live enemy-side ship, or, when `only` is given, the nearest live entity it
     // admits (of any side); null when there is none.
     static Enemy* NearestEnemy(const std::function<bool(const Enemy&)>& only = {});
+    Enemy* Weakest(Enemy* nearest, const plat::Vector3& p) const;
     // An enemy hull within a few units of the ship's.
     static bool TouchingAnEnemy();
     // Chases the nearest enemy and shoots it, leading it by the gun's bolt speed, until no
@@ -123,6 +124,9 @@ public:
         int bolts = 0, boltsFar = 0, rams = 0, ramsWeClosed = 0;
     };
     std::map<std::string, Source> damageBy;
+    // Of the enemies downed in the last FightAll, those that went down while touching our ship
+    // (rammed, by either side).
+    int killsRammed = 0;
 
     // --- Docking.
     // Into a hangar whose mouth faces `outward` from `hangar` (its middle): lined up `approach`

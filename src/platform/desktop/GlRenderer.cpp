@@ -323,6 +323,8 @@ bool DrawsOver(const Graphic& g) {
 
 void GlRenderer::CollectCanvas(Canvas& canvas) {
     collectingOverlay_ = canvas.renderMode == RenderMode::ScreenSpaceOverlay;
+    overlayRoot_ = canvas.transform();
+    if (collectingOverlay_) overlayPose_ = canvas.OverlayPose();
     CollectGraphics(*canvas.transform());
 }
 
@@ -364,7 +366,13 @@ void GlRenderer::CollectGraphics(Transform& t) {
 }
 
 Matrix4x4 GlRenderer::ToDrawn(const Transform& t) const {
-    return collectingOverlay_ ? t.localToWorldMatrix() : eye_.LocalToEye(t);
+    if (!collectingOverlay_) return eye_.LocalToEye(t);
+    // The overlay's pose on the screen and the local poses below it: where the canvas was carried
+    // since it was last fitted does not move what is drawn.
+    Matrix4x4 m = Matrix4x4::identity();
+    for (const Transform* at = &t; at && at != overlayRoot_; at = at->parent())
+        m = Matrix4x4::TRS(at->localPosition(), at->localRotation(), at->localScale()) * m;
+    return overlayPose_ * m;
 }
 
 void GlRenderer::AddQuad(const Graphic& g, std::vector<FlatVertex>& out) {

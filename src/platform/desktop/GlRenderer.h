@@ -114,6 +114,8 @@ private:
     std::vector<Graphic*> graphics_;
     const std::vector<RichRun> noRuns_;  // a table's cells are plain text
     bool collectingOverlay_ = false;
+    const Transform* overlayRoot_ = nullptr;              // the canvas being collected
+    Matrix4x4 overlayPose_ = Matrix4x4::identity();  // an overlay's, from its units to pixels
     Camera* textCamera_ = nullptr;  // the camera whose world-space canvases are being collected
     // The camera being drawn: its eye-relative space and the view-projection from it.
     EyeSpace eye_;

@@ -76,6 +76,14 @@ void Canvas::SetScreenSize(Vector2 pixels) {
     g_screen = pixels;
 }
 
+Matrix4x4 Canvas::OverlayPose() const {
+    const Vector2 screen = screenSize();
+    const RectTransform* rt = rectTransform();
+    const Vector2 pivot = rt ? rt->pivot() : Vector2{0.5f, 0.5f};
+    const float s = scaleFactor();
+    return Matrix4x4::TRS({screen.x * pivot.x, screen.y * pivot.y, 0}, Quaternion::identity(), {s, s, s});
+}
+
 void Canvas::FitToScreen() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) return;
     RectTransform* rt = RectTransform::Of(gameObject());

@@ -4,6 +4,7 @@
 
 #include "platform/engine/core/Component.h"
 #include "platform/engine/data/EnumNames.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/Camera.h"
 
@@ -49,6 +50,11 @@ public:
 
     // Fits an overlay to the screen: canvas units scaled to pixels, origin at the lower left.
     void FitToScreen();
+    // An overlay's pose on the screen, from canvas units to pixels, as FitToScreen sets it. What
+    // draws and picks overlays uses this with the local poses below the canvas, never the world
+    // pose: a canvas under a moving ship is carried off by the ship's motion (and, far out, by
+    // float error) between one fit and the next.
+    Matrix4x4 OverlayPose() const;
 
     void Awake() override;
     void OnEnable() override;

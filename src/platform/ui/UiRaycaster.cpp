@@ -5,6 +5,7 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Transform.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -24,25 +25,37 @@ struct Probe {
     float maxDistance;
     Vector3 point;
     float pokeRange;
+    Vector3 canvasOrigin{};     // the ray in the root canvas's space (a direction as long as the
+    Vector3 canvasDirection{};  // world's unit one maps to)
 };
 
-// The probe against one rectangle's plane; world = the point in that plane.
-bool Meet(const RectTransform& rt, const Probe& p, Vector3& world, float& distance) {
-    const Transform* t = rt.transform();
-    Vector3 origin = t->position();
-    Vector3 normal = t->forward();  // panels face -forward, toward whoever looks along +forward
+// The probe against one rectangle's plane; world = the point in that plane, local = the point in
+// the rectangle's own space. A ray is met in its root canvas's space, where each rectangle's pose
+// is built from the local poses below the canvas: world positions a few kilometres out carry
+// float errors larger than the gap between a button and the panel it lies on, so in world space
+// the panel could win the tie.
+bool Meet(const RectTransform& rt, const Matrix4x4& inCanvas, const Probe& p, Vector3& world, Vector2& local,
+          float& distance) {
     if (p.kind == PointerSource::Kind::Poke) {
-        float front = -Vector3::Dot(p.point - origin, normal);
+        const Transform* t = rt.transform();
+        Vector3 normal = t->forward();  // panels face -forward, toward whoever looks along +forward
+        float front = -Vector3::Dot(p.point - t->position(), normal);
         if (std::fabs(front) > p.pokeRange) return false;
         world = p.point + normal * front;
         distance = front;
+        local = rt.WorldToLocal(world);
         return true;
     }
-    float facing = Vector3::Dot(p.ray.direction, normal);
-    if (facing <= 1e-6f) return false;  // edge-on or seen from behind
-    float d = Vector3::Dot(origin - p.ray.origin, normal) / facing;
+    const Vector3 origin{inCanvas(0, 3), inCanvas(1, 3), inCanvas(2, 3)};
+    const Vector3 normal = inCanvas.MultiplyVector(Vector3::forward());
+    const float facing = Vector3::Dot(p.canvasDirection, normal);
+    if (facing <= 1e-6f * p.canvasDirection.magnitude() * normal.magnitude()) return false;  // edge-on or from behind
+    // The canvas's map is affine, so the ray's parameter is its world distance in either space.
+    const float d = Vector3::Dot(origin - p.canvasOrigin, normal) / facing;
     if (d < 0 || d > p.maxDistance) return false;
     world = p.ray.GetPoint(d);
+    const Vector3 l = inCanvas.inverse().MultiplyPoint3x4(p.canvasOrigin + p.canvasDirection * d);
+    local = {l.x, l.y};
     distance = p.overlay ? 0 : d;
     return true;
 }
@@ -78,8 +91,13 @@ struct Search {
         return order >= bestOrder;
     }
 
-    void Walk(GameObject* go) {
+    // inCanvas: go's parent's pose in the root canvas's space.
+    void Walk(GameObject* go, const Matrix4x4& parentInCanvas, bool isRoot) {
         if (!go->activeInHierarchy() || go->destroyQueued()) return;
+        const Transform* t = go->transform();
+        const Matrix4x4 inCanvas =
+            isRoot ? Matrix4x4::identity()
+                   : parentInCanvas * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
         const RectTransform* rt = UiRaycaster::RectOf(*go);
         if (!rt) {
             if (auto* nested = go->GetComponent<Canvas>(); nested && nested != canvas && !nested->enabled())
@@ -88,13 +106,14 @@ struct Search {
             const RectTransform::RaycastFacts& facts = UiRaycaster::FactsOf(*rt);
             if (facts.canvas && facts.canvas != canvas && !facts.canvas->enabled()) return;
             Vector3 world;
+            Vector2 local;
             float distance = 0;
-            bool inside = Meet(*rt, *probe, world, distance) && rt->rect().Contains(rt->WorldToLocal(world));
+            bool inside = Meet(*rt, inCanvas, *probe, world, local, distance) && rt->rect().Contains(local);
             // A scroll view shows its content only inside its own rectangle.
             if (!inside && facts.scrollView) return;
             if (inside && UiRaycaster::AnyTarget(facts)) Offer(go, world, distance);
         }
-        for (Transform* c : go->transform()->children()) Walk(c->gameObject());
+        for (Transform* c : go->transform()->children()) Walk(c->gameObject(), inCanvas, false);
     }
 };
 
@@ -168,9 +187,14 @@ bool UiRaycaster::Cast(const std::vector<Canvas*>& canvases, const PointerSource
                 probe.ray = cam->ScreenPointToRay({source.screenPosition.x, source.screenPosition.y, 0});
             }
         }
+        // An overlay is met where it is drawn: its pose on the screen, not its world pose.
+        const Matrix4x4 worldToCanvas =
+            overlay ? c->OverlayPose().inverse() : c->transform()->worldToLocalMatrix();
+        probe.canvasOrigin = worldToCanvas.MultiplyPoint3x4(probe.ray.origin);
+        probe.canvasDirection = worldToCanvas.MultiplyVector(probe.ray.direction);
         s.probe = &probe;
         s.canvas = c;
-        s.Walk(c->gameObject());
+        s.Walk(c->gameObject(), Matrix4x4::identity(), true);
     }
     if (s.found) out = s.best;
     return s.found;
@@ -190,8 +214,20 @@ bool UiRaycaster::ProjectOnto(const RectTransform& rt, const PointerSource& sour
             probe.ray = cam->ScreenPointToRay({source.screenPosition.x, source.screenPosition.y, 0});
         }
     }
+    // One rectangle alone needs no tie broken: met in its own space (an overlay's as drawn).
+    Matrix4x4 worldToRect = rt.transform()->worldToLocalMatrix();
+    if (probe.overlay && canvas) {
+        const Canvas* root = canvas->rootCanvas();
+        Matrix4x4 below = Matrix4x4::identity();
+        for (const Transform* at = rt.transform(); at && at != root->transform(); at = at->parent())
+            below = Matrix4x4::TRS(at->localPosition(), at->localRotation(), at->localScale()) * below;
+        worldToRect = (root->OverlayPose() * below).inverse();
+    }
+    probe.canvasOrigin = worldToRect.MultiplyPoint3x4(probe.ray.origin);
+    probe.canvasDirection = worldToRect.MultiplyVector(probe.ray.direction);
     float distance = 0;
-    return Meet(rt, probe, world, distance);
+    Vector2 local;
+    return Meet(rt, Matrix4x4::identity(), probe, world, local, distance);
 }
 
 }  // namespace plat

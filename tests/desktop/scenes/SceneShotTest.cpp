@@ -38,6 +38,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
@@ -897,6 +898,48 @@ TEST_F(SceneShotTest, TheShieldedBaseShowsItsShieldOverTheHangarAndTheGeneratorI
     const Rgb hull = At(g.x, g.y), shield = At(beside.x, beside.y);
     EXPECT_GT(std::abs(hull.r - shield.r) + std::abs(hull.b - shield.b), 40)
         << hull.r << "," << hull.g << "," << hull.b << " against " << shield.r << "," << shield.g << "," << shield.b;
+}
+
+}  // namespace
+
+namespace {
+
+// The flat-screen HUD is an overlay under the ship: it is fitted to the screen as the frame starts
+// and the ship then moves and turns. Turning hard a thousand kilometres out, the text stays in its
+// corner, every frame (it was carried off by the turn, up to hundreds of pixels and off the left).
+TEST_F(WideSceneShotTest, TheHudTextHoldsItsCornerWhileTheShipTurnsFarOut) {
+    ASSERT_TRUE(LoadScene("Deep Space", 200));
+    Frames(10);
+    GameObject* ship = PlayerSingleton::player.get().get();
+    ASSERT_NE(ship, nullptr);
+    auto* body = ship->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    GameObject* hud = GameObject::Find("FlatScreenHud/Hud");
+    ASSERT_NE(hud, nullptr);
+    auto* rt = hud->GetComponent<RectTransform>();
+    auto* canvas = hud->GetComponentInParent<Canvas>(true)->rootCanvas();
+    // The text's box where it is drawn, in window pixels from the lower left.
+    const Rect box = rt->rect();
+    const Matrix4x4 pose = canvas->OverlayPose() * canvas->transform()->worldToLocalMatrix() * rt->transform()->localToWorldMatrix();
+    const Vector3 lo = pose.MultiplyPoint3x4({box.xMin(), box.yMin(), 0}), hi = pose.MultiplyPoint3x4({box.xMax(), box.yMax(), 0});
+    ship->transform()->set_position({6.1e5f, -2.3e5f, 7.7e5f});
+    for (int k = 0; k < 8; ++k) {
+        body->set_angularVelocity({0.6f, 1.5f, 0.4f});  // radians a second: a hard turn
+        Frames(1);
+        Capture(k == 7 ? "hud-turning-far-out.png" : nullptr);
+        // The text's white: its leftmost and topmost pixels in the upper left quarter.
+        int left = 9999, top = -1;
+        for (int y = shot_.height() / 2; y < shot_.height(); ++y) {
+            for (int x = 0; x < shot_.width() / 2; ++x) {
+                if (At(float(x), float(y)).sum() > 600 && At(float(x + 1), float(y)).sum() > 600) {
+                    left = std::min(left, x);
+                    top = std::max(top, y);
+                }
+            }
+        }
+        EXPECT_NEAR(left, lo.x, 6) << "frame " << k;
+        EXPECT_NEAR(top, hi.y, 12) << "frame " << k;
+    }
 }
 
 }  // namespace

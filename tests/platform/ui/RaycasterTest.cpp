@@ -94,3 +94,38 @@ TEST_F(RaycasterTest, NodesWithManyComponentsCostAboutWhatBareOnesCost) {
 }
 
 }  // namespace
+
+// A cockpit panel a few kilometres out and twenty: world positions there carry float errors larger
+// than the gap between a button and the panel it lies on, so each ray at the button must find the
+// button, not the panel under it (the nav computer's Warp tab was missed 3 km out). Further out a
+// world-space ray's own error (6 cm at 1,000 km) outgrows a 3 cm button.
+TEST_F(RaycasterTest, AButtonOnAPanelIsHitFarFromTheOrigin) {
+    for (const Vector3 shipAt : {Vector3{2163.3f, -1671.5f, 1696.2f}, Vector3{-1.3e4f, 0.9e4f, 1.2e4f}}) {
+        SCOPED_TRACE(shipAt.magnitude());
+        GameObject* ship = GameObject::Create("Ship");
+        ship->transform()->set_position(shipAt);
+        ship->transform()->set_rotation(Quaternion::Euler(-20, 133, 7));
+        Canvas* c = MakeCanvas("Screen", {}, {600, 400});
+        c->transform()->SetParent(ship->transform(), false);
+        c->transform()->set_localPosition({0.05f, -0.3f, 0.45f});
+        c->transform()->set_localRotation(Quaternion::Euler(55, 0, 0));
+        c->transform()->set_localScale({0.0007f, 0.0007f, 0.0007f});
+        c->gameObject()->AddComponent<Image>();
+        Button* tab = Make<Button>(c, "Tab", {-150, 150}, {120, 40});
+        tab->gameObject()->AddComponent<Image>();
+        RectTransform* rt = tab->GetComponent<RectTransform>();
+        int missed = 0;
+        for (float x = -55; x <= 55; x += 10) {
+            for (float y = -16; y <= 16; y += 8) {
+                const Vector3 at = rt->LocalToWorld({x, y});
+                const Vector3 into = rt->transform()->forward();
+                UiHit hit;
+                const bool met = UiRaycaster::Cast({c}, PointerSource::FromRay(Ray(at - into, into)), 10, 0.1f, hit);
+                missed += !met || hit.object != tab->gameObject();
+            }
+        }
+        EXPECT_EQ(missed, 0) << "of 60 points on the tab";
+        Destroy(ship);
+        Frames(1);
+    }
+}
