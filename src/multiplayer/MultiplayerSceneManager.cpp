@@ -13,7 +13,7 @@
 #include "multiplayer/IntraMp.h"
 #include "multiplayer/MapInfo.h"
 #include "multiplayer/MapVoting.h"
-#include "multiplayer/MatchRules.h"
+#include "multiplayer/MatchSceneRules.h"
 #include "multiplayer/MultiplayerLoadout.h"
 #include "multiplayer/NetProtocol.h"
 #include "multiplayer/RoomProps.h"
@@ -135,7 +135,7 @@ void MultiplayerSceneManager::OnDestroy() {
 }
 
 void MultiplayerSceneManager::DestroyMyShips() {
-    MatchRules::DestroyOwnShips(plat::GameObject::FindGameObjectsWithTag("Player"));
+    MatchSceneRules::DestroyOwnShips(plat::GameObject::FindGameObjectsWithTag("Player"));
 }
 
 void MultiplayerSceneManager::Spectate() {
@@ -218,11 +218,11 @@ plat::Routine MultiplayerSceneManager::Countdown() {
 void MultiplayerSceneManager::LoadNextMap() {
     DestroyMyShips();
     if (!NetClient::isMasterClient()) return;  // the master's load takes everyone along
-    MatchRules::ClearRoomForMapChange({});
+    MatchSceneRules::ClearRoomForMapChange({});
     const MapVoting* voting = GetComponent<MapVoting>();
     const std::string next = voting ? voting->GetNextMap() : MapInfo::Get().MapNames().front().first;
-    NetClient::SetRoomProperties(MatchRules::MapChangeProperties(int64_t(plat::WallClock::CurrentNow()), next,
-                                                                 MatchRules::IsBotRoom(NetClient::roomProperties()),
+    NetClient::SetRoomProperties(MatchSceneRules::MapChangeProperties(int64_t(plat::WallClock::CurrentNow()), next,
+                                                                 MatchSceneRules::IsBotRoom(NetClient::roomProperties()),
                                                                  NetProtocol::ServerNowMs()));
     IntraMp::levelToLoad = MapInfo::Get().SceneOf(next);
     NetClient::LoadLevel(NetProtocol::kIntermissionScene);

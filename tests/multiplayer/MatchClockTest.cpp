@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "multiplayer/MatchClock.h"
-#include "multiplayer/MatchRules.h"
+#include "multiplayer/MatchSceneRules.h"
 #include "multiplayer/NetProtocol.h"
 #include "platform/engine/World.h"
 
@@ -36,7 +36,7 @@ TEST(MatchClock, ATenMinuteMatchEndsAfterTenMinutesOfWallClockInAFewFramesOfTest
 
     // The master's map change restarts the clock from the same wall clock: a bot room plays ten
     // more minutes.
-    plat::PropertyTable next = MatchRules::MapChangeProperties(world.wallClock().NowSeconds(), "Nebula", true);
+    plat::PropertyTable next = MatchSceneRules::MapChangeProperties(world.wallClock().NowSeconds(), "Nebula", true);
     MatchClock second;
     second.Begin(next);
     EXPECT_NEAR(second.Remaining(), 600, 1);

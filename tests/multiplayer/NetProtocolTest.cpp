@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "multiplayer/BotIds.h"
-#include "multiplayer/MatchRules.h"
+#include "multiplayer/MatchSceneRules.h"
 #include "core/MultiplayerCalls.h"
 #include "multiplayer/NetProtocol.h"
 #include "multiplayer/RoomProps.h"
@@ -223,7 +223,7 @@ TEST_F(MatchCallsTest, OwnShipsGoAtSceneChangesAndTheMasterClearsTheRoom) {
     plat::GameObject* theirs = plat::NetClient::Instantiate("PlayerShip4", {}, plat::Quaternion::identity());
     theirs->GetComponent<plat::NetView>()->owner_ = 2;
     plat::Ref<plat::GameObject> a(mine), b(local), c(theirs);
-    MatchRules::DestroyOwnShips({mine, local, theirs});
+    MatchSceneRules::DestroyOwnShips({mine, local, theirs});
     Frames(1);
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
@@ -232,15 +232,15 @@ TEST_F(MatchCallsTest, OwnShipsGoAtSceneChangesAndTheMasterClearsTheRoom) {
     plat::GameObject* bot =
         plat::NetClient::InstantiateRoomObject("Gunship_AI", {}, plat::Quaternion::identity());
     plat::Ref<plat::GameObject> d(bot);
-    EXPECT_TRUE(MatchRules::ClearRoomForMapChange({bot}));
+    EXPECT_TRUE(MatchSceneRules::ClearRoomForMapChange({bot}));
     Frames(1);
     EXPECT_FALSE(d);
     EXPECT_FALSE(c) << "clearing the room takes every networked object";
 
-    auto p = MatchRules::MapChangeProperties(1700000000, "Ice", true);
+    auto p = MatchSceneRules::MapChangeProperties(1700000000, "Ice", true);
     EXPECT_EQ(std::get<int64_t>(p.at("starttime")), 1700000000);
     EXPECT_EQ(std::get<std::string>(p.at("map")), "Ice");
     EXPECT_EQ(std::get<float>(p.at("time")), 10.0f);
-    EXPECT_FALSE(MatchRules::MapChangeProperties(1, "Ice", false).count("time"));
-    EXPECT_TRUE(MatchRules::IsBotRoom({{"botname", std::string("Viper")}}));
+    EXPECT_FALSE(MatchSceneRules::MapChangeProperties(1, "Ice", false).count("time"));
+    EXPECT_TRUE(MatchSceneRules::IsBotRoom({{"botname", std::string("Viper")}}));
 }

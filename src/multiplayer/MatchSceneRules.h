@@ -10,7 +10,7 @@ namespace plat {
 class GameObject;
 }
 
-class MatchRules {
+class MatchSceneRules {
 public:
     // Each player removes its own ships: networked ones through the room, ships without a
     // network identity (or owned by the scene) locally; other players' ships are left alone.

@@ -1,4 +1,4 @@
-#include "multiplayer/MatchRules.h"
+#include "multiplayer/MatchSceneRules.h"
 
 #include "multiplayer/NetProtocol.h"
 #include "platform/engine/core/GameObject.h"
@@ -6,7 +6,7 @@
 #include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
 
-void MatchRules::DestroyOwnShips(const std::vector<plat::GameObject*>& ships) {
+void MatchSceneRules::DestroyOwnShips(const std::vector<plat::GameObject*>& ships) {
     for (plat::GameObject* ship : ships) {
         if (!ship) continue;
         plat::NetView* view = ship->GetComponent<plat::NetView>();
@@ -18,13 +18,13 @@ void MatchRules::DestroyOwnShips(const std::vector<plat::GameObject*>& ships) {
     }
 }
 
-bool MatchRules::ClearRoomForMapChange(const std::vector<plat::GameObject*>& bots) {
+bool MatchSceneRules::ClearRoomForMapChange(const std::vector<plat::GameObject*>& bots) {
     if (!plat::NetClient::isMasterClient()) return false;
     DestroyOwnShips(bots);
     return plat::NetClient::DestroyAll();
 }
 
-plat::PropertyTable MatchRules::MapChangeProperties(int64_t nowUnixSeconds, const std::string& winnerMap,
+plat::PropertyTable MatchSceneRules::MapChangeProperties(int64_t nowUnixSeconds, const std::string& winnerMap,
                                                     bool botRoom, int64_t serverNowMs) {
     plat::PropertyTable p{{NetProtocol::kStartTime, nowUnixSeconds}, {NetProtocol::kMap, winnerMap}};
     if (serverNowMs > 0) p[NetProtocol::kServerStart] = serverNowMs;
@@ -32,6 +32,6 @@ plat::PropertyTable MatchRules::MapChangeProperties(int64_t nowUnixSeconds, cons
     return p;
 }
 
-bool MatchRules::IsBotRoom(const plat::PropertyTable& room) {
+bool MatchSceneRules::IsBotRoom(const plat::PropertyTable& room) {
     return room.count(NetProtocol::kBotName) > 0;
 }
