@@ -184,7 +184,11 @@ void PlatformServices::LaunchStorePage(std::string_view storeAppId) {
 
 std::unique_ptr<Microphone> PlatformServices::CreateMicrophone() {
     RequireLibrary("CreateMicrophone");
-    return std::make_unique<Microphone>(micSource_);
+    if (!micDevice_) return std::make_unique<Microphone>(micSource_);
+    std::string why;
+    std::unique_ptr<Microphone> mic = micDevice_(why);
+    if (!mic) Log::Info("No microphone: " + why);
+    return mic;
 }
 
 }  // namespace plat
