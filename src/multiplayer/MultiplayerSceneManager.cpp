@@ -14,6 +14,7 @@
 #include "multiplayer/NetProtocol.h"
 #include "multiplayer/RoomProps.h"
 #include "multiplayer/ShipData.h"
+#include "multiplayer/VoiceControl.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/data/TypeRegistry.h"
 #include "platform/math/Random.h"
@@ -68,6 +69,8 @@ void MultiplayerSceneManager::Awake() {
 void MultiplayerSceneManager::Start() {
     if (instance != this) return;
     StartCoroutine(Countdown());
+    // This player's voice for the match, when voice chat is on.
+    VoiceControl::Create();
 }
 
 void MultiplayerSceneManager::OnDestroy() {

@@ -10,6 +10,9 @@
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerScoring.h"
+#include "multiplayer/VoiceActivityIndicator.h"
+#include "multiplayer/VoiceControl.h"
+#include "multiplayer/VoicePlayback.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
@@ -23,4 +26,7 @@ void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     IntraMp::Register(types);
     MultiplayerEventLog::Register(types);
     MultiplayerScoring::Register(types);
+    VoiceControl::Register(types);
+    VoicePlayback::Register(types);
+    VoiceActivityIndicator::Register(types);
 }

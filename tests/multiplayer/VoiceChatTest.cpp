@@ -1,0 +1,201 @@
+// Voice between game worlds over the in-memory room server: each world's microphone hears its
+// own tone, so what a world plays back tells who reached it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "NetPeerFixture.h"
+#include "core/UserNotification.h"
+#include "core/controls/ShipControl.h"
+#include "core/controls/ShipControlData.h"
+#include "multiplayer/VoiceActivityIndicator.h"
+#include "multiplayer/VoiceControl.h"
+#include "multiplayer/VoicePlayback.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SampleFeed.h"
+#include "platform/input/InputState.h"
+#include "platform/ui/Image.h"
+
+using namespace plat;
+
+namespace test {
+namespace {
+
+constexpr float kTone[] = {440, 660, 550};
+constexpr float kLevel = 0.25f;
+
+class VoiceChatTest : public NetPeerTest {
+protected:
+    void SetUp() override {
+        AddPeer("B");
+        AddPeer("C");
+        for (int i = 0; i < 3; ++i) {
+            On(i, [&] {
+                PlatformServices::Get().SetMicrophoneSource({MicrophoneSource::Kind::Sine, i == 1 ? 16000 : 48000,
+                                                              kTone[i], kLevel});
+                Manager(i)->GoOnline();
+            });
+        }
+        Pump(0.3);
+        On(0, [] { NetClient::CreateRoom("voice"); });
+        Pump(0.2);
+        for (int i = 1; i < 3; ++i) On(i, [] { NetClient::JoinRoom("voice"); });
+        Pump(0.2);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(On(i, [] { return NetClient::inRoom() && !NetClient::offlineMode(); })) << i;
+            actor[i] = On(i, [] { return NetClient::localActorNumber(); });
+            voice[i] = On(i, [] { return VoiceControl::Create(); });
+            ASSERT_TRUE(voice[i]);
+        }
+        Pump(0.1);
+    }
+    void SetTeam(int i, int team) {
+        On(i, [&] { NetClient::SetLocalPlayerProperties({{"team", team}}); });
+    }
+    void Hold(int i, ShipControl c, bool held) {
+        On(i, [&] {
+            ShipControlData* d = Config::controlDataByEnum()[size_t(c)];
+            ASSERT_TRUE(d && d->keyCode != KeyCode::None);
+            InputState::SetKey(d->keyCode, held);
+        });
+    }
+    // The tone world `listener` plays back from world `talker`, measured on its mix.
+    struct Heard {
+        double frequency = 0, rms = 0;
+    };
+    Heard Listen(int listener, int talker, double seconds) {
+        std::vector<float> left;
+        AudioMixer mixer(48000);
+        const double dt = 1.0 / 60;
+        for (double t = 0; t < seconds; t += dt) {
+            Pump(dt);
+            On(listener, [&] {
+                AudioSource* s = voice[listener]->GetComponent<VoicePlayback>()->SourceOf(actor[talker]);
+                if (!s) return;
+                std::vector<AudioSource*> only{s};
+                const std::vector<float>& mix = mixer.Mix(only, nullptr, 1, dt);
+                for (size_t k = 0; k + 1 < mix.size(); k += 2) left.push_back(mix[k]);
+            });
+        }
+        Heard h;
+        size_t from = left.size() / 4, first = 0, last = 0;
+        int crossings = 0;
+        double sum = 0;
+        for (size_t k = from + 1; k < left.size(); ++k) {
+            sum += double(left[k]) * left[k];
+            if (left[k - 1] < 0 && left[k] >= 0) {
+                if (!crossings) first = k;
+                last = k;
+                ++crossings;
+            }
+        }
+        if (crossings > 1) h.frequency = (crossings - 1) * 48000.0 / double(last - first);
+        if (left.size() > from + 1) h.rms = std::sqrt(sum / double(left.size() - from - 1));
+        return h;
+    }
+    size_t Packets(int listener, int talker) {
+        return On(listener, [&]() -> size_t {
+            AudioSource* s = voice[listener]->GetComponent<VoicePlayback>()->SourceOf(actor[talker]);
+            return s ? s->feed->queued() + 1 : 0;
+        });
+    }
+    int actor[3] = {};
+    VoiceControl* voice[3] = {};
+};
+
+TEST_F(VoiceChatTest, PushToTalkToAllReachesEveryoneAsTheSameToneAndTeamTalkOnlyTheTeamAlsoAfterASwitch) {
+    SetTeam(0, 1);
+    SetTeam(1, 1);
+    SetTeam(2, 2);
+    Pump(0.1);
+    EXPECT_EQ(On(0, [&] { return voice[0]->currentTeam; }), Multiplayer::Team::Blue);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(On(i, [&] { return voice[i]->transmitting(); })) << "push to talk by default";
+
+    // World 0 talks to all: both others hear its 440 Hz at its level.
+    Hold(0, ShipControl::PushToTalkAll, true);
+    for (int listener : {1, 2}) {
+        SCOPED_TRACE(listener);
+        const Heard h = Listen(listener, 0, 0.6);
+        EXPECT_NEAR(h.frequency, kTone[0], 5);
+        EXPECT_NEAR(h.rms, kLevel / std::sqrt(2.0), 0.03);
+    }
+    EXPECT_EQ(On(0, [&] { return voice[0]->transmitGroup(); }), 0);
+    Hold(0, ShipControl::PushToTalkAll, false);
+    Pump(0.2);
+    EXPECT_FALSE(On(0, [&] { return voice[0]->transmitting(); }));
+    EXPECT_EQ(log.Count("Transmitting on global"), 1);
+    EXPECT_EQ(log.Count("Ending transmission on None"), 1);
+
+    // World 1 (a 16 kHz microphone) talks to its team: world 0 hears 660 Hz, world 2 nothing.
+    Hold(1, ShipControl::PushToTalkTeam, true);
+    const Heard team = Listen(0, 1, 0.6);
+    EXPECT_NEAR(team.frequency, kTone[1], 5);
+    EXPECT_NEAR(team.rms, kLevel / std::sqrt(2.0), 0.03);
+    EXPECT_EQ(Packets(2, 1), 0u);
+    EXPECT_EQ(On(1, [&] { return voice[1]->transmitGroup(); }), 1);
+    EXPECT_TRUE(log.Contains("Transmitting on Blue"));
+
+    // World 2 goes over to Blue while world 1 talks: it hears world 1 from then on.
+    SetTeam(2, 1);
+    const Heard switched = Listen(2, 1, 0.6);
+    EXPECT_NEAR(switched.frequency, kTone[1], 5);
+    Hold(1, ShipControl::PushToTalkTeam, false);
+    Pump(0.2);
+    EXPECT_EQ(server.voiceDropped(), 0);
+}
+
+TEST_F(VoiceChatTest, TheIndicatorShowsTheChannelAndWithoutAMicrophoneAPlayerOnlyListensAndIsToldOnce) {
+    SetTeam(0, 2);
+    Pump(0.1);
+    auto* indicator = On(0, [] {
+        auto* go = GameObject::Create("Voice Indicator");
+        auto* canvas = GameObject::Create("Canvas");
+        auto* vai = go->AddComponent<VoiceActivityIndicator>();
+        vai->canvas = canvas;
+        vai->icon = canvas->AddComponent<Image>();
+        return vai;
+    });
+    Pump(0.1);
+    EXPECT_FALSE(On(0, [&] { return indicator->canvas->activeSelf(); }));
+    Hold(0, ShipControl::PushToTalkTeam, true);
+    Pump(0.1);
+    EXPECT_TRUE(On(0, [&] { return indicator->canvas->activeSelf(); }));
+    EXPECT_EQ(On(0, [&] { return indicator->icon->color; }), VoiceActivityIndicator::GroupColour(2));
+    // Both held: everyone wins, and the colour follows.
+    Hold(0, ShipControl::PushToTalkAll, true);
+    Pump(0.1);
+    EXPECT_EQ(On(0, [&] { return voice[0]->transmitGroup(); }), 0);
+    EXPECT_EQ(On(0, [&] { return indicator->icon->color; }), VoiceActivityIndicator::GroupColour(0));
+    EXPECT_EQ(log.Count("Transmitting on"), 1);  // the switch to everyone started nothing new
+    Hold(0, ShipControl::PushToTalkAll, false);
+    Hold(0, ShipControl::PushToTalkTeam, false);
+    Pump(0.1);
+    EXPECT_FALSE(On(0, [&] { return indicator->canvas->activeSelf(); }));
+
+    // A player whose device has no microphone: the match goes on, and it is said once.
+    On(2, [] {
+        PlatformServices::Get().SetMicrophoneDevice([](std::string& why) {
+            why = "none plugged in";
+            return std::unique_ptr<Microphone>();
+        });
+        plat::Destroy(VoiceControl::instance->gameObject());
+    });
+    Pump(0.05);
+    VoiceControl* deaf = On(2, [] { return VoiceControl::Create(); });
+    voice[2] = deaf;
+    Hold(2, ShipControl::PushToTalkAll, true);
+    Pump(0.3);
+    EXPECT_FALSE(On(2, [&] { return deaf->hasMicrophone() || deaf->transmitting(); }));
+    EXPECT_EQ(log.Count("no microphone, so this player can listen but not talk"), 1);
+    EXPECT_EQ(On(2, [] { return int(UserNotification::timedNotifications->size()); }), 1);
+    Hold(2, ShipControl::PushToTalkAll, false);
+    // It still hears the others.
+    Hold(0, ShipControl::PushToTalkAll, true);
+    EXPECT_NEAR(Listen(2, 0, 0.5).frequency, kTone[0], 5);
+}
+
+}  // namespace
+}  // namespace test
