@@ -197,5 +197,60 @@ TEST_F(VoiceChatTest, TheIndicatorShowsTheChannelAndWithoutAMicrophoneAPlayerOnl
     EXPECT_NEAR(Listen(2, 0, 0.5).frequency, kTone[0], 5);
 }
 
+TEST_F(VoiceChatTest, AnOpenMicrophoneSendsWhileItHearsAVoiceToItsOwnTeamUnlessTheScoresTabChoseEveryone) {
+    SetTeam(0, 1);
+    SetTeam(1, 1);
+    SetTeam(2, 2);
+    Pump(0.1);
+    // Open microphones: world 0 hears its tone, world 1 only silence.
+    for (int i : {0, 1}) {
+        On(i, [&] {
+            if (i == 1) PlatformServices::Get().SetMicrophoneSource({MicrophoneSource::Kind::Silence});
+            Config::ToggleVoicePushToTalk();
+            plat::Destroy(voice[i]->gameObject());
+        });
+    }
+    Pump(0.05);
+    for (int i : {0, 1}) voice[i] = On(i, [] { return VoiceControl::Create(); });
+    const Heard team = Listen(1, 0, 0.6);
+    EXPECT_NEAR(team.frequency, kTone[0], 5);
+    EXPECT_EQ(Packets(2, 0), 0u);  // not to the other side unasked
+    EXPECT_EQ(On(0, [&] { return voice[0]->transmitGroup(); }), 1);
+    EXPECT_FALSE(On(1, [&] { return voice[1]->transmitting(); }));
+    EXPECT_EQ(On(1, [&] { return voice[1]->packetsSent(); }), 0u);
+
+    // The scores tab switches to everyone: the other side hears it too.
+    On(0, [&] {
+        voice[0]->requestedAudioGroup = Multiplayer::Team::None;
+        voice[0]->audioGroupChosen = true;
+    });
+    EXPECT_NEAR(Listen(2, 0, 0.6).frequency, kTone[0], 5);
+    EXPECT_EQ(log.Count("Changing audio group to transmit on from Blue to None"), 1);
+}
+
+TEST_F(VoiceChatTest, TryingToTalkOutsideARoomShowsOneNoticeUntilItStopsAndVoiceChatOffMakesNoVoice) {
+    On(0, [] { NetClient::LeaveRoom(); });
+    Pump(0.3);
+    Hold(0, ShipControl::PushToTalkAll, true);
+    Pump(0.1);
+    const int id = On(0, [&] { return voice[0]->modalNotificationID; });
+    EXPECT_NE(id, 0);
+    const int next = On(0, [] { return *UserNotification::nextModalNotificationID; });
+    Pump(0.2);
+    // The same notice stays: not taken down and posted again every frame.
+    EXPECT_EQ(On(0, [&] { return voice[0]->modalNotificationID; }), id);
+    EXPECT_EQ(On(0, [] { return *UserNotification::nextModalNotificationID; }), next);
+    EXPECT_EQ(On(0, [] { return UserNotification::modalNotifications->size(); }), 1u);
+    EXPECT_EQ(On(0, [&] { return UserNotification::modalNotifications->at(id).text; }),
+              "Not connected to voice comms (state is ConnectedToMaster)");
+    Hold(0, ShipControl::PushToTalkAll, false);
+    Pump(0.05);
+    EXPECT_EQ(On(0, [&] { return voice[0]->modalNotificationID; }), 0);
+    EXPECT_TRUE(On(0, [] { return UserNotification::modalNotifications->empty(); }));
+
+    On(1, [] { Config::ToggleVoiceChat(); });
+    EXPECT_EQ(On(1, [] { return VoiceControl::Create(); }), nullptr);
+}
+
 }  // namespace
 }  // namespace test
