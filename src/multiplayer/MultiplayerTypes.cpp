@@ -10,6 +10,7 @@
 #include "multiplayer/MultiplayerEventLog.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerScoring.h"
+#include "multiplayer/RequestMicrophonePermission.h"
 #include "multiplayer/VoiceActivityIndicator.h"
 #include "multiplayer/VoiceControl.h"
 #include "multiplayer/VoicePlayback.h"
@@ -29,4 +30,5 @@ void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     VoiceControl::Register(types);
     VoicePlayback::Register(types);
     VoiceActivityIndicator::Register(types);
+    RequestMicrophonePermission::Register(types);
 }

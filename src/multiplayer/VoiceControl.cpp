@@ -8,6 +8,7 @@
 #include "core/controls/ShipControl.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "multiplayer/NetProtocol.h"
+#include "multiplayer/RequestMicrophonePermission.h"
 #include "multiplayer/VoicePlayback.h"
 #include "platform/engine/data/Format.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -67,6 +68,7 @@ VoiceControl* VoiceControl::Create() {
     if (!*Config::voiceChat) return nullptr;
     auto* go = GameObject::Create("Voice");
     go->AddComponent<VoicePlayback>();
+    go->AddComponent<RequestMicrophonePermission>();
     return go->AddComponent<VoiceControl>();
 }
 
@@ -135,7 +137,19 @@ void VoiceControl::Update() {
     }
     UpdateTransmission();
     SendPackets();
-    ShowNotConnected(TryingToTransmit() && (!NetClient::inRoom() || NetClient::offlineMode()));
+    const bool trying = TryingToTransmit();
+    if (trying && (!NetClient::inRoom() || NetClient::offlineMode())) {
+        ShowNotice(Notice::NotConnected);
+    } else if (trying && !Permitted()) {
+        ShowNotice(Notice::NotAuthorized);
+    } else {
+        ShowNotice(Notice::None);
+    }
+}
+
+bool VoiceControl::Permitted() const {
+    const auto* p = GetComponent<RequestMicrophonePermission>();
+    return !p || p->HasPermission();
 }
 
 void VoiceControl::ReadMicrophone() {
@@ -159,10 +173,11 @@ void VoiceControl::ReadMicrophone() {
 
 void VoiceControl::UpdateTransmission() {
     if (pushToTalk) {
-        if (mic_ && Config::GetKey(ShipControl::PushToTalkAll)) {
+        const bool can = mic_ && Permitted();
+        if (can && Config::GetKey(ShipControl::PushToTalkAll)) {
             if (!transmitting_) Log::Info("Transmitting on global");
             Transmit(true, 0);
-        } else if (mic_ && Config::GetKey(ShipControl::PushToTalkTeam) && currentTeam != Multiplayer::Team::None) {
+        } else if (can && Config::GetKey(ShipControl::PushToTalkTeam) && currentTeam != Multiplayer::Team::None) {
             if (!transmitting_) Log::Info(Format("Transmitting on {0}", TeamName(int(currentTeam))));
             Transmit(true, int(currentTeam));
         } else if (transmitting_) {
@@ -174,7 +189,7 @@ void VoiceControl::UpdateTransmission() {
     const int group = audioGroupChosen ? int(requestedAudioGroup) : int(currentTeam);
     if (group != transmitGroup_)
         Log::Info(Format("Changing audio group to transmit on from {0} to {1}", TeamName(transmitGroup_), TeamName(group)));
-    Transmit(TryingToTransmit(), group);
+    Transmit(TryingToTransmit() && Permitted(), group);
 }
 
 void VoiceControl::Transmit(bool on, int group) {
@@ -197,13 +212,19 @@ void VoiceControl::SendPackets() {
     }
 }
 
-void VoiceControl::ShowNotConnected(bool show) {
-    // Posted when the condition starts and removed when it ends, not rebuilt every frame.
-    if (show && !modalNotificationID) {
+void VoiceControl::ShowNotice(Notice notice) {
+    // Posted when its condition starts and removed when it ends (or replaced when another takes
+    // its place, or the connection's state it names changes), not put up again every frame.
+    const NetClient::State state = NetClient::state();
+    if (notice == notice_ && (notice != Notice::NotConnected || state == noticeState_)) return;
+    if (modalNotificationID) UserNotification::RemoveModalNotification(this, modalNotificationID);
+    modalNotificationID = 0;
+    notice_ = notice;
+    noticeState_ = state;
+    if (notice == Notice::NotConnected) {
         modalNotificationID = UserNotification::AddModalNotification(
-            this, Format("Not connected to voice comms (state is {0})", StateName(NetClient::state())));
-    } else if (!show && modalNotificationID) {
-        UserNotification::RemoveModalNotification(this, modalNotificationID);
-        modalNotificationID = 0;
+            this, Format("Not connected to voice comms (state is {0})", StateName(state)));
+    } else if (notice == Notice::NotAuthorized) {
+        modalNotificationID = UserNotification::AddModalNotification(this, "Application is not authorized to use microphone");
     }
 }

@@ -12,6 +12,7 @@
 #include "multiplayer/Multiplayer.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/PerWorld.h"
+#include "platform/net/NetClient.h"
 
 namespace plat {
 class Microphone;
@@ -64,7 +65,9 @@ private:
     void UpdateTransmission();
     void Transmit(bool on, int group);
     void SendPackets();
-    void ShowNotConnected(bool show);
+    enum class Notice { None, NotConnected, NotAuthorized };
+    void ShowNotice(Notice notice);
+    bool Permitted() const;
 
     std::unique_ptr<plat::Microphone> mic_;
     std::unique_ptr<plat::VoiceEncoder> encoder_;
@@ -75,4 +78,6 @@ private:
     bool voiceDetected_ = false;
     float sinceVoice_ = 1e9f;
     uint32_t sequence_ = 0;
+    Notice notice_ = Notice::None;  // the modal notice posted now
+    plat::NetClient::State noticeState_{};  // the connection state it names
 };

@@ -252,5 +252,47 @@ TEST_F(VoiceChatTest, TryingToTalkOutsideARoomShowsOneNoticeUntilItStopsAndVoice
     EXPECT_EQ(On(1, [] { return VoiceControl::Create(); }), nullptr);
 }
 
+TEST_F(VoiceChatTest, TheMicrophonePermissionIsTakenWhenItIsAnsweredAndWithoutItTalkingShowsOneNotice) {
+    // World 1's player grants it when asked: the answer counts at once, no focus change needed.
+    // World 0's refuses, then grants it in the system's settings and comes back to the game.
+    for (int i : {0, 1}) {
+        On(i, [&] {
+            PlatformServices::Get().SetMicrophonePermission(false, i == 1);
+            plat::Destroy(voice[i]->gameObject());
+        });
+    }
+    Pump(0.05);
+    for (int i : {0, 1}) voice[i] = On(i, [] { return VoiceControl::Create(); });
+    Pump(0.1);
+    EXPECT_EQ(log.Count("Requesting mic permission"), 2);
+    EXPECT_EQ(log.Count("Granted mic permission"), 1);
+    EXPECT_EQ(log.Count("Refused mic permission"), 1);
+
+    Hold(1, ShipControl::PushToTalkAll, true);
+    EXPECT_NEAR(Listen(0, 1, 0.5).frequency, kTone[1], 5);
+    Hold(1, ShipControl::PushToTalkAll, false);
+
+    Hold(0, ShipControl::PushToTalkAll, true);
+    Pump(0.3);
+    EXPECT_FALSE(On(0, [&] { return voice[0]->transmitting(); }));
+    EXPECT_EQ(Packets(1, 0), 0u);
+    const int id = On(0, [&] { return voice[0]->modalNotificationID; });
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(On(0, [&] { return UserNotification::modalNotifications->at(id).text; }),
+              "Application is not authorized to use microphone");
+    Pump(0.1);
+    EXPECT_EQ(On(0, [&] { return voice[0]->modalNotificationID; }), id);
+
+    On(0, [&] {
+        PlatformServices::Get().SetMicrophonePermission(true, true);
+        world().SendApplicationFocus(false);
+        world().SendApplicationFocus(true);
+    });
+    Pump(0.1);
+    EXPECT_EQ(log.Count("Granted mic permission"), 2);
+    EXPECT_TRUE(On(0, [&] { return voice[0]->transmitting() && voice[0]->modalNotificationID == 0; }));
+    EXPECT_NEAR(Listen(1, 0, 0.5).frequency, kTone[0], 5);
+}
+
 }  // namespace
 }  // namespace test

@@ -182,6 +182,13 @@ void PlatformServices::LaunchStorePage(std::string_view storeAppId) {
     Log::InfoFormat("Opening the store page of application {0}", storeAppId);
 }
 
+void PlatformServices::RequestMicrophonePermission(std::function<void(bool granted)> done) {
+    Enqueue([this, done = std::move(done)] {
+        micPermission_ = micPermission_ || grantWhenAsked_;
+        if (done) done(micPermission_);
+    });
+}
+
 std::unique_ptr<Microphone> PlatformServices::CreateMicrophone() {
     RequireLibrary("CreateMicrophone");
     if (!micDevice_) return std::make_unique<Microphone>(micSource_);
