@@ -90,32 +90,31 @@ TEST_F(SdlVoiceTest, ACapturedToneComesOutOfTheListenersDeviceAtItsPitchAndLevel
     std::vector<float> played;
     float stereo[2];
     while (f.read(reinterpret_cast<char*>(stereo), sizeof stereo)) played.push_back(stereo[0]);
-    // The sounding part, without the device's lead-in and the starved moments of a loaded machine.
-    std::vector<float> sound;
-    for (float v : played) {
-        if (std::fabs(v) > 0.02f) sound.push_back(v);
+    // The sounding part: a loaded machine can starve the device (or the feed) for a moment, and
+    // what plays then is silence inside the tone, not tone. Silent runs longer than a sine's own
+    // few samples about zero are left out, the device's lead-in with them.
+    std::vector<bool> silent(played.size(), false);
+    for (size_t i = 0; i < played.size();) {
+        size_t j = i;
+        while (j < played.size() && std::fabs(played[j]) < 1e-3f) ++j;
+        if (j - i > 8) std::fill(silent.begin() + long(i), silent.begin() + long(j), true);
+        i = j > i ? j : i + 1;
     }
-    ASSERT_GT(sound.size(), 48000u / 10) << "nothing was heard";
     int crossings = 0;
+    size_t sounding = 0;
     float peak = 0;
     double sum = 0;
-    size_t from = 0;
-    for (size_t i = 0; i < played.size(); ++i) {
-        if (std::fabs(played[i]) > 0.02f) {
-            from = i;
-            break;
-        }
-    }
-    size_t to = from, count = 0;
-    for (size_t i = from; i < played.size() && i < from + 48000 / 5; ++i, to = i) {
-        crossings += i > from && played[i - 1] < 0 && played[i] >= 0;
+    for (size_t i = 1; i < played.size(); ++i) {
+        if (silent[i]) continue;
+        ++sounding;
         peak = std::max(peak, std::fabs(played[i]));
         sum += double(played[i]) * played[i];
-        ++count;
+        crossings += !silent[i - 1] && played[i - 1] < 0 && played[i] >= 0;
     }
-    EXPECT_NEAR(crossings / (double(to - from) / 48000), 400, 15);
+    ASSERT_GT(sounding, 48000u / 10) << "nothing was heard";
+    EXPECT_NEAR(crossings / (double(sounding) / 48000), 400, 15);
     EXPECT_NEAR(peak, 0.4f, 0.06f);
-    EXPECT_NEAR(std::sqrt(sum / double(count)), 0.4 / std::sqrt(2.0), 0.05);
+    EXPECT_NEAR(std::sqrt(sum / double(sounding)), 0.4 / std::sqrt(2.0), 0.05);
 }
 
 }  // namespace
