@@ -18,6 +18,8 @@
 #include "platform/audio/SampleFeed.h"
 #include "platform/input/InputState.h"
 #include "platform/ui/Image.h"
+#include "platform/voice/VoiceEncoder.h"
+#include "alloc/AllocationCounter.h"
 
 using namespace plat;
 
@@ -292,6 +294,49 @@ TEST_F(VoiceChatTest, TheMicrophonePermissionIsTakenWhenItIsAnsweredAndWithoutIt
     EXPECT_EQ(log.Count("Granted mic permission"), 2);
     EXPECT_TRUE(On(0, [&] { return voice[0]->transmitting() && voice[0]->modalNotificationID == 0; }));
     EXPECT_NEAR(Listen(1, 0, 0.5).frequency, kTone[0], 5);
+}
+
+// Once warm, frames of talking (the microphone read, encoded and sent), of the relay and of
+// listening (packets decoded into the talker's source) allocate nothing, in every world; and
+// mixing a talker's source allocates nothing either.
+TEST_F(VoiceChatTest, TalkingAndListeningAllocateNothingPerFrameOnceWarm) {
+    Hold(0, ShipControl::PushToTalkAll, true);
+    Pump(0.5);
+    ASSERT_TRUE(On(0, [&] { return voice[0]->transmitting(); }));
+    const uint32_t sent = On(0, [&] { return voice[0]->packetsSent(); });
+    const long long before = alloc::Now();
+    Pump(1.0);
+    EXPECT_EQ(alloc::Now() - before, 0);
+    EXPECT_GE(On(0, [&] { return voice[0]->packetsSent(); }) - sent, 45u);
+    EXPECT_GT(Packets(1, 0), 1u);
+    Hold(0, ShipControl::PushToTalkAll, false);
+
+    // The listener: 20 ms packets from one talker, decoded, queued and mixed each frame.
+    VoiceEncoder encoder(48000);
+    std::vector<int16_t> pcm(960);
+    std::vector<uint8_t> packet;
+    std::vector<std::vector<uint8_t>> packets;
+    for (int p = 0; p < 120; ++p) {
+        for (size_t k = 0; k < pcm.size(); ++k) pcm[k] = int16_t(8000 * std::sin(0.05 * double(p * 960 + int(k))));
+        encoder.Write(pcm.data(), pcm.size());
+        while (encoder.ReadPacket(packet)) packets.push_back(packet);
+    }
+    On(1, [&] {
+        VoicePlayback* playback = voice[1]->GetComponent<VoicePlayback>();
+        AudioMixer mixer(48000);
+        std::vector<AudioSource*> only;
+        only.reserve(1);
+        auto frame = [&](size_t p) {
+            playback->Receive(99, uint32_t(p), packets[p].data(), packets[p].size());
+            if (only.empty()) only.push_back(playback->SourceOf(99));
+            mixer.Mix(only, nullptr, 1, 0.02);
+        };
+        for (size_t p = 0; p < 20; ++p) frame(p);
+        const long long warm = alloc::Now();
+        for (size_t p = 20; p < packets.size(); ++p) frame(p);
+        EXPECT_EQ(alloc::Now() - warm, 0);
+        EXPECT_TRUE(playback->SourceOf(99)->feed->playing());
+    });
 }
 
 }  // namespace
