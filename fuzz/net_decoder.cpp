@@ -106,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case NetOp::JoinedRoomProperties:
             Check<SetPropertiesMsg>(op, r);
             break;
+        case NetOp::Voice:
+            Check<VoiceMsg>(op, r);
+            break;
         default:
             Check<EmptyMsg>(op, r);
             break;

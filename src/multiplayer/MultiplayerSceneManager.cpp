@@ -18,6 +18,7 @@
 #include "multiplayer/NetProtocol.h"
 #include "multiplayer/RoomProps.h"
 #include "multiplayer/ShipData.h"
+#include "multiplayer/VoiceControl.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WallClock.h"
 #include "platform/engine/data/Format.h"
@@ -75,6 +76,8 @@ void MultiplayerSceneManager::Awake() {
 void MultiplayerSceneManager::Start() {
     if (instance != this) return;
     StartCoroutine(Countdown());
+    // This player's voice for the match, when voice chat is on.
+    VoiceControl::Create();
     SpawnInitialBots();
     InvokeRepeating("MaintainBotCount", kFirstBotCheck, kBotCheckPeriod);
 }

@@ -13,6 +13,10 @@
 #include "multiplayer/MultiplayerLoadout.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "multiplayer/ScoreGui.h"
+#include "multiplayer/RequestMicrophonePermission.h"
+#include "multiplayer/VoiceActivityIndicator.h"
+#include "multiplayer/VoiceControl.h"
+#include "multiplayer/VoicePlayback.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
@@ -29,4 +33,8 @@ void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
     ScoreGui::Register(types);
     MultiplayerEventGui::Register(types);
     MultiplayerLoadout::Register(types);
+    VoiceControl::Register(types);
+    VoicePlayback::Register(types);
+    VoiceActivityIndicator::Register(types);
+    RequestMicrophonePermission::Register(types);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SampleFeed.h"
 #include "platform/audio/VorbisStream.h"
 #include "platform/engine/core/Transform.h"
 
@@ -117,10 +118,12 @@ const std::vector<float>& AudioMixer::Mix(const std::vector<AudioSource*>& sourc
     out_.assign(size_t(frames) * 2, 0.0f);
     const float master = std::clamp(std::isfinite(masterVolume) ? masterVolume : 1.0f, 0.0f, 1.0f);
     for (AudioSource* s : sources) {
-        if (s->mute || s->heard().empty()) continue;
+        const bool fed = s->feed && !s->isPaused();
+        if (s->mute || (s->heard().empty() && !fed)) continue;
         const float volume = std::clamp(std::isfinite(s->volume) ? s->volume : 0.0f, 0.0f, 1.0f) * master;
         if (volume <= 0) continue;
         const Gains g = SpatialGains(*s, listener);
+        if (fed) s->feed->MixInto(out_.data(), frames, rate_, g.left * volume, g.right * volume);
         for (const AudioSource::Heard& h : s->heard()) {
             if (!h.clip) continue;
             const float v = volume * (std::isfinite(h.volumeScale) ? std::max(h.volumeScale, 0.0f) : 0.0f);

@@ -11,6 +11,7 @@
 
 namespace plat {
 
+class SampleFeed;
 class VorbisStream;
 
 class AudioSource : public Behaviour {
@@ -27,6 +28,9 @@ public:
     bool mute = false;
     float spatialBlend = 0;  // 0 flat, 1 fully positioned
     bool ignoreListenerPause = false;
+    // Sound that arrives as it plays, mixed on top of the clip while the source is enabled and
+    // not muted or paused (a talker's voice).
+    std::shared_ptr<SampleFeed> feed;
 
     // From the start of `clip` (nothing without one); resumes nothing: a paused source restarts.
     void Play();

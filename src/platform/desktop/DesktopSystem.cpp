@@ -7,6 +7,7 @@
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/desktop/SdlInput.h"
+#include "platform/desktop/SdlMicrophone.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -32,6 +33,7 @@ bool DesktopSystem::Open(World& world, const DesktopWindow::Options& options, st
     // No sound device is no reason to stay headless: the game plays on silent.
     std::string noSound;
     if (!SdlAudioOutput::Open(world, noSound)) Log::Info(noSound + "; playing without sound");
+    SdlMicrophone::Install(world);
     return true;
 }
 

@@ -28,6 +28,8 @@ struct NetCallbacks {
     Event<const PropertyTable&> roomPropertiesUpdate;
     Event<const NetPlayer&> masterClientSwitched;
     Event<NetDisconnectCause> disconnected;
+    // A voice packet of another member; the message is reused for the next one.
+    Event<const VoiceMsg&> voiceReceived;
 };
 
 }  // namespace plat

@@ -68,6 +68,7 @@ struct NetClient::Session {
     double nextStreamAt = 0;
     NetCallbacks callbacks;
     std::vector<uint8_t> out;
+    VoiceMsg voiceIn;
 };
 
 namespace {
@@ -413,6 +414,21 @@ bool NetClient::SetLocalPlayerProperties(const PropertyTable& properties) {
         return true;
     }
     c.Send(NetOp::SetProperties, SetPropertiesMsg{0, s.actor, properties});
+    return true;
+}
+
+bool NetClient::SendVoice(bool toTeam, uint32_t sequence, const uint8_t* packet, size_t size) {
+    Session& s = *Get().s_;
+    if (!s.inRoom || s.offline || !s.transport || !packet || size == 0 || size > VoiceMsg::kMaxPacketBytes)
+        return false;
+    // Written straight into the outgoing frame: a packet 50 times a second copies nothing else.
+    NetFrame::Build(s.out, NetOp::Voice, [&](WireWriter& w) {
+        w.I32(0);
+        w.U8(toTeam ? 1 : 0);
+        w.U32(sequence);
+        w.Bytes(packet, size);
+    });
+    s.transport->Send(0, s.out.data(), s.out.size(), NetChannel::Unreliable);
     return true;
 }
 
@@ -1021,6 +1037,11 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
             LoadLevelMsg m;
             if (!ReadWhole(r, m)) return bad();
             if (s.syncScene) StartLevelLoad(m.scene);
+            return;
+        }
+        case NetOp::Voice: {
+            if (!ReadWhole(r, s.voiceIn)) return bad();
+            s.callbacks.voiceReceived.Raise(s.voiceIn);
             return;
         }
         default:

@@ -126,6 +126,10 @@ public:
     static bool LoadLevel(const std::string& scene);
     static const std::string& loadedLevel();
 
+    // One voice packet to everyone in the room (toTeam false) or to this member's team as the
+    // server knows it; unreliable. False outside an online room.
+    static bool SendVoice(bool toTeam, uint32_t sequence, const uint8_t* packet, size_t size);
+
     // State updates sent per second.
     static int serializationRate();
     static void SetSerializationRate(int perSecond);

@@ -53,6 +53,8 @@ const char* NetFrame::OpName(NetOp op) {
             return "Rejoin";
         case NetOp::JoinByCode:
             return "JoinByCode";
+        case NetOp::Voice:
+            return "Voice";
         case NetOp::Welcome:
             return "Welcome";
         case NetOp::RoomList:

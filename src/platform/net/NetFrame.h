@@ -32,6 +32,8 @@ enum class NetOp : uint8_t {
     Rejoin,
     // A join by the room code the server gave the room, the only way into a hidden room.
     JoinByCode,
+    // A voice packet to everyone in the room or to the sender's team; relayed as it is.
+    Voice,
     // Server to client; Rpc, Instantiate, Destroy, Stream and LoadLevel are relayed as they are.
     Welcome = 64,
     RoomList,

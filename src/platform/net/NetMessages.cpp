@@ -362,4 +362,15 @@ bool PingMsg::Read(WireReader& r) {
     return r.U32(id) && r.F64(clientTime);
 }
 
+void VoiceMsg::Write(WireWriter& w) const {
+    w.I32(sender);
+    w.U8(group);
+    w.U32(sequence);
+    w.Bytes(packet.data(), packet.size());
+}
+
+bool VoiceMsg::Read(WireReader& r) {
+    return r.I32(sender) && r.U8(group) && r.U32(sequence) && r.Bytes(packet, kMaxPacketBytes) && !packet.empty();
+}
+
 }  // namespace plat

@@ -251,6 +251,19 @@ struct StreamMsg {
     bool Read(WireReader& r);
 };
 
+// One voice packet. From a client, `group` 0 asks for everyone and any other value for the
+// sender's own team; the server puts in the team it finds on the sender (its group property),
+// whatever the client named.
+struct VoiceMsg {
+    static constexpr size_t kMaxPacketBytes = 1500;
+    int sender = 0;
+    uint8_t group = 0;
+    uint32_t sequence = 0;
+    NetBytes packet;
+    void Write(WireWriter& w) const;
+    bool Read(WireReader& r);
+};
+
 struct LoadLevelMsg {
     int sender = 0;
     std::string scene;

@@ -350,6 +350,7 @@ void RoomServer::Handle(NetPeerId id, Peer& p, NetOp op, WireReader& r) {
         case NetOp::RemoveBuffered:
         case NetOp::Stream:
         case NetOp::LoadLevel:
+        case NetOp::Voice:
             break;
         default:
             return Refuse(id, p, NetRefusal::Malformed, Format("unknown operation {0}", int(op)));
@@ -375,6 +376,8 @@ void RoomServer::Handle(NetPeerId id, Peer& p, NetOp op, WireReader& r) {
             return OnStream(id, p, *room, r);
         case NetOp::LoadLevel:
             return OnLoadLevel(id, p, *room, r);
+        case NetOp::Voice:
+            return OnVoice(id, p, *room, r);
         default:
             return;
     }
@@ -1020,6 +1023,50 @@ void RoomServer::OnLoadLevel(NetPeerId id, Peer& p, Room& room, WireReader& r) {
     room.level = m.scene;
     m.sender = p.actor;
     Broadcast(room, Build(NetOp::LoadLevel, m), p.actor);
+}
+
+int RoomServer::VoiceTeam(const Member& m) const {
+    auto it = m.properties.find(limits_.voiceTeamProperty);
+    if (it == m.properties.end()) return 0;
+    if (const int* v = std::get_if<int>(&it->second)) return *v > 0 && *v < 256 ? *v : 0;
+    return 0;
+}
+
+// The listeners of a team packet are read from the members' teams as they stand now, so a member
+// who switched sides hears its new team from the next packet on, and its old team no more.
+void RoomServer::OnVoice(NetPeerId id, Peer& p, Room& room, WireReader& r) {
+    VoiceMsg& m = voice_;
+    if (!ReadWhole(r, m)) return Refuse(id, p, NetRefusal::Malformed, "Voice");
+    // A token bucket per peer: voice is 50 packets a second; a flood is dropped, not relayed.
+    if (p.voiceTokens < 0) {
+        p.voiceTokens = limits_.voiceBurst;
+        p.voiceAt = now_;
+    }
+    p.voiceTokens = std::min(limits_.voiceBurst, p.voiceTokens + (now_ - p.voiceAt) * limits_.voicePacketsPerSecond);
+    p.voiceAt = now_;
+    if (p.voiceTokens < 1) {
+        ++voiceDropped_;
+        return;
+    }
+    p.voiceTokens -= 1;
+    auto self = room.members.find(p.actor);
+    if (self == room.members.end()) return;
+    m.sender = p.actor;
+    if (m.group == 0) {
+        ++voiceRelayed_;
+        return Broadcast(room, Build(NetOp::Voice, m), p.actor, NetChannel::Unreliable);
+    }
+    const int team = VoiceTeam(self->second);
+    if (team == 0) {
+        ++voiceDropped_;
+        return;
+    }
+    m.group = uint8_t(team);
+    ++voiceRelayed_;
+    const std::vector<uint8_t>& frame = Build(NetOp::Voice, m);
+    for (const auto& [actor, member] : room.members) {
+        if (member.peer && actor != p.actor && VoiceTeam(member) == team) SendFrame(member.peer, frame, NetChannel::Unreliable);
+    }
 }
 
 }  // namespace plat

@@ -97,6 +97,11 @@ public:
         int roomCodeMissesPerPeer = 5;
         int roomCodeMissesPerAddress = 20;
         double roomCodeWindow = 60;
+        // Voice: the member property (an int) that names the team a member talks to and hears;
+        // packets a member may send a second, and in one burst, before the rest are dropped.
+        std::string voiceTeamProperty = "team";
+        double voicePacketsPerSecond = 100;
+        double voiceBurst = 25;
     };
 
     explicit RoomServer(NetTransport& transport) : RoomServer(transport, Limits{}) {}
@@ -113,6 +118,10 @@ public:
     // Lines about peers that the log budget held back, and sends dropped for a full queue.
     int suppressedLogLines() const { return suppressedTotal_; }
     int droppedSends() const { return droppedSends_; }
+    // Voice packets relayed (once per packet, whatever the number of listeners), and dropped:
+    // to a team by a member without one, or past the sender's rate.
+    long long voiceRelayed() const { return voiceRelayed_; }
+    long long voiceDropped() const { return voiceDropped_; }
     // What all rooms buffer for late joiners.
     size_t bufferedBytes() const { return bufferBytes_; }
     int peerCount() const { return int(peers_.size()); }
@@ -183,6 +192,8 @@ private:
         bool listPending = false;
         double nextListAt = 0;
         bool overloaded = false;  // its queue passed the budget: dropped at the end of the update
+        double voiceTokens = -1;  // -1: full, not yet used
+        double voiceAt = 0;
     };
     struct AddressRecord {
         int rejoinFailures = 0;
@@ -213,6 +224,9 @@ private:
     void OnRemoveBuffered(NetPeerId id, Peer& p, Room& room, WireReader& r);
     void OnStream(NetPeerId id, Peer& p, Room& room, WireReader& r);
     void OnLoadLevel(NetPeerId id, Peer& p, Room& room, WireReader& r);
+    void OnVoice(NetPeerId id, Peer& p, Room& room, WireReader& r);
+    // The team a member talks to and hears now (0: none).
+    int VoiceTeam(const Member& m) const;
 
     void EnterRoom(NetPeerId id, Peer& p, Room& room, Member& m, bool rejoin);
     // A new member's seat under a free actor number.
@@ -272,6 +286,8 @@ private:
     // Reused for the messages relayed every frame, so relaying allocates nothing once warm.
     RpcMsg rpc_;
     StreamMsg stream_;
+    VoiceMsg voice_;
+    long long voiceRelayed_ = 0, voiceDropped_ = 0;
 };
 
 }  // namespace plat

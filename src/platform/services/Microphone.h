@@ -1,7 +1,8 @@
 #pragma once
-// The platform microphone: mono 16-bit PCM, pulled by the caller. Headless, it captures its
-// synthetic source at the source's rate while recording, following the world's real-time clock;
-// samples not read within a second are dropped, oldest first, as a capture buffer would.
+// The platform microphone: mono 16-bit PCM at the device's own rate, pulled by the caller.
+// Headless, it captures its synthetic source at the source's rate while recording, following the
+// world's real-time clock; samples not read within a second are dropped, oldest first, as a
+// capture buffer would. A device build derives its capture from this.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,14 +13,18 @@ namespace plat {
 class Microphone {
 public:
     explicit Microphone(MicrophoneSource source);
+    virtual ~Microphone() = default;
 
-    void Start();
-    void Stop();
-    bool isRecording() const { return recording_; }
-    int sampleRate() const { return source_.sampleRate; }
+    virtual void Start();
+    virtual void Stop();
+    virtual bool isRecording() const { return recording_; }
+    virtual int sampleRate() const { return source_.sampleRate; }
 
     // Copies up to `capacity` captured samples not yet read; returns how many.
-    size_t ReadData(int16_t* buffer, size_t capacity);
+    virtual size_t ReadData(int16_t* buffer, size_t capacity);
+
+protected:
+    Microphone() = default;
 
 private:
     long long CapturedSoFar() const;

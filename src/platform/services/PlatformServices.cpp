@@ -182,9 +182,20 @@ void PlatformServices::LaunchStorePage(std::string_view storeAppId) {
     Log::InfoFormat("Opening the store page of application {0}", storeAppId);
 }
 
+void PlatformServices::RequestMicrophonePermission(std::function<void(bool granted)> done) {
+    Enqueue([this, done = std::move(done)] {
+        micPermission_ = micPermission_ || grantWhenAsked_;
+        if (done) done(micPermission_);
+    });
+}
+
 std::unique_ptr<Microphone> PlatformServices::CreateMicrophone() {
     RequireLibrary("CreateMicrophone");
-    return std::make_unique<Microphone>(micSource_);
+    if (!micDevice_) return std::make_unique<Microphone>(micSource_);
+    std::string why;
+    std::unique_ptr<Microphone> mic = micDevice_(why);
+    if (!mic) Log::Info("No microphone: " + why);
+    return mic;
 }
 
 }  // namespace plat

@@ -58,7 +58,20 @@ public:
                                Callback<LeaderboardPage> done);
     // Opens the store page of an application (logged; nothing to open headless).
     void LaunchStorePage(std::string_view storeAppId);
+    // The device's microphone when a device build plugged one in, else the synthetic one;
+    // nullptr (with the reason logged) when the device has none.
     std::unique_ptr<Microphone> CreateMicrophone();
+    using MicrophoneDevice = std::function<std::unique_ptr<Microphone>(std::string& why)>;
+    void SetMicrophoneDevice(MicrophoneDevice device) { micDevice_ = std::move(device); }
+    // The system's leave to record (a phone asks the user; the desktop has none to ask and grants
+    // it). A request answers when the next frame starts, with the user's choice.
+    bool hasMicrophonePermission() const { return micPermission_; }
+    void RequestMicrophonePermission(std::function<void(bool granted)> done);
+    // Scripting: whether it is granted now and what the user answers when asked.
+    void SetMicrophonePermission(bool granted, bool grantWhenAsked) {
+        micPermission_ = granted;
+        grantWhenAsked_ = grantWhenAsked;
+    }
 
     // The user's name: the one set here, else $KORVANE_USER, else the OS account's name.
     std::string userName() const;
@@ -93,6 +106,8 @@ private:
     bool failing_[size_t(ServiceRequest::kCount)] = {};
     PlatformError failures_[size_t(ServiceRequest::kCount)];
     MicrophoneSource micSource_;
+    MicrophoneDevice micDevice_;
+    bool micPermission_ = true, grantWhenAsked_ = true;
     std::vector<std::string> storeLaunches_;
     std::vector<std::function<void()>> queue_, running_;
     std::unique_ptr<LeaderboardStore> store_;
