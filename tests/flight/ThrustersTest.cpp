@@ -341,3 +341,35 @@ TEST_F(ThrustersTest, FlamesSpeedEffectsAndCullingAllocateNothingInSteadyState) 
 }
 
 }  // namespace
+
+namespace {
+
+using ThrusterContentTest = test::WorldTest;
+
+// The shipped ships carry their flames, streaks and motes, wired to their own drives.
+TEST_F(ThrusterContentTest, ShipsCarryFlamesAndThePlayerShipItsSpeedEffects) {
+    GameObject* player = nullptr;
+    for (const char* name : {"Fighter", "QuickFighter", "PlayerShip4"}) {
+        SCOPED_TRACE(name);
+        GameObject* ship = Instantiate(name, Vector3{0, 0, 0}, Quaternion::identity());
+        player = ship;
+        ASSERT_NE(ship, nullptr);
+        auto* thrusters = ship->GetComponentInChildren<Thrusters>(true);
+        ASSERT_NE(thrusters, nullptr);
+        EXPECT_EQ(thrusters->GetComponentsInChildren<Thruster>(true).size(), 9u);
+    }
+    EXPECT_FALSE(log.CountAtLeast(LogLevel::Warning)) << log.lines().front().message;
+    auto* sec = player->GetComponentInChildren<SpeedEffectController>();
+    ASSERT_NE(sec, nullptr);
+    ASSERT_EQ(sec->effects.size(), 2u);
+    EXPECT_EQ(sec->engine.get(), player->GetComponent<Engine>());
+    EXPECT_EQ(sec->warp.get(), player->GetComponent<WarpDrive>());
+    EXPECT_TRUE(sec->effects[0].effect.get());
+    EXPECT_EQ(sec->effects[1].requiredState, EngineState::Cruise);
+    auto* dust = player->GetComponentInChildren<DustMoteController>();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->hyper.get(), player->GetComponent<HyperDrive>());
+    EXPECT_TRUE(dust->dustMotes.get());
+}
+
+}  // namespace
