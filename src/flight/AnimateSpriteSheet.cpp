@@ -30,7 +30,7 @@ void AnimateSpriteSheet::Start() {
 // A pooled effect is shown again from its first frame: carrying on from wherever the sheet had
 // got to would open a fresh explosion on a frame of smoke.
 void AnimateSpriteSheet::OnEnable() {
-    x_ = y_ = 0;
+    column_ = row_ = 0;
     lastChange_ = Time::time;
     Show();
 }
@@ -40,19 +40,18 @@ void AnimateSpriteSheet::UpdateRR() {
     const double now = Time::time;
     if (now - lastChange_ < 1.0 / double(FramesPerSecond)) return;
     lastChange_ = now;
-    x_ += 1.0f / float(Columns);
-    // Compared with a little slack, so that float sums of 1/Columns end a row on time.
-    if (x_ > 1 - 0.5f / float(Columns)) {
-        x_ = 0;
-        y_ += 1.0f / float(Rows);
-        if (y_ > 1 - 0.5f / float(Rows)) y_ = 0;
+    // Counted in whole frames: summed fractions of 1/Columns end a row a step early or late
+    // depending on the precision they are summed in.
+    if (++column_ >= Columns) {
+        column_ = 0;
+        if (++row_ >= Rows) row_ = 0;
     }
     Show();
 }
 
 void AnimateSpriteSheet::Show() {
     if (!renderer_) return;
-    if (const auto m = renderer_->material()) m->SetTextureOffset("_MainTex", {x_, y_});
+    if (const auto m = renderer_->material()) m->SetTextureOffset("_MainTex", {offsetX(), offsetY()});
 }
 
 void AnimateSpriteSheet::OnDestroy() {

@@ -20,8 +20,8 @@ public:
 
     float RunTimeInSeconds() const { return float(Columns * Rows) / FramesPerSecond; }
     // The frame shown: its texture offset.
-    float offsetX() const { return x_; }
-    float offsetY() const { return y_; }
+    float offsetX() const { return Columns > 0 ? float(column_) / float(Columns) : 0; }
+    float offsetY() const { return Rows > 0 ? float(row_) / float(Rows) : 0; }
 
     void UpdateRR() override;
 
@@ -33,6 +33,6 @@ private:
     void Show();
 
     plat::Renderer* renderer_ = nullptr;
-    float x_ = 0, y_ = 0;
+    int column_ = 0, row_ = 0;  // the frame shown
     double lastChange_ = 0;
 };

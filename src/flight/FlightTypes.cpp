@@ -67,6 +67,11 @@
 #include "flight/weapons/WeaponSystem.h"
 #include "flight/pool/Pool.h"
 #include "flight/radarTracked.h"
+#include "flight/Thruster.h"
+#include "flight/Thrusters.h"
+#include "flight/SpeedEffectController.h"
+#include "flight/DustMoteController.h"
+#include "flight/ViewAngleCheck.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
@@ -137,4 +142,9 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     Pickup::Register(types);
     ShieldAnimation::Register(types);
     SpawnPickup::Register(types);
+    Thruster::Register(types);
+    Thrusters::Register(types);
+    SpeedEffectController::Register(types);
+    DustMoteController::Register(types);
+    ViewAngleCheck::Register(types);
 }

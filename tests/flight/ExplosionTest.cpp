@@ -1,6 +1,8 @@
 // Explosions, damaging zones, the impact table, the damage effects kept between stages, and the
 // shield and charging effects.
 #include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
 
 #include "CombatFixture.h"
 #include "core/PlayerSaveState.h"
@@ -18,7 +20,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -348,6 +352,40 @@ TEST_F(ExplosionTest, AFireballStepsThroughItsSheetFromTheStartAndFacesTheCamera
     go->SetActive(true);
     EXPECT_EQ(r->sharedMaterial()->mainTextureOffset(), (Vector2{0, 0})) << "back from the pool, from the start";
     EXPECT_NEAR(sheet->RunTimeInSeconds(), 0.8f, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+using SpriteSheetTest = test::WorldTest;
+
+// A 5 x 5 sheet at 10 frames a second: a step every 0.1 s, a row on every fifth, all 25 frames
+// before it starts over (an odd column count, whose fractions do not sum to exactly 1).
+TEST_F(SpriteSheetTest, AFiveByFiveSheetStepsEveryTenthOfASecondAndARowEveryFifthStep) {
+    GameObject::Create("Effects")->AddComponent<RoundRobin>();
+    GameObject* go = GameObject::Create("Sheet");
+    go->AddComponent<MeshRenderer>()->set_sharedMaterial(std::make_shared<Material>("Sheet"));
+    auto* sheet = go->AddComponent<AnimateSpriteSheet>();
+    Seconds(1.0f, 0.01f);  // the round-robin lists start a second in
+    std::vector<std::pair<double, Vector2>> changes;
+    Vector2 last{sheet->offsetX(), sheet->offsetY()};
+    for (int i = 0; i < 300 && changes.size() < 27; ++i) {
+        Frames(1, 0.01f);
+        const Vector2 o{sheet->offsetX(), sheet->offsetY()};
+        if (!(o == last)) changes.emplace_back(double(Time::time), o);
+        last = o;
+    }
+    ASSERT_EQ(changes.size(), 27u);
+    const int first = int(std::lround(changes[0].second.x * 5)) + 5 * int(std::lround(changes[0].second.y * 5));
+    for (size_t k = 0; k < changes.size(); ++k) {
+        const int frame = (first + int(k)) % 25;
+        EXPECT_NEAR(changes[k].second.x, float(frame % 5) / 5, 1e-6f) << k;
+        EXPECT_NEAR(changes[k].second.y, float(frame / 5) / 5, 1e-6f) << k;
+        if (k > 0) {
+            EXPECT_NEAR(changes[k].first - changes[k - 1].first, 0.1, 0.011) << k;
+        }
+    }
 }
 
 }  // namespace

@@ -268,6 +268,19 @@ std::shared_ptr<Mesh> Shapes::Slim(const std::string& name, float length, float 
     return body.Make(name);
 }
 
+std::shared_ptr<Mesh> Shapes::Flame(const std::string& name, float length, float radius) {
+    // A short rounded bulb over the first tenth, then a taper that thins fastest near the tip.
+    auto shape = [](float t) {
+        const float bulb = t < 0.1f ? std::sqrt(std::max(0.0f, 1 - (0.1f - t) * (0.1f - t) / 0.01f)) : 1.0f;
+        return bulb * std::pow(std::max(0.0f, 1 - t), 0.6f);
+    };
+    Builder flame = Loft(
+        0, length, 10, 12, [&](float t) { return radius * shape(t); }, [&](float t) { return radius * shape(t); },
+        [](float) { return 0.0f; });
+    flame.SmoothNormals();
+    return flame.Make(name);
+}
+
 std::shared_ptr<Mesh> Shapes::Station(const std::string& name, const StationParams& p) {
     // The hub: a sphere lofted along z, its poles on the spine.
     Builder station = Loft(

@@ -52,6 +52,9 @@ public:
                                                 float roughness = 0.3f);
     static std::shared_ptr<plat::Mesh> Slim(const std::string& name, float length, float radius,
                                             float finSpan);
+    // A thruster flame: round at its base (z = 0, `radius`) and drawn out to a point at
+    // z = `length`, so a flame object's +z is the way its exhaust leaves.
+    static std::shared_ptr<plat::Mesh> Flame(const std::string& name, float length, float radius);
 
     // The home station, in metres about the station's origin: a hub sphere `hubRadius` round at
     // z = `hubZ`, a spine along z through it, a ring of `ringRadius` held by four spokes, and a

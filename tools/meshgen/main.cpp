@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
         meshgen::Shapes::Tunnel("Tunnel", 32, 8),
         // The briefing room: a hall round the docked ship (8 long, 7 across), 40 x 14 x 50.
         meshgen::Shapes::Room("BriefingRoom", 40, 14, 50),
+        // Thruster flames, one unit long and 0.25 across at the base: each ship scales its
+        // flames to its nozzles, and the flame scales again with thrust.
+        meshgen::Shapes::Flame("Flame", 1, 0.125f),
     };
     // The match maps' structures, each drawn and collided with by the same triangles (their
     // collision meshes go to the Colliders folder beside this one).
