@@ -16,6 +16,7 @@
 #include "ai/manoeuvres/AI_FollowPath.h"
 #include "ai/manoeuvres/AI_TurnTo.h"
 #include "flight/Enemy.h"
+#include "flight/SpeedEffectController.h"
 #include "flight/damage/Health.h"
 #include "flight/damage/IonShield.h"
 #include "flight/drives/Engine.h"
@@ -153,6 +154,7 @@ TEST_F(FinalAssaultTest, TheValiantFliesToTheBaseChargesAndTheBeamDestroysIt) {
     // The arrival: the base's sensor off, its shield gone, the turrets awake and on their own.
     EXPECT_EQ(plat::FindObjectOfType<PlayerSeesMe>(), nullptr);
     EXPECT_EQ(plat::FindObjectOfType<IonShield>(true), nullptr);
+    EXPECT_EQ(plat::FindObjectOfType<SpeedEffectController>(true), nullptr) << "the speed streaks stay on";
     const std::vector<Enemy*> turrets = Live(EnemyType::Turret);
     EXPECT_EQ(turrets.size(), 4u);
     for (Enemy* t : turrets) EXPECT_EQ(t->transform()->parent(), nullptr) << t->gameObject()->name();

@@ -12,6 +12,7 @@
 #include "flight/ActivateAndOrphan.h"
 #include "flight/Enemy.h"
 #include "flight/PlayerSingleton.h"
+#include "flight/SpeedEffectController.h"
 #include "flight/damage/Health.h"
 #include "flight/damage/IonShield.h"
 #include "flight/drives/Engine.h"
@@ -217,6 +218,9 @@ void Arrive(const std::shared_ptr<Run>& run, MissionStage* s) {
     if (auto* turrets = MissionScript::SceneComponent<ActivateAndOrphan>(*s, FinalAssault::kTurrets,
                                                                          "ActivateAndOrphan"))
         turrets->DoIt();
+    // The fight round the base is flown slow: the speed streaks go for the rest of the stage.
+    if (plat::GameObject* ship = PlayerSingleton::player.get().get())
+        if (auto* effects = ship->GetComponentInChildren<SpeedEffectController>(true)) effects->NeedMotes(false);
 }
 
 void PathComplete(Run& run) {
