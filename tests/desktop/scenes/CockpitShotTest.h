@@ -2,6 +2,7 @@
 // A scene drawn from the cockpit in a 640 x 360 window and checked by its pixels, as the player
 // would see it.
 #include "desktop/scenes/WindowShot.h"
+#include "flight/Enemy.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -31,6 +32,13 @@ protected:
     static int Sky() {
         const plat::Color tint = plat::RenderSettings::skybox()->GetColor("_Tint");
         return int((tint.r + tint.g + tint.b) * 255);
+    }
+    // The first active ship of a type not on the player's side; null when there is none.
+    static Enemy* First(EnemyType t) {
+        for (const auto& e : Enemy::AllEnemies())
+            if (e && e->enemyType == t && e->team != Team::Player && e->gameObject()->activeInHierarchy())
+                return e.get();
+        return nullptr;
     }
     // Where a point falls on the screen; false off it.
     static bool Screen(const plat::Vector3& at, plat::Vector3& s) {

@@ -29,15 +29,7 @@ namespace {
 
 using test::Rgb;
 
-class EscortShotTest : public test::CockpitShotTest {
-protected:
-    static Enemy* First(EnemyType t) {
-        for (const auto& e : Enemy::AllEnemies())
-            if (e && e->enemyType == t && e->team != Team::Player && e->gameObject()->activeInHierarchy())
-                return e.get();
-        return nullptr;
-    }
-};
+class EscortShotTest : public test::CockpitShotTest {};
 
 TEST_F(EscortShotTest, TheFreighterUnderAttackShowsItsHullAndContainersBeyondTheFighter) {
     Missions::Init();

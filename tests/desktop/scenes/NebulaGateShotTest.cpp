@@ -1,14 +1,13 @@
 // The Senria nebula's hyper gate as the window draws it from the cockpit of a pilot just come in
 // by warp, checked by its pixels: the gate's grey frame against the violet clouds and sky.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Enemy.h"
 #include "flight/PlayerSingleton.h"
 #include "missions/Mission.h"
@@ -27,71 +26,9 @@ using namespace plat;
 
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int sum() const { return r + g + b; }
-};
+using test::Rgb;
 
-class NebulaGateShotTest : public test::StartupTest {
-protected:
-    static constexpr int kW = 640, kH = 360;
-    void SetUp() override {
-        const char* d = std::getenv("DISPLAY");
-        if (!d || !*d) GTEST_SKIP() << "no display (run under xvfb-run)";
-        std::string why;
-        ASSERT_TRUE(DesktopSystem::Open(world(), {kW, kH, false, false}, why)) << why;
-        Application::SetHeadless(false);
-        Headset::Get().SimulateHeadset(false);
-    }
-    ~NebulaGateShotTest() override {
-        if (pixels_) stbi_image_free(pixels_);
-    }
-    // `keep` names a copy left in $KORVANE_SHOT_DIR when that is set, to look at.
-    void Capture(const char* keep) {
-        auto path =
-            std::filesystem::temp_directory_path() / ("korvane-shot-" + std::to_string(::getpid()) + ".png");
-        std::string why;
-        ASSERT_TRUE(world().FindSystem<DesktopSystem>()->SaveScreenshot(path.string(), why)) << why;
-        int n = 0, w = 0, h = 0;
-        pixels_ = stbi_load(path.string().c_str(), &w, &h, &n, 3);
-        if (const char* dir = std::getenv("KORVANE_SHOT_DIR")) {
-            std::error_code ec;
-            std::filesystem::copy_file(path, std::filesystem::path(dir) / keep,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        }
-        std::filesystem::remove(path);
-        ASSERT_NE(pixels_, nullptr);
-        ASSERT_EQ(w, kW);
-        ASSERT_EQ(h, kH);
-    }
-    // Pixels within r of a screen point (y from the bottom) that pass `test`.
-    template <class F>
-    int Count(Vector3 at, float r, F test) const {
-        int n = 0;
-        for (int y = int(at.y - r); y <= int(at.y + r); ++y) {
-            for (int x = int(at.x - r); x <= int(at.x + r); ++x) {
-                if (x < 0 || y < 0 || x >= kW || y >= kH) continue;
-                const unsigned char* p = pixels_ + (size_t(kH - 1 - y) * kW + size_t(x)) * 3;
-                n += test(Rgb{p[0], p[1], p[2]}) ? 1 : 0;
-            }
-        }
-        return n;
-    }
-    static bool Screen(const Vector3& world, Vector3& s) {
-        Camera* cam = Camera::main();
-        if (!cam) return false;
-        s = cam->WorldToScreenPoint(world);
-        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < kW && s.y < kH;
-    }
-    static Enemy* First(EnemyType t) {
-        for (const auto& e : Enemy::AllEnemies())
-            if (e && e->enemyType == t && e->team != Team::Player && e->gameObject()->activeInHierarchy())
-                return e.get();
-        return nullptr;
-    }
-
-    unsigned char* pixels_ = nullptr;
-};
+class NebulaGateShotTest : public test::CockpitShotTest {};
 
 TEST_F(NebulaGateShotTest, TheGateFrameStandsGreyAgainstTheNebula) {
     ASSERT_TRUE(LoadScene("Hyper Gate in Nebula", 200));
