@@ -56,6 +56,7 @@
 #include "flight/RandomBlinker.h"
 #include "flight/RotateAboutAxis.h"
 #include "flight/scenery/AsteroidField.h"
+#include "flight/scenery/FlyBy.h"
 #include "flight/damage/ShieldAnimation.h"
 #include "flight/pickups/SpawnPickup.h"
 #include "flight/weapons/Spread.h"
@@ -90,6 +91,7 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     HyperGateLightningTarget::Register(types);
     RotateAboutAxis::Register(types);
     AsteroidField::Register(types);
+    FlyBy::Register(types);
     InvertParentScale::Register(types);
     PlayerEnvironment::Register(types);
     PlayerGunControl::Register(types);
