@@ -57,6 +57,18 @@
 #include "flight/RotateAboutAxis.h"
 #include "flight/ActivateAndOrphan.h"
 #include "flight/scenery/AsteroidField.h"
+#include "flight/scenery/FlyBy.h"
+#include "flight/scenery/FollowPlayer.h"
+#include "flight/scenery/MountWobble.h"
+#include "flight/scenery/PositionOnLineSegment.h"
+#include "flight/scenery/RandomRotateAboutZ.h"
+#include "flight/scenery/RandomiseStartRotation.h"
+#include "flight/scenery/ResetPosition.h"
+#include "flight/scenery/RotateAboutX.h"
+#include "flight/scenery/SmoothedMatch.h"
+#include "flight/scenery/Tumbling.h"
+#include "flight/scenery/TurnAndMove.h"
+#include "flight/scenery/rock.h"
 #include "flight/damage/ShieldAnimation.h"
 #include "flight/pickups/SpawnPickup.h"
 #include "flight/weapons/Spread.h"
@@ -97,6 +109,18 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     RotateAboutAxis::Register(types);
     ActivateAndOrphan::Register(types);
     AsteroidField::Register(types);
+    FlyBy::Register(types);
+    FollowPlayer::Register(types);
+    MountWobble::Register(types);
+    PositionOnLineSegment::Register(types);
+    RandomRotateAboutZ::Register(types);
+    RandomiseStartRotation::Register(types);
+    ResetPosition::Register(types);
+    RotateAboutX::Register(types);
+    SmoothedMatch::Register(types);
+    Tumbling::Register(types);
+    TurnAndMove::Register(types);
+    rock::Register(types);
     InvertParentScale::Register(types);
     PlayerEnvironment::Register(types);
     PlayerGunControl::Register(types);

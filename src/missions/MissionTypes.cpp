@@ -51,6 +51,7 @@
 #include "missions/menu/MaterialSwitcher.h"
 #include "missions/menu/MenuConfigUpdater.h"
 #include "missions/menu/MusicUpdater.h"
+#include "missions/ExitAlongPath.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMissionTypes(plat::TypeRegistry& types) {
@@ -105,4 +106,5 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     MaterialSwitcher::Register(types);
     MenuConfigUpdater::Register(types);
     MusicUpdater::Register(types);
+    ExitAlongPath::Register(types);
 }

@@ -9,6 +9,7 @@
 
 #include "flight/drives/EngineState.h"
 #include "platform/engine/core/Component.h"
+#include "platform/engine/data/EnumNames.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/scene/TemplateRef.h"
 #include "platform/math/Vector3.h"
@@ -74,3 +75,5 @@ private:
     // must not keep denying, and a ship switched off inside one must not count it later.
     std::vector<plat::Ref<plat::Collider>> denialZones;
 };
+
+KORVANE_ENUM_NAMES(WarpDrive::WarpOutAction, "Destroy", "Disable")
