@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -95,13 +96,20 @@ TEST_F(PadRumbleTest, AShotAndAHitInDeepSpaceRumbleThePadsMotors) {
     const Haptics::HapticSample fire = gun->hapticEffect->Sample(0);
     EXPECT_NEAR(shot->low, Motor(fire.amplitude * (1 - fire.frequency)), 2);
     EXPECT_NEAR(shot->high, Motor(fire.amplitude * fire.frequency), 2);
-    // The pulse ends: the motors are stopped about its length later.
+    // The pulse ends: the motors are stopped about its length later, by the device's clock,
+    // which the frame loop looks at once a frame: a slow frame (a loaded machine, a sanitizer
+    // build) may hold the stop that long.
     const Uint32 shotAt = shot->at;
-    Frames(36);
+    Uint32 longestFrame = 0;
+    for (int i = 0; i < 36; ++i) {
+        const Uint32 before = SDL_GetTicks();
+        Frames(1);
+        longestFrame = std::max(longestFrame, SDL_GetTicks() - before);
+    }
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().low, 0);
     EXPECT_EQ(calls.back().high, 0);
-    EXPECT_LE(calls.back().at - shotAt, Uint32(gun->hapticEffect->time * 1000) + 200);
+    EXPECT_LE(calls.back().at - shotAt, Uint32(gun->hapticEffect->time * 1000) + 200 + longestFrame);
 
     Health* health = ship->GetComponent<Health>();
     ASSERT_NE(health, nullptr);
