@@ -34,6 +34,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "platform/xr/Headset.h"
 #include "support/UiDriver.h"
 
@@ -257,6 +258,7 @@ protected:
 };
 
 TEST_F(MatchScoresShotTest, TheScoreTableAndTheScoresTabShowTeamsAndPilotsInTheirColours) {
+    Config::voicePushToTalk = false;  // an open microphone: the tab offers whom it talks to
     manager->GoOnline();
     Pump(0.3);
     NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
@@ -319,6 +321,11 @@ TEST_F(MatchScoresShotTest, TheScoreTableAndTheScoresTabShowTeamsAndPilotsInThei
     EXPECT_NE(panel->teamScores->text().find(MultiplayerText::RtfColourForTeam(s.myTeam) +
                                              MultiplayerText::TeamName(s.myTeam)),
               std::string::npos);
+    // The voice toggles, talk-to-all on (the picture shows them between the room code and the columns).
+    ASSERT_TRUE(panel->voiceChannelsParent && panel->talkToAll && panel->talkToTeam);
+    EXPECT_TRUE(panel->voiceChannelsParent->activeInHierarchy());
+    EXPECT_TRUE(panel->talkToAll->isOn());
+    EXPECT_FALSE(panel->talkToTeam->isOn());
 }
 
 }  // namespace
