@@ -7,12 +7,16 @@
 
 #include "core/Config.h"
 #include "core/PlayerSaveState.h"
+#include "missions/chatter/ChatterConsole.h"
+#include "missions/chatter/MultiplayerCommConsole.h"
 #include "missions/navcomp/ScoresPanel.h"
 #include "multiplayer/MultiplayerEventGui.h"
 #include "multiplayer/MultiplayerLoadout.h"
+#include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "multiplayer/MultiplayerText.h"
 #include "multiplayer/VoiceControl.h"
+#include "platform/net/NetClient.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
@@ -159,6 +163,51 @@ TEST_F(MatchDisplaysTest, TheTalkToTeamToggleSendsAnOpenMicrophoneToThePlayersTe
     tab.all->set_isOn(true);
     tab.panel->OnUpdate();
     EXPECT_EQ(voice->requestedAudioGroup, Team::None);
+}
+
+TEST_F(MatchDisplaysTest, TheCommConsoleTakesTheRadiosPlaceInAMatchAndShowsTheTeamThePilotAndTheTime) {
+    auto console = [] {
+        auto* go = plat::GameObject::Create("Radio Text");
+        auto* text = go->AddComponent<plat::Text>();
+        go->AddComponent<ChatterConsole>();
+        go->AddComponent<MultiplayerCommConsole>()->leftText = text;
+        return go;
+    };
+    // Outside a match it goes and the radio stays.
+    plat::GameObject* radio = console();
+    Frames(2);
+    EXPECT_EQ(radio->GetComponent<MultiplayerCommConsole>(), nullptr);
+    EXPECT_TRUE(radio->GetComponent<ChatterConsole>()->enabled());
+
+    MultiplayerSceneManager::inMultiplayer = true;
+    scoring->mode = Multiplayer::GameModes::TeamDeathmatch;
+    scoring->myTeam = Team::Blue;
+    scoring->teamScores[size_t(Team::Blue)] = 3;
+    const int me = plat::NetClient::localActorNumber();
+    scoring->playerNames[me] = "<b>Wren";
+    scoring->playerScores[me] = Score{2, 1};
+    plat::GameObject* match = console();
+    Frames(1);
+    EXPECT_FALSE(match->GetComponent<ChatterConsole>()->enabled()) << "no radio lines in a match";
+    auto* text = match->GetComponent<plat::Text>();
+    const std::string name = MultiplayerText::RichName(me);
+    EXPECT_EQ(plat::RichText::Strip(name).find("<b>"), 0u) << "a callsign's markup shows as text";
+    EXPECT_EQ(text->text(), "<color=#6666ffff>Blue</color> 3\n" + name + "\nKills 2\nDeaths 1\n0:00");
+    // A kill redraws it at once; in Deathmatch there is no team line.
+    scoring->mode = Multiplayer::GameModes::Deathmatch;
+    scoring->playerScores[me] = Score{3, 1};
+    scoring->OnScoreUpdated.Raise();
+    EXPECT_EQ(text->text(), name + "\nKills 3\nDeaths 1\n0:00");
+    // The time left as minutes (hours left out) and seconds; past the end 0:00.
+    struct Case {
+        double left;
+        const char* shown;
+    };
+    for (const Case c : {Case{125.6, "2:05"}, Case{3725, "2:05"}, Case{9, "0:09"}, Case{-3, "0:00"}}) {
+        const std::string panel = MultiplayerCommConsole::LeftPanel(*scoring, c.left);
+        EXPECT_EQ(panel.substr(panel.rfind('\n') + 1), c.shown) << c.left;
+    }
+    MultiplayerSceneManager::inMultiplayer = false;
 }
 
 TEST_F(MatchDisplaysTest, TheSixthEventLinePushesOutTheFirst) {

@@ -13,6 +13,7 @@
 #include "core/Config.h"
 #include "flight/Bot.h"
 #include "flight/PlayerSingleton.h"
+#include "missions/chatter/MultiplayerCommConsole.h"
 #include "missions/navcomp/NavCompControl.h"
 #include "missions/navcomp/ScoresPanel.h"
 #include "multiplayer/CreateMatchGui.h"
@@ -326,6 +327,10 @@ TEST_F(MatchScoresShotTest, TheScoreTableAndTheScoresTabShowTeamsAndPilotsInThei
     EXPECT_TRUE(panel->voiceChannelsParent->activeInHierarchy());
     EXPECT_TRUE(panel->talkToAll->isOn());
     EXPECT_FALSE(panel->talkToTeam->isOn());
+    // The cockpit's comm console shows this pilot's numbers in place of the radio.
+    auto* comm = ship->GetComponentInChildren<MultiplayerCommConsole>(true);
+    ASSERT_TRUE(comm && comm->leftText);
+    EXPECT_NE(comm->leftText->text().find("\nKills 2\nDeaths 1\n"), std::string::npos) << comm->leftText->text();
 }
 
 }  // namespace
