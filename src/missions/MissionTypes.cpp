@@ -5,6 +5,7 @@
 #include "missions/briefing/PlayBriefing.h"
 #include "missions/chatter/ChatterConsole.h"
 #include "missions/chatter/ChatterManager.h"
+#include "missions/chatter/MultiplayerCommConsole.h"
 #include "missions/CurrentLocation.h"
 #include "missions/survival/EndlessLeaderboard.h"
 #include "missions/FakeMissionStart.h"
@@ -69,6 +70,7 @@ void RegisterMissionTypes(plat::TypeRegistry& types) {
     VisitStorePage::Register(types);
     ChatterConsole::Register(types);
     ChatterManager::Register(types);
+    MultiplayerCommConsole::Register(types);
     CurrentLocation::Register(types);
     FakeMissionStart::Register(types);
     FreeFlightOnly::Register(types);

@@ -11,6 +11,7 @@
 #include "multiplayer/MultiplayerText.h"
 #include "multiplayer/NetProtocol.h"
 #include "multiplayer/RoomProps.h"
+#include "multiplayer/VoiceControl.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/data/Format.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -225,6 +226,7 @@ void MultiplayerScoring::JoinTeam(MpTeam choice) {
     if (choice == MpTeam::None) playerTeam.erase(me);
     LearnTeam(me, choice);  // the master's own choice gets its line too
     NetClient::SetLocalPlayerProperties({{NetProtocol::kTeam, int(choice)}});
+    if (VoiceControl* voice = VoiceControl::instance) voice->SetTeam(choice);
     OnScoreUpdated.Raise();
 }
 

@@ -5,15 +5,23 @@
 
 #include <algorithm>
 
+#include "core/Config.h"
 #include "core/PlayerSaveState.h"
+#include "missions/chatter/ChatterConsole.h"
+#include "missions/chatter/MultiplayerCommConsole.h"
 #include "missions/navcomp/ScoresPanel.h"
 #include "multiplayer/MultiplayerEventGui.h"
 #include "multiplayer/MultiplayerLoadout.h"
+#include "multiplayer/MultiplayerSceneManager.h"
 #include "multiplayer/MultiplayerScoring.h"
 #include "multiplayer/MultiplayerText.h"
+#include "multiplayer/VoiceControl.h"
+#include "platform/net/NetClient.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "support/StartupFixture.h"
 
 using Multiplayer::Event;
@@ -81,6 +89,125 @@ TEST_F(MatchDisplaysTest, TheScoresTabSplitsADeathmatchByHalvesAndATeamMatchByTe
     EXPECT_EQ(right.size(), 3u) << "Red's, and the bots on no team";
     EXPECT_EQ(left[0].rfind(MultiplayerText::RtfColourForTeam(Team::Blue), 0), 0u);
     EXPECT_EQ(plat::RichText::Strip(ScoresPanel::TeamTotals(*scoring)), "Blue\n0\nRed\n0\n");
+}
+
+// The Scores tab with its two voice toggles in one group, as the ship's nav computer has it.
+struct ScoresTab {
+    ScoresTab() {
+        auto* go = plat::GameObject::Create("Scores");
+        go->SetActive(false);
+        panel = go->AddComponent<ScoresPanel>();
+        auto* channels = plat::GameObject::Create("Voice Channels");
+        channels->transform()->SetParent(go->transform());
+        auto* group = channels->AddComponent<plat::ToggleGroup>();
+        for (plat::Toggle** t : {&all, &team}) {
+            auto* tgo = plat::GameObject::Create("Toggle");
+            tgo->transform()->SetParent(channels->transform());
+            *t = tgo->AddComponent<plat::Toggle>();
+            (*t)->SetGroup(group);
+        }
+        panel->voiceChannelsParent = channels;
+        panel->talkToAll = all;
+        panel->talkToTeam = team;
+    }
+    void Show(bool on) { panel->gameObject()->SetActive(on); }
+    bool Shown() const { return panel->voiceChannelsParent->activeSelf(); }
+    ScoresPanel* panel;
+    plat::Toggle *all = nullptr, *team = nullptr;
+};
+
+TEST_F(MatchDisplaysTest, TheScoresTabOffersVoiceChannelsOnlyInATeamMatchWithAnOpenMicrophone) {
+    struct Case {
+        bool teamMode, voice, pushToTalk, shown;
+    };
+    for (const Case c : {Case{true, true, false, true}, Case{false, true, false, false},
+                         Case{true, false, false, false}, Case{true, true, true, false}}) {
+        scoring->mode = c.teamMode ? Multiplayer::GameModes::TeamDeathmatch : Multiplayer::GameModes::Deathmatch;
+        Config::voicePushToTalk = c.pushToTalk;
+        VoiceControl* voice = c.voice ? VoiceControl::Create() : nullptr;
+        ScoresTab tab;
+        tab.Show(true);
+        EXPECT_EQ(tab.Shown(), c.shown) << c.teamMode << c.voice << c.pushToTalk;
+        EXPECT_TRUE(tab.all->isOn());
+        EXPECT_FALSE(tab.team->isOn());
+        plat::Destroy(tab.panel->gameObject());
+        if (voice) plat::Destroy(voice->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(MatchDisplaysTest, TheTalkToTeamToggleSendsAnOpenMicrophoneToThePlayersTeamAndTheChoiceStays) {
+    scoring->mode = Multiplayer::GameModes::TeamDeathmatch;
+    Config::voicePushToTalk = false;
+    VoiceControl* voice = VoiceControl::Create();
+    ASSERT_NE(voice, nullptr);
+    // The scoring tells the voice the team it chose, before any frame of the voice runs.
+    scoring->JoinTeam(Team::Red);
+    EXPECT_EQ(voice->currentTeam, Team::Red);
+    ScoresTab tab;
+    tab.Show(true);
+    EXPECT_FALSE(voice->audioGroupChosen) << "nothing chosen before the tab's first refresh";
+    tab.panel->OnUpdate();
+    EXPECT_TRUE(voice->audioGroupChosen);
+    EXPECT_EQ(voice->requestedAudioGroup, Team::None);
+    tab.team->set_isOn(true);
+    EXPECT_FALSE(tab.all->isOn()) << "one of the two";
+    tab.panel->OnUpdate();
+    EXPECT_EQ(voice->requestedAudioGroup, Team::Red);
+    // Another tab and back: the team choice is kept, not reset to everyone.
+    tab.Show(false);
+    tab.Show(true);
+    EXPECT_TRUE(tab.team->isOn());
+    tab.panel->OnUpdate();
+    EXPECT_EQ(voice->requestedAudioGroup, Team::Red);
+    tab.all->set_isOn(true);
+    tab.panel->OnUpdate();
+    EXPECT_EQ(voice->requestedAudioGroup, Team::None);
+}
+
+TEST_F(MatchDisplaysTest, TheCommConsoleTakesTheRadiosPlaceInAMatchAndShowsTheTeamThePilotAndTheTime) {
+    auto console = [] {
+        auto* go = plat::GameObject::Create("Radio Text");
+        auto* text = go->AddComponent<plat::Text>();
+        go->AddComponent<ChatterConsole>();
+        go->AddComponent<MultiplayerCommConsole>()->leftText = text;
+        return go;
+    };
+    // Outside a match it goes and the radio stays.
+    plat::GameObject* radio = console();
+    Frames(2);
+    EXPECT_EQ(radio->GetComponent<MultiplayerCommConsole>(), nullptr);
+    EXPECT_TRUE(radio->GetComponent<ChatterConsole>()->enabled());
+
+    MultiplayerSceneManager::inMultiplayer = true;
+    scoring->mode = Multiplayer::GameModes::TeamDeathmatch;
+    scoring->myTeam = Team::Blue;
+    scoring->teamScores[size_t(Team::Blue)] = 3;
+    const int me = plat::NetClient::localActorNumber();
+    scoring->playerNames[me] = "<b>Wren";
+    scoring->playerScores[me] = Score{2, 1};
+    plat::GameObject* match = console();
+    Frames(1);
+    EXPECT_FALSE(match->GetComponent<ChatterConsole>()->enabled()) << "no radio lines in a match";
+    auto* text = match->GetComponent<plat::Text>();
+    const std::string name = MultiplayerText::RichName(me);
+    EXPECT_EQ(plat::RichText::Strip(name).find("<b>"), 0u) << "a callsign's markup shows as text";
+    EXPECT_EQ(text->text(), "<color=#6666ffff>Blue</color> 3\n" + name + "\nKills 2\nDeaths 1\n0:00");
+    // A kill redraws it at once; in Deathmatch there is no team line.
+    scoring->mode = Multiplayer::GameModes::Deathmatch;
+    scoring->playerScores[me] = Score{3, 1};
+    scoring->OnScoreUpdated.Raise();
+    EXPECT_EQ(text->text(), name + "\nKills 3\nDeaths 1\n0:00");
+    // The time left as minutes (hours left out) and seconds; past the end 0:00.
+    struct Case {
+        double left;
+        const char* shown;
+    };
+    for (const Case c : {Case{125.6, "2:05"}, Case{3725, "2:05"}, Case{9, "0:09"}, Case{-3, "0:00"}}) {
+        const std::string panel = MultiplayerCommConsole::LeftPanel(*scoring, c.left);
+        EXPECT_EQ(panel.substr(panel.rfind('\n') + 1), c.shown) << c.left;
+    }
+    MultiplayerSceneManager::inMultiplayer = false;
 }
 
 TEST_F(MatchDisplaysTest, TheSixthEventLinePushesOutTheFirst) {

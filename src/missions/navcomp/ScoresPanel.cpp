@@ -4,6 +4,9 @@
 #include "multiplayer/MultiplayerText.h"
 #include "multiplayer/NetProtocol.h"
 #include "multiplayer/RoomProps.h"
+#include "multiplayer/VoiceControl.h"
+#include "core/Config.h"
+#include "platform/ui/Toggle.h"
 #include "platform/net/NetClient.h"
 
 using Multiplayer::Team;
@@ -16,6 +19,9 @@ void ScoresPanel::Register(plat::TypeRegistry& types) {
         t.Field("roomCode", &ScoresPanel::roomCode);
         t.Field("playerScoresLeft", &ScoresPanel::playerScoresLeft);
         t.Field("playerScoresRight", &ScoresPanel::playerScoresRight);
+        t.Field("voiceChannelsParent", &ScoresPanel::voiceChannelsParent);
+        t.Field("talkToAll", &ScoresPanel::talkToAll);
+        t.Field("talkToTeam", &ScoresPanel::talkToTeam);
     });
 }
 
@@ -27,6 +33,15 @@ void ScoresPanel::OnEnable() {
     const plat::PropertyTable& room = NetClient::roomProperties();
     if (roomCode && RoomProps::Has(room, NetProtocol::kRoomCode))
         roomCode->set_text("Room code\n" + std::to_string(RoomProps::Int(room, NetProtocol::kRoomCode)));
+    if (!voiceControl) voiceControl = VoiceControl::instance.get();
+    const bool channels = scoring && scoring->IsTeamBased() && voiceControl && !*Config::voicePushToTalk;
+    if (voiceChannelsParent) voiceChannelsParent->SetActive(channels);
+    // Everyone at first; once the player has chosen, showing the tab again keeps the choice
+    // rather than quietly sending a team's talk to everyone.
+    const bool team = voiceControl && voiceControl->audioGroupChosen &&
+                      voiceControl->requestedAudioGroup != Team::None;
+    if (talkToAll) talkToAll->set_isOn(!team);
+    if (talkToTeam) talkToTeam->set_isOn(team);
     dirty_ = true;
 }
 
@@ -57,7 +72,12 @@ void ScoresPanel::Columns(const MultiplayerScoring& s, std::vector<std::string>&
 }
 
 void ScoresPanel::OnUpdate() {
-    if (!scoring || !dirty_) return;
+    if (!scoring) return;
+    if (voiceControl) {
+        voiceControl->requestedAudioGroup = talkToTeam && talkToTeam->isOn() ? scoring->myTeam : Team::None;
+        voiceControl->audioGroupChosen = true;
+    }
+    if (!dirty_) return;
     dirty_ = false;
     if (teamScores) teamScores->set_text(scoring->IsTeamBased() ? TeamTotals(*scoring) : std::string());
     std::vector<std::string> left, right;

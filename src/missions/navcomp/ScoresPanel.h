@@ -2,13 +2,18 @@
 // The nav computer's Scores tab in a match: the room code, the team totals in team mode, and
 // the pilots in two columns (in team mode Blue on the left, everyone else on the right; else the
 // better half, rounded up, on the left). Each entry is one line, the name at the left and kills/deaths at the right,
-// in its team's colour.
+// in its team's colour. In a team match with an open microphone, two toggles choose whom the
+// microphone talks to: everyone or the own team.
 #include <string>
 #include <vector>
 
 #include "missions/navcomp/NavCompTab.h"
 
 class MultiplayerScoring;
+class VoiceControl;
+namespace plat {
+class Toggle;
+}
 
 class ScoresPanel : public NavCompTab {
 public:
@@ -19,6 +24,9 @@ public:
     // entries need their colour and their right-aligned counts.
     plat::Ref<plat::Text> playerScoresLeft, playerScoresRight;
     plat::Ref<MultiplayerScoring> scoring;
+    plat::Ref<plat::GameObject> voiceChannelsParent;  // holds the two toggles
+    plat::Ref<plat::Toggle> talkToAll, talkToTeam;
+    plat::Ref<VoiceControl> voiceControl;
 
     void OnEnable() override;
     void OnUpdate() override;

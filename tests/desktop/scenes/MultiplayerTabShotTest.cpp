@@ -13,6 +13,7 @@
 #include "core/Config.h"
 #include "flight/Bot.h"
 #include "flight/PlayerSingleton.h"
+#include "missions/chatter/MultiplayerCommConsole.h"
 #include "missions/navcomp/NavCompControl.h"
 #include "missions/navcomp/ScoresPanel.h"
 #include "multiplayer/CreateMatchGui.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Table.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "platform/xr/Headset.h"
 #include "support/UiDriver.h"
 
@@ -257,6 +259,7 @@ protected:
 };
 
 TEST_F(MatchScoresShotTest, TheScoreTableAndTheScoresTabShowTeamsAndPilotsInTheirColours) {
+    Config::voicePushToTalk = false;  // an open microphone: the tab offers whom it talks to
     manager->GoOnline();
     Pump(0.3);
     NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
@@ -319,6 +322,15 @@ TEST_F(MatchScoresShotTest, TheScoreTableAndTheScoresTabShowTeamsAndPilotsInThei
     EXPECT_NE(panel->teamScores->text().find(MultiplayerText::RtfColourForTeam(s.myTeam) +
                                              MultiplayerText::TeamName(s.myTeam)),
               std::string::npos);
+    // The voice toggles, talk-to-all on (the picture shows them between the room code and the columns).
+    ASSERT_TRUE(panel->voiceChannelsParent && panel->talkToAll && panel->talkToTeam);
+    EXPECT_TRUE(panel->voiceChannelsParent->activeInHierarchy());
+    EXPECT_TRUE(panel->talkToAll->isOn());
+    EXPECT_FALSE(panel->talkToTeam->isOn());
+    // The cockpit's comm console shows this pilot's numbers in place of the radio.
+    auto* comm = ship->GetComponentInChildren<MultiplayerCommConsole>(true);
+    ASSERT_TRUE(comm && comm->leftText);
+    EXPECT_NE(comm->leftText->text().find("\nKills 2\nDeaths 1\n"), std::string::npos) << comm->leftText->text();
 }
 
 }  // namespace
