@@ -2,8 +2,9 @@
 // 1 to 14 picked in order from the menu's campaign list, each reached by winning the one before
 // it, each flown by its walkthrough's winning flight at that walkthrough's seed and difficulty.
 // After each: the save's highest mission moved on, the stars of the difficulty flown stored and
-// those of every mission before kept. At the end the campaign list shows all fourteen with their
-// stars.
+// those of every mission before kept, and the ship's state carried through its stages but not
+// into the next mission (the third ends with the damage its fighters did, the fourth, flown
+// untouched, on full health). At the end the campaign list shows all fourteen with their stars.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/Config.h"
+#include "core/PlayerSaveState.h"
 #include "e2e/ClearingTheWayE2ETest.h"
 #include "e2e/EscortDutyE2ETest.h"
 #include "e2e/FinalAssaultE2ETest.h"
@@ -89,6 +91,12 @@ TEST_F(CampaignRunE2ETest, FromAFreshSaveEveryMissionWonInOrderUnlocksTheNextAnd
 
     // stars[n - 1][d]: what the save held after mission n was won.
     std::vector<std::array<int, Config::kDifficultyCount>> stars;
+    // The ship's state as each mission ends, read in place: a listener on the scene loads
+    // perturbs the seeded fights.
+    struct ShipState {
+        int health = 0, primaryAmmo = 0, secondaryAmmo = 0;
+    };
+    std::array<ShipState, kMissions> atEnd{};
     const auto wall = std::chrono::steady_clock::now();
     for (int n = 1; n <= kMissions; ++n) {
         SCOPED_TRACE("mission " + std::to_string(n));
@@ -97,6 +105,10 @@ TEST_F(CampaignRunE2ETest, FromAFreshSaveEveryMissionWonInOrderUnlocksTheNextAnd
         const double playFrom = plat::Time::time;
         ASSERT_NO_FATAL_FAILURE(plays[size_t(n - 1)]());
         const int flown = Config::difficultyIndex;
+        const PlayerSaveState::State& state = *PlayerSaveState::current;
+        atEnd[size_t(n - 1)] = {state.health, state.primaryAmmo, state.secondaryAmmo};
+        std::printf("[ campaign ] mission %2d ends on health %d, ammo %d/%d\n", n, atEnd[size_t(n - 1)].health,
+                    atEnd[size_t(n - 1)].primaryAmmo, atEnd[size_t(n - 1)].secondaryAmmo);
         std::printf("[ campaign ] mission %2d at difficulty %d: %.0f s of play in %.1f s\n", n, flown,
                     plat::Time::time - playFrom,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
@@ -116,6 +128,12 @@ TEST_F(CampaignRunE2ETest, FromAFreshSaveEveryMissionWonInOrderUnlocksTheNextAnd
             for (int d = 0; d < Config::kDifficultyCount; ++d)
                 EXPECT_EQ(StoredStars(k, d), stars[size_t(k - 1)][size_t(d)]) << "mission " << k << " kept";
     }
+    // Lone Fighter's three fighters hit the ship at the deep-space stage and the damage was still
+    // on it at the dock; the scouting run after it, flown untouched, ends on full health: the
+    // state is carried between stages, not from one mission into the next.
+    const int full = Config::difficultyLevels->at(1).playerHealth;
+    EXPECT_LT(atEnd[2].health, full);
+    EXPECT_EQ(atEnd[3].health, full);
     std::printf("[ campaign ] fourteen missions in %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
 
