@@ -33,7 +33,8 @@
 #include "platform/engine/Time.h"
 #include "platform/prefs/PrefStore.h"
 
-// Under the sanitizers the run takes too long for that tree's test time: it runs in the plain one.
+// Under the sanitizers the run takes minutes, past a test's time in that tree: it runs in the
+// plain tree only (the walkthroughs it is made of run in both).
 #if defined(__SANITIZE_ADDRESS__)
 #define KORVANE_CAMPAIGN_RUN 0
 #elif defined(__has_feature)

@@ -40,7 +40,6 @@ using C = ClearingTheWay;
 
 namespace {
 
-
 TEST_F(ClearingTheWayE2ETest, FromTheCampaignListTheMinesAndHeaviesDownAndHomeThroughTheNebulaGate) {
     ASSERT_NO_FATAL_FAILURE(PlayClearingTheWay());
     ExpectNoErrors();

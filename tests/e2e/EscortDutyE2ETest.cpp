@@ -34,7 +34,6 @@ using plat::GameObject;
 
 namespace {
 
-
 // Each wave met as it comes and the fight carried on after the freighter has gone, as the
 // fighters turn on the pilot: the freighter warps out with what the pilot saved, the fighters'
 // 50 once all eight are down, and home to dock past the freighter parked off the station with

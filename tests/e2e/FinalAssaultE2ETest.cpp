@@ -45,7 +45,6 @@ Enemy* TheValiant() {
     return nullptr;
 }
 
-
 TEST_F(FinalAssaultE2ETest, EscortedToTheBaseTheBeamDestroysItAndThePilotDocksToTheCampaignsEnd) {
     ASSERT_NO_FATAL_FAILURE(PlayFinalAssault());
     ExpectNoErrors();

@@ -31,7 +31,6 @@ using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-
 TEST_F(HarvestingE2ETest, TheHarvesterEscortedThroughThreePatrolsAndHomeToDock) {
     ASSERT_NO_FATAL_FAILURE(PlayHarvesting());
     ExpectNoErrors();

@@ -31,7 +31,6 @@ using plat::GameObject;
 
 namespace {
 
-
 // Easiest: two waves, 35 s apart, of two fighters (light, then heavy) and a bomber. The pilot
 // launches, goes for the bombers first, turning off the line of bolts coming at it, and once the
 // last attacker is down flies back into hangar 1. (On Easy the third wave's quick fighters cost

@@ -39,7 +39,6 @@ using plat::GameObject;
 
 namespace {
 
-
 TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFightersAndHomeToDock) {
     ASSERT_NO_FATAL_FAILURE(PlayLoneFighter());
     ExpectNoErrors();

@@ -35,7 +35,6 @@ using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-
 TEST_F(LostPatrolE2ETest, FromTheCampaignListThroughTheGateTheFightersAndFrigateDownAndHomeToDock) {
     ASSERT_NO_FATAL_FAILURE(PlayLostPatrol());
     ExpectNoErrors();

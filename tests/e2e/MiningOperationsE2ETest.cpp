@@ -28,7 +28,6 @@ using plat::GameObject;
 
 namespace {
 
-
 // Drones and patrol alike shot down as they come: the drones first, the patrol warping in at
 // 48 s among the last of them.
 TEST_F(MiningOperationsE2ETest, TheDronesAndThePatrolDownAndHomeToDockWithThePatrolsHundred) {

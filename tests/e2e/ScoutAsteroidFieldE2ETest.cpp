@@ -38,7 +38,6 @@ using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-
 TEST_F(ScoutAsteroidFieldE2ETest, TheScanInOrderWithTheLurkerDownDocksWithEveryScore) {
     ASSERT_NO_FATAL_FAILURE(PlayScoutAsteroidField());
     for (const auto& line : log.lines())

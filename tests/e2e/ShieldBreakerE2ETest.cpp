@@ -34,7 +34,6 @@ using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-
 TEST_F(ShieldBreakerE2ETest, ATorpedoThroughTheShieldAndHomeToDockUntouched) {
     ASSERT_NO_FATAL_FAILURE(PlayShieldBreaker());
     ExpectNoErrors();

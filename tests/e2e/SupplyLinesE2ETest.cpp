@@ -39,7 +39,6 @@ using S = SupplyLines;
 
 namespace {
 
-
 // The containers, as the briefing asks, the escorts left to themselves: the warp home opens with
 // the last container, and home to dock with the freighter still there, its objective failed on
 // leaving it.

@@ -38,7 +38,6 @@ using plat::GameObject;
 
 namespace {
 
-
 TEST_F(SystemPatrolE2ETest, FromTheCampaignListRoundThePatrolShootingTheProbeAndHomeToDock) {
     ASSERT_NO_FATAL_FAILURE(PlaySystemPatrol());
     ExpectNoErrors();

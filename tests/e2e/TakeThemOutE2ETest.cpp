@@ -35,7 +35,6 @@ using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-
 TEST_F(TakeThemOutE2ETest, FromTheCampaignListThreeWavesDownBeforeTheGateAndHomeToDock) {
     ASSERT_NO_FATAL_FAILURE(PlayTakeThemOut());
     ExpectNoErrors();
