@@ -6,6 +6,8 @@
 // in after the last mine; back through the nebula's gate, open again, the warp home and the dock,
 // to the win dialog's total. And the pilot who flies into the mines without shooting: they blow
 // up on it and the lost ship fails the mission.
+#include "e2e/ClearingTheWayE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,30 +40,49 @@ using C = ClearingTheWay;
 
 namespace {
 
-class ClearingTheWayE2ETest : public test::CampaignWalkthrough {
-protected:
-    Objective* Obj(int key) const { return m->stages.at(7)->objectives.at(key).get(); }
-    static int Live(EnemyType t) {
-        int n = 0;
-        for (const auto& e : Enemy::AllEnemies())
-            if (e && e->enemyType == t && e->team != Team::Player && e->gameObject()->activeInHierarchy()) ++n;
-        return n;
-    }
-    static HyperGateController* Gate() { return plat::FindObjectOfType<HyperGateController>(); }
-    // A mine as the briefing says to take one: closed on to well outside the 500 at which it locks
-    // on, slowing over the last stretch, and shot from there with the nose held on it.
-    void ClearMine(Enemy* mine) {
-        const plat::Transform* t = mine->transform();
-        const plat::Vector3 p = test::Pilot::Ship()->transform()->position();
-        const plat::Vector3 to = t->position() - p;
-        if (to.magnitude() > kShootFrom + 100)
-            pilot->FlyTo(t->position() - to.normalized() * kShootFrom, 60, 40, 400);
-        pilot->ShootAt(t, 3, 20, kShootFrom);
-    }
-    static constexpr float kShootFrom = 750;
-};
-
 TEST_F(ClearingTheWayE2ETest, FromTheCampaignListTheMinesAndHeaviesDownAndHomeThroughTheNebulaGate) {
+    ASSERT_NO_FATAL_FAILURE(PlayClearingTheWay());
+    ExpectNoErrors();
+}
+
+// Straight into the minefield as a continuation there would start it (the way to it is the
+// walkthrough's), on the hardest row: the pilot flies at the mines without shooting, they lock
+// on and blow up on it, and the lost ship fails the mission and goes back to the menu with
+// mission 12 still to win.
+TEST_F(ClearingTheWayE2ETest, APilotWhoFliesIntoTheMinesIsLostAndTheMissionFails) {
+    plat::Random::InitState(12);
+    Config::SetDifficulty(4);
+    Config::highestMission = 12;
+    m = ContinueAt(12, 7);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(Arrive(m, 7));
+    pilot = std::make_unique<test::Pilot>(world());
+    plat::AnalyticsSink::ClearRecorded();
+    auto isMine = [](const Enemy& e) { return e.enemyType == EnemyType::SpaceMine; };
+    auto alive = [] {
+        const GameObject* ship = test::Pilot::Ship();
+        const Health* h = ship ? ship->GetComponent<Health>() : nullptr;
+        return h && h->isAlive();
+    };
+    const double from = plat::Time::time;
+    for (int i = 0; i < 12 && alive(); ++i)
+        if (Enemy* mine = test::Pilot::NearestEnemy(isMine)) pilot->FlyTo(mine->transform()->position(), 20, 30);
+    ASSERT_FALSE(alive());
+    std::printf("[ mines    ] lost after %.0f s, %d mines left\n", plat::Time::time - from,
+                Live(EnemyType::SpaceMine));
+    EXPECT_LT(Live(EnemyType::SpaceMine), 10) << "blown up on the pilot";
+    int died = 0;
+    for (const auto& e : plat::AnalyticsSink::Recorded())
+        died += e.name == "level_fail" && std::get<std::string>(e.fields.at("reason")) == "died";
+    EXPECT_EQ(died, 1);
+    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 15));
+    EXPECT_FALSE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 12);
+}
+
+}  // namespace
+
+void ClearingTheWayE2ETest::PlayClearingTheWay() {
     plat::Random::InitState(12);
     ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(12, C::kTitle));  // mission 11 won
     const plat::Transform* frame = GameObject::Find("Projector/Picture")->transform();
@@ -151,42 +172,4 @@ TEST_F(ClearingTheWayE2ETest, FromTheCampaignListTheMinesAndHeaviesDownAndHomeTh
                                                 "In Hyper", "Hyper Gate in Nebula", "In Warp", "Nebula", "In Warp",
                                                 "Hyper Gate in Nebula", "In Hyper", "Hyper Gate", "In Warp",
                                                 "Base"}));
-    ExpectNoErrors();
 }
-
-// Straight into the minefield as a continuation there would start it (the way to it is the
-// walkthrough's), on the hardest row: the pilot flies at the mines without shooting, they lock
-// on and blow up on it, and the lost ship fails the mission and goes back to the menu with
-// mission 12 still to win.
-TEST_F(ClearingTheWayE2ETest, APilotWhoFliesIntoTheMinesIsLostAndTheMissionFails) {
-    plat::Random::InitState(12);
-    Config::SetDifficulty(4);
-    Config::highestMission = 12;
-    m = ContinueAt(12, 7);
-    ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(Arrive(m, 7));
-    pilot = std::make_unique<test::Pilot>(world());
-    plat::AnalyticsSink::ClearRecorded();
-    auto isMine = [](const Enemy& e) { return e.enemyType == EnemyType::SpaceMine; };
-    auto alive = [] {
-        const GameObject* ship = test::Pilot::Ship();
-        const Health* h = ship ? ship->GetComponent<Health>() : nullptr;
-        return h && h->isAlive();
-    };
-    const double from = plat::Time::time;
-    for (int i = 0; i < 12 && alive(); ++i)
-        if (Enemy* mine = test::Pilot::NearestEnemy(isMine)) pilot->FlyTo(mine->transform()->position(), 20, 30);
-    ASSERT_FALSE(alive());
-    std::printf("[ mines    ] lost after %.0f s, %d mines left\n", plat::Time::time - from,
-                Live(EnemyType::SpaceMine));
-    EXPECT_LT(Live(EnemyType::SpaceMine), 10) << "blown up on the pilot";
-    int died = 0;
-    for (const auto& e : plat::AnalyticsSink::Recorded())
-        died += e.name == "level_fail" && std::get<std::string>(e.fields.at("reason")) == "died";
-    EXPECT_EQ(died, 1);
-    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 15));
-    EXPECT_FALSE(m->isComplete);
-    EXPECT_EQ(*Config::highestMission, 12);
-}
-
-}  // namespace

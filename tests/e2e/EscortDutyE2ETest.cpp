@@ -4,6 +4,8 @@
 // the freighter Wader Bird until it warps out, then home to dock in hangar 1 past the freighter
 // parked off the station, to the win dialog's total. And the escort turned on: the pilot
 // turns its guns on the freighter, and the escort fails with the loss.
+#include "e2e/EscortDutyE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,46 +34,52 @@ using plat::GameObject;
 
 namespace {
 
-class EscortDutyE2ETest : public test::CampaignWalkthrough {
-protected:
-    // From the campaign list through the briefing and the launch to the gate.
-    void StartAndWarpToTheGate() {
-        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(9, EscortDuty::kTitle));  // mission 8 won
-        // The freighter's picture, the route from the gate home, then the gate alone.
-        MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
-        // "<line heard last>: <map shown> <route drawn>", as it changes
-        WatchBriefing(m, 90, [&] {
-            NoteShown(" " + (panel->map ? panel->map->systemName : std::string("none")) +
-                      (panel->routeRenderer->enabled() ? " route" : ""));
-        });
-        EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3"}));
-        EXPECT_NE(std::find(shown.begin(), shown.end(), "briefing1: none"), shown.end());
-        EXPECT_NE(std::find(shown.begin(), shown.end(), "briefing2: Juniper route"), shown.end());
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back(), "briefing3: Juniper");
-        heard.clear();
-
-        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
-
-        ASSERT_TRUE(Arrive(m, 3));
-        arrived = plat::Time::time;
-    }
-    Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
-    static int Live(EnemyType t) {
-        int n = 0;
-        for (const auto& e : Enemy::AllEnemies())
-            if (e && e->enemyType == t && e->gameObject()->activeInHierarchy()) ++n;
-        return n;
-    }
-
-    double arrived = 0;
-};
-
 // Each wave met as it comes and the fight carried on after the freighter has gone, as the
 // fighters turn on the pilot: the freighter warps out with what the pilot saved, the fighters'
 // 50 once all eight are down, and home to dock past the freighter parked off the station with
 // the containers that came through.
 TEST_F(EscortDutyE2ETest, EveryWaveMetTheFreighterWarpsOutAndThePilotDocksPastItParked) {
+    ASSERT_NO_FATAL_FAILURE(PlayEscortDuty());
+    ExpectNoErrors();
+}
+
+// The freighter lost: the pilot turns its guns on the Wader Bird as it comes through. Control
+// calls the friendly fire once, and when the hull or the last of its containers goes the
+// escort fails with that loss's line and reason, and the game goes back to the menu.
+TEST_F(EscortDutyE2ETest, TheFreighterShotDownFailsTheEscortAndGoesBackToTheMenu) {
+    plat::Random::InitState(9);
+    ASSERT_NO_FATAL_FAILURE(StartAndWarpToTheGate());
+    plat::AnalyticsSink::ClearRecorded();
+    for (int i = 0; i < 72 * 10 && Live(EnemyType::AlliedFreighter) == 0; ++i) NextFrame();
+    ASSERT_EQ(Live(EnemyType::AlliedFreighter), 1);
+    pilot->only = [](const Enemy& e) {
+        return e.enemyType == EnemyType::AlliedFreighter || e.enemyType == EnemyType::Cargo;
+    };
+    for (int i = 0; i < 72 * 150 && Obj(0)->State() == O::InProgress; ++i) pilot->FightAll(1);
+    pilot->only = {};
+    pilot->ReleaseAll();
+    const bool hull = Live(EnemyType::AlliedFreighter) == 0;
+    std::printf("[ escort   ] the %s shot down by %.1f s:", hull ? "hull" : "cargo",
+                plat::Time::time - arrived);
+    for (const std::string& h : heard) std::printf(" %s", h.c_str());
+    std::printf("\n");
+    EXPECT_EQ(Obj(0)->State(), O::Failed);
+    EXPECT_TRUE(Heard("friendlyfire"));
+    EXPECT_TRUE(Heard(hull ? "freighterkilled" : "cargokilled"));
+    const char* failure = hull ? EscortDuty::kFreighterFailure : EscortDuty::kCargoFailure;
+    bool reported = false;
+    for (const auto& e : plat::AnalyticsSink::Recorded())
+        reported = reported || e.line.find(failure) != std::string::npos;
+    EXPECT_TRUE(reported) << failure;
+    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 10));
+    EXPECT_FALSE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 9);
+    ExpectNoErrors();
+}
+
+}  // namespace
+
+void EscortDutyE2ETest::PlayEscortDuty() {
     plat::Random::InitState(4);
     ASSERT_NO_FATAL_FAILURE(StartAndWarpToTheGate());
     int kills = 0, damage = 0, through = EscortDuty::kContainers;
@@ -116,41 +124,4 @@ TEST_F(EscortDutyE2ETest, EveryWaveMetTheFreighterWarpsOutAndThePilotDocksPastIt
     EXPECT_EQ(*Config::highestMission, 10);
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Hyper Gate",
                                                 "In Warp", "Base"}));
-    ExpectNoErrors();
 }
-
-// The freighter lost: the pilot turns its guns on the Wader Bird as it comes through. Control
-// calls the friendly fire once, and when the hull or the last of its containers goes the
-// escort fails with that loss's line and reason, and the game goes back to the menu.
-TEST_F(EscortDutyE2ETest, TheFreighterShotDownFailsTheEscortAndGoesBackToTheMenu) {
-    plat::Random::InitState(9);
-    ASSERT_NO_FATAL_FAILURE(StartAndWarpToTheGate());
-    plat::AnalyticsSink::ClearRecorded();
-    for (int i = 0; i < 72 * 10 && Live(EnemyType::AlliedFreighter) == 0; ++i) NextFrame();
-    ASSERT_EQ(Live(EnemyType::AlliedFreighter), 1);
-    pilot->only = [](const Enemy& e) {
-        return e.enemyType == EnemyType::AlliedFreighter || e.enemyType == EnemyType::Cargo;
-    };
-    for (int i = 0; i < 72 * 150 && Obj(0)->State() == O::InProgress; ++i) pilot->FightAll(1);
-    pilot->only = {};
-    pilot->ReleaseAll();
-    const bool hull = Live(EnemyType::AlliedFreighter) == 0;
-    std::printf("[ escort   ] the %s shot down by %.1f s:", hull ? "hull" : "cargo",
-                plat::Time::time - arrived);
-    for (const std::string& h : heard) std::printf(" %s", h.c_str());
-    std::printf("\n");
-    EXPECT_EQ(Obj(0)->State(), O::Failed);
-    EXPECT_TRUE(Heard("friendlyfire"));
-    EXPECT_TRUE(Heard(hull ? "freighterkilled" : "cargokilled"));
-    const char* failure = hull ? EscortDuty::kFreighterFailure : EscortDuty::kCargoFailure;
-    bool reported = false;
-    for (const auto& e : plat::AnalyticsSink::Recorded())
-        reported = reported || e.line.find(failure) != std::string::npos;
-    EXPECT_TRUE(reported) << failure;
-    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 10));
-    EXPECT_FALSE(m->isComplete);
-    EXPECT_EQ(*Config::highestMission, 9);
-    ExpectNoErrors();
-}
-
-}  // namespace

@@ -6,6 +6,8 @@
 // destroyed the base; then home by warp and into hangar 1, to the win dialog's total and the
 // campaign's end. And the failing path, started at the field as a continuation starts it: the
 // Valiant, its hull nearly gone, finished by the pilot's own stray fire.
+#include "e2e/FinalAssaultE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,12 +45,48 @@ Enemy* TheValiant() {
     return nullptr;
 }
 
-class FinalAssaultE2ETest : public test::CampaignWalkthrough {
-protected:
-    Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
-};
-
 TEST_F(FinalAssaultE2ETest, EscortedToTheBaseTheBeamDestroysItAndThePilotDocksToTheCampaignsEnd) {
+    ASSERT_NO_FATAL_FAILURE(PlayFinalAssault());
+    ExpectNoErrors();
+}
+
+// Continued at the field: the Valiant comes in battered, 40 points of hull left, and the pilot's
+// guns, turned on it from behind, finish it: "damageValiant", the mission failed with the
+// Valiant's loss and the game back at the menu with mission 14 still to win. Stepped in the
+// pilot's frames only while it shoots.
+TEST_F(FinalAssaultE2ETest, TheValiantLostFailsTheMission) {
+    plat::Random::InitState(14);
+    Config::highestMission = 14;
+    m = ContinueAt(14, 3);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(Arrive(m, 3));
+    plat::AnalyticsSink::StartRecording();
+    pilot = std::make_unique<test::Pilot>(world());
+    Enemy* v = TheValiant();
+    ASSERT_NE(v, nullptr);
+    v->GetComponent<Health>()->health = 40;
+    Seconds(3, 0.1f);  // the radio settles in: "start" under way
+    const plat::Transform* t = v->transform();
+    ASSERT_TRUE(pilot->FlyTo(t->position() - t->forward() * 300, 60, 20));
+    ASSERT_TRUE(pilot->ShootAt(t, 40, 30, 300));
+    ASSERT_EQ(TheValiant(), nullptr) << "destroyed";
+    for (int i = 0; i < 72 * 3 && !Heard("damageValiant"); ++i) NextFrame();
+    EXPECT_TRUE(Heard("damageValiant"));
+    EXPECT_EQ(Obj(0)->State(), O::Failed);
+    int failures = 0;
+    for (const auto& e : plat::AnalyticsSink::Recorded())
+        failures += e.name == "level_fail" && e.line.find(FinalAssault::kFailure) != std::string::npos;
+    EXPECT_EQ(failures, 1);
+    plat::AnalyticsSink::StopRecording();
+    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 12));
+    EXPECT_FALSE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 14);
+    ExpectNoErrors();
+}
+
+}  // namespace
+
+void FinalAssaultE2ETest::PlayFinalAssault() {
     plat::Random::InitState(14);
     ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(14, FinalAssault::kTitle));  // mission 13 won
     const MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
@@ -128,41 +166,4 @@ TEST_F(FinalAssaultE2ETest, EscortedToTheBaseTheBeamDestroysItAndThePilotDocksTo
     EXPECT_TRUE(Heard("home"));
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", FinalAssault::kField,
                                                 "In Warp", "Base"}));
-    ExpectNoErrors();
 }
-
-// Continued at the field: the Valiant comes in battered, 40 points of hull left, and the pilot's
-// guns, turned on it from behind, finish it: "damageValiant", the mission failed with the
-// Valiant's loss and the game back at the menu with mission 14 still to win. Stepped in the
-// pilot's frames only while it shoots.
-TEST_F(FinalAssaultE2ETest, TheValiantLostFailsTheMission) {
-    plat::Random::InitState(14);
-    Config::highestMission = 14;
-    m = ContinueAt(14, 3);
-    ASSERT_NE(m, nullptr);
-    ASSERT_TRUE(Arrive(m, 3));
-    plat::AnalyticsSink::StartRecording();
-    pilot = std::make_unique<test::Pilot>(world());
-    Enemy* v = TheValiant();
-    ASSERT_NE(v, nullptr);
-    v->GetComponent<Health>()->health = 40;
-    Seconds(3, 0.1f);  // the radio settles in: "start" under way
-    const plat::Transform* t = v->transform();
-    ASSERT_TRUE(pilot->FlyTo(t->position() - t->forward() * 300, 60, 20));
-    ASSERT_TRUE(pilot->ShootAt(t, 40, 30, 300));
-    ASSERT_EQ(TheValiant(), nullptr) << "destroyed";
-    for (int i = 0; i < 72 * 3 && !Heard("damageValiant"); ++i) NextFrame();
-    EXPECT_TRUE(Heard("damageValiant"));
-    EXPECT_EQ(Obj(0)->State(), O::Failed);
-    int failures = 0;
-    for (const auto& e : plat::AnalyticsSink::Recorded())
-        failures += e.name == "level_fail" && e.line.find(FinalAssault::kFailure) != std::string::npos;
-    EXPECT_EQ(failures, 1);
-    plat::AnalyticsSink::StopRecording();
-    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 12));
-    EXPECT_FALSE(m->isComplete);
-    EXPECT_EQ(*Config::highestMission, 14);
-    ExpectNoErrors();
-}
-
-}  // namespace

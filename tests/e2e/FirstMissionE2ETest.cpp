@@ -5,6 +5,8 @@
 // dialog counts the run up to its stars, the Log tab's button takes the pilot back to the menu,
 // and the campaign list shows what was earned. No kill, warp order or dock event is sent by the
 // test.
+#include "e2e/FirstMissionE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,52 +44,19 @@ using plat::Vector3;
 
 namespace {
 
-const std::string kList = "Menu Canvas/Missions/Campaign/";
-
-class FirstMissionE2ETest : public test::MissionsTest {
-protected:
-    FirstMissionE2ETest() {
-        plat::Headset::Get().SimulateHeadset(false);
-        plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
-        plat::SceneManager::SetBuildTimeSlice(1e6);
-        NextFrame();
-    }
-    ~FirstMissionE2ETest() override { plat::InputState::ReleaseAll(); }
-
-    static GameObject* Ship() { return PlayerSingleton::player.get().get(); }
-    static Mission* Current() { return registry().currentMission; }
-    static int StageId() { return Current() ? Current()->stageID : -1; }
-    // Steps until stage `id` runs in `scene`.
-    bool Arrive(int id, const std::string& scene, int frames = 800) {
-        for (int i = 0; i < frames && !(StageId() == id && ActiveScene() == scene && !registry().loadingScene()); ++i)
-            NextFrame();
-        Frames(2);
-        return StageId() == id && ActiveScene() == scene;
-    }
-    // The stars a campaign row shows lit, by their colour.
-    static int LitStars(test::UiDriver& ui, int n) {
-        GameObject* row = ui.Find(kList + "Mission " + std::to_string(n));
-        StarRating* r = row ? row->GetComponentInChildren<StarRating>() : nullptr;
-        if (!r) return -1;
-        int lit = 0;
-        for (const auto& s : r->stars) lit += s.get() && s->color == r->starOn ? 1 : 0;
-        return lit;
-    }
-    static bool Unlocked(test::UiDriver& ui, int n) {
-        plat::Button* b = ui.Get<plat::Button>(kList + "Mission " + std::to_string(n));
-        return b && b->interactable;
-    }
-    // Clicks a button of the nav computer's screen where the flat-screen player clicks it.
-    bool ClickOnScreen(plat::Button* button) {
-        auto* rt = button ? button->GetComponent<plat::RectTransform>() : nullptr;
-        test::UiDriver ui(world());
-        return rt && ui.ClickAt(rt, rt->rect().center());
-    }
-};
-
 TEST_F(FirstMissionE2ETest, FromTheCampaignListThroughTheGateToTheHangarAndBackToThreeStars) {
     const auto wall = std::chrono::steady_clock::now();
-    Config::highestMission = 1;
+    ASSERT_NO_FATAL_FAILURE(PlayArrivingAtBrinthorn());
+    for (const auto& line : log.lines())
+        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+    std::printf("[ mission1 ] %.0f s of play in %.1f s\n", double(plat::Time::time),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
+}
+
+}  // namespace
+
+void FirstMissionE2ETest::PlayArrivingAtBrinthorn() {
+    if (!keepSave) Config::highestMission = 1;
     Config::SetDifficulty(1);
     plat::Random::InitState(7);
 
@@ -191,10 +160,4 @@ TEST_F(FirstMissionE2ETest, FromTheCampaignListThroughTheGateToTheHangarAndBackT
     EXPECT_TRUE(Unlocked(ui, 2));
     EXPECT_FALSE(Unlocked(ui, 3));
     EXPECT_EQ(LitStars(ui, 2), 0);
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
-    std::printf("[ mission1 ] %.0f s of play in %.1f s\n", double(plat::Time::time),
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
 }
-
-}  // namespace

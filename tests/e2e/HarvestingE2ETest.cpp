@@ -6,6 +6,8 @@
 // hangar 1 by the hangar's own sequence, to the win dialog's total (every line but "Took no
 // damage": six fighters land some fire on the pilot). And the failing path: a pilot
 // who shoots up the crystals fails the mission at the fourth and is sent back to the menu.
+#include "e2e/HarvestingE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,31 +31,58 @@ using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class HarvestingE2ETest : public test::CampaignWalkthrough {
-protected:
-    // Mission 5 from the list, through the briefing, out of the hangar and on to the ice field.
-    void StartAndFlyToTheField() {
-        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(5, Harvesting::kTitle));
-        WatchBriefing(m);
-        EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4"}));
-        ASSERT_TRUE(Arrive(m, 1));
-        EXPECT_NE(Harvester(), nullptr) << "leaving with the player";
-        pilot = std::make_unique<test::Pilot>(world());
-        ASSERT_NO_FATAL_FAILURE(Launch(*pilot));
-        ASSERT_TRUE(pilot->AlignAndWarp(90));
-        ASSERT_TRUE(Arrive(m, 3));
-    }
-    // The field's harvester, as the pilot sees it.
-    static Enemy* Harvester() {
-        for (const auto& e : Enemy::AllEnemies())
-            if (e && e->enemyType == EnemyType::Harvester && e->gameObject()->activeInHierarchy()) return e.get();
-        return nullptr;
-    }
-    Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
-
-};
-
 TEST_F(HarvestingE2ETest, TheHarvesterEscortedThroughThreePatrolsAndHomeToDock) {
+    ASSERT_NO_FATAL_FAILURE(PlayHarvesting());
+    ExpectNoErrors();
+}
+
+// A pilot who shoots up the crystals the harvester has come for: the first gets control's warning,
+// the fourth fails the mission with its reason on the screen and the game goes back to the menu.
+// The ship's failure panel is not wired in the player ship yet, so the reason is read from the
+// failure's analytics report.
+TEST_F(HarvestingE2ETest, FourCrystalsShotUpFailTheMissionAndReturnToTheMenu) {
+    plat::Random::InitState(9);
+    ASSERT_NO_FATAL_FAILURE(StartAndFlyToTheField());
+    plat::AnalyticsSink::StartRecording();
+    auto failures = [] {
+        int n = 0;
+        for (const plat::AnalyticsEvent& e : plat::AnalyticsSink::Recorded())
+            n += e.name == "level_fail" && e.line.find(Harvesting::kCrystalsLost) != std::string::npos;
+        return n;
+    };
+    for (int n = 1; n <= Harvesting::kCrystalsToFail; ++n) {
+        SCOPED_TRACE(n);
+        // The nearest crystal still standing, as the pilot sees them.
+        const plat::Transform* nearest = nullptr;
+        float best = 1e9f;
+        for (GameObject* c : GameObject::FindGameObjectsWithTag(Harvesting::kCrystalTag)) {
+            const Health* h = c->GetComponent<Health>();
+            const float d = (c->transform()->position() - test::Pilot::Ship()->transform()->position()).magnitude();
+            if (c->activeInHierarchy() && h && h->isAlive() && d < best) {
+                best = d;
+                nearest = c->transform();
+            }
+        }
+        ASSERT_NE(nearest, nullptr);
+        ASSERT_TRUE(pilot->ShootAt(nearest, 10, 40));
+        Frames(2);
+        EXPECT_EQ(failures(), n == Harvesting::kCrystalsToFail ? 1 : 0);
+    }
+    EXPECT_EQ(m->stages.at(3)->objectives.at(2)->State(), O::InProgress) << "the harvester itself is fine";
+    for (int i = 0; i < 72 * 6 && !Heard("volatileKilledByPlayer"); ++i) NextFrame();
+    EXPECT_TRUE(Heard("volatileKilledByPlayer"));
+    pilot->ReleaseAll();
+    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 15));
+    plat::AnalyticsSink::StopRecording();
+    EXPECT_EQ(failures(), 1);
+    EXPECT_FALSE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 5);
+    ExpectNoErrors();
+}
+
+}  // namespace
+
+void HarvestingE2ETest::PlayHarvesting() {
     // Seed 4: on 9, with fighters that break off head-on passes earlier, one of the pilot's bolts
     // hit a friendly ship.
     plat::Random::InitState(4);
@@ -104,51 +133,4 @@ TEST_F(HarvestingE2ETest, TheHarvesterEscortedThroughThreePatrolsAndHomeToDock) 
     EXPECT_EQ(total, "250");
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Ice Field",
                                                 "In Warp", "Base"}));
-    ExpectNoErrors();
 }
-
-// A pilot who shoots up the crystals the harvester has come for: the first gets control's warning,
-// the fourth fails the mission with its reason on the screen and the game goes back to the menu.
-// The ship's failure panel is not wired in the player ship yet, so the reason is read from the
-// failure's analytics report.
-TEST_F(HarvestingE2ETest, FourCrystalsShotUpFailTheMissionAndReturnToTheMenu) {
-    plat::Random::InitState(9);
-    ASSERT_NO_FATAL_FAILURE(StartAndFlyToTheField());
-    plat::AnalyticsSink::StartRecording();
-    auto failures = [] {
-        int n = 0;
-        for (const plat::AnalyticsEvent& e : plat::AnalyticsSink::Recorded())
-            n += e.name == "level_fail" && e.line.find(Harvesting::kCrystalsLost) != std::string::npos;
-        return n;
-    };
-    for (int n = 1; n <= Harvesting::kCrystalsToFail; ++n) {
-        SCOPED_TRACE(n);
-        // The nearest crystal still standing, as the pilot sees them.
-        const plat::Transform* nearest = nullptr;
-        float best = 1e9f;
-        for (GameObject* c : GameObject::FindGameObjectsWithTag(Harvesting::kCrystalTag)) {
-            const Health* h = c->GetComponent<Health>();
-            const float d = (c->transform()->position() - test::Pilot::Ship()->transform()->position()).magnitude();
-            if (c->activeInHierarchy() && h && h->isAlive() && d < best) {
-                best = d;
-                nearest = c->transform();
-            }
-        }
-        ASSERT_NE(nearest, nullptr);
-        ASSERT_TRUE(pilot->ShootAt(nearest, 10, 40));
-        Frames(2);
-        EXPECT_EQ(failures(), n == Harvesting::kCrystalsToFail ? 1 : 0);
-    }
-    EXPECT_EQ(m->stages.at(3)->objectives.at(2)->State(), O::InProgress) << "the harvester itself is fine";
-    for (int i = 0; i < 72 * 6 && !Heard("volatileKilledByPlayer"); ++i) NextFrame();
-    EXPECT_TRUE(Heard("volatileKilledByPlayer"));
-    pilot->ReleaseAll();
-    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 15));
-    plat::AnalyticsSink::StopRecording();
-    EXPECT_EQ(failures(), 1);
-    EXPECT_FALSE(m->isComplete);
-    EXPECT_EQ(*Config::highestMission, 5);
-    ExpectNoErrors();
-}
-
-}  // namespace

@@ -3,6 +3,8 @@
 // Brinthorn's hangar (the mission has no briefing) to meet the waves sent at the station and the
 // Valiant, the bombers first, then back into hangar 1 once the last is down, to the win
 // dialog's total. And the pilot who stays in the hangar: told to get out at 45 s, failed at 60.
+#include "e2e/IncomingE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,35 +31,40 @@ using plat::GameObject;
 
 namespace {
 
-class IncomingE2ETest : public test::CampaignWalkthrough {
-protected:
-    // From the campaign list into the hangar, the doors opening.
-    void Start(int difficulty) {
-        m = StartFromCampaignList(13, difficulty);  // mission 12 won
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, Incoming::kTitle);
-        ASSERT_TRUE(Arrive(m, 0));
-        started = plat::Time::time;
-        doors = GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-        pilot = std::make_unique<test::Pilot>(world());
-    }
-    Objective* Obj(int key) const { return m->stages.at(0)->objectives.at(key).get(); }
-    void ExpectNoErrors() {
-        for (const auto& line : log.lines())
-            EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
-    }
-
-    Mission* m = nullptr;
-    HangerDoors* doors = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
-    double started = 0;
-};
-
 // Easiest: two waves, 35 s apart, of two fighters (light, then heavy) and a bomber. The pilot
 // launches, goes for the bombers first, turning off the line of bolts coming at it, and once the
 // last attacker is down flies back into hangar 1. (On Easy the third wave's quick fighters cost
 // the pilot its ship on about half the seeds tried, and the run three times as long.)
 TEST_F(IncomingE2ETest, EveryWaveShotDownThePilotDocksAgainToTheWinDialog) {
+    ASSERT_NO_FATAL_FAILURE(PlayIncoming());
+    ExpectNoErrors();
+}
+
+// The pilot who never leaves the bay: "getoutthere" at 45 s, the mission failed at 60 with the
+// Valiant's objective, and back to the menu. Stepped at a tenth of a second: nothing is flown.
+TEST_F(IncomingE2ETest, StayingInTheHangarForAMinuteFailsTheMission) {
+    plat::Random::InitState(13);
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    plat::AnalyticsSink::ClearRecorded();
+    Seconds(float(started + 44 - plat::Time::time), 0.1f);
+    EXPECT_FALSE(Heard("getoutthere"));
+    Seconds(float(started + 61 - plat::Time::time), 0.1f);
+    EXPECT_TRUE(Heard("getoutthere"));
+    EXPECT_EQ(Obj(1)->State(), O::Failed);
+    EXPECT_EQ(Obj(0)->State(), O::InProgress);
+    bool reported = false;
+    for (const auto& e : plat::AnalyticsSink::Recorded())
+        reported = reported || e.line.find(Incoming::kHidFailure) != std::string::npos;
+    EXPECT_TRUE(reported);
+    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 10));
+    EXPECT_FALSE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 13);
+    ExpectNoErrors();
+}
+
+}  // namespace
+
+void IncomingE2ETest::PlayIncoming() {
     plat::Random::InitState(13);
     ASSERT_NO_FATAL_FAILURE(Start(0));
     pilot->dodgeBolts = true;
@@ -115,29 +122,4 @@ TEST_F(IncomingE2ETest, EveryWaveShotDownThePilotDocksAgainToTheWinDialog) {
     EXPECT_EQ(win->totalScoreText->text(), std::to_string(total));
     EXPECT_EQ(*Config::highestMission, 14);
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Base"}));
-    ExpectNoErrors();
 }
-
-// The pilot who never leaves the bay: "getoutthere" at 45 s, the mission failed at 60 with the
-// Valiant's objective, and back to the menu. Stepped at a tenth of a second: nothing is flown.
-TEST_F(IncomingE2ETest, StayingInTheHangarForAMinuteFailsTheMission) {
-    plat::Random::InitState(13);
-    ASSERT_NO_FATAL_FAILURE(Start(1));
-    plat::AnalyticsSink::ClearRecorded();
-    Seconds(float(started + 44 - plat::Time::time), 0.1f);
-    EXPECT_FALSE(Heard("getoutthere"));
-    Seconds(float(started + 61 - plat::Time::time), 0.1f);
-    EXPECT_TRUE(Heard("getoutthere"));
-    EXPECT_EQ(Obj(1)->State(), O::Failed);
-    EXPECT_EQ(Obj(0)->State(), O::InProgress);
-    bool reported = false;
-    for (const auto& e : plat::AnalyticsSink::Recorded())
-        reported = reported || e.line.find(Incoming::kHidFailure) != std::string::npos;
-    EXPECT_TRUE(reported);
-    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 10));
-    EXPECT_FALSE(m->isComplete);
-    EXPECT_EQ(*Config::highestMission, 13);
-    ExpectNoErrors();
-}
-
-}  // namespace

@@ -4,6 +4,8 @@
 // controls alone: to the freighter wreck, where the warp on will not take the pilot until the
 // scan is read out, on to deep space to shoot down the three fighters, and home to dock in
 // hangar 1 by the hangar's own sequence, to the win dialog's total.
+#include "e2e/LoneFighterE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,9 +39,14 @@ using plat::GameObject;
 
 namespace {
 
-class LoneFighterE2ETest : public test::CampaignWalkthrough {};
-
 TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFightersAndHomeToDock) {
+    ASSERT_NO_FATAL_FAILURE(PlayLoneFighter());
+    ExpectNoErrors();
+}
+
+}  // namespace
+
+void LoneFighterE2ETest::PlayLoneFighter() {
     plat::Random::InitState(11);
     Mission* m = StartFromCampaignList(3);  // mission 2 won
     ASSERT_NE(m, nullptr);
@@ -115,7 +122,4 @@ TEST_F(LoneFighterE2ETest, FromTheCampaignListPastTheWreckThroughTheThreeFighter
     EXPECT_EQ(win->totalScoreText->text(), "250");
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Freighter Wreck",
                                                 "In Warp", "Deep Space", "In Warp", "Base"}));
-    ExpectNoErrors();
 }
-
-}  // namespace

@@ -4,6 +4,8 @@
 // drones and then the patrol that warps in at 48 s, and home to dock in hangar 1 by the
 // hangar's own sequence, to the win dialog's total. And the patrol left behind: warping home
 // once it has come fails the patrol's objective, and the mission ends on the standard lines.
+#include "e2e/MiningOperationsE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,48 +28,35 @@ using plat::GameObject;
 
 namespace {
 
-class MiningOperationsE2ETest : public test::CampaignWalkthrough {
-protected:
-    // From the campaign list through the briefing and the launch to the ice field.
-    void StartAndWarpToTheField() {
-        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(8, MiningOperations::kTitle));  // mission 7 won
-        WatchBriefing(m);
-        EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3"}));
-        heard.clear();
-
-        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
-        EXPECT_TRUE(Heard("LeaveStation"));
-
-        ASSERT_TRUE(Arrive(m, 3));
-        arrived = plat::Time::time;
-        EXPECT_EQ(Obj(0)->State(), O::InProgress);
-    }
-    // The three drones shot down, whatever else is about; how long that took from the arrival.
-    double DownTheDrones() {
-        pilot->only = [](const Enemy& e) { return e.enemyType == EnemyType::MiningDrone; };
-        EXPECT_TRUE(pilot->FightAll(120));
-        pilot->only = {};
-        EXPECT_EQ(pilot->kills, 3);
-        EXPECT_EQ(Obj(0)->State(), O::Complete);
-        EXPECT_EQ(Obj(1)->State(), O::InProgress);
-        return plat::Time::time - arrived;
-    }
-    // The warp home and the docking sequence in hangar 1, to the win dialog's total.
-    std::string WarpHomeAndDock() {
-        if (!pilot->AlignAndWarp(90) || !Arrive(m, 5)) return "no dock";
-        if (!FlyIntoHangar1(*pilot)) return "not in the hangar";
-        for (int i = 0; i < 72 * 12 && !m->isComplete; ++i) NextFrame();
-        const std::string total = WinTotal();
-        return total.empty() ? "no win dialog" : total;
-    }
-    Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
-
-    double arrived = 0;
-};
-
 // Drones and patrol alike shot down as they come: the drones first, the patrol warping in at
 // 48 s among the last of them.
 TEST_F(MiningOperationsE2ETest, TheDronesAndThePatrolDownAndHomeToDockWithThePatrolsHundred) {
+    ASSERT_NO_FATAL_FAILURE(PlayMiningOperations());
+    ExpectNoErrors();
+}
+
+// The patrol left to itself: once the drones are down the pilot warps home with the patrol
+// about, its objective fails with the leaving, and the dock scores the standard lines alone.
+TEST_F(MiningOperationsE2ETest, LeavingThePatrolBehindFailsItsObjectiveAndScoresOnlyTheStandardLines) {
+    plat::Random::InitState(8);
+    ASSERT_NO_FATAL_FAILURE(StartAndWarpToTheField());
+    const double dronesDown = DownTheDrones();
+    for (int i = 0; i < 72 * 60 && Obj(2)->State() == O::Hidden; ++i) NextFrame();
+    std::printf("[ field    ] drones down at %.1f s, patrol in at %.1f s\n", dronesDown,
+                plat::Time::time - arrived);
+    ASSERT_EQ(Obj(2)->State(), O::InProgress) << "the patrol has come";
+    const std::string total = WarpHomeAndDock();
+    EXPECT_EQ(Obj(2)->State(), O::Failed);
+    ASSERT_FALSE(m->scores.empty());
+    EXPECT_EQ(m->scores.front().first, "Completed the mission");
+    for (const auto& [line, points] : m->scores) EXPECT_NE(line, MiningOperations::kPatrolLine);
+    EXPECT_TRUE(total == "150" || total == "200") << total;
+    ExpectNoErrors();
+}
+
+}  // namespace
+
+void MiningOperationsE2ETest::PlayMiningOperations() {
     plat::Random::InitState(8);
     ASSERT_NO_FATAL_FAILURE(StartAndWarpToTheField());
     const double dronesDown = DownTheDrones();
@@ -95,26 +84,4 @@ TEST_F(MiningOperationsE2ETest, TheDronesAndThePatrolDownAndHomeToDockWithThePat
     EXPECT_EQ(*Config::highestMission, 9);
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Ice Field",
                                                 "In Warp", "Base"}));
-    ExpectNoErrors();
 }
-
-// The patrol left to itself: once the drones are down the pilot warps home with the patrol
-// about, its objective fails with the leaving, and the dock scores the standard lines alone.
-TEST_F(MiningOperationsE2ETest, LeavingThePatrolBehindFailsItsObjectiveAndScoresOnlyTheStandardLines) {
-    plat::Random::InitState(8);
-    ASSERT_NO_FATAL_FAILURE(StartAndWarpToTheField());
-    const double dronesDown = DownTheDrones();
-    for (int i = 0; i < 72 * 60 && Obj(2)->State() == O::Hidden; ++i) NextFrame();
-    std::printf("[ field    ] drones down at %.1f s, patrol in at %.1f s\n", dronesDown,
-                plat::Time::time - arrived);
-    ASSERT_EQ(Obj(2)->State(), O::InProgress) << "the patrol has come";
-    const std::string total = WarpHomeAndDock();
-    EXPECT_EQ(Obj(2)->State(), O::Failed);
-    ASSERT_FALSE(m->scores.empty());
-    EXPECT_EQ(m->scores.front().first, "Completed the mission");
-    for (const auto& [line, points] : m->scores) EXPECT_NE(line, MiningOperations::kPatrolLine);
-    EXPECT_TRUE(total == "150" || total == "200") << total;
-    ExpectNoErrors();
-}
-
-}  // namespace

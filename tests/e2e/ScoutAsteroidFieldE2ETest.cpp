@@ -5,6 +5,8 @@
 // breaks off the lurker's head-on pass early and turns off the line of its bolts. And the scan
 // cut short: the base seen before the first point fails the scan, and the pilot goes home with
 // only the standard lines.
+#include "e2e/ScoutAsteroidFieldE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,81 +38,39 @@ using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class ScoutAsteroidFieldE2ETest : public test::MissionsTest {
-protected:
-    ScoutAsteroidFieldE2ETest() {
-        plat::Headset::Get().SimulateHeadset(false);
-        plat::InputSystem::Current().SetJoystickNames({"Generic USB Joystick"});
-        plat::SceneManager::SetBuildTimeSlice(1e6);
-        plat::Random::InitState(4);
-        NextFrame();
-    }
-    ~ScoutAsteroidFieldE2ETest() override { plat::InputState::ReleaseAll(); }
-
-    // Mission 4 picked from the campaign list, mission 3 won before; through the briefing to the
-    // launch.
-    void StartFromTheMenuAndLaunch() {
-        Config::SetDifficulty(1);
-        Config::highestMission = 4;
-        ASSERT_TRUE(LoadScene(Config::menuScene));
-        NextFrame();
-        ui = std::make_unique<test::UiDriver>(world());
-        ASSERT_TRUE(ui->Click("Menu Canvas/Missions/Campaign/Mission 4"));
-        m = registry().currentMission;
-        ASSERT_NE(m, nullptr);
-        ASSERT_EQ(m->title, ScoutAsteroidField::kTitle);
-        ASSERT_TRUE(WaitForScene("Briefing room", 400));
-        // The briefing plays its lines and starts the mission by itself.
-        ASSERT_TRUE(WaitForScene("Base", 72 * 90));
-        Frames(2);
-        ASSERT_EQ(m->stageID, 1);
-        // Out through the opening doors, then the warp to the field.
-        pilot = std::make_unique<test::Pilot>(world());
-        Seconds(4);
-        ASSERT_TRUE(pilot->FlyTo(Ship()->transform()->position() + plat::Vector3{0, 0, -600}, 50, 30));
-        ASSERT_TRUE(pilot->AlignAndWarp(60));
-        ASSERT_TRUE(WaitForScene("In Warp", 400));
-        ASSERT_TRUE(WaitForScene(ScoutAsteroidField::kField, 72 * 60));
-        Frames(2);
-        ASSERT_EQ(m->stageID, 3);
-    }
-    // The warp home and into hangar 1 once its doors stand open; true when the docked report
-    // ends the mission.
-    bool WarpHomeAndDock() {
-        if (!pilot->AlignAndWarp(90)) return false;
-        if (!WaitForScene("In Warp", 400) || !WaitForScene("Base", 72 * 60)) return false;
-        Frames(2);
-        pilot = std::make_unique<test::Pilot>(world());
-        HangerDoors* doors = plat::GameObject::Find("Station/Hangar 1/Doors")->GetComponent<HangerDoors>();
-        if (!pilot->FlyIntoHangar(plat::GameObject::Find("Station/Hangar 1")->transform(), {0, 0, -1}, 120,
-                                  [doors] { return doors->IsOpen(); }))
-            return false;
-        for (int i = 0; i < 72 * 15 && !m->isComplete; ++i) NextFrame();
-        return m->isComplete;
-    }
-    // The win dialog counted to its end: its total.
-    std::string WinTotal() {
-        MissionWin* win = plat::RefCast<MissionWin>(Ship()->GetComponentInChildren<PlayerMovement>(true)->winDialog).get();
-        for (int i = 0; i < 40 * 72 && !(win && win->done); ++i) NextFrame();
-        return win && win->done ? win->totalScoreText->text() : "";
-    }
-    // Hidden bases are not found by name: the scene's base as the script finds it.
-    static plat::GameObject* Base() {
-        EnemyBase* b = EnemyBase::instance.get();
-        return b ? b->gameObject() : nullptr;
-    }
-    static plat::GameObject* Ship() { return PlayerSingleton::player.get().get(); }
-    static plat::Transform* NavPoint(int id) {
-        return plat::GameObject::Find("Nav Point " + std::to_string(id))->transform();
-    }
-    Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
-
-    std::unique_ptr<test::UiDriver> ui;
-    std::unique_ptr<test::Pilot> pilot;
-    Mission* m = nullptr;
-};
-
 TEST_F(ScoutAsteroidFieldE2ETest, TheScanInOrderWithTheLurkerDownDocksWithEveryScore) {
+    ASSERT_NO_FATAL_FAILURE(PlayScoutAsteroidField());
+    for (const auto& line : log.lines())
+        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+}
+
+// Straight at the base from the arrival: seen before the first point, the scan fails where it
+// stands, the way home opens and the mission ends at the dock on the standard lines alone.
+TEST_F(ScoutAsteroidFieldE2ETest, TheBaseSeenFirstFailsTheScanAndTheMissionEndsOnTheStandardLines) {
+    ASSERT_NO_FATAL_FAILURE(StartFromTheMenuAndLaunch());
+    ASSERT_NE(Base(), nullptr);
+    const plat::Vector3 base = Base()->transform()->position();
+    // In front of the hangar, 700 out, where the sensor sees the ship.
+    pilot->FlyTo(base + plat::Vector3{-700, 0, 0}, 100, 60);
+    for (int i = 0; i < 72 * 3 && Obj(0)->State() == O::InProgress; ++i) NextFrame();
+    EXPECT_EQ(Obj(0)->State(), O::Failed);
+    EXPECT_EQ(Obj(1)->State(), O::Pending);
+    EXPECT_EQ(Obj(3)->State(), O::InProgress);
+    EXPECT_TRUE(Base()->activeSelf());
+    ASSERT_TRUE(WarpHomeAndDock());
+    EXPECT_EQ(m->stages.at(3)->objectives.at(2)->State(), O::Failed) << "left open, failed on leaving";
+    ASSERT_FALSE(m->scores.empty());
+    EXPECT_EQ(m->scores.front().first, "Completed the mission");
+    for (const auto& [line, points] : m->scores) EXPECT_NE(line, "Completed the scan while under fire");
+    for (const auto& line : log.lines())
+        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
+}
+
+}  // namespace
+
+void ScoutAsteroidFieldE2ETest::PlayScoutAsteroidField() {
+    // The walkthrough seeds at its start; the campaign run seeds here.
+    if (keepSave) plat::Random::InitState(4);
     ASSERT_NO_FATAL_FAILURE(StartFromTheMenuAndLaunch());
     for (int id = 1; id <= 3; ++id) {
         SCOPED_TRACE(id);
@@ -140,30 +100,4 @@ TEST_F(ScoutAsteroidFieldE2ETest, TheScanInOrderWithTheLurkerDownDocksWithEveryS
                                  {"Used no consumable ordinance", 50}}));
     EXPECT_EQ(WinTotal(), "300");
     EXPECT_EQ(*Config::highestMission, 5);
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
 }
-
-// Straight at the base from the arrival: seen before the first point, the scan fails where it
-// stands, the way home opens and the mission ends at the dock on the standard lines alone.
-TEST_F(ScoutAsteroidFieldE2ETest, TheBaseSeenFirstFailsTheScanAndTheMissionEndsOnTheStandardLines) {
-    ASSERT_NO_FATAL_FAILURE(StartFromTheMenuAndLaunch());
-    ASSERT_NE(Base(), nullptr);
-    const plat::Vector3 base = Base()->transform()->position();
-    // In front of the hangar, 700 out, where the sensor sees the ship.
-    pilot->FlyTo(base + plat::Vector3{-700, 0, 0}, 100, 60);
-    for (int i = 0; i < 72 * 3 && Obj(0)->State() == O::InProgress; ++i) NextFrame();
-    EXPECT_EQ(Obj(0)->State(), O::Failed);
-    EXPECT_EQ(Obj(1)->State(), O::Pending);
-    EXPECT_EQ(Obj(3)->State(), O::InProgress);
-    EXPECT_TRUE(Base()->activeSelf());
-    ASSERT_TRUE(WarpHomeAndDock());
-    EXPECT_EQ(m->stages.at(3)->objectives.at(2)->State(), O::Failed) << "left open, failed on leaving";
-    ASSERT_FALSE(m->scores.empty());
-    EXPECT_EQ(m->scores.front().first, "Completed the mission");
-    for (const auto& [line, points] : m->scores) EXPECT_NE(line, "Completed the scan while under fire");
-    for (const auto& line : log.lines())
-        EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
-}
-
-}  // namespace

@@ -6,6 +6,8 @@
 // launches and the first wave reach it, and docks in hangar 1 by the hangar's own sequence, to the win dialog's total. And the failing path: the
 // torpedoes spent into empty space, the mission fails 10 s after the last and the game goes back
 // to the menu.
+#include "e2e/ShieldBreakerE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,86 +34,8 @@ using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class ShieldBreakerE2ETest : public test::CampaignWalkthrough {
-protected:
-    // From the campaign list through the briefing, out of the hangar and the warp to the field.
-    void ToTheField() {
-        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(10, ShieldBreaker::kTitle));  // mission 9 won
-        // The picture's frame and ring start hidden, so they are found under their parent.
-        const plat::Transform* frame = GameObject::Find("Projector/Picture")->transform();
-        const plat::RawImage* picture = frame->Find("Frame")->GetComponent<plat::RawImage>();
-        const GameObject* ring = frame->Find("Ring")->gameObject();
-        const MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
-        WatchBriefing(m, 120, [&] {
-            std::string now;
-            if (picture->gameObject()->activeInHierarchy()) now += " " + picture->texture;
-            if (ring->activeInHierarchy()) now += " ringed";
-            if (panel->gameObject()->activeInHierarchy() && panel->map) now += " map " + panel->map->systemName;
-            NoteShown(now);
-        });
-        // The Korvane at the second line, the base with its generator ringed at the third, the
-        // field on the Juniper map at the fifth.
-        EXPECT_EQ(shown, (std::vector<std::string>{"-:", "briefing1:", "briefing2: Briefing/Images/Korvane for shield breaker",
-                                                   "briefing3: Briefing/Images/Enemy base with shield ringed",
-                                                   "briefing4: Briefing/Images/Enemy base with shield ringed",
-                                                   "briefing5: map Juniper"}));
-        EXPECT_EQ(heard, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4", "briefing5"}));
-        heard.clear();
-
-        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
-        ASSERT_TRUE(Arrive(m, 3));
-        arrived = plat::Time::time;
-        // Armed as the mission forces: the torpedoes on the HUD's secondary line, two and the
-        // easy row's one more.
-        EXPECT_EQ(test::Pilot::HudLine("Sec Ammo: "), "3");
-    }
-    Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
-    static GameObject* Generator() { return GameObject::Find("Enemy Base/Shield Generator"); }
-
-    double arrived = 0;
-};
-
 TEST_F(ShieldBreakerE2ETest, ATorpedoThroughTheShieldAndHomeToDockUntouched) {
-    plat::Random::InitState(10);
-    ASSERT_NO_FATAL_FAILURE(ToTheField());
-    ASSERT_NE(Generator(), nullptr);
-    const plat::Vector3 g = Generator()->transform()->position();
-    IonShield* shield = EnemyBase::instance.get()->GetComponentInChildren<IonShield>(true);
-    ASSERT_TRUE(shield && shield->shield && shield->shield->activeInHierarchy());
-
-    // Round the field's south side to 750 out from the generator, above it and west, where the
-    // base's sensor at the hangar mouth sees the ship.
-    ASSERT_TRUE(pilot->FlyTo(g + plat::Vector3{-600, 250, -400}, 60, 60, 300));
-    ASSERT_TRUE(pilot->LockOn(Generator()->transform(), 15));
-    pilot->PressFireSecondary();
-    const double fired = plat::Time::time;
-    for (int i = 0; i < 72 * 10 && Obj(0)->State() != O::Complete; ++i) {
-        pilot->Steer({-1, 0, 0}, 0.3f);  // away from the base, out of its sensor's reach
-        NextFrame();
-    }
-    ASSERT_EQ(Obj(0)->State(), O::Complete) << "the generator down";
-    EXPECT_EQ(test::Pilot::HudLine("Sec Ammo: "), "2");
-    std::printf("[ torpedo  ] the generator fell %.1f s after the shot, %.0f s after arrival\n",
-                plat::Time::time - fired, plat::Time::time - arrived);
-    pilot->HoldSpeed(0.3f, 1);
-    EXPECT_EQ(Generator(), nullptr) << "gone, and the shield with it";
-    EXPECT_EQ(Obj(2)->State(), O::InProgress) << "the way home";
-
-    // Home at once, the gunships launching behind and the first wave not yet in.
-    ASSERT_TRUE(pilot->AlignAndWarp(90));
-    std::printf("[ warp     ] out %.0f s after arrival, %d damage taken\n", plat::Time::time - arrived,
-                pilot->damageTaken);
-    EXPECT_TRUE(Heard("launching"));
-    EXPECT_TRUE(Heard("return"));
-    EXPECT_EQ(Obj(1)->State(), O::Failed) << "the fighters left behind";
-    ASSERT_TRUE(Arrive(m, 5));
-    ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 15));
-    EXPECT_EQ(*Config::highestMission, 11);
-    // A torpedo spent, no shot taken: the mission's 100 and 50 for no damage.
-    EXPECT_EQ(m->scores, (Scores{{"Completed the mission", 100}, {"Took no damage", 50}}));
-    EXPECT_EQ(WinTotal(), "150");
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp",
-                                                ShieldBreaker::kField, "In Warp", "Base"}));
+    ASSERT_NO_FATAL_FAILURE(PlayShieldBreaker());
     ExpectNoErrors();
 }
 
@@ -153,3 +77,46 @@ TEST_F(ShieldBreakerE2ETest, BothTorpedoesSpentWithTheShieldUpFailTheMissionTenS
 }
 
 }  // namespace
+
+void ShieldBreakerE2ETest::PlayShieldBreaker() {
+    plat::Random::InitState(10);
+    ASSERT_NO_FATAL_FAILURE(ToTheField());
+    ASSERT_NE(Generator(), nullptr);
+    const plat::Vector3 g = Generator()->transform()->position();
+    IonShield* shield = EnemyBase::instance.get()->GetComponentInChildren<IonShield>(true);
+    ASSERT_TRUE(shield && shield->shield && shield->shield->activeInHierarchy());
+
+    // Round the field's south side to 750 out from the generator, above it and west, where the
+    // base's sensor at the hangar mouth sees the ship.
+    ASSERT_TRUE(pilot->FlyTo(g + plat::Vector3{-600, 250, -400}, 60, 60, 300));
+    ASSERT_TRUE(pilot->LockOn(Generator()->transform(), 15));
+    pilot->PressFireSecondary();
+    const double fired = plat::Time::time;
+    for (int i = 0; i < 72 * 10 && Obj(0)->State() != O::Complete; ++i) {
+        pilot->Steer({-1, 0, 0}, 0.3f);  // away from the base, out of its sensor's reach
+        NextFrame();
+    }
+    ASSERT_EQ(Obj(0)->State(), O::Complete) << "the generator down";
+    EXPECT_EQ(test::Pilot::HudLine("Sec Ammo: "), "2");
+    std::printf("[ torpedo  ] the generator fell %.1f s after the shot, %.0f s after arrival\n",
+                plat::Time::time - fired, plat::Time::time - arrived);
+    pilot->HoldSpeed(0.3f, 1);
+    EXPECT_EQ(Generator(), nullptr) << "gone, and the shield with it";
+    EXPECT_EQ(Obj(2)->State(), O::InProgress) << "the way home";
+
+    // Home at once, the gunships launching behind and the first wave not yet in.
+    ASSERT_TRUE(pilot->AlignAndWarp(90));
+    std::printf("[ warp     ] out %.0f s after arrival, %d damage taken\n", plat::Time::time - arrived,
+                pilot->damageTaken);
+    EXPECT_TRUE(Heard("launching"));
+    EXPECT_TRUE(Heard("return"));
+    EXPECT_EQ(Obj(1)->State(), O::Failed) << "the fighters left behind";
+    ASSERT_TRUE(Arrive(m, 5));
+    ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 15));
+    EXPECT_EQ(*Config::highestMission, 11);
+    // A torpedo spent, no shot taken: the mission's 100 and 50 for no damage.
+    EXPECT_EQ(m->scores, (Scores{{"Completed the mission", 100}, {"Took no damage", 50}}));
+    EXPECT_EQ(WinTotal(), "150");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp",
+                                                ShieldBreaker::kField, "In Warp", "Base"}));
+}

@@ -4,6 +4,8 @@
 // enemy freighter under its turrets' and escorts' fire, and home to dock, to the win dialog's
 // total. And the freighter let go: the pilot keeps away, and the freighter warps out with its
 // cargo, which fails the mission.
+#include "e2e/SupplyLinesE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,34 +39,56 @@ using S = SupplyLines;
 
 namespace {
 
-class SupplyLinesE2ETest : public test::CampaignWalkthrough {
-protected:
-    Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
-    static int Live(EnemyType t) {
-        int n = 0;
-        for (const auto& e : Enemy::AllEnemies())
-            if (e && e->enemyType == t && e->team != Team::Player && e->gameObject()->activeInHierarchy()) ++n;
-        return n;
-    }
-    static std::string Failed() {
-        for (const auto& e : plat::AnalyticsSink::Recorded())
-            if (e.name == "level_fail") return std::get<std::string>(e.fields.at("reason"));
-        return std::string();
-    }
-    void ExpectNoErrors() {
-        for (const auto& line : log.lines())
-            EXPECT_LT(int(line.level), int(plat::LogLevel::Error)) << line.message;
-    }
-
-    Mission* m = nullptr;
-    std::unique_ptr<test::Pilot> pilot;
-    double arrived = 0;
-};
-
 // The containers, as the briefing asks, the escorts left to themselves: the warp home opens with
 // the last container, and home to dock with the freighter still there, its objective failed on
 // leaving it.
 TEST_F(SupplyLinesE2ETest, FromTheCampaignListTheContainersShotOffAndHomeToDock) {
+    ASSERT_NO_FATAL_FAILURE(PlaySupplyLines());
+    ExpectNoErrors();
+}
+
+// The freighter let go: straight into the gate stage as a continuation there would start it
+// (the way to it is the walkthrough's), the pilot keeps away, and the freighter warps out with
+// its four containers: no kill paid, the mission failed 5 s on, the menu.
+TEST_F(SupplyLinesE2ETest, TheFreighterLetGoWarpsOutWithItsCargoAndFailsTheMission) {
+    plat::Random::InitState(11);
+    Config::SetDifficulty(1);
+    Config::highestMission = 11;
+    for (const auto& each : registry().missions)
+        if (each->campaignNum == 11) m = each.get();
+    ASSERT_NE(m, nullptr);
+    registry().currentMission = m;
+    m->ResetMission(false);
+    m->stageID = 2;
+    registry().NextStage();
+    ASSERT_TRUE(Arrive(m, 3));
+    arrived = plat::Time::time;
+    pilot = std::make_unique<test::Pilot>(world());
+    plat::AnalyticsSink::ClearRecorded();
+    // Away from the gate at full speed, out of the escorts' reach (they fly at 120, the ship at
+    // 150), and left to coast there on the throttle held.
+    ASSERT_TRUE(pilot->Face({0, 0, 1}, 5, 10, 1));
+    pilot->HoldSpeed(1, 3);
+    pilot->ReleaseAll();
+    for (int i = 0; i < 150 && Failed().empty(); ++i) Seconds(1, 1.0f / 24);
+    ASSERT_GT(test::Pilot::Ship()->GetComponent<Health>()->health, 0) << "the pilot was lost";
+    std::printf("[ freighter] escaped, failed at %.1f s\n", plat::Time::time - arrived);
+    EXPECT_EQ(Failed(), S::kEscapedFailure);
+    EXPECT_NEAR(plat::Time::time - arrived, 106.3, 2);
+    EXPECT_EQ(Live(EnemyType::Freighter), 0);
+    EXPECT_TRUE(Heard("nearlyDestroy"));
+    EXPECT_TRUE(Heard("entering"));
+    EXPECT_FALSE(Heard("freighterkilled"));
+    for (const auto& [line, points] : m->scores) EXPECT_NE(line, S::kFreighterLine) << "the warp-out is no kill";
+    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 15));
+    EXPECT_FALSE(m->isComplete);
+    EXPECT_EQ(*Config::highestMission, 11);
+    ExpectNoErrors();
+}
+
+}  // namespace
+
+void SupplyLinesE2ETest::PlaySupplyLines() {
     plat::Random::InitState(11);
     m = StartFromCampaignList(11);  // mission 10 won
     ASSERT_NE(m, nullptr);
@@ -147,46 +171,4 @@ TEST_F(SupplyLinesE2ETest, FromTheCampaignListTheContainersShotOffAndHomeToDock)
     EXPECT_EQ(*Config::highestMission, 12);
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Hyper Gate",
                                                 "In Warp", "Base"}));
-    ExpectNoErrors();
 }
-
-// The freighter let go: straight into the gate stage as a continuation there would start it
-// (the way to it is the walkthrough's), the pilot keeps away, and the freighter warps out with
-// its four containers: no kill paid, the mission failed 5 s on, the menu.
-TEST_F(SupplyLinesE2ETest, TheFreighterLetGoWarpsOutWithItsCargoAndFailsTheMission) {
-    plat::Random::InitState(11);
-    Config::SetDifficulty(1);
-    Config::highestMission = 11;
-    for (const auto& each : registry().missions)
-        if (each->campaignNum == 11) m = each.get();
-    ASSERT_NE(m, nullptr);
-    registry().currentMission = m;
-    m->ResetMission(false);
-    m->stageID = 2;
-    registry().NextStage();
-    ASSERT_TRUE(Arrive(m, 3));
-    arrived = plat::Time::time;
-    pilot = std::make_unique<test::Pilot>(world());
-    plat::AnalyticsSink::ClearRecorded();
-    // Away from the gate at full speed, out of the escorts' reach (they fly at 120, the ship at
-    // 150), and left to coast there on the throttle held.
-    ASSERT_TRUE(pilot->Face({0, 0, 1}, 5, 10, 1));
-    pilot->HoldSpeed(1, 3);
-    pilot->ReleaseAll();
-    for (int i = 0; i < 150 && Failed().empty(); ++i) Seconds(1, 1.0f / 24);
-    ASSERT_GT(test::Pilot::Ship()->GetComponent<Health>()->health, 0) << "the pilot was lost";
-    std::printf("[ freighter] escaped, failed at %.1f s\n", plat::Time::time - arrived);
-    EXPECT_EQ(Failed(), S::kEscapedFailure);
-    EXPECT_NEAR(plat::Time::time - arrived, 106.3, 2);
-    EXPECT_EQ(Live(EnemyType::Freighter), 0);
-    EXPECT_TRUE(Heard("nearlyDestroy"));
-    EXPECT_TRUE(Heard("entering"));
-    EXPECT_FALSE(Heard("freighterkilled"));
-    for (const auto& [line, points] : m->scores) EXPECT_NE(line, S::kFreighterLine) << "the warp-out is no kill";
-    ASSERT_TRUE(WaitForScene(Config::menuScene, 72 * 15));
-    EXPECT_FALSE(m->isComplete);
-    EXPECT_EQ(*Config::highestMission, 11);
-    ExpectNoErrors();
-}
-
-}  // namespace

@@ -4,6 +4,8 @@
 // to warp round the patrol, the probe at the ice field shot down, and docked in hangar 1 by the
 // hangar's own sequence to the win dialog's total. The warp home will not take the pilot while
 // the probe lives.
+#include "e2e/SystemPatrolE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,9 +38,14 @@ using plat::GameObject;
 
 namespace {
 
-class SystemPatrolE2ETest : public test::CampaignWalkthrough {};
-
 TEST_F(SystemPatrolE2ETest, FromTheCampaignListRoundThePatrolShootingTheProbeAndHomeToDock) {
+    ASSERT_NO_FATAL_FAILURE(PlaySystemPatrol());
+    ExpectNoErrors();
+}
+
+}  // namespace
+
+void SystemPatrolE2ETest::PlaySystemPatrol() {
     plat::Random::InitState(11);
     Mission* m = StartFromCampaignList(2);  // mission 1 won
     ASSERT_NE(m, nullptr);
@@ -124,7 +131,4 @@ TEST_F(SystemPatrolE2ETest, FromTheCampaignListRoundThePatrolShootingTheProbeAnd
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Gas Giant", "In Warp",
                                                 "Hyper Gate", "In Warp", "Asteroids with billboards", "In Warp",
                                                 "Ice Field", "In Warp", "Base"}));
-    ExpectNoErrors();
 }
-
-}  // namespace

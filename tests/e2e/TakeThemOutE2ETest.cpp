@@ -5,6 +5,8 @@
 // the docking sequence in hangar 1 to the win dialog's total. And a bomber let through: the
 // mission fails the moment it enters the gate, the pilot's engine dies and the game goes back to
 // the menu with the mission not won.
+#include "e2e/TakeThemOutE2ETest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,77 +35,8 @@ using Scores = std::vector<std::pair<std::string, int>>;
 
 namespace {
 
-class TakeThemOutE2ETest : public test::CampaignWalkthrough {
-protected:
-    // From the campaign list to the gate: the briefing heard out, out of the hangar and the warp.
-    // The pilot then turns off the line to the gate (the ship arrives flying at it) toward where
-    // the bombers come from, and stops.
-    void ToTheGate(int seed) {
-        plat::Random::InitState(uint64_t(seed));
-        ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(6, TakeThemOut::kTitle));
-        WatchBriefing(m, 90, [this] {
-            const MapPanel* panel = GameObject::Find("Projector/Map") ? GameObject::Find("Projector/Map")->GetComponent<MapPanel>() : nullptr;
-            NoteShown(" " + (panel && panel->map ? panel->map->systemName : std::string("none")));
-        });
-        briefing = heard;
-        heard.clear();
-        ASSERT_NO_FATAL_FAILURE(LaunchAndWarp());
-        ASSERT_TRUE(Arrive(m, 3));
-        ASSERT_TRUE(pilot->FlyTo({1200, 0, 2200}, 100, 30));
-        pilot->HoldSpeed(0, 4);
-    }
-    Objective* Obj(int key) const { return m->stages.at(3)->objectives.at(key).get(); }
-
-    std::vector<std::string> briefing;
-};
-
 TEST_F(TakeThemOutE2ETest, FromTheCampaignListThreeWavesDownBeforeTheGateAndHomeToDock) {
-    ASSERT_NO_FATAL_FAILURE(ToTheGate(1));
-    EXPECT_EQ(briefing, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4", "briefing5"}));
-    // Juniper throughout but for the bomber's picture at the third line, which clears the map.
-    EXPECT_EQ(shown, (std::vector<std::string>{"-: none", "briefing1: Juniper", "briefing2: Juniper",
-                                               "briefing3: none", "briefing4: Juniper", "briefing5: Juniper"}));
-
-    // The waves as they come, bombers first, till all eleven ships are down and none went
-    // through the gate. A slow fight with an escort lets the next wave in on top of it.
-    pilot->firstChoice = [](const Enemy& e) { return e.enemyType == EnemyType::Bomber; };
-    std::vector<std::string> downed;
-    plat::Subscription deaths = GameEvents::Get().shipDied.aftermath.Add([&downed](const ShipDeath& d) {
-        downed.push_back(std::to_string(int(d.type)) + " at " + std::to_string(int(plat::Time::time)));
-    });
-    const double from = plat::Time::time;
-    while (!(Obj(1)->State() == O::Complete && Obj(2)->State() == O::Complete) && plat::Time::time - from < 400) {
-        for (int i = 0; i < 72 * 60 && !test::Pilot::NearestEnemy(); ++i) NextFrame();
-        ASSERT_NE(test::Pilot::NearestEnemy(), nullptr);
-        ASSERT_TRUE(pilot->FightAll(200));
-        ASSERT_EQ(m->stageID, 3) << "still at the gate";
-    }
-    std::printf("[ fight    ] %.0f s, downed (type at game second; 10 bomber, 2 light, 4 quick):", plat::Time::time - from);
-    for (const std::string& d : downed) std::printf(" %s;", d.c_str());
-    std::printf("\n");
-    EXPECT_EQ(int(downed.size()), TakeThemOut::totalBombers + TakeThemOut::totalFighters);
-    EXPECT_EQ(std::count_if(downed.begin(), downed.end(), [](const std::string& d) { return d.starts_with("10 "); }),
-              TakeThemOut::totalBombers);
-    EXPECT_EQ(Obj(1)->State(), O::Complete);
-    EXPECT_EQ(Obj(2)->State(), O::Complete);
-    EXPECT_EQ(Obj(0)->State(), O::InProgress);
-    for (const char* line : {"gate", "first", "second", "third"}) EXPECT_TRUE(Heard(line)) << line;
-
-    ASSERT_TRUE(pilot->AlignAndWarp(90));
-    EXPECT_TRUE(Heard("all"));
-    ASSERT_TRUE(Arrive(m, 5));
-    pilot = std::make_unique<test::Pilot>(world());
-    ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 15));
-    EXPECT_EQ(*Config::highestMission, 7);
-    // The escorts' 100 and the standard lines but "Took no damage": the escorts land their shots.
-    EXPECT_EQ(m->scores, (Scores{{"Destroyed all the fighters", 100},
-                                 {"Completed the mission", 100},
-                                 {"Used no consumable ordinance", 50}}));
-    std::string total;
-    ASSERT_NO_FATAL_FAILURE(ReadWinTotal(total));
-    EXPECT_EQ(total, "250");
-    EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Hyper Gate",
-                                                "In Warp", "Base"}));
+    ASSERT_NO_FATAL_FAILURE(PlayTakeThemOut());
     ExpectNoErrors();
 }
 
@@ -154,3 +87,52 @@ TEST_F(TakeThemOutE2ETest, ABomberLetThroughFailsTheMissionAtTheGateAndEndsInThe
 }
 
 }  // namespace
+
+void TakeThemOutE2ETest::PlayTakeThemOut() {
+    ASSERT_NO_FATAL_FAILURE(ToTheGate(1));
+    EXPECT_EQ(briefing, (std::vector<std::string>{"briefing1", "briefing2", "briefing3", "briefing4", "briefing5"}));
+    // Juniper throughout but for the bomber's picture at the third line, which clears the map.
+    EXPECT_EQ(shown, (std::vector<std::string>{"-: none", "briefing1: Juniper", "briefing2: Juniper",
+                                               "briefing3: none", "briefing4: Juniper", "briefing5: Juniper"}));
+
+    // The waves as they come, bombers first, till all eleven ships are down and none went
+    // through the gate. A slow fight with an escort lets the next wave in on top of it.
+    pilot->firstChoice = [](const Enemy& e) { return e.enemyType == EnemyType::Bomber; };
+    std::vector<std::string> downed;
+    plat::Subscription deaths = GameEvents::Get().shipDied.aftermath.Add([&downed](const ShipDeath& d) {
+        downed.push_back(std::to_string(int(d.type)) + " at " + std::to_string(int(plat::Time::time)));
+    });
+    const double from = plat::Time::time;
+    while (!(Obj(1)->State() == O::Complete && Obj(2)->State() == O::Complete) && plat::Time::time - from < 400) {
+        for (int i = 0; i < 72 * 60 && !test::Pilot::NearestEnemy(); ++i) NextFrame();
+        ASSERT_NE(test::Pilot::NearestEnemy(), nullptr);
+        ASSERT_TRUE(pilot->FightAll(200));
+        ASSERT_EQ(m->stageID, 3) << "still at the gate";
+    }
+    std::printf("[ fight    ] %.0f s, downed (type at game second; 10 bomber, 2 light, 4 quick):", plat::Time::time - from);
+    for (const std::string& d : downed) std::printf(" %s;", d.c_str());
+    std::printf("\n");
+    EXPECT_EQ(int(downed.size()), TakeThemOut::totalBombers + TakeThemOut::totalFighters);
+    EXPECT_EQ(std::count_if(downed.begin(), downed.end(), [](const std::string& d) { return d.starts_with("10 "); }),
+              TakeThemOut::totalBombers);
+    EXPECT_EQ(Obj(1)->State(), O::Complete);
+    EXPECT_EQ(Obj(2)->State(), O::Complete);
+    EXPECT_EQ(Obj(0)->State(), O::InProgress);
+    for (const char* line : {"gate", "first", "second", "third"}) EXPECT_TRUE(Heard(line)) << line;
+
+    ASSERT_TRUE(pilot->AlignAndWarp(90));
+    EXPECT_TRUE(Heard("all"));
+    ASSERT_TRUE(Arrive(m, 5));
+    pilot = std::make_unique<test::Pilot>(world());
+    ASSERT_NO_FATAL_FAILURE(Dock(*pilot, m, 15));
+    EXPECT_EQ(*Config::highestMission, 7);
+    // The escorts' 100 and the standard lines but "Took no damage": the escorts land their shots.
+    EXPECT_EQ(m->scores, (Scores{{"Destroyed all the fighters", 100},
+                                 {"Completed the mission", 100},
+                                 {"Used no consumable ordinance", 50}}));
+    std::string total;
+    ASSERT_NO_FATAL_FAILURE(ReadWinTotal(total));
+    EXPECT_EQ(total, "250");
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "Briefing room", "Base", "In Warp", "Hyper Gate",
+                                                "In Warp", "Base"}));
+}

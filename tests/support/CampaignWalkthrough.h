@@ -39,10 +39,14 @@ protected:
     }
 
     // Campaign mission `n` picked from the menu's list at difficulty 1 (or the one given), the
-    // one before it won; the mission the registry then runs, or null.
+    // one before it won (set so unless `keepSave`); the mission the registry then runs, or null.
+    // The scenes and lines noted so far are dropped: they are the mission's own from here.
     Mission* StartFromCampaignList(int n, int difficulty = 1) {
+        scenes.clear();
+        heard.clear();
+        shown.clear();
         Config::SetDifficulty(difficulty);
-        Config::highestMission = n;
+        if (!keepSave) Config::highestMission = n;
         if (!LoadScene(Config::menuScene)) return nullptr;
         NextFrame();
         UiDriver ui(world());
@@ -105,6 +109,9 @@ protected:
     // No line of the log at error level or above.
     void ExpectNoErrors() const;
 
+    // When set, a mission picked from the list is reached by the missions won before it in this
+    // world, as a player's save reaches it, instead of being unlocked by the test.
+    bool keepSave = false;
     // The mission played and the pilot flying it (a new one in each scene with a ship).
     Mission* m = nullptr;
     std::unique_ptr<Pilot> pilot;
