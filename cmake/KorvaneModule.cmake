@@ -24,6 +24,12 @@ function(korvane_module name dir)
     # Coverage for the fuzzer where the harnesses reach: the libraries, not the tests.
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KORVANE_UNITY} UNITY_BUILD_BATCH_SIZE ${KORVANE_UNITY_BATCH})
+  if(KORVANE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC takes a source included into a batch for a header, and warns of its file-local types
+    # in a class as it would in a header read by many sources; a batch is read by one.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   korvane_pch(${name} COVERAGE)
 endfunction()
 

@@ -4,5 +4,6 @@
 
 namespace Viewpoint {
 enum class Location : int { Unknown = 0, Pilot = 1, Spectator = 2, None = 3 };
+// In the enumeration's namespace, where argument-dependent lookup finds it whatever was included first.
+KORVANE_ENUM_NAMES(Location, "Unknown", "Pilot", "Spectator", "None")
 }
-KORVANE_ENUM_NAMES(Viewpoint::Location, "Unknown", "Pilot", "Spectator", "None")

@@ -66,7 +66,7 @@ void main() {
     fragColor = vec4(base.rgb * light + vEmission.rgb, base.a);
 })";
 
-void ToFloats(const Matrix4x4& m, float out[16]) {
+void MeshToFloats(const Matrix4x4& m, float out[16]) {
     std::memcpy(out, m.e, sizeof m.e);
 }
 
@@ -200,7 +200,7 @@ int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const EyeSpac
             model = model * Matrix4x4::TRS(local.center, Quaternion::identity(), size);
             k.mesh = cube_.get();
         }
-        ToFloats(model, k.instance.model);
+        MeshToFloats(model, k.instance.model);
         Color c = Color::white(), e = Color::black();
         k.texture = textures_.white();
         k.transparent = false;
@@ -255,7 +255,7 @@ int GlMeshPass::Draw(const RenderSystem& frame, const Camera& cam, const EyeSpac
     glFrontFace(GL_CW);
     glUseProgram(program_);
     float vp[16];
-    ToFloats(viewProj, vp);
+    MeshToFloats(viewProj, vp);
     glUniformMatrix4fv(viewProj_, 1, GL_FALSE, vp);
     const float lx = -0.3f, ly = -0.8f, lz = 0.5f, ln = std::sqrt(lx * lx + ly * ly + lz * lz);
     glUniform3f(lightDir_, lx / ln, ly / ln, lz / ln);

@@ -29,7 +29,8 @@ Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
     return Quaternion::Normalize(q);
 }
 
-Vector3 AnyPerpendicular(Vector3 v) {
+// Some unit vector at right angles to unit vector v.
+Vector3 AnyPerpendicularToUnit(Vector3 v) {
     const Vector3 other = std::fabs(v.x) < 0.9f ? Vector3::right() : Vector3::up();
     return Vector3::Cross(v, other).normalized();
 }
@@ -125,7 +126,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     const Vector3 b = to.normalized();
     if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return identity();
     const float d = Vector3::Dot(a, b);
-    if (d < -0.999999f) return AngleAxis(180.0f, AnyPerpendicular(a));
+    if (d < -0.999999f) return AngleAxis(180.0f, AnyPerpendicularToUnit(a));
     const Vector3 c = Vector3::Cross(a, b);
     return Normalize({c.x, c.y, c.z, 1.0f + d});
 }

@@ -21,7 +21,7 @@ const BodySim* BodyOf(const SimObject* s) {
     return static_cast<const ColliderSim*>(s)->body;
 }
 
-bool IsTrigger(const SimObject* s) {
+bool IsTriggerSim(const SimObject* s) {
     return s->kind == SimObject::Kind::Collider && static_cast<const ColliderSim*>(s)->trigger;
 }
 
@@ -37,7 +37,7 @@ bool ShouldPair(const SimObject* a, const SimObject* b) {
     const BodySim* bb = BodyOf(b);
     if (ba && ba == bb) return false;
     if ((ba && !ba->detect) || (bb && !bb->detect)) return false;
-    if (IsTrigger(a) || IsTrigger(b)) return ba || bb;
+    if (IsTriggerSim(a) || IsTriggerSim(b)) return ba || bb;
     return IsDynamic(a) || IsDynamic(b);
 }
 
