@@ -33,7 +33,7 @@
 
 namespace {
 template <class T>
-void Behaviour(const char* name) {
+void AddStateBehaviour(const char* name) {
     if (!plat::StateBehaviourRegistry::Has(name))
         plat::StateBehaviourRegistry::Add(
             name, [] { return std::unique_ptr<plat::StateMachineBehaviour>(new T()); });
@@ -59,12 +59,12 @@ void RegisterAiTypes(plat::TypeRegistry& types) {
     EnemyBase::Register(types);
     EnemySpawner::Register(types);
     EnemyWeaponChoice::Register(types);
-    Behaviour<AI_BarrelRoll>("AI_BarrelRoll");
-    Behaviour<AI_BoostAway>("AI_BoostAway");
-    Behaviour<AI_Choose>("AI_Choose");
-    Behaviour<AI_Evade>("AI_Evade");
-    Behaviour<AI_FlyToDistanceFromTarget>("AI_FlyToDistanceFromTarget");
-    Behaviour<AI_FlyToRandomPoint>("AI_FlyToRandomPoint");
-    Behaviour<AI_Jink>("AI_Jink");
-    Behaviour<AI_Pursue>("AI_Pursue");
+    AddStateBehaviour<AI_BarrelRoll>("AI_BarrelRoll");
+    AddStateBehaviour<AI_BoostAway>("AI_BoostAway");
+    AddStateBehaviour<AI_Choose>("AI_Choose");
+    AddStateBehaviour<AI_Evade>("AI_Evade");
+    AddStateBehaviour<AI_FlyToDistanceFromTarget>("AI_FlyToDistanceFromTarget");
+    AddStateBehaviour<AI_FlyToRandomPoint>("AI_FlyToRandomPoint");
+    AddStateBehaviour<AI_Jink>("AI_Jink");
+    AddStateBehaviour<AI_Pursue>("AI_Pursue");
 }
