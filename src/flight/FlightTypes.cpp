@@ -72,6 +72,10 @@
 #include "flight/SpeedEffectController.h"
 #include "flight/DustMoteController.h"
 #include "flight/ViewAngleCheck.h"
+#include "flight/HideAfter.h"
+#include "flight/RemoveIf.h"
+#include "flight/Blinker.h"
+#include "flight/Pulsewave.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
@@ -147,4 +151,8 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     SpeedEffectController::Register(types);
     DustMoteController::Register(types);
     ViewAngleCheck::Register(types);
+    HideAfter::Register(types);
+    RemoveIf::Register(types);
+    Blinker::Register(types);
+    Pulsewave::Register(types);
 }
