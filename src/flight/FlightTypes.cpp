@@ -76,6 +76,8 @@
 #include "flight/RemoveIf.h"
 #include "flight/Blinker.h"
 #include "flight/Pulsewave.h"
+#include "flight/GrowingPile.h"
+#include "flight/HarvesterTractorBeam.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
@@ -155,4 +157,6 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     RemoveIf::Register(types);
     Blinker::Register(types);
     Pulsewave::Register(types);
+    GrowingPile::Register(types);
+    HarvesterTractorBeam::Register(types);
 }
