@@ -154,4 +154,22 @@ TEST_F(EffectBehavioursTest, PulsewaveGrowsAndFadesFromEachSpawn) {
     EXPECT_EQ(alloc::Now() - before, 0);
 }
 
+// The shipped station's beacons at the hangar mouth: lit a quarter of the time, all four at once.
+TEST_F(EffectBehavioursTest, TheStationsBeaconsBlinkTogether) {
+    ASSERT_TRUE(LoadScene("Base"));
+    GameObject* beacons = GameObject::Find("Station/Beacons");
+    ASSERT_NE(beacons, nullptr);
+    ASSERT_NE(beacons->GetComponent<Blinker>(), nullptr);
+    const Transform* lamps = beacons->transform();
+    ASSERT_EQ(lamps->childCount(), 4);
+    int lit = 0;
+    for (int i = 0; i < 200; ++i) {  // 4 s at 50 frames a second
+        Frames(1, 0.02f);
+        const bool on = lamps->GetChild(0)->gameObject()->activeSelf();
+        for (int k = 1; k < 4; ++k) EXPECT_EQ(lamps->GetChild(k)->gameObject()->activeSelf(), on);
+        lit += on;
+    }
+    EXPECT_NEAR(lit, 50, 3);
+}
+
 }  // namespace

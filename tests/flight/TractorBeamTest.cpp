@@ -10,6 +10,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/engine/scene/Templates.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -96,6 +97,36 @@ TEST_F(TractorBeamTest, HoldingFillsThePileAndThePileClampsItsHeight) {
     pile->AddHeight(-3);
     EXPECT_FLOAT_EQ(pile->heightPercentage(), 0);
     EXPECT_NEAR(pile->transform()->localPosition().y, -7, 1e-4f);
+}
+
+using TractorBeamContentTest = test::WorldTest;
+
+// The shipped harvester: each arm's beam reaches out to its own side only, and fills the hold.
+TEST_F(TractorBeamContentTest, TheHarvesterReachesSidewaysForCrystalsAndFillsItsHold) {
+    GameObject* left = GameObject::Create("Crystal Left");
+    left->set_tag("VolatileForHarvesting");
+    left->transform()->set_position({-80, 0, 45});
+    GameObject* ahead = GameObject::Create("Crystal Ahead");
+    ahead->set_tag("VolatileForHarvesting");
+    ahead->transform()->set_position({8, 0, 150});
+    GameObject* h = Instantiate("Harvester", Vector3{0, 0, 0}, Quaternion::identity());
+    ASSERT_NE(h, nullptr);
+    Frames(2);
+    auto beam = [h](const char* name) {
+        const Transform* t = h->transform()->Find(name);
+        return t ? t->gameObject()->GetComponent<HarvesterTractorBeam>() : nullptr;
+    };
+    auto* beamL = beam("Beam Left");
+    auto* beamR = beam("Beam Right");
+    auto* pile = h->GetComponentInChildren<GrowingPile>();
+    ASSERT_NE(beamL, nullptr);
+    ASSERT_NE(beamR, nullptr);
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(beamL->target(), left);
+    EXPECT_EQ(beamR->target(), nullptr);  // the nearest to it is dead ahead: outside 45 degrees
+    Seconds(5);
+    EXPECT_NEAR(pile->heightPercentage(), 0.1f, 0.01f);
+    EXPECT_FALSE(log.CountAtLeast(LogLevel::Warning)) << log.lines().front().message;
 }
 
 }  // namespace
