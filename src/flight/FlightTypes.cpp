@@ -78,6 +78,7 @@
 #include "flight/Pulsewave.h"
 #include "flight/GrowingPile.h"
 #include "flight/HarvesterTractorBeam.h"
+#include "flight/DeactivateAfterDelay.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
@@ -159,4 +160,5 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     Pulsewave::Register(types);
     GrowingPile::Register(types);
     HarvesterTractorBeam::Register(types);
+    DeactivateAfterDelay::Register(types);
 }

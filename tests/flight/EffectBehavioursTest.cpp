@@ -6,6 +6,7 @@
 
 #include "alloc/AllocationCounter.h"
 #include "flight/Blinker.h"
+#include "flight/DeactivateAfterDelay.h"
 #include "flight/HideAfter.h"
 #include "flight/Pulsewave.h"
 #include "flight/RemoveIf.h"
@@ -170,6 +171,27 @@ TEST_F(EffectBehavioursTest, TheStationsBeaconsBlinkTogether) {
         lit += on;
     }
     EXPECT_NEAR(lit, 50, 3);
+}
+
+// A glow held by refreshes: lit while shots come at least once a second, out 1 s after the last.
+TEST_F(EffectBehavioursTest, DeactivateAfterDelayStaysWhileRefreshedAndGoesADelayAfterTheLast) {
+    GameObject* go = GameObject::Create("Glow");
+    auto* d = go->AddComponent<DeactivateAfterDelay>();
+    d->deactivateDelay = 1;
+    for (int shot = 0; shot < 4; ++shot) {  // a shot every 0.9 s
+        d->Refresh();
+        Seconds(0.9f, 0.02f);
+        EXPECT_TRUE(go->activeSelf()) << shot;
+    }
+    d->Refresh();
+    Seconds(0.96f, 0.02f);
+    EXPECT_TRUE(go->activeSelf());
+    Seconds(0.08f, 0.02f);
+    EXPECT_FALSE(go->activeSelf());
+    d->Refresh();  // the next shot shows it again
+    EXPECT_TRUE(go->activeSelf());
+    Seconds(0.5f, 0.02f);
+    EXPECT_TRUE(go->activeSelf());
 }
 
 }  // namespace
