@@ -79,6 +79,7 @@
 #include "flight/GrowingPile.h"
 #include "flight/HarvesterTractorBeam.h"
 #include "flight/DeactivateAfterDelay.h"
+#include "flight/RandomiseAudio.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
@@ -161,4 +162,5 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     GrowingPile::Register(types);
     HarvesterTractorBeam::Register(types);
     DeactivateAfterDelay::Register(types);
+    RandomiseAudio::Register(types);
 }

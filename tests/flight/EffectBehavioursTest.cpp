@@ -2,6 +2,7 @@
 // the pooled shock wave, driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "alloc/AllocationCounter.h"
@@ -9,7 +10,11 @@
 #include "flight/DeactivateAfterDelay.h"
 #include "flight/HideAfter.h"
 #include "flight/Pulsewave.h"
+#include "flight/RandomiseAudio.h"
 #include "flight/RemoveIf.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/scene/Templates.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/xr/Headset.h"
@@ -192,6 +197,27 @@ TEST_F(EffectBehavioursTest, DeactivateAfterDelayStaysWhileRefreshedAndGoesADela
     EXPECT_TRUE(go->activeSelf());
     Seconds(0.5f, 0.02f);
     EXPECT_TRUE(go->activeSelf());
+}
+
+// The shipped ship blast: a new pitch and volume within its bounds each time it is shown.
+TEST_F(EffectBehavioursTest, TheShipBlastVariesItsPitchAndVolumeOnEachShowing) {
+    Random::InitState(7);
+    GameObject* blast = Instantiate("ShipExplosion", Vector3{0, 0, 0}, Quaternion::identity());
+    ASSERT_NE(blast, nullptr);
+    ASSERT_NE(blast->GetComponent<RandomiseAudio>(), nullptr);
+    auto* sound = blast->GetComponent<AudioSource>();
+    float lowest = 2, highest = 0;
+    for (int i = 0; i < 20; ++i) {
+        blast->SetActive(false);
+        blast->SetActive(true);
+        EXPECT_GE(sound->pitch, 1.0f);
+        EXPECT_LE(sound->pitch, 1.15f);
+        EXPECT_GE(sound->volume, 0.85f);
+        EXPECT_LE(sound->volume, 1.0f);
+        lowest = std::min(lowest, sound->pitch);
+        highest = std::max(highest, sound->pitch);
+    }
+    EXPECT_GT(highest - lowest, 0.05f);  // it does vary
 }
 
 }  // namespace
