@@ -2,7 +2,6 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/engine/Random.h"
 
 void RandomiseAudio::Register(plat::TypeRegistry& types) {
     plat::Register<RandomiseAudio>(types, [](plat::TypeBuilder<RandomiseAudio>& t) {
@@ -15,9 +14,12 @@ void RandomiseAudio::Register(plat::TypeRegistry& types) {
     });
 }
 
+// Each instance its own sequence (copies of one template would otherwise vary in step).
+void RandomiseAudio::Awake() { rng_.Seed(0x9E3779B97F4A7C15ull ^ uint64_t(uint32_t(GetInstanceID()))); }
+
 void RandomiseAudio::OnEnable() {
     plat::AudioSource* source = GetComponent<plat::AudioSource>();
     if (!source) return;
-    if (pitch) source->pitch = plat::Random::Range(minPitch, maxPitch);
-    if (volume) source->volume = plat::Random::Range(minVolume, maxVolume);
+    if (pitch) source->pitch = rng_.Range(minPitch, maxPitch);
+    if (volume) source->volume = rng_.Range(minVolume, maxVolume);
 }

@@ -13,7 +13,6 @@
 #include "flight/RandomiseAudio.h"
 #include "flight/RemoveIf.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -201,7 +200,6 @@ TEST_F(EffectBehavioursTest, DeactivateAfterDelayStaysWhileRefreshedAndGoesADela
 
 // The shipped ship blast: a new pitch and volume within its bounds each time it is shown.
 TEST_F(EffectBehavioursTest, TheShipBlastVariesItsPitchAndVolumeOnEachShowing) {
-    Random::InitState(7);
     GameObject* blast = Instantiate("ShipExplosion", Vector3{0, 0, 0}, Quaternion::identity());
     ASSERT_NE(blast, nullptr);
     ASSERT_NE(blast->GetComponent<RandomiseAudio>(), nullptr);
