@@ -84,6 +84,14 @@
 #include "flight/SpeedEffectController.h"
 #include "flight/DustMoteController.h"
 #include "flight/ViewAngleCheck.h"
+#include "flight/HideAfter.h"
+#include "flight/RemoveIf.h"
+#include "flight/Blinker.h"
+#include "flight/Pulsewave.h"
+#include "flight/GrowingPile.h"
+#include "flight/HarvesterTractorBeam.h"
+#include "flight/DeactivateAfterDelay.h"
+#include "flight/RandomiseAudio.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
@@ -171,4 +179,12 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     SpeedEffectController::Register(types);
     DustMoteController::Register(types);
     ViewAngleCheck::Register(types);
+    HideAfter::Register(types);
+    RemoveIf::Register(types);
+    Blinker::Register(types);
+    Pulsewave::Register(types);
+    GrowingPile::Register(types);
+    HarvesterTractorBeam::Register(types);
+    DeactivateAfterDelay::Register(types);
+    RandomiseAudio::Register(types);
 }

@@ -10,6 +10,7 @@
 #include "core/GameMode.h"
 #include "core/MyUtils.h"
 #include "core/PlayerSaveState.h"
+#include "flight/DeactivateAfterDelay.h"
 #include "flight/pool/Pool.h"
 #include "flight/drives/Engine.h"
 #include "flight/damage/Health.h"
@@ -209,10 +210,7 @@ void Weapon::SpawnFrom(GameObject* emitter, int layer) {
     p->OnSpawned();
     if (autoDespawnProjectile)
         Pool::Instance->ProjectilePool().Recycle(Ref<Projectile>(p), projectileLifetime);
-    if (muzzleFlash) {
-        muzzleFlash->SetActive(false);
-        muzzleFlash->SetActive(true);
-    }
+    ShowMuzzleFlash();
     if (GameMode::inMultiplayer && wsNetView) {
         int id = -1;
         NetView* pv = p->GetComponent<NetView>();
@@ -249,10 +247,7 @@ void Weapon::RemoteFire(const Vector3& position, const Quaternion& rotation, con
     }
     if (autoDespawnProjectile)
         Pool::Instance->ProjectilePool().Recycle(Ref<Projectile>(p), projectileLifetime);
-    if (muzzleFlash) {
-        muzzleFlash->SetActive(false);
-        muzzleFlash->SetActive(true);
-    }
+    ShowMuzzleFlash();
 }
 
 void Weapon::AddOneMissile() {
@@ -272,4 +267,15 @@ void Weapon::RemoteAddOneMissile() {
             break;
         }
     }
+}
+
+void Weapon::ShowMuzzleFlash() {
+    plat::GameObject* flash = muzzleFlash.get();
+    if (!flash) return;
+    if (auto* held = flash->GetComponent<DeactivateAfterDelay>()) {
+        held->Refresh();
+        return;
+    }
+    flash->SetActive(false);
+    flash->SetActive(true);
 }

@@ -108,6 +108,9 @@ protected:
 private:
     void MoveModel();
     void SpawnFrom(plat::GameObject* emitter, int layer);
+    // A flash with a DeactivateAfterDelay stays lit while the gun keeps firing; any other is
+    // restarted on each shot.
+    void ShowMuzzleFlash();
 
     plat::Ref<Engine> engine;
     plat::Ref<plat::NetView> wsNetView;
