@@ -63,6 +63,8 @@
 #include "cockpit/rounds/LostRound.h"
 #include "cockpit/rounds/RoundSystem.h"
 #include "cockpit/rounds/WonRound.h"
+#include "cockpit/camera/BillboardChildren.h"
+#include "cockpit/camera/DisplaceDecal.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/engine/data/TypeRegistry.h"
 
@@ -137,4 +139,6 @@ void RegisterCockpitTypes(plat::TypeRegistry& types) {
     StateBehaviour<BeforeRound>("BeforeRound");
     StateBehaviour<WonRound>("WonRound");
     StateBehaviour<LostRound>("LostRound");
+    BillboardChildren::Register(types);
+    DisplaceDecal::Register(types);
 }

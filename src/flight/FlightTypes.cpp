@@ -92,6 +92,11 @@
 #include "flight/HarvesterTractorBeam.h"
 #include "flight/DeactivateAfterDelay.h"
 #include "flight/RandomiseAudio.h"
+#include "flight/AnimateBeam.h"
+#include "flight/BlinkColours.h"
+#include "flight/RandomEnable.h"
+#include "flight/ParticleRotationToWorld.h"
+#include "flight/damage/DespawnChildren.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
@@ -187,4 +192,9 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     HarvesterTractorBeam::Register(types);
     DeactivateAfterDelay::Register(types);
     RandomiseAudio::Register(types);
+    AnimateBeam::Register(types);
+    BlinkColours::Register(types);
+    RandomEnable::Register(types);
+    ParticleRotationToWorld::Register(types);
+    DespawnChildren::Register(types);
 }

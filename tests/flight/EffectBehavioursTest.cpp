@@ -6,7 +6,13 @@
 #include <string>
 
 #include "alloc/AllocationCounter.h"
+#include "flight/AnimateBeam.h"
+#include "flight/BlinkColours.h"
 #include "flight/Blinker.h"
+#include "flight/ParticleRotationToWorld.h"
+#include "flight/RandomEnable.h"
+#include "flight/damage/DespawnChildren.h"
+#include "flight/pool/Pool.h"
 #include "flight/DeactivateAfterDelay.h"
 #include "flight/HideAfter.h"
 #include "flight/Pulsewave.h"
@@ -15,7 +21,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/render/Material.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
 #include "platform/xr/Headset.h"
 #include "support/TestWorld.h"
 
@@ -216,6 +226,164 @@ TEST_F(EffectBehavioursTest, TheShipBlastVariesItsPitchAndVolumeOnEachShowing) {
         highest = std::max(highest, sound->pitch);
     }
     EXPECT_GT(highest - lowest, 0.05f);  // it does vary
+}
+
+// A beam's texture: scrolled along the line from its offset, tiled, and stepped once round its
+// frames by Animate(), on the line's own material copy.
+TEST_F(EffectBehavioursTest, AnimateBeamScrollsTilesAndStepsItsFramesOnItsOwnMaterial) {
+    auto shared = std::make_shared<Material>();
+    std::vector<std::shared_ptr<Texture>> frames;
+    for (int i = 0; i < 3; ++i) frames.push_back(std::make_shared<Texture>("Frame" + std::to_string(i), 4, 4));
+    auto make = [&](const char* name, bool uv) {
+        GameObject* go = GameObject::Create(name);
+        go->SetActive(false);
+        auto* line = go->AddComponent<LineRenderer>();
+        line->set_sharedMaterial(shared);
+        auto* a = go->AddComponent<AnimateBeam>();
+        a->BeamFrames = frames;
+        a->AnimateUV = uv;
+        a->UVTime = 2;
+        a->initialBeamOffset = 0.25f;
+        a->tiling = 4;
+        a->FrameStep = 0.1f;
+        go->SetActive(true);
+        return a;
+    };
+    AnimateBeam* scroll = make("Scrolling", true);
+    AnimateBeam* stepped = make("Stepped", false);
+    Frames(1);
+    const double t0 = Time::time;
+    Seconds(0.5f);
+    Material* sm = scroll->GetComponent<LineRenderer>()->material().get();
+    EXPECT_NEAR(sm->mainTextureOffset().x, float(Time::time * 2) + 0.25f, 1e-4f);
+    EXPECT_GT(Time::time - t0, 0.45);
+    EXPECT_EQ(sm->mainTextureScale().x, 4);
+    EXPECT_EQ(sm->mainTexture(), nullptr);  // a scrolling beam keeps its own texture
+
+    Material* fm = stepped->GetComponent<LineRenderer>()->material().get();
+    EXPECT_EQ(fm->mainTexture(), frames[0]);
+    stepped->Animate();
+    std::vector<int> seen;
+    for (int i = 0; i < 40; ++i) {  // 0.4 s in 10 ms frames: frames 0, 1, 2 and no further
+        Frames(1, 0.01f);
+        const int f = stepped->frame();
+        EXPECT_EQ(fm->mainTexture(), frames[size_t(f)]);
+        if (seen.empty() || seen.back() != f) seen.push_back(f);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(stepped->FrameTimerID, -1);
+    EXPECT_EQ(shared->mainTexture(), nullptr);  // the shared material is untouched
+    EXPECT_EQ(shared->mainTextureOffset().x, 0);
+}
+
+TEST_F(EffectBehavioursTest, BlinkColoursAlternatesItsImagesColour) {
+    GameObject* go = GameObject::Create("Warning");
+    go->SetActive(false);
+    auto* image = go->AddComponent<Image>();
+    auto* b = go->AddComponent<BlinkColours>();
+    b->image = image;
+    b->colorOn = {1, 0, 0, 1};
+    b->colorOff = {0.2f, 0, 0, 1};
+    b->onDuration = 0.3f;
+    b->offDuration = 0.2f;
+    go->SetActive(true);
+    int on = 0, changes = 0;
+    float was = 1;
+    for (int i = 0; i < 100; ++i) {  // 2 s: four beats, 60% lit
+        Frames(1, 0.02f);
+        on += image->color.r == 1;
+        changes += image->color.r != was;
+        was = image->color.r;
+    }
+    EXPECT_NEAR(on, 60, 2);
+    EXPECT_EQ(changes, 7);
+}
+
+// Each enabling picks one of the listed variants and one of the prefixed children's components of
+// the named type; a picked index lands on each variant about as often, empty entries included.
+TEST_F(EffectBehavioursTest, RandomEnablePicksOneVariantOfTheListAndOfTheNamedComponents) {
+    GameObject* ship = GameObject::Create("Ship");
+    ship->SetActive(false);
+    auto* r = ship->AddComponent<RandomEnable>();
+    std::vector<MeshRenderer*> stripes;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* s = GameObject::Create("Stripe");
+        s->transform()->SetParent(ship->transform(), false);
+        stripes.push_back(s->AddComponent<MeshRenderer>());
+        r->components.emplace_back(stripes.back());
+    }
+    r->components.emplace_back(nullptr);  // an empty entry: a draw of it leaves every stripe off
+    std::vector<LineRenderer*> lamps;
+    for (const char* name : {"Lamp A", "Lamp B", "Lantern"}) {
+        GameObject* l = GameObject::Create(name);
+        l->transform()->SetParent(stripes[0]->transform(), false);
+        lamps.push_back(l->AddComponent<LineRenderer>());
+    }
+    r->gameObjectNamePrefix = "Lamp";
+    r->componentType = "LineRenderer";
+    int stripeCounts[4] = {}, lampCounts[2] = {};
+    for (int i = 0; i < 400; ++i) {
+        ship->SetActive(true);
+        int lit = 0, which = 3;
+        for (int k = 0; k < 3; ++k)
+            if (stripes[size_t(k)]->enabled()) ++lit, which = k;
+        ASSERT_LE(lit, 1);
+        ++stripeCounts[which];
+        ASSERT_NE(lamps[0]->enabled(), lamps[1]->enabled());
+        ++lampCounts[lamps[0]->enabled() ? 0 : 1];
+        EXPECT_TRUE(lamps[2]->enabled());  // not of the prefix: untouched
+        ship->SetActive(false);
+    }
+    for (int c : stripeCounts) EXPECT_NEAR(c, 100, 35);
+    for (int c : lampCounts) EXPECT_NEAR(c, 200, 45);
+}
+
+TEST_F(EffectBehavioursTest, ParticleRotationToWorldTakesTheWorldRotationInRadians) {
+    GameObject* ship = GameObject::Create("Ship");
+    ship->transform()->set_rotation(Quaternion::Euler({0, 90, 0}));
+    GameObject* sparks = GameObject::Create("Sparks");
+    sparks->transform()->SetParent(ship->transform(), false);
+    sparks->transform()->set_localRotation(Quaternion::Euler({30, 0, 0}));
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    sparks->AddComponent<ParticleRotationToWorld>();
+    Frames(1);
+    EXPECT_NEAR(ps->startRotationX, 30 * 3.14159265f / 180, 1e-3f);
+    EXPECT_NEAR(ps->startRotationY, 3.14159265f / 2, 1e-3f);
+    EXPECT_NEAR(ps->startRotationZ, 0, 1e-3f);
+}
+
+// A wreck destroyed with pooled effects hung on it: they go back into the pool whole, out or
+// parked, with no destroyed-instead-of-recycled warning, and the pool hands them out again.
+TEST_F(EffectBehavioursTest, DespawnChildrenSavesThePooledEffectsOfADestroyedObject) {
+    GameObject::Create("Pool")->AddComponent<Pool>();
+    GameObject* wreck = GameObject::Create("Wreck");
+    wreck->AddComponent<DespawnChildren>();
+    const TemplateRef flash{"WarpInFlash"};
+    GameObject* out = Pool::Instance->Spawn(flash);
+    GameObject* parked = Pool::Instance->Spawn(flash);
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(parked, nullptr);
+    out->transform()->SetParent(wreck->transform(), false);
+    parked->transform()->SetParent(wreck->transform(), false);
+    parked->SetActive(false);
+    Frames(1);
+    Destroy(wreck);
+    Frames(2);
+    EXPECT_EQ(GameObject::Find("Wreck"), nullptr);
+    for (GameObject* go : {out, parked}) {
+        ASSERT_TRUE(Ref<GameObject>(go)) << "destroyed with the wreck";
+        EXPECT_TRUE(Pool::Instance->Holds(go));
+        EXPECT_FALSE(go->activeSelf());
+        EXPECT_EQ(go->transform()->parent(), Pool::Instance->transform());
+    }
+    EXPECT_FALSE(log.Contains("destroyed instead of recycled"));
+    // Without it the same effect dies with its holder, and the pool says so.
+    GameObject* plain = GameObject::Create("Plain");
+    GameObject* lost = Pool::Instance->Spawn(flash);
+    lost->transform()->SetParent(plain->transform(), false);
+    Destroy(plain);
+    Frames(2);
+    EXPECT_TRUE(log.Contains("WarpInFlash") && log.Contains("destroyed instead of recycled"));
 }
 
 }  // namespace
