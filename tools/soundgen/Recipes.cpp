@@ -264,6 +264,20 @@ std::vector<Recipe> Make() {
         Dsp::Mix(b, rumble, 2.5);
         return b;
     }});
+    // A thruster flame's hiss, looped for as long as the flame burns (its volume is the flame's
+    // strength): 2 s of noise band-passed at 1.4 kHz over a low roar below 350 Hz, swelling
+    // slowly twice a loop so a long burn does not sound like a fixed tape. 4 dB over the engine
+    // hum's peak: a ship's main flame is heard over the hums of a fight as it lights.
+    r.push_back({"Audio/Ship/Thruster", -18, [] {
+        Buffer b = Dsp::Noise(2.4, 91);
+        Dsp::BandPass(b, Dsp::Fixed(1400), 1.2);
+        Buffer roar = Dsp::Noise(2.4, 92);
+        Dsp::LowPass(roar, Dsp::Fixed(350));
+        Dsp::Mix(b, roar, 1.6);
+        Dsp::MakeLoop(b, 0.4);
+        Dsp::Tremolo(b, 1, 0.15);
+        return b;
+    }});
     // Charging for cruise, 3 s (the charging time): a whine rising 200 -> 900 Hz with a
     // pulse quickening from 6 to 18 a second, growing louder.
     r.push_back({"Audio/Ship/CruiseCharging", -14, [] {
