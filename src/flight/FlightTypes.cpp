@@ -97,6 +97,7 @@
 #include "flight/RandomEnable.h"
 #include "flight/ParticleRotationToWorld.h"
 #include "flight/damage/DespawnChildren.h"
+#include "flight/scenery/BatchChildMeshes.h"
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterFlightTypes(plat::TypeRegistry& types) {
@@ -197,4 +198,5 @@ void RegisterFlightTypes(plat::TypeRegistry& types) {
     RandomEnable::Register(types);
     ParticleRotationToWorld::Register(types);
     DespawnChildren::Register(types);
+    BatchChildMeshes::Register(types);
 }
