@@ -104,4 +104,26 @@ TEST_F(BatchChildMeshesTest, PartsOfOneMaterialMergeInPlaceAndTheRestStay) {
     EXPECT_EQ(against, 0);
 }
 
+// The station's bay lamps, lit for a docking: one draw for the 21 of them.
+TEST_F(BatchChildMeshesTest, TheBaysDockingLightsDrawAsOneMesh) {
+    ASSERT_TRUE(LoadScene("Base"));
+    GameObject* station = GameObject::Find("Station");
+    ASSERT_NE(station, nullptr);
+    Transform* found = station->transform()->Find("Hangar 1/Docking Lights");  // off until a docking
+    ASSERT_NE(found, nullptr);
+    GameObject* lights = found->gameObject();
+    const int lamps = lights->transform()->childCount();
+    lights->SetActive(true);
+    Frames(1);
+    auto* batcher = lights->GetComponent<BatchChildMeshes>();
+    ASSERT_NE(batcher, nullptr);
+    ASSERT_EQ(batcher->batches().size(), 1u);
+    int drawn = 0;
+    for (MeshRenderer* r : lights->GetComponentsInChildren<MeshRenderer>()) drawn += r->enabled();
+    EXPECT_EQ(lamps, 21);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(batcher->batches()[0]->GetComponent<MeshRenderer>()->mesh()->vertices().size(),
+              size_t(lamps) * Mesh::Load("Cube")->vertices().size());
+}
+
 }  // namespace

@@ -49,7 +49,6 @@ const std::map<std::string, std::string> kNotOnContent = {
     {"RandomRotateAboutZ", "the thruster flames roll by the cached rolls in code, not by this"},
     {"RandomiseStartRotation", "the asteroid fields set their rocks' rotations themselves"},
     {"InvertParentScale", "the menu's tooltip display, which the menu's updater would call, is not authored"},
-    {"BatchChildMeshes", "no scene groups its static meshes under one object yet"},
     {"PositionOnLineSegment", "a marker with no behaviour; no content needs the mark"},
     {"BillboardChildren", "no sprite cloud is authored: the nebula's clouds are a fixed sky shell"},
     {"AnimateBeam", "the line renderer is drawn untextured, so a beam's texture would not show"},
