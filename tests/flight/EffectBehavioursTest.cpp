@@ -289,7 +289,7 @@ TEST_F(EffectBehavioursTest, BlinkColoursAlternatesItsImagesColour) {
     go->SetActive(true);
     int on = 0, changes = 0;
     float was = 1;
-    for (int i = 0; i < 100; ++i) {  // 2 s: four beats, 60% lit
+    for (int i = 0; i < 95; ++i) {  // 1.9 s: four beats lit 0.3 s each, the last dark by 1.8 s
         Frames(1, 0.02f);
         on += image->color.r == 1;
         changes += image->color.r != was;
