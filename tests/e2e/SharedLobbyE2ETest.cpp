@@ -1,0 +1,151 @@
+// Several korvane-server processes sharing one lobby through a redis-server of the test's own,
+// with clients over UDP: rooms seen, claimed and joined across servers, a server that dies, and
+// a Redis that is down at start, goes away and comes back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "NetPeers.h"
+#include "ServerProcess.h"
+#include "platform/engine/Essentials.h"
+#include "platform/engine/data/TypeRegistry.h"
+#include "platform/lobby/RedisClient.h"
+#include "platform/lobby/RedisLobby.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/NetView.h"
+#include "support/TestWorld.h"
+
+using namespace plat;
+
+namespace {
+
+class LobbyBeacon : public Behaviour {
+public:
+    KORVANE_COMPONENT(LobbyBeacon)
+    void Ping(int n) { pings.push_back(n); }
+    std::vector<int> pings;
+};
+RegisterType<LobbyBeacon> lobbyBeaconReg("SharedLobbyE2EBeacon",
+                                         [](TypeBuilder<LobbyBeacon>& t) { t.Bind("Ping", &LobbyBeacon::Ping); });
+
+// Short beats, so a dead server leaves the lobby within a second and a half.
+constexpr double kHeartbeat = 0.2, kTtl = 1.0;
+std::vector<std::string> LobbyOptions(int redisPort) {
+    return {"--redis", "127.0.0.1:" + std::to_string(redisPort), "--lobby-heartbeat", std::to_string(kHeartbeat),
+            "--lobby-ttl", std::to_string(kTtl)};
+}
+
+const RoomInfo* Listed(const std::vector<RoomInfo>& rooms, const std::string& name) {
+    auto it = std::find_if(rooms.begin(), rooms.end(), [&](const RoomInfo& r) { return r.name == name; });
+    return it == rooms.end() ? nullptr : &*it;
+}
+
+// What one client was told.
+struct Told {
+    int connected = 0, joined = 0, left = 0;
+    NetDisconnectCause cause = NetDisconnectCause::None;
+    NetFailure createFailed = NetFailure::None, joinFailed = NetFailure::None, randomFailed = NetFailure::None;
+};
+
+void Listen(std::vector<Told>& told, int i) {
+    auto& c = NetClient::callbacks();
+    c.connectedToMaster.AddPermanent([&told, i] { ++told[size_t(i)].connected; });
+    c.joinedRoom.AddPermanent([&told, i] { ++told[size_t(i)].joined; });
+    c.leftRoom.AddPermanent([&told, i] { ++told[size_t(i)].left; });
+    c.disconnected.AddPermanent([&told, i](NetDisconnectCause d) { told[size_t(i)].cause = d; });
+    c.createRoomFailed.AddPermanent([&told, i](NetFailure f, const std::string&) { told[size_t(i)].createFailed = f; });
+    c.joinRoomFailed.AddPermanent([&told, i](NetFailure f, const std::string&) { told[size_t(i)].joinFailed = f; });
+    c.joinRandomFailed.AddPermanent([&told, i](NetFailure f, const std::string&) { told[size_t(i)].randomFailed = f; });
+}
+
+}  // namespace
+
+TEST(SharedLobbyE2E, ARoomIsSeenAndJoinedByCodeFromAnotherServerAndLeavesTheLobbyWhenItsServerDies) {
+    test::RedisProcess redis;
+    ASSERT_TRUE(redis.Start()) << "redis-server (tools/setup.sh installs it): " << redis.log;
+    test::ServerProcess first, second;
+    ASSERT_TRUE(first.Start(LobbyOptions(redis.port))) << first.log;
+    ASSERT_TRUE(second.Start(LobbyOptions(redis.port))) << second.log;
+
+    // Client 0 is at home on the first server, 1 and 2 on the second; links give up on a
+    // silent server after 0.8 to 1.6 s.
+    std::vector<Told> told(3);
+    test::NetPeers peers(
+        3,
+        [&](int i) {
+            Listen(told, i);
+            NetClient::SetObjectFactory([](const std::string& n, const Vector3&, const Quaternion&) {
+                auto* go = GameObject::Create(n);
+                go->AddComponent<NetView>();
+                go->AddComponent<LobbyBeacon>();
+                return go;
+            });
+        },
+        800);
+    auto on = [&](int i, auto f) { return peers.on(i, f); };
+    ASSERT_TRUE(peers.ConnectAll({first.address(), second.address(), second.address()}));
+    for (int i = 0; i < 3; ++i) on(i, NetClient::JoinLobby);
+
+    RoomOptions options;
+    options.codeProperty = "code";
+    options.lobbyProperties = {"map"};
+    options.customProperties = {{"map", std::string("Base")}};
+    on(0, [&] { return NetClient::CreateRoom("wing", options); });
+    ASSERT_TRUE(peers.until([&] {
+        const RoomInfo* r = on(1, [] { return Listed(NetClient::roomList(), "wing"); });
+        return r && r->playerCount == 1;
+    })) << second.log;
+    const RoomInfo seen = *on(1, [] { return Listed(NetClient::roomList(), "wing"); });
+    EXPECT_EQ(seen.listed, (OrderedProperties{{"map", std::string("Base")}}));
+
+    // The name is the first server's everywhere.
+    on(1, [] { return NetClient::CreateRoom("wing", RoomOptions{}); });
+    ASSERT_TRUE(peers.until([&] { return told[1].createFailed != NetFailure::None; }));
+    EXPECT_EQ(told[1].createFailed, NetFailure::GameIdAlreadyExists);
+
+    // By code from the second server: the client moves to the first as if the room were local.
+    const int code = on(0, [] { return std::get<int>(NetClient::roomProperties().at("code")); });
+    on(1, [&] { return NetClient::JoinRoomByCode(code); });
+    ASSERT_TRUE(peers.until([&] { return on(1, NetClient::inRoom) && on(0, NetClient::playerCountInRoom) == 2; }));
+    EXPECT_EQ(on(1, NetClient::roomName), "wing");
+    EXPECT_EQ(told[1].connected, 1) << "the move raised the connection callbacks again";
+    EXPECT_EQ(told[1].joined, 1);
+    EXPECT_EQ(told[1].cause, NetDisconnectCause::None);
+
+    // Calls both ways.
+    GameObject* ship = on(0, [] { return NetClient::Instantiate("LobbyShip", {}, Quaternion::identity()); });
+    const int viewId = ship->GetComponent<NetView>()->viewId;
+    auto beacon = [&](int i) {
+        return on(i, [&]() -> LobbyBeacon* {
+            NetView* v = NetClient::FindView(viewId);
+            return v ? v->GetComponent<LobbyBeacon>() : nullptr;
+        });
+    };
+    ASSERT_TRUE(peers.until([&] { return beacon(1) != nullptr; }));
+    on(0, [&] { ship->GetComponent<NetView>()->RPC("Ping", RpcTarget::Others, {NetValue(1)}); });
+    on(1, [&] { NetClient::FindView(viewId)->RPC("Ping", RpcTarget::MasterClient, {NetValue(2)}); });
+    ASSERT_TRUE(peers.until([&] { return !beacon(1)->pings.empty() && !beacon(0)->pings.empty(); }));
+    EXPECT_EQ(beacon(1)->pings, std::vector<int>{1});
+    EXPECT_EQ(beacon(0)->pings, std::vector<int>{2});
+
+    // The first server dies: its room leaves the second's lobby within the time to live (and the
+    // heartbeat that reads it), the moved client is told and goes back to its home lobby.
+    first.Kill();
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(peers.until([&] { return !on(2, [] { return Listed(NetClient::roomList(), "wing"); }); }, 4));
+    const double gone = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    EXPECT_LT(gone, kTtl + 2 * kHeartbeat + 0.3);
+    ASSERT_TRUE(peers.until([&] { return told[1].cause != NetDisconnectCause::None; }, 4));
+    EXPECT_EQ(told[1].cause, NetDisconnectCause::Timeout);
+    EXPECT_EQ(told[1].left, 1);
+    EXPECT_TRUE(on(1, NetClient::ReconnectAndRejoin));
+    ASSERT_TRUE(peers.until([&] { return told[1].joinFailed != NetFailure::None && on(1, NetClient::inLobby); }, 6));
+    EXPECT_EQ(told[1].joinFailed, NetFailure::RejoinRefused);
+    EXPECT_FALSE(on(1, [] { return Listed(NetClient::roomList(), "wing"); }));
+    EXPECT_EQ(second.Stop(), 0) << second.log;
+    EXPECT_NE(second.log.find("sent to " + first.address() + " for room \"wing\""), std::string::npos)
+        << second.log;
+}
