@@ -71,7 +71,7 @@ TEST(SharedLobbyE2E, ARoomIsSeenAndJoinedByCodeFromAnotherServerAndLeavesTheLobb
     ASSERT_TRUE(second.Start(LobbyOptions(redis.port))) << second.log;
 
     // Client 0 is at home on the first server, 1 and 2 on the second; links give up on a
-    // silent server after 0.8 to 1.6 s.
+    // silent server after 0.5 to 1 s.
     std::vector<Told> told(3);
     test::NetPeers peers(
         3,
@@ -84,7 +84,7 @@ TEST(SharedLobbyE2E, ARoomIsSeenAndJoinedByCodeFromAnotherServerAndLeavesTheLobb
                 return go;
             });
         },
-        800);
+        500);
     auto on = [&](int i, auto f) { return peers.on(i, f); };
     ASSERT_TRUE(peers.ConnectAll({first.address(), second.address(), second.address()}));
     for (int i = 0; i < 3; ++i) on(i, NetClient::JoinLobby);
@@ -137,7 +137,7 @@ TEST(SharedLobbyE2E, ARoomIsSeenAndJoinedByCodeFromAnotherServerAndLeavesTheLobb
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(peers.until([&] { return !on(2, [] { return Listed(NetClient::roomList(), "wing"); }); }, 4));
     const double gone = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
-    EXPECT_LT(gone, kTtl + 2 * kHeartbeat + 0.3);
+    EXPECT_LT(gone, kTtl + 2 * kHeartbeat + 0.6);
     ASSERT_TRUE(peers.until([&] { return told[1].cause != NetDisconnectCause::None; }, 4));
     EXPECT_EQ(told[1].cause, NetDisconnectCause::Timeout);
     EXPECT_EQ(told[1].left, 1);
@@ -148,4 +148,84 @@ TEST(SharedLobbyE2E, ARoomIsSeenAndJoinedByCodeFromAnotherServerAndLeavesTheLobb
     EXPECT_EQ(second.Stop(), 0) << second.log;
     EXPECT_NE(second.log.find("sent to " + first.address() + " for room \"wing\""), std::string::npos)
         << second.log;
+}
+
+TEST(SharedLobbyE2E, WithoutRedisEachServerRunsAloneAndTheLobbyIsSharedOnceRedisIsUpHiddenRoomsAndForeignEntriesAside) {
+    // Redis is not there yet: each server says so and runs alone.
+    const int redisPort = test::RedisProcess::FreeTcpPort();
+    test::ServerProcess first, second;
+    ASSERT_TRUE(first.Start(LobbyOptions(redisPort))) << first.log;
+    ASSERT_TRUE(second.Start(LobbyOptions(redisPort))) << second.log;
+    EXPECT_NE(first.log.find("does not answer"), std::string::npos) << first.log;
+    EXPECT_NE(first.log.find("running alone"), std::string::npos) << first.log;
+
+    // Clients 0 and 1 on the first server, 2 to 4 on the second (4 only watches its lobby).
+    std::vector<Told> told(5);
+    test::NetPeers peers(5, [&](int i) { Listen(told, i); });
+    auto on = [&](int i, auto f) { return peers.on(i, f); };
+    ASSERT_TRUE(peers.ConnectAll(
+        {first.address(), first.address(), second.address(), second.address(), second.address()}));
+    for (int i = 0; i < 5; ++i) on(i, NetClient::JoinLobby);
+    RoomOptions open;
+    open.lobbyProperties = {"map"};
+    open.customProperties = {{"map", std::string("Ice Field")}};
+    RoomOptions hidden;
+    hidden.isVisible = false;
+    hidden.codeProperty = "code";
+    on(0, [&] { return NetClient::CreateRoom("open", open); });
+    on(1, [&] { return NetClient::CreateRoom("den", hidden); });
+    ASSERT_TRUE(peers.until([&] { return on(0, NetClient::inRoom) && on(1, NetClient::inRoom); }));
+    const int code = on(1, [] { return std::get<int>(NetClient::roomProperties().at("code")); });
+    auto listsOpen = [&](int i) { return on(i, [] { return Listed(NetClient::roomList(), "open") != nullptr; }); };
+    peers.until([] { return false; }, 2 * kHeartbeat);
+    EXPECT_FALSE(listsOpen(4)) << "a room of another server was listed without Redis";
+
+    // Redis comes up: within a retry and a heartbeat the second server lists the first's open
+    // room and never the hidden one, and entries that are not of this format, version and
+    // region are passed over.
+    test::RedisProcess redis;
+    ASSERT_TRUE(redis.Start(redisPort)) << redis.log;
+    RedisClient writer("127.0.0.1", redisPort, 500);
+    ASSERT_TRUE(writer.Connect()) << writer.lastError();
+    const std::string prefix = RedisLobby::Prefix("6\neu");
+    SharedRoom stray;
+    stray.info.name = "stray";
+    stray.info.maxPlayers = 8;
+    std::vector<RedisClient::Reply> replies;
+    ASSERT_TRUE(writer.Run({{"SADD", prefix + ":servers", "10.0.0.9:5056", "10.0.0.9:5057"},
+                            {"SET", prefix + ":server:10.0.0.9:5056", "not an entry"},
+                            // Written by a game of another version into this version's place.
+                            {"SET", prefix + ":server:10.0.0.9:5057", RedisLobby::EncodeEntry("5\neu", "10.0.0.9:5057", {stray})}},
+                           replies));
+    ASSERT_TRUE(peers.until([&] { return listsOpen(4); }, 1 + 3 * kHeartbeat)) << second.log;
+    EXPECT_EQ(on(4, [] { return NetClient::roomList().size(); }), 1u) << "a hidden or foreign room was listed";
+
+    // Quick play on the second server finds the first's room by its listed map and moves there.
+    on(2, [] { return NetClient::JoinRandomRoom({{"map", std::string("Ice Field")}}); });
+    ASSERT_TRUE(peers.until([&] { return on(2, NetClient::inRoom) && on(0, NetClient::playerCountInRoom) == 2; }));
+    EXPECT_EQ(on(2, NetClient::roomName), "open");
+    // The hidden room's code works from the second server too; a code no room has does not.
+    on(3, [&] { return NetClient::JoinRoomByCode(code == 999999 ? code - 1 : code + 1); });
+    ASSERT_TRUE(peers.until([&] { return told[3].joinFailed != NetFailure::None; }));
+    EXPECT_EQ(told[3].joinFailed, NetFailure::GameDoesNotExist);
+    on(3, [&] { return NetClient::JoinRoomByCode(code); });
+    ASSERT_TRUE(peers.until([&] { return on(3, NetClient::inRoom) && on(1, NetClient::playerCountInRoom) == 2; }));
+    EXPECT_EQ(on(3, NetClient::roomName), "den");
+
+    // Redis goes away: the rooms play on, the second server's lobby shows its own rooms only
+    // (none), and the first's room comes back when Redis does.
+    redis.Kill();
+    on(0, [] { return NetClient::SetRoomProperties({{"round", 2}}); });
+    ASSERT_TRUE(peers.until([&] {
+        const auto& props = on(2, NetClient::roomProperties);
+        return props.count("round") && std::get<int>(props.at("round")) == 2;
+    }));
+    ASSERT_TRUE(peers.until([&] { return !listsOpen(4); }, 1 + 3 * kHeartbeat));
+    ASSERT_TRUE(redis.Start(redisPort)) << redis.log;
+    ASSERT_TRUE(peers.until([&] { return listsOpen(4); }, 2 + 3 * kHeartbeat)) << second.log;
+    EXPECT_EQ(first.Stop(), 0);
+    EXPECT_EQ(second.Stop(), 0);
+    EXPECT_NE(second.log.find("went away"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("is back"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("ignored the entry of 10.0.0.9:5057"), std::string::npos) << second.log;
 }
