@@ -683,10 +683,10 @@ void RoomServer::OnJoinRandom(NetPeerId id, Peer& p, WireReader& r) {
             if (!info.isOpen || !other.isVisible || info.playerCount >= info.maxPlayers) continue;
             if (m.maxPlayers > 0 && info.maxPlayers != m.maxPlayers) continue;
             bool match = true;
-            for (const auto& [key, value] : m.filter) {
+            for (const auto& wanted : m.filter) {
                 auto it = std::find_if(info.listed.begin(), info.listed.end(),
-                                       [&](const auto& kv) { return kv.first == key; });
-                if (it == info.listed.end() || !(it->second == value)) {
+                                       [&](const auto& kv) { return kv.first == wanted.first; });
+                if (it == info.listed.end() || !(it->second == wanted.second)) {
                     match = false;
                     break;
                 }
