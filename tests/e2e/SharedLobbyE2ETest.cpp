@@ -32,25 +32,25 @@ RegisterType<LobbyBeacon> lobbyBeaconReg("SharedLobbyE2EBeacon",
                                          [](TypeBuilder<LobbyBeacon>& t) { t.Bind("Ping", &LobbyBeacon::Ping); });
 
 // Short beats, so a dead server leaves the lobby within a second and a half.
-constexpr double kHeartbeat = 0.2, kTtl = 1.0;
+constexpr double kLobbyHeartbeat = 0.2, kLobbyTtl = 1.0;
 std::vector<std::string> LobbyOptions(int redisPort) {
-    return {"--redis", "127.0.0.1:" + std::to_string(redisPort), "--lobby-heartbeat", std::to_string(kHeartbeat),
-            "--lobby-ttl", std::to_string(kTtl)};
+    return {"--redis", "127.0.0.1:" + std::to_string(redisPort), "--lobby-heartbeat", std::to_string(kLobbyHeartbeat),
+            "--lobby-ttl", std::to_string(kLobbyTtl)};
 }
 
-const RoomInfo* Listed(const std::vector<RoomInfo>& rooms, const std::string& name) {
+const RoomInfo* LobbyListed(const std::vector<RoomInfo>& rooms, const std::string& name) {
     auto it = std::find_if(rooms.begin(), rooms.end(), [&](const RoomInfo& r) { return r.name == name; });
     return it == rooms.end() ? nullptr : &*it;
 }
 
 // What one client was told.
-struct Told {
+struct LobbyTold {
     int connected = 0, joined = 0, left = 0;
     NetDisconnectCause cause = NetDisconnectCause::None;
     NetFailure createFailed = NetFailure::None, joinFailed = NetFailure::None, randomFailed = NetFailure::None;
 };
 
-void Listen(std::vector<Told>& told, int i) {
+void LobbyListen(std::vector<LobbyTold>& told, int i) {
     auto& c = NetClient::callbacks();
     c.connectedToMaster.AddPermanent([&told, i] { ++told[size_t(i)].connected; });
     c.joinedRoom.AddPermanent([&told, i] { ++told[size_t(i)].joined; });
@@ -72,11 +72,11 @@ TEST(SharedLobbyE2E, ARoomIsSeenAndJoinedByCodeFromAnotherServerAndLeavesTheLobb
 
     // Client 0 is at home on the first server, 1 and 2 on the second; links give up on a
     // silent server after 0.5 to 1 s.
-    std::vector<Told> told(3);
+    std::vector<LobbyTold> told(3);
     test::NetPeers peers(
         3,
         [&](int i) {
-            Listen(told, i);
+            LobbyListen(told, i);
             NetClient::SetObjectFactory([](const std::string& n, const Vector3&, const Quaternion&) {
                 auto* go = GameObject::Create(n);
                 go->AddComponent<NetView>();
@@ -95,10 +95,10 @@ TEST(SharedLobbyE2E, ARoomIsSeenAndJoinedByCodeFromAnotherServerAndLeavesTheLobb
     options.customProperties = {{"map", std::string("Base")}};
     on(0, [&] { return NetClient::CreateRoom("wing", options); });
     ASSERT_TRUE(peers.until([&] {
-        const RoomInfo* r = on(1, [] { return Listed(NetClient::roomList(), "wing"); });
+        const RoomInfo* r = on(1, [] { return LobbyListed(NetClient::roomList(), "wing"); });
         return r && r->playerCount == 1;
     })) << second.log;
-    const RoomInfo seen = *on(1, [] { return Listed(NetClient::roomList(), "wing"); });
+    const RoomInfo seen = *on(1, [] { return LobbyListed(NetClient::roomList(), "wing"); });
     EXPECT_EQ(seen.listed, (OrderedProperties{{"map", std::string("Base")}}));
 
     // The name is the first server's everywhere.
@@ -135,16 +135,16 @@ TEST(SharedLobbyE2E, ARoomIsSeenAndJoinedByCodeFromAnotherServerAndLeavesTheLobb
     // heartbeat that reads it), the moved client is told and goes back to its home lobby.
     first.Kill();
     const auto killed = std::chrono::steady_clock::now();
-    ASSERT_TRUE(peers.until([&] { return !on(2, [] { return Listed(NetClient::roomList(), "wing"); }); }, 4));
+    ASSERT_TRUE(peers.until([&] { return !on(2, [] { return LobbyListed(NetClient::roomList(), "wing"); }); }, 4));
     const double gone = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
-    EXPECT_LT(gone, kTtl + 2 * kHeartbeat + 0.6);
+    EXPECT_LT(gone, kLobbyTtl + 2 * kLobbyHeartbeat + 0.6);
     ASSERT_TRUE(peers.until([&] { return told[1].cause != NetDisconnectCause::None; }, 4));
     EXPECT_EQ(told[1].cause, NetDisconnectCause::Timeout);
     EXPECT_EQ(told[1].left, 1);
     EXPECT_TRUE(on(1, NetClient::ReconnectAndRejoin));
     ASSERT_TRUE(peers.until([&] { return told[1].joinFailed != NetFailure::None && on(1, NetClient::inLobby); }, 6));
     EXPECT_EQ(told[1].joinFailed, NetFailure::RejoinRefused);
-    EXPECT_FALSE(on(1, [] { return Listed(NetClient::roomList(), "wing"); }));
+    EXPECT_FALSE(on(1, [] { return LobbyListed(NetClient::roomList(), "wing"); }));
     EXPECT_EQ(second.Stop(), 0) << second.log;
     EXPECT_NE(second.log.find("sent to " + first.address() + " for room \"wing\""), std::string::npos)
         << second.log;
@@ -160,8 +160,8 @@ TEST(SharedLobbyE2E, WithoutRedisEachServerRunsAloneAndTheLobbyIsSharedOnceRedis
     EXPECT_NE(first.log.find("running alone"), std::string::npos) << first.log;
 
     // Clients 0 and 1 on the first server, 2 to 4 on the second (4 only watches its lobby).
-    std::vector<Told> told(5);
-    test::NetPeers peers(5, [&](int i) { Listen(told, i); });
+    std::vector<LobbyTold> told(5);
+    test::NetPeers peers(5, [&](int i) { LobbyListen(told, i); }, 500);
     auto on = [&](int i, auto f) { return peers.on(i, f); };
     ASSERT_TRUE(peers.ConnectAll(
         {first.address(), first.address(), second.address(), second.address(), second.address()}));
@@ -176,8 +176,8 @@ TEST(SharedLobbyE2E, WithoutRedisEachServerRunsAloneAndTheLobbyIsSharedOnceRedis
     on(1, [&] { return NetClient::CreateRoom("den", hidden); });
     ASSERT_TRUE(peers.until([&] { return on(0, NetClient::inRoom) && on(1, NetClient::inRoom); }));
     const int code = on(1, [] { return std::get<int>(NetClient::roomProperties().at("code")); });
-    auto listsOpen = [&](int i) { return on(i, [] { return Listed(NetClient::roomList(), "open") != nullptr; }); };
-    peers.until([] { return false; }, 2 * kHeartbeat);
+    auto listsOpen = [&](int i) { return on(i, [] { return LobbyListed(NetClient::roomList(), "open") != nullptr; }); };
+    peers.until([] { return false; }, 2 * kLobbyHeartbeat);
     EXPECT_FALSE(listsOpen(4)) << "a room of another server was listed without Redis";
 
     // Redis comes up: within a retry and a heartbeat the second server lists the first's open
@@ -191,14 +191,28 @@ TEST(SharedLobbyE2E, WithoutRedisEachServerRunsAloneAndTheLobbyIsSharedOnceRedis
     SharedRoom stray;
     stray.info.name = "stray";
     stray.info.maxPlayers = 8;
+    // And a room of a server that does not answer.
+    const std::string ghost = "127.0.0.1:" + std::to_string(test::RedisProcess::FreeTcpPort());
+    SharedRoom ghostRoom;
+    ghostRoom.info.name = "ghost";
+    ghostRoom.info.maxPlayers = 8;
     std::vector<RedisClient::Reply> replies;
-    ASSERT_TRUE(writer.Run({{"SADD", prefix + ":servers", "10.0.0.9:5056", "10.0.0.9:5057"},
+    ASSERT_TRUE(writer.Run({{"SADD", prefix + ":servers", "10.0.0.9:5056", "10.0.0.9:5057", ghost},
+                            {"SET", prefix + ":server:" + ghost, RedisLobby::EncodeEntry("6\neu", ghost, {ghostRoom})},
                             {"SET", prefix + ":server:10.0.0.9:5056", "not an entry"},
                             // Written by a game of another version into this version's place.
                             {"SET", prefix + ":server:10.0.0.9:5057", RedisLobby::EncodeEntry("5\neu", "10.0.0.9:5057", {stray})}},
                            replies));
-    ASSERT_TRUE(peers.until([&] { return listsOpen(4); }, 1 + 3 * kHeartbeat)) << second.log;
-    EXPECT_EQ(on(4, [] { return NetClient::roomList().size(); }), 1u) << "a hidden or foreign room was listed";
+    ASSERT_TRUE(peers.until([&] { return listsOpen(4); }, 1 + 3 * kLobbyHeartbeat)) << second.log;
+    EXPECT_EQ(on(4, [] { return NetClient::roomList().size(); }), 2u) << "a hidden or foreign room was listed";
+    EXPECT_TRUE(on(4, [] { return LobbyListed(NetClient::roomList(), "ghost") != nullptr; }));
+    // Its server does not answer: the join fails and the client is back in its home lobby,
+    // with no new connection callbacks.
+    on(4, [] { return NetClient::JoinRoom("ghost"); });
+    ASSERT_TRUE(peers.until([&] { return told[4].joinFailed != NetFailure::None; }, 4));
+    EXPECT_EQ(told[4].joinFailed, NetFailure::GameDoesNotExist);
+    ASSERT_TRUE(peers.until([&] { return on(4, NetClient::isConnectedAndReady) && on(4, NetClient::inLobby); }));
+    EXPECT_EQ(told[4].connected, 1);
 
     // Quick play on the second server finds the first's room by its listed map and moves there.
     on(2, [] { return NetClient::JoinRandomRoom({{"map", std::string("Ice Field")}}); });
@@ -220,9 +234,9 @@ TEST(SharedLobbyE2E, WithoutRedisEachServerRunsAloneAndTheLobbyIsSharedOnceRedis
         const auto& props = on(2, NetClient::roomProperties);
         return props.count("round") && std::get<int>(props.at("round")) == 2;
     }));
-    ASSERT_TRUE(peers.until([&] { return !listsOpen(4); }, 1 + 3 * kHeartbeat));
+    ASSERT_TRUE(peers.until([&] { return !listsOpen(4); }, 1 + 3 * kLobbyHeartbeat));
     ASSERT_TRUE(redis.Start(redisPort)) << redis.log;
-    ASSERT_TRUE(peers.until([&] { return listsOpen(4); }, 2 + 3 * kHeartbeat)) << second.log;
+    ASSERT_TRUE(peers.until([&] { return listsOpen(4); }, 2 + 3 * kLobbyHeartbeat)) << second.log;
     EXPECT_EQ(first.Stop(), 0);
     EXPECT_EQ(second.Stop(), 0);
     EXPECT_NE(second.log.find("went away"), std::string::npos) << second.log;

@@ -110,6 +110,7 @@ void NetClient::SetOfflineMode(bool offline) {
     if (s.offline == offline) return;
     if (offline) {
         // Offline at once: the link goes now, so nothing it says later touches the local room.
+        s.moving = s.moveRequested = s.quiet = false;
         if (s.transport) {
             s.transport->Disconnect(0);
             s.transport->Flush();
@@ -183,6 +184,7 @@ bool NetClient::ConnectUsingSettings(const ConnectSettings& settings) {
 
 void NetClient::Disconnect() {
     Session& s = *Get().s_;
+    s.moving = s.moveRequested = s.quiet = false;  // a move under way ends here too
     if (s.transport && s.state != State::Disconnected) s.transport->Disconnect(0);
 }
 
