@@ -2,6 +2,7 @@
 // Client worlds of a network test over real sockets, one NetClient each: `on(i, f)` runs f in
 // world i, `until` steps every world in real time until a condition holds.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

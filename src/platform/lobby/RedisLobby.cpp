@@ -1,5 +1,7 @@
 #include "platform/lobby/RedisLobby.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/net/WireReader.h"
 #include "platform/net/WireWriter.h"
