@@ -45,6 +45,7 @@ done
 ticks="$(getconf CLK_TCK)"
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 declare -A cpu0
+declare -A report
 for p in "${servers[@]}"; do cpu0[$p]="$(cpu "$p")"; done
 ops0="$(redis-cli -p "$redis_port" info stats | sed -n 's/^total_commands_processed:\([0-9]*\).*/\1/p')"
 start="$(date +%s.%N)"
@@ -58,12 +59,13 @@ for p in "${servers[@]}"; do
   i=$((i + 1))
   kill -0 "$p" 2>/dev/null || { echo "lobby soak: FAILED: server $i exited"; status=1; continue; }
   used="$(( $(cpu "$p") - ${cpu0[$p]} ))"
-  echo "server $i: $(grep VmRSS /proc/$p/status | tr -s ' \t' ' '), $(grep VmHWM /proc/$p/status | tr -s ' \t' ' ')," \
-    "CPU $(python3 -c "print(f'{100 * $used / $ticks / $elapsed:.1f}')")% of a core," \
-    "$(grep -c 'sent to ' "$work/server$i.log" || true) clients sent elsewhere"
+  report[$i]="server $i: $(grep VmRSS /proc/$p/status | tr -s ' \t' ' '), $(grep VmHWM /proc/$p/status | tr -s ' \t' ' '), CPU $(python3 -c "print(f'{100 * $used / $ticks / $elapsed:.1f}')")% of a core"
 done
 echo "redis: $(python3 -c "print(f'{($ops1 - $ops0) / $elapsed:.0f}')") commands a second over ${elapsed%.*} s," \
   "$(redis-cli -p "$redis_port" info memory | sed -n 's/^used_memory_human:\(.*\)\r$/\1/p') used"
 for p in "${servers[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
 wait "${servers[@]}" 2>/dev/null || true
+for i in $(seq "$count"); do
+  echo "${report[$i]:-server $i: gone}, $(sed -n 's/^korvane-server: \(.*sent to other servers.*\)$/\1/p' "$work/server$i.log")"
+done
 exit $status

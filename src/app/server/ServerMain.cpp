@@ -172,6 +172,10 @@ int main(int argc, char** argv) {
             transport->Wait(5);
         }
         plat::Log::Info("korvane-server: stopping");
+        if (lobby) {
+            std::printf("korvane-server: %d clients sent to other servers, %lld Redis commands\n",
+                        server.redirects(), lobby->commandsSent());
+        }
     }
     lobby.reset();
     transport.reset();
