@@ -20,19 +20,23 @@ public:
     // `setup(i)` runs in each new world, after its client speaks UDP through EnetTransport
     // (links that give up on a silent server after `timeoutMs`, 0: the library's default).
     explicit NetPeers(int count, const std::function<void(int)>& setup = {}, uint32_t timeoutMs = 0) {
+        links_.resize(size_t(count));
         for (int i = 0; i < count; ++i) {
             worlds_.push_back(std::make_unique<plat::World>());
             plat::WorldScope scope(*worlds_.back());
             plat::NetClient::SetNickName("P" + std::to_string(i));
-            plat::NetClient::SetTransportFactory([timeoutMs](const std::string& a) {
+            plat::NetClient::SetTransportFactory([this, i, timeoutMs](const std::string& a) {
                 auto t = plat::EnetTransport::Connect(a);
                 if (t && timeoutMs) t->SetTimeout(timeoutMs, timeoutMs * 2);
+                links_[size_t(i)] = t.get();
                 return std::unique_ptr<plat::NetTransport>(std::move(t));
             });
             if (setup) setup(i);
         }
     }
     int size() const { return int(worlds_.size()); }
+    // Client i's latest link (it may have been closed since).
+    plat::EnetTransport* link(int i) const { return links_[size_t(i)]; }
     template <class F>
     auto on(int i, F f) {
         plat::WorldScope scope(*worlds_[size_t(i)]);
@@ -64,6 +68,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<plat::World>> worlds_;
+    std::vector<plat::EnetTransport*> links_;
 };
 
 }  // namespace test

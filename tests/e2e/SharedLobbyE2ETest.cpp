@@ -131,6 +131,15 @@ TEST(SharedLobbyE2E, ARoomIsSeenAndJoinedByCodeFromAnotherServerAndLeavesTheLobb
     EXPECT_EQ(beacon(1)->pings, std::vector<int>{1});
     EXPECT_EQ(beacon(0)->pings, std::vector<int>{2});
 
+    // A drop: the rejoin goes to the room's server, and its token works there.
+    on(1, [&] { peers.link(1)->Abandon(); return 0; });
+    ASSERT_TRUE(peers.until([&] { return told[1].cause != NetDisconnectCause::None; }));
+    EXPECT_TRUE(on(1, NetClient::ReconnectAndRejoin));
+    ASSERT_TRUE(peers.until([&] { return on(1, NetClient::inRoom); }));
+    EXPECT_EQ(told[1].joined, 2);
+    EXPECT_EQ(on(1, NetClient::roomName), "wing");
+    told[1] = LobbyTold{};
+
     // The first server dies: its room leaves the second's lobby within the time to live (and the
     // heartbeat that reads it), the moved client is told and goes back to its home lobby.
     first.Kill();
