@@ -109,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case NetOp::Voice:
             Check<VoiceMsg>(op, r);
             break;
+        case NetOp::Redirect:
+            Check<RedirectMsg>(op, r);
+            break;
         default:
             Check<EmptyMsg>(op, r);
             break;

@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libbullet-dev libenet-dev libopus-dev libstb-dev libvorbis-dev
+  libhiredis-dev redis-server
   libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri libglx-mesa0
   clang libclang-rt-14-dev lld
 )

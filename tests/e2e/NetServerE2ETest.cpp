@@ -1,13 +1,7 @@
 // korvane-server as its own process on a free loopback port, with two clients over UDP.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
 
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
@@ -15,6 +9,7 @@
 #include "platform/net/NetClient.h"
 #include "platform/net/NetStream.h"
 #include "platform/net/NetView.h"
+#include "NetPeers.h"
 #include "ServerProcess.h"
 #include "support/TestWorld.h"
 
@@ -50,14 +45,9 @@ TEST(NetServerE2E, TwoClientsMeetExchangeCallsAndAStreamAndTheServerStopsCleanly
     ServerProcess server;
     ASSERT_TRUE(server.Start()) << server.log;
     ASSERT_GT(server.port, 0);
-    const std::string address = "127.0.0.1:" + std::to_string(server.port);
-
-    std::vector<std::unique_ptr<World>> worlds;
     std::vector<NetDisconnectCause> causes(2, NetDisconnectCause::None);
-    for (int i = 0; i < 2; ++i) {
-        worlds.push_back(std::make_unique<World>());
+    test::NetPeers peers(2, [&causes](int i) {
         NetClient::SetNickName(i == 0 ? "Wren" : "Ash");
-        NetClient::SetTransportFactory([](const std::string& a) { return EnetTransport::Connect(a); });
         NetClient::SetObjectFactory([](const std::string& n, const Vector3& p, const Quaternion&) {
             auto* go = GameObject::Create(n);
             go->transform()->set_position(p);
@@ -67,24 +57,11 @@ TEST(NetServerE2E, TwoClientsMeetExchangeCallsAndAStreamAndTheServerStopsCleanly
         });
         NetClient::callbacks().disconnected.AddPermanent(
             [&causes, i](NetDisconnectCause c) { causes[size_t(i)] = c; });
-    }
-    auto on = [&](int i, auto f) {
-        WorldScope scope(*worlds[size_t(i)]);
-        return f();
-    };
-    auto until = [&](auto cond, double seconds = 5) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!cond() && std::chrono::steady_clock::now() < end) {
-            for (auto& w : worlds) w->Step(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return cond();
-    };
+    });
+    auto on = [&](int i, auto f) { return peers.on(i, f); };
+    auto until = [&](auto cond, double seconds = 5) { return peers.until(cond, seconds); };
 
-    for (int i = 0; i < 2; ++i) on(i, [&] { return NetClient::ConnectUsingSettings({"6", "eu", address}); });
-    ASSERT_TRUE(until([&] {
-        return on(0, NetClient::isConnectedAndReady) && on(1, NetClient::isConnectedAndReady);
-    })) << server.log;
+    ASSERT_TRUE(peers.ConnectAll({server.address()})) << server.log;
     on(0, [] { return NetClient::CreateRoom("duel", RoomOptions{}); });
     ASSERT_TRUE(until([&] { return on(0, NetClient::inRoom); }));
     on(1, [] { return NetClient::JoinRoom("duel"); });

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "NetPeers.h"
 #include "ServerProcess.h"
 #include "platform/engine/Essentials.h"
 #include "platform/net/EnetTransport.h"
@@ -23,41 +24,22 @@ using namespace plat;
 TEST(VoiceServerE2E, TeamTalkReachesTheTeammateAsTheSameToneAndTheOtherSideOnlyAfterItSwitches) {
     test::ServerProcess server;
     ASSERT_TRUE(server.Start()) << server.log;
-    const std::string address = "127.0.0.1:" + std::to_string(server.port);
 
     constexpr int kClients = 3;
-    std::vector<std::unique_ptr<World>> worlds;
     std::vector<std::unique_ptr<VoiceDecoder>> decoders;
     std::vector<std::vector<float>> heard(kClients);
     std::vector<float> frame(VoiceFormat::kFrameSamples);
-    for (int i = 0; i < kClients; ++i) {
-        worlds.push_back(std::make_unique<World>());
+    test::NetPeers peers(kClients, [&](int i) {
         decoders.push_back(std::make_unique<VoiceDecoder>());
         NetClient::SetNickName("V" + std::to_string(i));
-        NetClient::SetTransportFactory([](const std::string& a) { return EnetTransport::Connect(a); });
         NetClient::callbacks().voiceReceived.AddPermanent([&, i](const VoiceMsg& m) {
             const int n = decoders[size_t(i)]->Decode(m.packet.data(), m.packet.size(), frame.data());
             heard[size_t(i)].insert(heard[size_t(i)].end(), frame.begin(), frame.begin() + n);
         });
-    }
-    auto on = [&](int i, auto f) {
-        WorldScope scope(*worlds[size_t(i)]);
-        return f();
-    };
-    auto until = [&](auto cond, double seconds = 5) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!cond() && std::chrono::steady_clock::now() < end) {
-            for (auto& w : worlds) w->Step(1.0f / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return cond();
-    };
-    for (int i = 0; i < kClients; ++i) on(i, [&] { return NetClient::ConnectUsingSettings({"6", "eu", address}); });
-    ASSERT_TRUE(until([&] {
-        for (int i = 0; i < kClients; ++i)
-            if (!on(i, NetClient::isConnectedAndReady)) return false;
-        return true;
-    })) << server.log;
+    });
+    auto on = [&](int i, auto f) { return peers.on(i, f); };
+    auto until = [&](auto cond, double seconds = 5) { return peers.until(cond, seconds); };
+    ASSERT_TRUE(peers.ConnectAll({server.address()})) << server.log;
     on(0, [] { return NetClient::CreateRoom("voice", RoomOptions{}); });
     ASSERT_TRUE(until([&] { return on(0, NetClient::inRoom); }));
     for (int i = 1; i < kClients; ++i) on(i, [] { return NetClient::JoinRoom("voice"); });
@@ -85,8 +67,7 @@ TEST(VoiceServerE2E, TeamTalkReachesTheTeammateAsTheSameToneAndTheOtherSideOnlyA
             for (int16_t& v : pcm) v = int16_t(std::lround(0.25 * 32767 * std::sin(2 * 3.14159265358979 * 500 * double(index++) / 48000)));
             encoder.Write(pcm.data(), pcm.size());
             while (encoder.ReadPacket(packet)) on(0, [&] { return NetClient::SendVoice(true, seq++, packet.data(), packet.size()); });
-            for (auto& w : worlds) w->Step(0.02f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            peers.Step(0.02f, 5);
         }
         until([] { return false; }, 0.2);  // what is on its way arrives
     };

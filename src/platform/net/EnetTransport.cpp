@@ -219,6 +219,10 @@ void EnetTransport::Drop(NetPeerId id) {
     impl_->Forget(id);
 }
 
+void EnetTransport::SetTimeout(uint32_t minimumMs, uint32_t maximumMs) {
+    if (impl_->serverPeer) enet_peer_timeout(impl_->serverPeer, 0, minimumMs, maximumMs);
+}
+
 void EnetTransport::Flush() {
     if (impl_->host) enet_host_flush(impl_->host);
 }

@@ -30,6 +30,9 @@ public:
     // Waits up to `timeoutMs` for datagrams to arrive; true when some have.
     bool Wait(int timeoutMs);
     uint16_t port() const;
+    // A client's link gives up on a silent server after `minimumMs` to `maximumMs` (the library
+    // default: 5 to 30 s); tests and tools that kill servers shorten it.
+    void SetTimeout(uint32_t minimumMs, uint32_t maximumMs);
     // Drops the link without a goodbye, as a crash or a lost network would; the other side
     // notices by timeout, this side at the next poll.
     void Abandon();

@@ -53,6 +53,15 @@ struct NetClient::Session {
     RejoinToken rejoinToken;
     bool rejoinPending = false;
 
+    // A join answered by the address of another server of the shared lobby: the client goes
+    // there and asks again, the game none the wiser. `home` is where it came from, gone back to
+    // when the room's server does not answer.
+    bool moveRequested = false;
+    bool moving = false;
+    RedirectMsg move;
+    std::string home;
+    bool quiet = false;  // back home after a failed move: no new connection callbacks
+
     std::map<int, NetView*> views;
     int nextViewId = 1;
     int nextRoomViewId = RoomServer::kRoomObjectMin;
@@ -101,6 +110,7 @@ void NetClient::SetOfflineMode(bool offline) {
     if (s.offline == offline) return;
     if (offline) {
         // Offline at once: the link goes now, so nothing it says later touches the local room.
+        s.moving = s.moveRequested = s.quiet = false;
         if (s.transport) {
             s.transport->Disconnect(0);
             s.transport->Flush();
@@ -167,11 +177,14 @@ bool NetClient::ConnectUsingSettings(const ConnectSettings& settings) {
     if (s.state != State::Disconnected) return false;
     s.settings = settings;
     s.rejoinPending = false;
+    s.moving = s.moveRequested = s.quiet = false;
+    s.home.clear();
     return c.ConnectTransport();
 }
 
 void NetClient::Disconnect() {
     Session& s = *Get().s_;
+    s.moving = s.moveRequested = s.quiet = false;  // a move under way ends here too
     if (s.transport && s.state != State::Disconnected) s.transport->Disconnect(0);
 }
 
@@ -730,7 +743,54 @@ void NetClient::Poll() {
     }
     if (s.loading && s.loading->isDone) s.loading.reset();
     if (s.transport) s.transport->Poll(*this);
+    // Outside the old link's poll, which must not hear of its own close.
+    if (s.moveRequested) StartMove();
     SendStreams();
+}
+
+void NetClient::StartMove() {
+    Session& s = *s_;
+    s.moveRequested = false;
+    Log::Info(Format("NetClient: room \"{0}\" is on {1}: moving there", s.move.roomName, s.move.address));
+    if (s.home.empty()) s.home = s.settings.address;
+    if (s.transport) {
+        s.transport->Disconnect(0);
+        s.transport->Flush();
+        s.retired.push_back(std::move(s.transport));
+    }
+    s.moving = true;
+    s.settings.address = s.move.address;
+    if (!ConnectTransport()) MoveFailed("the room's server cannot be reached");
+}
+
+void NetClient::MoveFailed(const std::string& why) {
+    Session& s = *s_;
+    s.moving = false;
+    if (s.transport) s.retired.push_back(std::move(s.transport));
+    s.state = State::Disconnected;
+    s.settings.address = s.home;
+    s.home.clear();
+    s.quiet = true;
+    ConnectTransport();
+    RaiseJoinFailed(NetOp(s.move.op), NetFailure::GameDoesNotExist, why);
+}
+
+void NetClient::RaiseJoinFailed(NetOp op, NetFailure cause, const std::string& message) {
+    Session& s = *s_;
+    switch (op) {
+        case NetOp::CreateRoom:
+            s.callbacks.createRoomFailed.Raise(cause, message);
+            break;
+        case NetOp::JoinRoom:
+        case NetOp::JoinByCode:
+            s.callbacks.joinRoomFailed.Raise(cause, message);
+            break;
+        case NetOp::JoinRandom:
+            s.callbacks.joinRandomFailed.Raise(cause, message);
+            break;
+        default:
+            break;
+    }
 }
 
 void NetClient::EndOfFrame() {
@@ -747,6 +807,20 @@ void NetClient::OnConnected(NetPeerId) {
 void NetClient::OnDisconnected(NetPeerId, NetDisconnectCause cause) {
     Session& s = *s_;
     if (s.state == State::Disconnected) return;
+    if (s.moving) return MoveFailed("the room's server does not answer");
+    if (s.rejoinPending && !s.home.empty() && s.state == State::Connecting) {
+        // The server of the room we dropped out of is gone: back to the lobby at home.
+        Log::Info(Format("NetClient: the server of room \"{0}\" is gone: back to {1}", s.rejoinRoom, s.home));
+        s.retired.push_back(std::move(s.transport));
+        s.state = State::Disconnected;
+        s.rejoinPending = false;
+        s.rejoinRoom.clear();
+        s.settings.address = s.home;
+        s.home.clear();
+        ConnectTransport();
+        s.callbacks.joinRoomFailed.Raise(NetFailure::RejoinRefused, "the room's server is gone");
+        return;
+    }
     bool wasInRoom = s.inRoom;
     s.state = State::Disconnected;
     s.inLobby = false;
@@ -814,6 +888,20 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
             if (!ReadWhole(r, m)) return bad();
             s.state = State::ConnectedToMaster;
             s.serverTimeOffset = m.serverTime - Now();
+            if (s.moving) {
+                s.state = State::Joining;
+                if (s.move.code) {
+                    Send(NetOp::JoinByCode, JoinByCodeMsg{s.move.code});
+                } else {
+                    Send(NetOp::JoinRoom, JoinRoomMsg{s.move.roomName});
+                }
+                return;
+            }
+            if (s.quiet) {
+                s.quiet = false;
+                if (s.wantLobby) Send(NetOp::JoinLobby, EmptyMsg{});
+                return;
+            }
             s.callbacks.connectedToMaster.Raise();
             if (s.wantLobby) Send(NetOp::JoinLobby, EmptyMsg{});
             if (s.rejoinPending && s.state == State::ConnectedToMaster) {
@@ -876,6 +964,7 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
         case NetOp::JoinedRoom: {
             JoinedRoomMsg m;
             if (!ReadWhole(r, m)) return bad();
+            s.moving = false;
             bool created = s.creating;
             ClearRoom();
             s.state = State::InRoom;
@@ -919,20 +1008,22 @@ void NetClient::Handle(const uint8_t* data, size_t size, bool replay) {
             if (s.state == State::Joining) s.state = State::ConnectedToMaster;
             s.creating = false;
             s.joinProperties.clear();
-            switch (NetOp(m.op)) {
-                case NetOp::CreateRoom:
-                    s.callbacks.createRoomFailed.Raise(m.cause, m.message);
-                    break;
-                case NetOp::JoinRoom:
-                case NetOp::JoinByCode:
-                    s.callbacks.joinRoomFailed.Raise(m.cause, m.message);
-                    break;
-                case NetOp::JoinRandom:
-                    s.callbacks.joinRandomFailed.Raise(m.cause, m.message);
-                    break;
-                default:
-                    break;
+            NetOp op = NetOp(m.op);
+            if (s.moving) {
+                // The room's server turned us down: its lobby lists the same rooms as home's.
+                s.moving = false;
+                op = NetOp(s.move.op);
+                if (s.wantLobby) Send(NetOp::JoinLobby, EmptyMsg{});
             }
+            RaiseJoinFailed(op, m.cause, m.message);
+            return;
+        }
+        case NetOp::Redirect: {
+            RedirectMsg m;
+            if (!ReadWhole(r, m)) return bad();
+            if (s.state != State::Joining || s.moving || m.address.empty()) return;
+            s.move = std::move(m);
+            s.moveRequested = true;
             return;
         }
         default:

@@ -170,6 +170,10 @@ private:
                               const Quaternion& rotation, uint8_t group, NetArray data);
     void RunLocally(NetView* view, std::string_view method, const NetArray& args);
     bool ConnectTransport();
+    // Off to the server that holds the room asked for, and back home when it does not answer.
+    void StartMove();
+    void MoveFailed(const std::string& why);
+    void RaiseJoinFailed(NetOp op, NetFailure cause, const std::string& message);
 
     std::unique_ptr<Session> s_;
 };

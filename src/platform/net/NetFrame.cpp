@@ -73,6 +73,8 @@ const char* NetFrame::OpName(NetOp op) {
             return "PropertiesChanged";
         case NetOp::Pong:
             return "Pong";
+        case NetOp::Redirect:
+            return "Redirect";
         case NetOp::RoomListPart:
             return "RoomListPart";
         case NetOp::RejoinToken:

@@ -51,6 +51,8 @@ enum class NetOp : uint8_t {
     // Properties of the room (target 0) or a member that did not fit in JoinedRoom; sent
     // before it and applied with it.
     JoinedRoomProperties,
+    // The room asked for lives on another server of the shared lobby: the client goes there.
+    Redirect,
 };
 
 class NetFrame {

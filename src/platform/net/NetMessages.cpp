@@ -260,6 +260,16 @@ bool OpFailedMsg::Read(WireReader& r) {
     return true;
 }
 
+void RedirectMsg::Write(WireWriter& w) const {
+    w.U8(op);
+    w.String(address);
+    w.String(roomName);
+    w.I32(code);
+}
+bool RedirectMsg::Read(WireReader& r) {
+    return r.U8(op) && r.String(address, 256) && Name(r, roomName) && NonNegative(r, code);
+}
+
 void PlayerLeftMsg::Write(WireWriter& w) const {
     w.I32(actor);
     w.Bool(inactive);

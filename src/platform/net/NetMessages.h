@@ -278,6 +278,18 @@ struct PingMsg {
     bool Read(WireReader& r);
 };
 
+// The answer to a join whose room another server of the shared lobby holds: the client connects
+// to `address` and asks again there, by code when `code` is set (a hidden room), else by name.
+// `op` is the join it answers, whose failure the client reports should the move not work out.
+struct RedirectMsg {
+    uint8_t op = 0;
+    std::string address;
+    std::string roomName;
+    int code = 0;
+    void Write(WireWriter& w) const;
+    bool Read(WireReader& r);
+};
+
 struct EmptyMsg {
     void Write(WireWriter&) const {}
     bool Read(WireReader& r) { return r.ok(); }

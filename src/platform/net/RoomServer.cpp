@@ -151,6 +151,7 @@ void RoomServer::Update(double now) {
 }
 
 void RoomServer::RunTimers() {
+    if (shared_) ShareRooms();
     // Links that never said hello hold a slot each: they get a few seconds.
     std::vector<NetPeerId> silent;
     for (const auto& [id, p] : peers_) {
@@ -406,8 +407,45 @@ void RoomServer::OnHello(NetPeerId id, Peer& p, WireReader& r) {
 std::string RoomServer::UniqueRoomName(const std::string& key) {
     for (;;) {
         std::string name = Format("room-{0}-{1}", ++roomCounter_, rng_.Range(1000, 10000));
-        if (!FindRoom(key, name)) return name;
+        if (!FindRoom(key, name) && (!shared_ || shared_->ClaimName(key, name))) return name;
     }
+}
+
+void RoomServer::ShareRooms() {
+    std::sort(sharedDirty_.begin(), sharedDirty_.end());
+    sharedDirty_.erase(std::unique(sharedDirty_.begin(), sharedDirty_.end()), sharedDirty_.end());
+    for (const auto& key : sharedDirty_) {
+        std::vector<SharedRoom> mine;
+        for (const auto& room : rooms_) {
+            if (room->key != key) continue;
+            SharedRoom r;
+            r.info.name = room->name;
+            r.info.maxPlayers = room->options.maxPlayers;
+            r.info.isOpen = room->options.isOpen;
+            for (const auto& [a, m] : room->members) r.info.playerCount += m.peer ? 1 : 0;
+            for (const auto& k : room->options.lobbyProperties) {
+                auto it = room->options.customProperties.find(k);
+                if (it != room->options.customProperties.end()) r.info.listed.emplace_back(k, it->second);
+            }
+            r.isVisible = room->options.isVisible;
+            r.code = room->code;
+            mine.push_back(std::move(r));
+        }
+        shared_->Publish(key, std::move(mine));
+    }
+    sharedDirty_.clear();
+    for (const auto& key : shared_->Update(now_)) {
+        for (auto& [id, p] : peers_) {
+            if (p.inLobby && !p.room && p.key == key) p.listPending = true;
+        }
+    }
+}
+
+void RoomServer::Redirect(NetPeerId id, NetOp op, const SharedRoom& room, int code) {
+    ++redirects_;
+    Note(false, Format("RoomServer: peer {0} sent to {1} for room \"{2}\"", id, LogSafe(room.address),
+                       LogSafe(room.info.name)));
+    SendTo(id, NetOp::Redirect, RedirectMsg{uint8_t(op), room.address, room.info.name, code});
 }
 
 void RoomServer::OnCreate(NetPeerId id, Peer& p, WireReader& r) {
@@ -420,6 +458,7 @@ void RoomServer::OnCreate(NetPeerId id, Peer& p, WireReader& r) {
     if (int(rooms_.size()) >= limits_.maxRooms) {
         return Fail(id, NetOp::CreateRoom, NetFailure::InvalidOperation, "server room limit reached");
     }
+    const bool claimLater = !m.name.empty() && shared_;
     std::string why;
     if (int(m.options.lobbyProperties.size()) > limits_.maxLobbyProperties) {
         why = "too many listed properties";
@@ -442,6 +481,11 @@ void RoomServer::OnCreate(NetPeerId id, Peer& p, WireReader& r) {
         Fail(id, NetOp::CreateRoom, NetFailure::InvalidOperation, "too many rooms of yours");
         return Refuse(id, p, NetRefusal::Limit, "rooms of one peer");
     }
+    // The name is claimed across servers last, once nothing else can refuse the create.
+    if (claimLater && !shared_->ClaimName(p.key, m.name)) {
+        return Fail(id, NetOp::CreateRoom, NetFailure::GameIdAlreadyExists,
+                    "a room of that name exists on another server");
+    }
     auto room = std::make_unique<Room>();
     room->creatorPeer = id;
     room->creatorAddress = p.address;
@@ -455,7 +499,7 @@ void RoomServer::OnCreate(NetPeerId id, Peer& p, WireReader& r) {
     o.emptyRoomTtlMs = std::min(o.emptyRoomTtlMs, limits_.maxTtlMs);
     room->created = now_;
     if (!o.codeProperty.empty()) {
-        room->code = UniqueRoomCode(room->key);
+        room->code = UniqueRoomCode(room->key, room->name);
         o.customProperties.insert_or_assign(o.codeProperty, PropertyValue(room->code));
     }
     Room& ref = *room;
@@ -471,6 +515,11 @@ void RoomServer::OnJoin(NetPeerId id, Peer& p, WireReader& r) {
     Room* room = FindRoom(p.key, m.name);
     // A hidden room is entered by its code only; by name it is not there.
     if (room && !room->options.isVisible && !m.rejoin) room = nullptr;
+    if (!room && shared_ && !m.rejoin) {
+        for (const auto& other : shared_->Others(p.key)) {
+            if (other.isVisible && other.info.name == m.name) return Redirect(id, NetOp::JoinRoom, other, 0);
+        }
+    }
     if (!room) return Fail(id, NetOp::JoinRoom, NetFailure::GameDoesNotExist, "no room \"" + m.name + "\"");
     // The short token of the first wire form could be guessed: such a rejoin counts as a
     // failed one.
@@ -547,7 +596,7 @@ void RoomServer::RejoinFailed(NetPeerId id, Peer& p, Member* seat, const std::st
     if (last) CloseLink(id, "too many failed rejoins");
 }
 
-int RoomServer::UniqueRoomCode(const std::string& key) {
+int RoomServer::UniqueRoomCode(const std::string& key, const std::string& name) {
     for (;;) {
         // From the operating system's random source: a hidden room's code is its lock.
         const RejoinToken t = RejoinToken::Generate();
@@ -556,7 +605,7 @@ int RoomServer::UniqueRoomCode(const std::string& key) {
         const int code = 100000 + int(v % 900000u);
         bool taken = false;
         for (const auto& room : rooms_) taken |= room->key == key && room->code == code;
-        if (!taken) return code;
+        if (!taken && (!shared_ || shared_->ClaimCode(key, code, name))) return code;
     }
 }
 
@@ -581,6 +630,14 @@ void RoomServer::OnJoinByCode(NetPeerId id, Peer& p, WireReader& r) {
     Room* room = nullptr;
     for (const auto& each : rooms_) {
         if (each->key == p.key && each->code != 0 && each->code == m.code) room = each.get();
+    }
+    if (!room && shared_) {
+        if (auto owner = shared_->FindCode(p.key, m.code)) {
+            SharedRoom there;
+            there.address = owner->address;
+            there.info.name = owner->room;
+            return Redirect(id, NetOp::JoinByCode, there, m.code);
+        }
     }
     if (!room) {
         ++p.codeMisses;
@@ -617,6 +674,25 @@ void RoomServer::OnJoinRandom(NetPeerId id, Peer& p, WireReader& r) {
         }
         if (!match) continue;
         return EnterRoom(id, p, *room, Seat(*room), false);
+    }
+    // Then the other servers' rooms, by the same rules on what their lobby entries show; this
+    // server's own come first, as they need no move.
+    if (shared_) {
+        for (const auto& other : shared_->Others(p.key)) {
+            const RoomInfo& info = other.info;
+            if (!info.isOpen || !other.isVisible || info.playerCount >= info.maxPlayers) continue;
+            if (m.maxPlayers > 0 && info.maxPlayers != m.maxPlayers) continue;
+            bool match = true;
+            for (const auto& wanted : m.filter) {
+                auto it = std::find_if(info.listed.begin(), info.listed.end(),
+                                       [&](const auto& kv) { return kv.first == wanted.first; });
+                if (it == info.listed.end() || !(it->second == wanted.second)) {
+                    match = false;
+                    break;
+                }
+            }
+            if (match) return Redirect(id, NetOp::JoinRandom, other, 0);
+        }
     }
     Fail(id, NetOp::JoinRandom, NetFailure::NoMatchFound, "no open room matches");
 }
@@ -741,11 +817,16 @@ void RoomServer::DeleteRoom(Room* room) {
         }
     }
     std::string key = room->key;
+    if (shared_) {
+        shared_->ReleaseName(key, room->name);
+        if (room->code) shared_->ReleaseCode(key, room->code);
+    }
     std::erase_if(rooms_, [&](const std::unique_ptr<Room>& r) { return r.get() == room; });
     RoomListChanged(key);
 }
 
 void RoomServer::RoomListChanged(const std::string& key) {
+    if (shared_) sharedDirty_.push_back(key);
     for (auto& [id, p] : peers_) {
         if (p.inLobby && !p.room && p.key == key) p.listPending = true;
     }
@@ -767,6 +848,11 @@ void RoomServer::SendRoomList(NetPeerId id, Peer& p) {
             if (it != room->options.customProperties.end()) info.listed.emplace_back(key, it->second);
         }
         list.rooms.push_back(std::move(info));
+    }
+    if (shared_) {
+        for (const auto& other : shared_->Others(p.key)) {
+            if (other.isVisible) list.rooms.push_back(other.info);
+        }
     }
     if (Build(NetOp::RoomList, list).size() <= limits_.maxMessageBytes) return SendFrame(id, out_);
     // Too long for one message: parts of whole rooms, each under the limit.

@@ -16,6 +16,7 @@
 #include "platform/net/NetMessages.h"
 #include "platform/net/NetTransport.h"
 #include "platform/net/RejoinToken.h"
+#include "platform/net/SharedLobby.h"
 
 namespace plat {
 
@@ -107,6 +108,13 @@ public:
     explicit RoomServer(NetTransport& transport) : RoomServer(transport, Limits{}) {}
     RoomServer(NetTransport& transport, Limits limits, uint64_t seed = 0x5eed);
     ~RoomServer() override;
+
+    // Shares the lobby with other servers: this server's rooms are published there, the lobby
+    // lists theirs too, names and codes are claimed there, and a join for a room of another
+    // server sends the client there. Null: alone. Set before the first update.
+    void SetSharedLobby(SharedLobby* lobby) { shared_ = lobby; }
+    // Clients sent to another server for their room.
+    int redirects() const { return redirects_; }
 
     // Polls the transport and runs the timers; `now` in seconds, never going back.
     void Update(double now);
@@ -213,7 +221,7 @@ private:
     void OnJoin(NetPeerId id, Peer& p, WireReader& r);
     void OnJoinRandom(NetPeerId id, Peer& p, WireReader& r);
     void OnJoinByCode(NetPeerId id, Peer& p, WireReader& r);
-    int UniqueRoomCode(const std::string& key);
+    int UniqueRoomCode(const std::string& key, const std::string& name);
     void OnRejoin(NetPeerId id, Peer& p, WireReader& r);
     void RejoinFailed(NetPeerId id, Peer& p, Member* seat, const std::string& why);
     void OnSetProperties(NetPeerId id, Peer& p, Room& room, WireReader& r);
@@ -264,6 +272,9 @@ private:
     void SendRoomList(NetPeerId id, Peer& p);
     void RoomListChanged(const std::string& key);
     std::string UniqueRoomName(const std::string& key);
+    // Publishes the rooms of the keys that changed and hears of other servers' changes.
+    void ShareRooms();
+    void Redirect(NetPeerId id, NetOp op, const SharedRoom& room, int code);
     std::string Who(NetPeerId id, const Peer& p) const;
 
     NetTransport& transport_;
@@ -288,6 +299,9 @@ private:
     StreamMsg stream_;
     VoiceMsg voice_;
     long long voiceRelayed_ = 0, voiceDropped_ = 0;
+    SharedLobby* shared_ = nullptr;
+    std::vector<std::string> sharedDirty_;  // keys whose rooms changed since the last publish
+    int redirects_ = 0;
 };
 
 }  // namespace plat
