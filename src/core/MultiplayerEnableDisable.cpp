@@ -26,6 +26,20 @@ void SwitchTreeList(const std::vector<Ref<T>>& list, bool on, const Transform* r
     }
 }
 
+// One side's six lists: objects on and off, behaviours and renderers enabled and disabled.
+void SwitchSideLists(const MultiplayerEnableDisable::Objects& on, const MultiplayerEnableDisable::Objects& off,
+                     const MultiplayerEnableDisable::Behaviours& enable,
+                     const MultiplayerEnableDisable::Behaviours& disable,
+                     const MultiplayerEnableDisable::Renderers& enableRenderers,
+                     const MultiplayerEnableDisable::Renderers& disableRenderers, const Transform* root) {
+    SwitchTreeList(on, true, root);
+    SwitchTreeList(off, false, root);
+    SwitchTreeList(enable, true, root);
+    SwitchTreeList(disable, false, root);
+    SwitchTreeList(enableRenderers, true, root);
+    SwitchTreeList(disableRenderers, false, root);
+}
+
 }  // namespace
 
 void MultiplayerEnableDisable::Awake() {
@@ -50,19 +64,11 @@ void MultiplayerEnableDisable::Apply() {
 
     const Transform* root = thisTransformRoot;
     if (mine) {
-        SwitchTreeList(enableIfMine, true, root);
-        SwitchTreeList(disableIfMine, false, root);
-        SwitchTreeList(enableBehaviourIfMine, true, root);
-        SwitchTreeList(disableBehaviourIfMine, false, root);
-        SwitchTreeList(enableRendererIfMine, true, root);
-        SwitchTreeList(disableRendererIfMine, false, root);
+        SwitchSideLists(enableIfMine, disableIfMine, enableBehaviourIfMine, disableBehaviourIfMine,
+                        enableRendererIfMine, disableRendererIfMine, root);
     } else if (other) {
-        SwitchTreeList(enableIfOther, true, root);
-        SwitchTreeList(disableIfOther, false, root);
-        SwitchTreeList(enableBehaviourIfOther, true, root);
-        SwitchTreeList(disableBehaviourIfOther, false, root);
-        SwitchTreeList(enableRendererIfOther, true, root);
-        SwitchTreeList(disableRendererIfOther, false, root);
+        SwitchSideLists(enableIfOther, disableIfOther, enableBehaviourIfOther, disableBehaviourIfOther,
+                        enableRendererIfOther, disableRendererIfOther, root);
     }
     if (inMp) {
         SwitchTreeList(enableIfMultiplayer, true, root);
