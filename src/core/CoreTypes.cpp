@@ -2,11 +2,13 @@
 
 #include "core/AutoCpuGpuSpeed.h"
 #include "core/CachedRandom.h"
+#include "core/ChangesForArtScenes.h"
 #include "core/DisableIfLegacyPhone.h"
 #include "core/EnableDisableVR.h"
 #include "core/GamePause.h"
 #include "core/IsSceneLoading.h"
 #include "core/LoadNextScene.h"
+#include "core/MultiplayerEnableDisable.h"
 #include "core/PlatformEnableDisable.h"
 #include "core/RenderNotifier.h"
 #include "core/RoundRobin.h"
@@ -33,4 +35,6 @@ void RegisterCoreTypes(plat::TypeRegistry& types) {
     BasicFps::Register(types);
     HighResScreenshot::Register(types);
     LogToGUI::Register(types);
+    MultiplayerEnableDisable::Register(types);
+    ChangesForArtScenes::Register(types);
 }

@@ -1,6 +1,5 @@
 #include "flight/OtherPlayer.h"
 
-#include "core/GameMode.h"
 #include "core/MatchRules.h"
 #include "core/MyUtils.h"
 #include "flight/Enemy.h"
@@ -12,7 +11,6 @@
 #include "platform/engine/core/Layers.h"
 #include "platform/engine/data/Format.h"
 #include "platform/engine/data/TypeRegistry.h"
-#include "platform/net/NetClient.h"
 #include "platform/net/NetView.h"
 
 using namespace plat;
@@ -28,13 +26,8 @@ void OtherPlayer::Awake() {
 }
 
 void OtherPlayer::Start() {
-    // Ownership is known only once the network has set up the copy, after it was made.
-    NetView* view = GetComponent<NetView>();
-    if (!GameMode::inMultiplayer || NetClient::offlineMode() || !view || (!isBot && view->isMine())) {
-        Destroy(this);
-        return;
-    }
-    ownerActorNumber = view->ownerActor();
+    // A networked copy learns its owner after it wakes; by its start the owner is known.
+    if (NetView* view = GetComponent<NetView>()) ownerActorNumber = view->ownerActor();
     started_ = true;
     OnEnable();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Another pilot's ship in a match: a ship another peer flies, or a bot. It puts the ship on the
 // other-player side, and the match's rules colour and layer it by team (MatchRules::PlaceOtherShip)
-// at every score notification. On this peer's own ship, or outside a match, it removes itself.
+// at every score notification while it is enabled. A bot's is always on; a player ship's is off
+// in its template and switched on only on the copies other peers fly (MultiplayerEnableDisable).
 #include "flight/Team.h"
 #include "platform/engine/Essentials.h"
 #include "platform/math/Color.h"

@@ -46,7 +46,9 @@ void MultiplayerScoring::Awake() {
     cb.playerPropertiesUpdate.Add(Ref<Object>(this),
                                   [this](const NetPlayer& p, const PropertyTable&) { OnPlayerPropertiesChanged(p); });
     OnScoreUpdated.Add(Ref<Object>(this), [this] {
-        for (OtherPlayer* o : FindObjectsOfType<OtherPlayer>()) PlaceOtherShip(*o);
+        for (OtherPlayer* o : FindObjectsOfType<OtherPlayer>()) {
+            if (o->enabled()) PlaceOtherShip(*o);  // off on this peer's own ship
+        }
     });
 }
 

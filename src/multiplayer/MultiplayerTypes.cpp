@@ -1,5 +1,6 @@
 #include "multiplayer/MultiplayerTypes.h"
 
+#include "multiplayer/BotManager.h"
 #include "multiplayer/ConnectionManager.h"
 #include "multiplayer/CreateMatchGui.h"
 #include "multiplayer/IntraMp.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/data/TypeRegistry.h"
 
 void RegisterMultiplayerTypes(plat::TypeRegistry& types) {
+    BotManager::Register(types);
     ConnectionManager::Register(types);
     MultiplayerGui::Register(types);
     JoinMatchGui::Register(types);

@@ -6,6 +6,9 @@
 // change nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "multiplayer/CreateMatchGui.h"
 #include "multiplayer/MapVoting.h"
 #include "multiplayer/MultiplayerSceneManager.h"
@@ -41,39 +44,51 @@ protected:
         }
         return false;
     }
-    // Each peer builds a scene in the frame it loads: the matches here last seconds of stepped
-    // time, and a build sliced by the wall clock takes many more frames on a slow build (under
-    // the sanitizers the ice field's used up the whole match).
-    void BuildScenesWhole(std::initializer_list<int> ps) {
-        for (int p : ps) On(p, [] { plat::SceneManager::SetBuildTimeSlice(1e6); });
-    }
     int Ships(int p) {
         return On(p, [] { return int(plat::GameObject::FindGameObjectsWithTag("Player").size()); });
     }
+    // Every peer made so far goes online and builds each scene in the frame it loads it (the
+    // matches here last seconds of stepped time, and a build sliced by the wall clock takes many
+    // more frames on a slow build: under the sanitizers the ice field's used up the whole match).
+    // The host opens a room on `map` for `minutes` (a private one only by its code, kept in
+    // `code`) and the guest joins it; both are in the match, with a second between its end and
+    // the map change, when it returns.
+    void OpenRoom(const std::string& map, float minutes = 0.02f, bool isPrivate = false) {
+        std::vector<int> peers;
+        for (int p = 0; p <= int(others.size()); ++p) peers.push_back(p);
+        for (int p : peers) On(p, [] { plat::SceneManager::SetBuildTimeSlice(1e6); });
+        for (int p : peers) On(p, [&] { Manager(p)->GoOnline(); });
+        Pump(0.3);
+        On(host, [&] {
+            NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
+            return NetClient::CreateRoom("", NetProtocol::RoomOptions(4,
+                                                                      {{NetProtocol::kMap, map},
+                                                                       {NetProtocol::kTime, minutes},
+                                                                       {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}},
+                                                                      isPrivate));
+        });
+        Pump(0.2, 1.0 / 30);
+        if (isPrivate) {
+            code = On(host, [] { return RoomProps::Int(NetClient::roomProperties(), NetProtocol::kRoomCode); });
+            On(guest, [&] { return NetClient::JoinRoomByCode(code); });
+        } else {
+            const std::string room = On(host, [] { return NetClient::roomName(); });
+            On(guest, [&] { return NetClient::JoinRoom(room); });
+        }
+        ASSERT_TRUE(AllIn({host, guest}, map));
+        // A scene setting; ten seconds in the shipped scenes.
+        for (int p : {host, guest}) Match(p)->postMatchDelay = 1;
+    }
+
+    const int host = 0, guest = AddPeer("Ash");
+    int code = 0;
 };
 
 TEST_F(MatchFlowE2ETest, CreateJoinByCodeFlyVoteAndGoOnToTheNextMapWithALateJoiner) {
-    const int host = 0, guest = AddPeer("Ash"), late = AddPeer("Rook");
-    BuildScenesWhole({host, guest, late});
-    for (int p : {host, guest, late}) On(p, [&] { Manager(p)->GoOnline(); });
-    Pump(0.3);
+    const int late = AddPeer("Rook");
     // A three-second match on the ice field, private: only its code brings anyone in.
-    On(host, [] {
-        NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
-        return NetClient::CreateRoom("", NetProtocol::RoomOptions(4,
-                                                                  {{NetProtocol::kMap, std::string("Ice Field")},
-                                                                   {NetProtocol::kTime, 0.05f},
-                                                                   {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}},
-                                                                  true));
-    });
-    Pump(0.2, 1.0 / 30);
-    const int code = On(host, [] { return RoomProps::Int(NetClient::roomProperties(), NetProtocol::kRoomCode); });
-    On(guest, [&] { return NetClient::JoinRoomByCode(code); });
-    ASSERT_TRUE(AllIn({host, guest}, "Ice Field"));
-    for (int p : {host, guest}) {
-        Match(p)->postMatchDelay = 1;  // a scene setting; ten seconds in the shipped scenes
-        EXPECT_TRUE(On(p, [] { return *MultiplayerSceneManager::inMultiplayer; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenRoom("Ice Field", 0.05f, true));
+    for (int p : {host, guest}) EXPECT_TRUE(On(p, [] { return *MultiplayerSceneManager::inMultiplayer; }));
     EXPECT_EQ(Ships(host), 0) << "the scene's own ship is gone: everybody spectates first";
 
     // The guest launches; its ship shows on the host.
@@ -127,22 +142,7 @@ TEST_F(MatchFlowE2ETest, CreateJoinByCodeFlyVoteAndGoOnToTheNextMapWithALateJoin
 // The master drops out during the intermission: the member who becomes master takes the room
 // on to the next map.
 TEST_F(MatchFlowE2ETest, WhenTheMasterLeavesDuringTheIntermissionTheNewMasterLoadsTheNextMap) {
-    const int host = 0, guest = AddPeer("Ash");
-    BuildScenesWhole({host, guest});
-    for (int p : {host, guest}) On(p, [&] { Manager(p)->GoOnline(); });
-    Pump(0.3);
-    On(host, [] {
-        NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
-        return NetClient::CreateRoom("", NetProtocol::RoomOptions(4,
-                                                                  {{NetProtocol::kMap, std::string("Ice Field")},
-                                                                   {NetProtocol::kTime, 0.02f},
-                                                                   {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}}));
-    });
-    Pump(0.2, 1.0 / 30);
-    const std::string room = On(host, [] { return NetClient::roomName(); });
-    On(guest, [&] { return NetClient::JoinRoom(room); });
-    ASSERT_TRUE(AllIn({host, guest}, "Ice Field"));
-    for (int p : {host, guest}) Match(p)->postMatchDelay = 1;
+    ASSERT_NO_FATAL_FAILURE(OpenRoom("Ice Field"));
     On(guest, [&] { Match(guest)->GetComponent<MapVoting>()->Vote("Asteroids"); });
     for (double t = 0; t < 6 && ActiveOn(guest) != "IntraMP"; t += 1.0 / 30) Pump(1.0 / 30, 1.0 / 30);
     ASSERT_EQ(ActiveOn(guest), "IntraMP");
@@ -155,23 +155,8 @@ TEST_F(MatchFlowE2ETest, WhenTheMasterLeavesDuringTheIntermissionTheNewMasterLoa
 // The two structure maps through a room: one created on the shipyard loads it for both
 // players, and the vote can take them on to the satellite.
 TEST_F(MatchFlowE2ETest, ARoomOnTheShipyardLoadsItAndTheVoteCanChooseTheSatellite) {
-    const int host = 0, guest = AddPeer("Ash");
-    BuildScenesWhole({host, guest});
-    for (int p : {host, guest}) On(p, [&] { Manager(p)->GoOnline(); });
-    Pump(0.3);
-    On(host, [] {
-        NetClient::callbacks().createdRoom.AddPermanent([] { CreateMatchGui::LoadCreatedRoomsMap(); });
-        return NetClient::CreateRoom("", NetProtocol::RoomOptions(4,
-                                                                  {{NetProtocol::kMap, std::string("Shipyard")},
-                                                                   {NetProtocol::kTime, 0.02f},
-                                                                   {NetProtocol::kServerStart, NetProtocol::ServerNowMs()}}));
-    });
-    Pump(0.2, 1.0 / 30);
-    const std::string room = On(host, [] { return NetClient::roomName(); });
-    On(guest, [&] { return NetClient::JoinRoom(room); });
-    ASSERT_TRUE(AllIn({host, guest}, "Shipyard"));
+    ASSERT_NO_FATAL_FAILURE(OpenRoom("Shipyard"));
     EXPECT_EQ(On(guest, [] { return int(plat::GameObject::FindGameObjectsWithTag("PlayerSpawn_Multiplayer").size()); }), 8);
-    for (int p : {host, guest}) Match(p)->postMatchDelay = 1;
     On(guest, [&] { Match(guest)->GetComponent<MapVoting>()->Vote("Satellite"); });
     ASSERT_TRUE(AllIn({host, guest}, "Satellite", 8));
     EXPECT_EQ(RoomProps::String(*On(host, [] { return &NetClient::roomProperties(); }), NetProtocol::kMap), "Satellite");

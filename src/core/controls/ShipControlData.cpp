@@ -25,7 +25,7 @@ constexpr const char* kXrAxisDirection = "xrAxisDirection";
 constexpr const char* kVirtHand = "_virt_hand";
 constexpr const char* kVirtAxis = "_virt_axis";
 
-PrefStore& Prefs() {
+PrefStore& ControlDataPrefs() {
     return PrefStore::Current();
 }
 
@@ -226,7 +226,7 @@ void ShipControlData::Set(const std::string& hardwareName, bool inv) {
 }
 
 void ShipControlData::SetXr(const XrInput& input, bool inv) {
-    PrefStore::Transaction tx(Prefs());
+    PrefStore::Transaction tx(ControlDataPrefs());
     ClearPrefs();
     hardwareType = Hardware::XR;
     xrDevice = input.device;
@@ -283,7 +283,7 @@ void ShipControlData::Clear() {
 void ShipControlData::ClearPrefs() const {
     const std::string k = KeyBase();
     for (const char* suffix : {"", kInv, kXrDevice, kXrFeature, kXrAxisDirection, kVirtHand, kVirtAxis}) {
-        Prefs().DeleteKey(k + suffix);
+        ControlDataPrefs().DeleteKey(k + suffix);
     }
 }
 
@@ -294,38 +294,38 @@ void ShipControlData::ClearAndSave() {
 
 bool ShipControlData::IsStored() const {
     const std::string k = KeyBase();
-    return Prefs().HasKey(k) || Prefs().HasKey(k + kXrDevice) || Prefs().HasKey(k + kVirtHand);
+    return ControlDataPrefs().HasKey(k) || ControlDataPrefs().HasKey(k + kXrDevice) || ControlDataPrefs().HasKey(k + kVirtHand);
 }
 
 void ShipControlData::Save() const {
     // A binding is several keys; they change together.
-    PrefStore::Transaction tx(Prefs());
+    PrefStore::Transaction tx(ControlDataPrefs());
     const std::string k = KeyBase();
     auto drop = [&](std::initializer_list<const char*> suffixes) {
-        for (const char* s : suffixes) Prefs().DeleteKey(k + s);
+        for (const char* s : suffixes) ControlDataPrefs().DeleteKey(k + s);
     };
-    Prefs().SetInt(k + kInv, inverted ? 1 : 0);
+    ControlDataPrefs().SetInt(k + kInv, inverted ? 1 : 0);
     if (hardwareType == Hardware::VirtualJoystick) {
-        Prefs().SetInt(k + kVirtHand, virtualHand);
-        Prefs().SetInt(k + kVirtAxis, int(virtualAxis));
+        ControlDataPrefs().SetInt(k + kVirtHand, virtualHand);
+        ControlDataPrefs().SetInt(k + kVirtAxis, int(virtualAxis));
         drop({"", kXrDevice, kXrFeature, kXrAxisDirection});
     } else if (hardwareType == Hardware::XR) {
-        Prefs().SetInt(k + kXrDevice, int(xrDeviceFlags));
-        Prefs().SetString(k + kXrFeature, xrFeatureName);
-        Prefs().SetInt(k + kXrAxisDirection, int(xrAxisDirection));
+        ControlDataPrefs().SetInt(k + kXrDevice, int(xrDeviceFlags));
+        ControlDataPrefs().SetString(k + kXrFeature, xrFeatureName);
+        ControlDataPrefs().SetInt(k + kXrAxisDirection, int(xrAxisDirection));
         drop({"", kVirtHand, kVirtAxis});
     } else {
-        Prefs().SetString(k, axis.empty() ? std::string(plat::KeyCodeName(keyCode)) : axis);
+        ControlDataPrefs().SetString(k, axis.empty() ? std::string(plat::KeyCodeName(keyCode)) : axis);
         drop({kXrDevice, kXrFeature, kXrAxisDirection, kVirtHand, kVirtAxis});
     }
 }
 
 bool ShipControlData::Load() {
     const std::string k = KeyBase();
-    if (Prefs().HasKey(k)) {
+    if (ControlDataPrefs().HasKey(k)) {
         Clear();
-        inverted = Prefs().GetInt(k + kInv, 0) == 1;
-        SetAsEither(Prefs().GetString(k, ""));
+        inverted = ControlDataPrefs().GetInt(k + kInv, 0) == 1;
+        SetAsEither(ControlDataPrefs().GetString(k, ""));
         if (hardwareType != Hardware::Axis) return true;
         const char* why = nullptr;
         // The mouse's axes are no joystick's, but a desktop player binds them on the controls screen.
@@ -342,13 +342,13 @@ bool ShipControlData::Load() {
         Save();
         return false;
     }
-    if (Prefs().HasKey(k + kXrDevice)) {
+    if (ControlDataPrefs().HasKey(k + kXrDevice)) {
         Clear();
         hardwareType = Hardware::XR;
-        inverted = Prefs().GetInt(k + kInv, 0) == 1;
-        xrDeviceFlags = XRDeviceCharacteristics(uint32_t(Prefs().GetInt(k + kXrDevice, 0)));
-        xrFeatureName = Prefs().GetString(k + kXrFeature, "");
-        xrAxisDirection = XrAxisDirection(Prefs().GetInt(k + kXrAxisDirection, 0));
+        inverted = ControlDataPrefs().GetInt(k + kInv, 0) == 1;
+        xrDeviceFlags = XRDeviceCharacteristics(uint32_t(ControlDataPrefs().GetInt(k + kXrDevice, 0)));
+        xrFeatureName = ControlDataPrefs().GetString(k + kXrFeature, "");
+        xrAxisDirection = XrAxisDirection(ControlDataPrefs().GetInt(k + kXrAxisDirection, 0));
         if (xrDeviceFlags != XRDeviceCharacteristics::None && !xrFeatureName.empty()) {
             FindMotionController();
             return true;
@@ -361,12 +361,12 @@ bool ShipControlData::Load() {
         Clear();
         return false;
     }
-    if (Prefs().HasKey(k + kVirtHand)) {
+    if (ControlDataPrefs().HasKey(k + kVirtHand)) {
         Clear();
         hardwareType = Hardware::VirtualJoystick;
-        inverted = Prefs().GetInt(k + kInv, 0) == 1;
-        virtualHand = Prefs().GetInt(k + kVirtHand, 0);
-        virtualAxis = VirtualJoystick::Axis(Prefs().GetInt(k + kVirtAxis, 0));
+        inverted = ControlDataPrefs().GetInt(k + kInv, 0) == 1;
+        virtualHand = ControlDataPrefs().GetInt(k + kVirtHand, 0);
+        virtualAxis = VirtualJoystick::Axis(ControlDataPrefs().GetInt(k + kVirtAxis, 0));
         return false;
     }
     return false;

@@ -491,18 +491,20 @@ void GlRenderer::AddSlider(const Slider& slider, std::vector<FlatVertex>& out) {
     add(at - handle / 2, at + handle / 2, 0, {0.75f * dim, 0.9f * dim, 1.0f * dim, 1});
 }
 
-void GlRenderer::AddListBox(const ListBox& list, std::vector<FlatVertex>& out) {
+// Rows in light text, the selected one on a bar of the selection blue; the font fills 60 % of a
+// row, with a sixth of a row of margin on the left. `label(i)` is what row i shows.
+template <class List, class Label>
+void GlRenderer::AddListRows(const List& list, Label label, std::vector<FlatVertex>& out) {
     const RectTransform* rt = list.rectTransform();
     if (!rt || list.items().empty()) return;
     const Rect r = rt->rect();
     const Matrix4x4 m = ToDrawn(*rt->transform());
     const float ppu = PixelsPerUnit(*rt, m);
-    // As a list view: light rows, the selected one on a bar of the selection blue.
     const Color text{0.93f, 0.93f, 0.93f, 1}, bar{0.2f, 0.42f, 0.7f, 1};
     const float fontSize = list.itemHeight * 0.6f, margin = list.itemHeight / 6;
     for (int i = 0; i < int(list.items().size()); ++i) {
         const Rect row = list.ItemRect(i);
-        if (row.y < r.y - 0.5f) break;
+        if (row.y < r.y - 0.5f) break;  // rows past the foot are not shown
         if (i == list.selectedIndex()) {
             const Vector3 a = m.MultiplyPoint3x4({row.xMin(), row.y, 0});
             const Vector3 b = m.MultiplyPoint3x4({row.xMin(), row.yMax(), 0});
@@ -510,10 +512,14 @@ void GlRenderer::AddListBox(const ListBox& list, std::vector<FlatVertex>& out) {
             const Vector3 d = m.MultiplyPoint3x4({row.xMax(), row.y, 0});
             for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, bar.r, bar.g, bar.b, bar.a});
         }
-        const TextBlock block{list.items()[size_t(i)], noRuns_, m, Rect{row.x + margin, row.y, row.width - 2 * margin, row.height},
+        const TextBlock block{label(i), noRuns_, m, Rect{row.x + margin, row.y, row.width - 2 * margin, row.height},
                               fontSize, TextAnchor::MiddleLeft, text, Color::white(), false, false, true};
         text_->Append(block, ppu, out);
     }
+}
+
+void GlRenderer::AddListBox(const ListBox& list, std::vector<FlatVertex>& out) {
+    AddListRows(list, [&list](int i) -> const std::string& { return list.items()[size_t(i)]; }, out);
 }
 
 void GlRenderer::AddTable(const Table& table, std::vector<FlatVertex>& out) {
@@ -555,31 +561,16 @@ void GlRenderer::AddTable(const Table& table, std::vector<FlatVertex>& out) {
 }
 
 void GlRenderer::AddListView(const ListView& list, std::vector<FlatVertex>& out) {
-    const RectTransform* rt = list.rectTransform();
-    if (!rt || list.items().empty()) return;
-    const Rect r = rt->rect();
-    const Matrix4x4 m = ToDrawn(*rt->transform());
-    const float ppu = PixelsPerUnit(*rt, m);
-    // Rows in light text, the selected one on a bar of the selection blue; the font fills 60 % of
-    // a row, with a sixth of a row of margin on the left.
-    const Color text{0.93f, 0.93f, 0.93f, 1}, bar{0.2f, 0.42f, 0.7f, 1};
-    const float fontSize = list.itemHeight * 0.6f, margin = list.itemHeight / 6;
-    for (int i = 0; i < int(list.items().size()); ++i) {
-        const Rect row = list.ItemRect(i);
-        if (row.y < r.y - 0.5f) break;  // rows past the foot are not shown
-        if (i == list.selectedIndex()) {
-            const Vector3 a = m.MultiplyPoint3x4({row.xMin(), row.y, 0});
-            const Vector3 b = m.MultiplyPoint3x4({row.xMin(), row.yMax(), 0});
-            const Vector3 c = m.MultiplyPoint3x4({row.xMax(), row.yMax(), 0});
-            const Vector3 d = m.MultiplyPoint3x4({row.xMax(), row.y, 0});
-            for (const Vector3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, bar.r, bar.g, bar.b, bar.a});
-        }
-        // A rich-text list is drawn without its markup (that copy is made each frame).
-        const std::string plain = list.richText ? list.plainItem(i) : std::string();
-        const TextBlock block{list.richText ? plain : list.items()[size_t(i)], noRuns_, m, Rect{row.x + margin, row.y, row.width - 2 * margin, row.height},
-                              fontSize, TextAnchor::MiddleLeft, text, Color::white(), false, false, true};
-        text_->Append(block, ppu, out);
-    }
+    // A rich-text list is drawn without its markup (that copy is made each frame).
+    std::string plain;
+    AddListRows(
+        list,
+        [&](int i) -> const std::string& {
+            if (!list.richText) return list.items()[size_t(i)];
+            plain = list.plainItem(i);
+            return plain;
+        },
+        out);
 }
 
 void GlRenderer::FlushFlat(const Matrix4x4& viewProj, bool depthTest) {

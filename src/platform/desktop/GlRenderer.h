@@ -73,6 +73,8 @@ private:
     void AddBar(const ProgressBar& bar, std::vector<FlatVertex>& out);
     void AddListView(const ListView& list, std::vector<FlatVertex>& out);
     void AddListBox(const ListBox& list, std::vector<FlatVertex>& out);
+    template <class List, class Label>
+    void AddListRows(const List& list, Label label, std::vector<FlatVertex>& out);
     void AddSlider(const Slider& slider, std::vector<FlatVertex>& out);
     // How many screen pixels one unit of this rectangle's space covers, where its centre is.
     float PixelsPerUnit(const RectTransform& rt, const Matrix4x4& toDrawn) const;

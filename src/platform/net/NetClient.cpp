@@ -21,6 +21,7 @@ namespace plat {
 
 struct NetClient::Session {
     bool offline = false;
+    int instantiating = 0;  // networked instantiations building their object now
     std::string nickName;
     State state = State::Disconnected;
     ConnectSettings settings;
@@ -364,6 +365,9 @@ void NetClient::DestroyNetworkedViews() {
 bool NetClient::inRoom() {
     return Get().s_->inRoom;
 }
+bool NetClient::instantiating() {
+    return Get().s_->instantiating > 0;
+}
 const std::string& NetClient::roomName() {
     return Get().s_->roomName;
 }
@@ -473,8 +477,16 @@ int NetClient::NextViewId(bool roomObject) {
 
 GameObject* NetClient::Spawn(const InstantiateMsg& m) {
     Session& s = *s_;
-    GameObject* go = s.objectFactory ? s.objectFactory(m.templateName, m.position, m.rotation)
-                                     : plat::Instantiate(m.templateName, m.position, m.rotation);
+    GameObject* go = nullptr;
+    {
+        struct Building {
+            int& depth;
+            explicit Building(int& d) : depth(d) { ++depth; }
+            ~Building() { --depth; }
+        } building(s.instantiating);
+        go = s.objectFactory ? s.objectFactory(m.templateName, m.position, m.rotation)
+                             : plat::Instantiate(m.templateName, m.position, m.rotation);
+    }
     if (!go) {
         Log::Error(Format("NetClient: could not make networked object \"{0}\"", m.templateName));
         return nullptr;
@@ -488,7 +500,9 @@ GameObject* NetClient::Spawn(const InstantiateMsg& m) {
     view->data_ = m.data;
     view->networked_ = true;
     RegisterView(view);
-    return go;
+    Ref<GameObject> alive(go);
+    view->identitySet.Raise();
+    return alive.get();
 }
 
 GameObject* NetClient::Instantiate(const std::string& templateName, const Vector3& position,

@@ -97,6 +97,9 @@ public:
     static double serverTime();
 
     // Networked objects. The factory makes the object (default: the template of that name).
+    // The object wakes before its view has its id and owner; the view raises `identitySet` once
+    // they are set. While a networked instantiation builds its object this is true.
+    static bool instantiating();
     static void SetObjectFactory(ObjectFactory factory);
     static GameObject* Instantiate(const std::string& templateName, const Vector3& position,
                                    const Quaternion& rotation, uint8_t group = 0, NetArray data = {});

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/core/Component.h"
+#include "platform/engine/core/Event.h"
 #include "platform/engine/data/Value.h"
 #include "platform/net/NetMessageInfo.h"
 #include "platform/net/NetMessages.h"
@@ -24,7 +25,11 @@ public:
     bool isMine() const;
     bool isSceneView() const { return viewId > 0 && viewId < kRoomObjectMin && !networked_; }
     bool isRoomObject() const { return owner_ == 0; }
+    bool isNetworked() const { return networked_; }  // made by a networked instantiation
     const NetArray& instantiationData() const { return data_; }
+    // A networked instantiation set the id, owner and data, after the object woke (raised once,
+    // within the instantiation, before the object starts).
+    Event<> identitySet;
     int group() const { return group_; }
 
     // Remote calls land on the methods the object's component types bind by name, as for any

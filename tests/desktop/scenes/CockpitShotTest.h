@@ -3,7 +3,10 @@
 // would see it.
 #include "desktop/scenes/WindowShot.h"
 #include "flight/Enemy.h"
+#include "flight/PlayerSingleton.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
@@ -39,6 +42,22 @@ protected:
             if (e && e->enemyType == t && e->team != Team::Player && e->gameObject()->activeInHierarchy())
                 return e.get();
         return nullptr;
+    }
+    // Puts the player's ship, its body too, at `from` with its nose toward the point `look`
+    // (world up). The ship, or null (a failure) when the scene has none.
+    static plat::GameObject* Place(const plat::Vector3& from, const plat::Vector3& look) {
+        plat::GameObject* ship = PlayerSingleton::player.get().get();
+        if (!ship) {
+            ADD_FAILURE() << "the scene has no player ship";
+            return nullptr;
+        }
+        const plat::Quaternion turn = plat::Quaternion::LookRotation(look - from, plat::Vector3::up());
+        ship->transform()->SetPositionAndRotation(from, turn);
+        if (auto* body = ship->GetComponent<plat::Rigidbody>()) {
+            body->set_position(from);
+            body->set_rotation(turn);
+        }
+        return ship;
     }
     // Where a point falls on the screen; false off it.
     static bool Screen(const plat::Vector3& at, plat::Vector3& s) {

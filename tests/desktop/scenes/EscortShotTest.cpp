@@ -10,13 +10,11 @@
 
 #include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerSingleton.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
@@ -51,17 +49,10 @@ TEST_F(EscortShotTest, TheFreighterUnderAttackShowsItsHullAndContainersBeyondThe
     ASSERT_NE(fighter, nullptr);
 
     // Behind the fighter on its run, looking past it at the freighter.
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
     const Vector3 f = freighter->transform()->position();
     const Vector3 at = fighter->transform()->position();
     const Vector3 from = at + (at - f).normalized() * 60 + Vector3{0, 12, 0};
-    const Quaternion look = Quaternion::LookRotation(f - from, Vector3::up());
-    ship->transform()->SetPositionAndRotation(from, look);
-    if (auto* body = ship->GetComponent<Rigidbody>()) {
-        body->set_position(from);
-        body->set_rotation(look);
-    }
+    ASSERT_NE(Place(from, f), nullptr);
     Frames(12);
     Capture("escort-under-attack.png");
 

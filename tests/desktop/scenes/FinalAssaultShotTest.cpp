@@ -9,12 +9,10 @@
 #include "ai/manoeuvres/AI_TurnTo.h"
 #include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerSingleton.h"
 #include "flight/weapons/ChargingEffect.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/engine/World.h"
-#include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -62,18 +60,12 @@ TEST_F(FinalAssaultShotTest, TheValiantChargingItsBeamShowsTheGlowAtItsBow) {
     ASSERT_TRUE(charge->visual && charge->visual->isPlaying());
 
     // Off the Valiant's bow, to its side and above, looking back at the glow with the base beyond.
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
     const Transform* v = valiant->transform();
     const Vector3 bow = charge->transform()->position();
     const Vector3 from = bow - v->forward() * 60 + v->right() * 260 + v->up() * 70;
-    const Quaternion look = Quaternion::LookRotation(bow - from, Vector3::up());
-    ship->transform()->SetPositionAndRotation(from, look);
-    if (auto* body = ship->GetComponent<Rigidbody>()) {
-        body->set_position(from);
-        body->set_rotation(look);
-        body->set_isKinematic(true);
-    }
+    GameObject* ship = Place(from, bow);
+    ASSERT_NE(ship, nullptr);
+    if (auto* body = ship->GetComponent<Rigidbody>()) body->set_isKinematic(true);
     Frames(12);
     Capture("finalassault-valiant-charging.png");
 

@@ -5,7 +5,6 @@
 #include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Blinker.h"
 #include "flight/HarvesterTractorBeam.h"
-#include "flight/PlayerSingleton.h"
 #include "flight/drives/Engine.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,17 +27,11 @@ TEST_F(HarvesterBeamShotTest, TheBeamReachesACrystalAndTheBeaconBlinks) {
     ASSERT_NE(h, nullptr);
     h->GetComponent<Engine>()->set_enabled(false);
     // The player behind and to the side, looking at the space between them.
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
     const Vector3 eye = c + Vector3{40, 20, -170};
     const Vector3 mid = c + Vector3{36, 0, 0};
-    const Quaternion look = Quaternion::LookRotation(mid - eye, Vector3::up());
-    ship->transform()->SetPositionAndRotation(eye, look);
-    if (auto* body = ship->GetComponent<Rigidbody>()) {
-        body->set_position(eye);
-        body->set_rotation(look);
-        body->set_velocity({0, 0, 0});
-    }
+    GameObject* ship = Place(eye, mid);
+    ASSERT_NE(ship, nullptr);
+    if (auto* body = ship->GetComponent<Rigidbody>()) body->set_velocity({0, 0, 0});
     auto* beam = h->transform()->Find("Beam Left")->gameObject()->GetComponent<HarvesterTractorBeam>();
     auto* blinker = h->transform()->Find("Beacon")->gameObject()->GetComponent<Blinker>();
     // The beacon lit (its first half second after it starts), the beam holding.

@@ -9,13 +9,11 @@
 
 #include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerSingleton.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
@@ -44,16 +42,9 @@ TEST_F(IncomingShotTest, TheValiantParkedOffTheStationShowsItsGreyHullAgainstThe
 
     // Out past the hangar's mouth, above and to the side, looking down at the Valiant with the
     // station beyond: as a pilot just launched sees it.
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
     const Vector3 v = valiant->transform()->position();
     const Vector3 from = v + Vector3{160, 60, -220};
-    const Quaternion look = Quaternion::LookRotation(v - from, Vector3::up());
-    ship->transform()->SetPositionAndRotation(from, look);
-    if (auto* body = ship->GetComponent<Rigidbody>()) {
-        body->set_position(from);
-        body->set_rotation(look);
-    }
+    ASSERT_NE(Place(from, v), nullptr);
     Frames(12);
     Capture("incoming-valiant-parked.png");
 

@@ -6,10 +6,8 @@
 #include <cstdlib>
 
 #include "desktop/scenes/CockpitShotTest.h"
-#include "flight/PlayerSingleton.h"
 #include "platform/engine/World.h"
 #include "platform/engine/scene/Templates.h"
-#include "platform/physics/Rigidbody.h"
 
 using namespace plat;
 
@@ -21,16 +19,9 @@ class MinefieldShotTest : public test::CockpitShotTest {};
 
 TEST_F(MinefieldShotTest, AMineAheadShowsItsGreyBodyAndItsRadarMarkAgainstTheNebula) {
     ASSERT_TRUE(LoadScene("Nebula", 200));
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
     // Toward the field from the warp arrival, a mine laid ahead and a little above the nose.
     const Vector3 from{0, 0, -1500};
-    const Quaternion look = Quaternion::LookRotation(Vector3{0, 0, 1}, Vector3::up());
-    ship->transform()->SetPositionAndRotation(from, look);
-    if (auto* body = ship->GetComponent<Rigidbody>()) {
-        body->set_position(from);
-        body->set_rotation(look);
-    }
+    ASSERT_NE(Place(from, from + Vector3{0, 0, 1}), nullptr);
     GameObject* mine = Instantiate("SpaceMine");
     ASSERT_NE(mine, nullptr);
     const Vector3 at = from + Vector3{0, 10, 120};

@@ -9,13 +9,11 @@
 
 #include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerSingleton.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
@@ -35,15 +33,8 @@ TEST_F(NebulaGateShotTest, TheGateFrameStandsGreyAgainstTheNebula) {
     GameObject* gate = GameObject::Find("Hyper Gate");
     ASSERT_NE(gate, nullptr);
     // On the way in from the warp arrival, 400 out from the mouth and facing it.
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
     const Vector3 from{0, 0, 400};
-    const Quaternion look = Quaternion::LookRotation(Vector3{0, 0, -1}, Vector3::up());
-    ship->transform()->SetPositionAndRotation(from, look);
-    if (auto* body = ship->GetComponent<Rigidbody>()) {
-        body->set_position(from);
-        body->set_rotation(look);
-    }
+    ASSERT_NE(Place(from, from + Vector3{0, 0, -1}), nullptr);
     Frames(12, 0.05f);
     Capture("nebula-gate.png");
 

@@ -4,14 +4,11 @@
 
 #include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerSingleton.h"
 #include "flight/damage/Health.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/engine/World.h"
-#include "platform/math/Quaternion.h"
 #include "platform/engine/Random.h"
-#include "platform/physics/Rigidbody.h"
 
 using namespace plat;
 
@@ -39,16 +36,9 @@ TEST_F(PracticeShotTest, ADroneOfTheFirstWaveShowsAheadOfTheShipInTheField) {
                 drone = e.get();
     }
     ASSERT_NE(drone, nullptr);
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
     const Vector3 d = drone->transform()->position();
     const Vector3 from = d + d.normalized() * 40;
-    const Quaternion look = Quaternion::LookRotation(d - from, Vector3::up());
-    ship->transform()->SetPositionAndRotation(from, look);
-    if (auto* body = ship->GetComponent<Rigidbody>()) {
-        body->set_position(from);
-        body->set_rotation(look);
-    }
+    ASSERT_NE(Place(from, d), nullptr);
     Frames(12);
     Capture("practice-field.png");
     Vector3 s;

@@ -9,13 +9,11 @@
 
 #include "desktop/scenes/CockpitShotTest.h"
 #include "flight/Enemy.h"
-#include "flight/PlayerSingleton.h"
 #include "missions/Mission.h"
 #include "missions/Missions.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
@@ -47,17 +45,10 @@ TEST_F(SupplyShotTest, TheEnemyFreighterShowsItsHullContainersAndTurrets) {
     ASSERT_NE(freighter, nullptr);
 
     // Off its left flank and a little above, 200 out, looking at its middle.
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
     const Transform* t = freighter->transform();
     const Vector3 f = t->position();
     const Vector3 from = f - t->right() * 200 + t->up() * 50;
-    const Quaternion look = Quaternion::LookRotation(f - from, Vector3::up());
-    ship->transform()->SetPositionAndRotation(from, look);
-    if (auto* body = ship->GetComponent<Rigidbody>()) {
-        body->set_position(from);
-        body->set_rotation(look);
-    }
+    ASSERT_NE(Place(from, f), nullptr);
     Frames(12);
     Capture("supply-freighter.png");
 

@@ -5,7 +5,6 @@
 
 #include "desktop/scenes/CockpitShotTest.h"
 #include "flight/drives/Engine.h"
-#include "flight/PlayerSingleton.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/engine/World.h"
@@ -21,15 +20,8 @@ class ThrusterShotTest : public test::CockpitShotTest {};
 
 TEST_F(ThrusterShotTest, AFighterShowsItsFlamesOnlyAsItSpeedsUpAndTurns) {
     ASSERT_TRUE(LoadScene("Nebula", 200));
-    GameObject* ship = PlayerSingleton::player.get().get();
-    ASSERT_NE(ship, nullptr);
     const Vector3 from{0, 0, -1500};
-    const Quaternion look = Quaternion::LookRotation(Vector3{0, 0, 1}, Vector3::up());
-    ship->transform()->SetPositionAndRotation(from, look);
-    if (auto* body = ship->GetComponent<Rigidbody>()) {
-        body->set_position(from);
-        body->set_rotation(look);
-    }
+    ASSERT_NE(Place(from, from + Vector3{0, 0, 1}), nullptr);
     // The fighter flown by hand, not by its pilot: 16 units ahead, nose to the right.
     GameObject* fighter = Instantiate("Fighter");
     ASSERT_NE(fighter, nullptr);

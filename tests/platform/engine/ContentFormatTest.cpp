@@ -39,6 +39,15 @@ RegisterType<Tagged> reg("FormatTagged", [](TypeBuilder<Tagged>& t) {
     t.Field("offset", &Tagged::offset);
 });
 
+// Behaviours picked by reference, as switch lists name them.
+class Picker : public Behaviour {
+public:
+    KORVANE_COMPONENT(Picker)
+    std::vector<Ref<Behaviour>> picks;
+};
+
+RegisterType<Picker> regPicker("FormatPicker", [](TypeBuilder<Picker>& t) { t.Field("picks", &Picker::picks); });
+
 class ContentFormatTest : public test::WorldTest {
 protected:
     std::string LoadError(const std::string& sceneJson) {
@@ -201,6 +210,44 @@ TEST_F(ContentFormatTest, BadIdentityPathsAndValuesAreLoadErrors) {
         std::string err = LoadError(c.json);
         EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err << "\nwanted: " << c.expected;
         EXPECT_EQ(world().objectCount(), 0u);
+    }
+}
+
+// A reference can name which of an object's components it means; an instance's references point
+// into the instance.
+TEST_F(ContentFormatTest, ComponentReferencesNameTheirTypeAndPointIntoEachCopy) {
+    content.Write("templates/Craft.json", R"({"name": "Craft", "components": [
+        {"type": "FormatPicker", "picks": [{"path": ".", "type": "FormatTagged"}, ".", {"path": "Gun", "type": "FormatPicker"}]},
+        {"type": "FormatTagged", "small": 4}],
+        "children": [{"name": "Gun", "components": [{"type": "FormatTagged"}, {"type": "FormatPicker"}]}]})");
+    content.Write("scenes/S.json", R"({"objects": [{"name": "A", "template": "Craft"}, {"name": "B", "template": "Craft"}]})");
+    ASSERT_TRUE(LoadScene("S")) << (log.lines().empty() ? "" : log.lines().back().message);
+    for (const char* name : {"A", "B"}) {
+        GameObject* craft = GameObject::Find(name);
+        ASSERT_NE(craft, nullptr);
+        const auto& picks = craft->GetComponent<Picker>()->picks;
+        ASSERT_EQ(picks.size(), 3u);
+        EXPECT_EQ(picks[0].get(), craft->GetComponent<Tagged>()) << name;
+        EXPECT_EQ(picks[1].get(), craft->GetComponent<Picker>()) << "a bare path takes the first behaviour";
+        EXPECT_EQ(picks[2].get(), craft->transform()->Find("Gun")->gameObject()->GetComponent<Picker>()) << name;
+    }
+
+    const auto picking = [](const char* pick) {
+        return std::string(R"({"objects": [{"name": "P", "components": [{"type": "FormatTagged"}, {"type": "FormatPicker", "picks": [)") +
+               pick + "]}]}]}";
+    };
+    const std::string bad[][2] = {
+        {picking(R"({"path": ".", "type": "NoSuchType"})"), "reference '.' has no component of the wanted type 'NoSuchType'"},
+        {picking(R"({"path": ".", "type": "Transform"})"), "reference '.' has no component of the wanted type 'Transform'"},
+        {picking(R"({"path": ".", "type": "FormatTagged", "index": 1})"), "field 'picks': expected"},
+        {picking(R"({"path": "."})"), "field 'picks': expected"},
+        {picking(R"({"path": ".", "type": ""})"), "field 'picks': expected"},
+        {R"({"objects": [{"name": "P", "components": [{"type": "FormatTagged", "target": {"path": ".", "type": "FormatTagged"}}]}]})",
+         "field 'target': expected"},
+    };
+    for (const auto& [scene, expected] : bad) {
+        std::string err = LoadError(scene);
+        EXPECT_NE(err.find(expected), std::string::npos) << "got: " << err << "\nwanted: " << expected;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/data/TypeRegistry.h"
+
 namespace plat {
 namespace detail {
 
@@ -63,6 +65,25 @@ bool ReadStringOrNull(const Json& j, std::string& out, bool& isNull) {
     if (!j.is_string()) return false;
     out = j.get<std::string>();
     return true;
+}
+
+bool ReadReference(const Json& j, std::string& path, std::string& type, bool& isNull) {
+    type.clear();
+    if (!j.is_object()) return ReadStringOrNull(j, path, isNull);
+    isNull = false;
+    // Both keys and nothing else, so a misspelt key is an error rather than a silent first match.
+    if (j.size() != 2 || !j.contains("path") || !j.contains("type")) return false;
+    const Json& p = j["path"];
+    const Json& t = j["type"];
+    if (!p.is_string() || !t.is_string()) return false;
+    path = p.get<std::string>();
+    type = t.get<std::string>();
+    return !type.empty();
+}
+
+bool IsOfType(const Component& c, std::string_view type) {
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    return info && info->isInstance && info->isInstance(c);
 }
 
 }  // namespace detail

@@ -48,6 +48,11 @@ bool ArraySize(const Json& j, size_t& size);
 const Json& ArrayElement(const Json& j, size_t i);
 // A string, or null (isNull set); false for anything else.
 bool ReadStringOrNull(const Json& j, std::string& out, bool& isNull);
+// A reference: a path, null, or {"path": ..., "type": ...} naming one component type on the
+// object (`type` left empty for the first two forms); false for anything else.
+bool ReadReference(const Json& j, std::string& path, std::string& type, bool& isNull);
+// Whether c is of the registered component type `type` (or derives from it).
+bool IsOfType(const Component& c, std::string_view type);
 
 }  // namespace detail
 
@@ -192,22 +197,27 @@ struct FieldCodec<std::vector<T>> {
 };
 
 // An object reference by path (see LoadContext::Resolve); a component reference names the object
-// that carries it.
+// that carries it and takes its first component of the field's type, or, written
+// {"path": ".", "type": "Shield"}, its first component of that type (for a field of a base type
+// on an object with several of them).
 template <class T>
 struct FieldCodec<Ref<T>> {
     static bool Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
-        std::string path;
+        std::string path, type;
         bool isNull = false;
-        if (!detail::ReadStringOrNull(j, path, isNull)) return false;
+        if (!detail::ReadReference(j, path, type, isNull)) return false;
         if (isNull) {
             v = nullptr;
             return true;
+        }
+        if constexpr (std::is_same_v<T, GameObject>) {
+            if (!type.empty()) return false;
         }
         GameObject* scope = ctx.scope();
         GameObject* from = ctx.current();
         std::string where = ctx.objectPath();
         Ref<T>* field = &v;
-        ctx.Defer([field, path, scope, from, where, &ctx] {
+        ctx.Defer([field, path, type, scope, from, where, &ctx] {
             std::string why;
             GameObject* go = ctx.Resolve(scope, from, path, &why);
             if (!go) {
@@ -218,10 +228,21 @@ struct FieldCodec<Ref<T>> {
             if constexpr (std::is_same_v<T, GameObject>) {
                 *field = go;
             } else {
-                T* c = go->GetComponent<T>();
+                T* c = nullptr;
+                if (type.empty()) {
+                    c = go->GetComponent<T>();
+                } else {
+                    for (T* each : go->GetComponents<T>()) {
+                        if (detail::IsOfType(*each, type)) {
+                            c = each;
+                            break;
+                        }
+                    }
+                }
                 if (!c) {
                     ctx.set_objectPath(where);
-                    ctx.Error("reference '" + path + "' has no component of the wanted type");
+                    ctx.Error("reference '" + path + "' has no component of the wanted type" +
+                              (type.empty() ? std::string() : " '" + type + "'"));
                     return;
                 }
                 *field = c;
@@ -229,7 +250,7 @@ struct FieldCodec<Ref<T>> {
         });
         return true;
     }
-    static const char* Expected() { return "an object path"; }
+    static const char* Expected() { return "an object path or {\"path\": ..., \"type\": ...}"; }
 };
 
 }  // namespace plat

@@ -1,0 +1,7 @@
+#include "multiplayer/BotManager.h"
+
+#include "platform/engine/data/TypeRegistry.h"
+
+void BotManager::Register(plat::TypeRegistry& types) {
+    plat::Register<BotManager>(types);
+}
