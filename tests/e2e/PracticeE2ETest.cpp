@@ -78,7 +78,9 @@ TEST_F(PracticeE2ETest, FromTheMenuButtonThroughTwoWavesOfDronesAndBackByTheSyst
     EXPECT_EQ(scenes, (std::vector<std::string>{"Menu2021", "In Warp", "Asteroids"}));
     pilot = std::make_unique<test::Pilot>(world());
     ASSERT_EQ(Drones().size(), 10u);
-    const std::vector<Enemy*> firstWave = Drones();
+    // By instance id: a new drone can take the address of one downed before it.
+    std::vector<int> firstWave;
+    for (Enemy* e : Drones()) firstWave.push_back(e->GetInstanceID());
     const Vector3 middle = GameObject::Find("EnemySpawner")->transform()->position();
 
     // Five downed: the fifth brings five more within 2000 of the middle; one of those after.
@@ -90,7 +92,7 @@ TEST_F(PracticeE2ETest, FromTheMenuButtonThroughTwoWavesOfDronesAndBackByTheSyst
         if (k == 5) {
             int fresh = 0;
             for (Enemy* e : Drones()) {
-                if (std::find(firstWave.begin(), firstWave.end(), e) != firstWave.end()) continue;
+                if (std::find(firstWave.begin(), firstWave.end(), e->GetInstanceID()) != firstWave.end()) continue;
                 ++fresh;
                 EXPECT_LE((e->transform()->position() - middle).magnitude(), Practice::kWaveSpread);
             }
