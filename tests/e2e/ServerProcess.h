@@ -21,6 +21,7 @@ struct ServerProcess {
     FILE* out = nullptr;
     int port = 0;
     std::string log;
+    std::vector<std::string> env;  // "NAME=value" set in the process only
 
     // korvane-server --port 0 with these options.
     bool Start(const std::vector<std::string>& options = {"--max-players", "4"}) {
@@ -55,6 +56,7 @@ protected:
             dup2(fds[1], 1);
             dup2(fds[1], 2);
             close(fds[0]);
+            for (auto& e : env) putenv(e.data());
             std::vector<char*> argv;
             for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -81,13 +83,14 @@ protected:
 
 // redis-server on a free loopback port, keeping nothing on disk.
 struct RedisProcess : ServerProcess {
-    // On `at` (0: a free port).
-    bool Start(int at = 0) {
+    // On `at` (0: a free port), asking for `password` when one is given.
+    bool Start(int at = 0, const std::string& password = {}) {
         for (int attempt = 0; attempt < 5; ++attempt) {
             port = at ? at : FreeTcpPort();
-            if (!Spawn({"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
-                        "--appendonly", "no"}))
-                return false;
+            std::vector<std::string> args{"redis-server", "--port", std::to_string(port), "--bind", "127.0.0.1",
+                                          "--save", "", "--appendonly", "no"};
+            if (!password.empty()) args.insert(args.end(), {"--requirepass", password});
+            if (!Spawn(args)) return false;
             char line[512];
             while (std::fgets(line, sizeof line, out)) {
                 log += line;

@@ -252,3 +252,30 @@ TEST(SharedLobbyE2E, WithoutRedisEachServerRunsAloneAndTheLobbyIsSharedOnceRedis
     EXPECT_NE(second.log.find("is back"), std::string::npos) << second.log;
     EXPECT_NE(second.log.find("ignored the entry of 10.0.0.9:5057"), std::string::npos) << second.log;
 }
+
+TEST(SharedLobbyE2E, ARedisThatAsksForAPasswordTakesOnlyTheRightOne) {
+    const std::string password = "k0rv-lobby-pw";
+    test::RedisProcess redis;
+    ASSERT_TRUE(redis.Start(0, password)) << redis.log;
+    struct Case {
+        std::string password;
+        bool ok;
+        const char* error;
+    };
+    for (const Case& c : {Case{"", false, "wants a password"}, Case{"wrong", false, "refused the password"},
+                          Case{password, true, ""}}) {
+        SCOPED_TRACE(c.password);
+        RedisClient client("127.0.0.1", redis.port, 500, c.password);
+        EXPECT_EQ(client.Connect(), c.ok) << client.lastError();
+        EXPECT_NE(client.lastError().find(c.error), std::string::npos) << client.lastError();
+        EXPECT_EQ(client.lastError().find(password), std::string::npos);
+    }
+
+    // The server takes it from its environment, and neither its output nor its arguments show it.
+    test::ServerProcess server;
+    server.env = {"KORVANE_REDIS_PASSWORD=" + password};
+    ASSERT_TRUE(server.Start(LobbyOptions(redis.port))) << server.log;
+    EXPECT_NE(server.log.find("lobby shared through Redis"), std::string::npos) << server.log;
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_EQ(server.log.find(password), std::string::npos) << server.log;
+}

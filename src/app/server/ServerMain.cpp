@@ -35,6 +35,7 @@ void Usage() {
         "                       bind address and port)\n"
         "  --lobby-heartbeat S  seconds between writes of this server's rooms to Redis (default 1)\n"
         "  --lobby-ttl S        seconds a room outlives its server's last heartbeat (default 3)\n"
+        "Environment: KORVANE_REDIS_PASSWORD, the password of a Redis that asks for one.\n"
         "  --help               this text\n");
 }
 
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
         }
         o.heartbeat = heartbeat;
         o.ttl = ttl;
+        // From the environment, not the command line, which every user of the machine can read.
+        if (const char* pw = std::getenv("KORVANE_REDIS_PASSWORD")) o.password = pw;
         lobby = std::make_unique<plat::RedisLobby>(o);
         if (lobby->Start()) {
             std::printf("korvane-server: lobby shared through Redis at %s as %s\n", redis.c_str(),

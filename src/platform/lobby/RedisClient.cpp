@@ -53,8 +53,12 @@ RedisClient::Reply Convert(const redisReply* r) {
 
 }  // namespace
 
-RedisClient::RedisClient(std::string host, int port, int timeoutMs)
-    : impl_(std::make_unique<Impl>()), host_(std::move(host)), port_(port), timeoutMs_(timeoutMs) {
+RedisClient::RedisClient(std::string host, int port, int timeoutMs, std::string password)
+    : impl_(std::make_unique<Impl>()),
+      host_(std::move(host)),
+      port_(port),
+      timeoutMs_(timeoutMs),
+      password_(std::move(password)) {
     endpoint_ = host_ + ":" + std::to_string(port_);
 }
 
@@ -75,6 +79,17 @@ bool RedisClient::Connect() {
     }
     impl_->c = c;
     error_.clear();
+    std::vector<Reply> replies;
+    const std::vector<std::string> hello =
+        password_.empty() ? std::vector<std::string>{"PING"} : std::vector<std::string>{"AUTH", password_};
+    if (!Run({hello}, replies)) return false;
+    if (replies[0].type == Reply::Type::Error) {
+        // Redis's refusal names no password, so it can be shown as it is.
+        error_ = password_.empty() ? "Redis wants a password (KORVANE_REDIS_PASSWORD): " + replies[0].text
+                                   : "Redis refused the password: " + replies[0].text;
+        Close();
+        return false;
+    }
     return true;
 }
 

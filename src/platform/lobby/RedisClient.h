@@ -17,7 +17,9 @@ public:
         std::vector<Reply> elements;
     };
 
-    RedisClient(std::string host, int port, int timeoutMs);
+    // With a password, each connection begins with AUTH; without one it is checked with PING, so
+    // a Redis that wants a password is refused at connect rather than at the first write.
+    RedisClient(std::string host, int port, int timeoutMs, std::string password = {});
     ~RedisClient();
     RedisClient(const RedisClient&) = delete;
     RedisClient& operator=(const RedisClient&) = delete;
@@ -39,6 +41,7 @@ private:
     std::string host_;
     int port_;
     int timeoutMs_;
+    std::string password_;
     std::string endpoint_, error_;
     long long commands_ = 0;
 };

@@ -33,7 +33,7 @@ void SplitKey(const std::string& key, std::string& version, std::string& region)
 
 const std::vector<SharedRoom> RedisLobby::kNone;
 
-RedisLobby::RedisLobby(Options options) : o_(std::move(options)), redis_(o_.host, o_.port, o_.timeoutMs) {}
+RedisLobby::RedisLobby(Options options) : o_(std::move(options)), redis_(o_.host, o_.port, o_.timeoutMs, o_.password) {}
 
 RedisLobby::~RedisLobby() {
     if (!redis_.connected()) return;

@@ -26,6 +26,7 @@ public:
         double heartbeat = 1;       // seconds
         double ttl = 3;             // seconds an entry or claim outlives its last heartbeat
         int timeoutMs = 200;        // per connect and per command round trip
+        std::string password;       // Redis's requirepass; empty: none
     };
     // The entry format; a different one is not read.
     static constexpr uint8_t kFormat = 1;
