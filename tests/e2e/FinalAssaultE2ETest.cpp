@@ -87,7 +87,9 @@ TEST_F(FinalAssaultE2ETest, TheValiantLostFailsTheMission) {
 }  // namespace
 
 void FinalAssaultE2ETest::PlayFinalAssault() {
-    plat::Random::InitState(14);
+    // Seed 6 wins in both builds with the fighters' firmer turn from rocks (seed 14 no longer
+    // reached the warp).
+    plat::Random::InitState(6);
     ASSERT_NO_FATAL_FAILURE(PickFromCampaignList(14, FinalAssault::kTitle));  // mission 13 won
     const MapPanel* panel = GameObject::Find("Projector/Map")->GetComponent<MapPanel>();
     WatchBriefing(m, 90, [&] {

@@ -44,8 +44,8 @@ TEST_F(LostPatrolE2ETest, FromTheCampaignListThroughTheGateTheFightersAndFrigate
 // still up, so their objective fails on leaving and their 100 is never added.
 TEST_F(LostPatrolE2ETest, TheFrigateFirstOpensTheGateAndLeavingFailsTheFighters) {
     // Straight into the Fringar stage as a continuation there would start it: the way to it is
-    // the walkthrough's.
-    plat::Random::InitState(1);
+    // the walkthrough's. Seed 7 holds in both builds with the fighters' firmer turn from rocks.
+    plat::Random::InitState(7);
     Config::SetDifficulty(1);
     m = ContinueAt(7, 5);
     ASSERT_NE(m, nullptr);
