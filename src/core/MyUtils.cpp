@@ -130,10 +130,6 @@ int MyUtils::RandomInclusive(int a, int b) {
     return int(int64_t(plat::Random::generator().NextU64() >> 32) + INT_MIN);
 }
 
-uint64_t MyUtils::TickSeed() {
-    return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-}
-
 std::chrono::sys_seconds MyUtils::FromUnixTime(int64_t unixTime) {
     return std::chrono::sys_seconds(std::chrono::seconds(unixTime));
 }

@@ -89,17 +89,24 @@ public:
         return static_cast<E>(RandomInclusive(int(begin), int(end)));
     }
 
-    // Fisher-Yates with a generator of its own, seeded from the clock tick.
+    // Fisher-Yates drawing from `rng`, or from the world's generator: a seeded world shuffles
+    // the same way on every run.
     template <class T>
-    static void Shuffle(std::span<T> array) {
+    static void Shuffle(std::span<T> array, plat::Rng& rng) {
         if (array.size() < 2) return;
-        std::mt19937_64 rng(TickSeed());
         for (size_t i = array.size() - 1; i >= 1; --i) {
-            std::uniform_int_distribution<size_t> pick(0, i);
-            size_t j = pick(rng);
+            const size_t j = size_t(rng.Range(0, int(i) + 1));
             using std::swap;
             swap(array[i], array[j]);
         }
+    }
+    template <class T>
+    static void Shuffle(std::span<T> array) {
+        Shuffle(array, plat::Random::generator());
+    }
+    template <class T>
+    static void Shuffle(std::vector<T>& array, plat::Rng& rng) {
+        Shuffle(std::span<T>(array), rng);
     }
     template <class T>
     static void Shuffle(std::vector<T>& array) {
@@ -153,6 +160,5 @@ public:
 
 private:
     static int RandomInclusive(int a, int b);
-    static uint64_t TickSeed();
     static void ReportPropertyType(std::string_view key, const plat::PropertyValue& stored);
 };

@@ -8,6 +8,7 @@
 #include "core/IsSceneLoading.h"
 #include "core/PlayerSaveState.h"
 #include "flight/damage/Health.h"
+#include "flight/pool/Pool.h"
 #include "flight/PlayerMovement.h"
 #include "flight/PlayerSingleton.h"
 #include "flight/weapons/WeaponSystem.h"
@@ -148,6 +149,10 @@ void Missions::Register(std::unique_ptr<Mission> m, int campaignNum) {
 void Missions::EnteredMenu() {
     Config::isInMenu = true;
     PlayerSaveState::persist = false;
+    // The flight services a mission kept across its scenes (the pool, the cached random tables)
+    // go with it: the next mission makes them afresh, as the first one flown did, so it plays
+    // the same whatever was flown before it.
+    if (Pool::Instance) plat::Destroy(Pool::Instance->gameObject());
 }
 
 bool Missions::ShowToolTips() {

@@ -271,6 +271,16 @@ TEST(MyUtilsRandom, ShuffleLeavesShortArraysAndMakesEveryOrderEquallyOften) {
     }
     ASSERT_EQ(seen.size(), 6u);
     for (auto& [perm, n] : seen) EXPECT_NEAR(n, 1000, 150);
+
+    // A generator seeded alike shuffles alike, run after run.
+    auto order = [](uint64_t seed) {
+        std::vector<int> v{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        plat::Rng rng(seed);
+        MyUtils::Shuffle(v, rng);
+        return v;
+    };
+    EXPECT_EQ(order(3), order(3));
+    EXPECT_NE(order(3), order(4));
 }
 
 // ---- time, text, properties ----

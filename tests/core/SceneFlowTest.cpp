@@ -3,16 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "core/CachedRandom.h"
 #include "core/Config.h"
 #include "core/GamePause.h"
 #include "core/IsSceneLoading.h"
 #include "missions/menu/LoadMenuScene.h"
 #include "core/LoadNextScene.h"
 #include "core/PlayerSaveState.h"
+#include "flight/pool/Pool.h"
 #include "missions/menu/ReactivateMenuByButtonPress.h"
 #include "missions/Missions.h"
 #include "multiplayer/MultiplayerSceneManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/scene/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
@@ -164,6 +167,39 @@ TEST_F(SceneFlowTest, MenuComesBackFromTheTestFlightOnAPress) {
     Frames(10);
     EXPECT_TRUE(menu->activeSelf()) << "the press brings the menu back, and holding it changes nothing";
     EXPECT_TRUE(Config::isInMenu);
+}
+
+// The pool and the cached random tables a mission keeps across its scenes go when the menu comes
+// back: the next mission, at the same seed, starts from the same tables, read from the start, as
+// the first one did, whatever was flown before it.
+TEST_F(SceneFlowTest, BackInTheMenuTheKeptFlightServicesGoAndTheNextMissionMakesThemAfresh) {
+    Config::Init();
+    auto fly = [this](uint64_t seed) {
+        plat::Random::InitState(seed);
+        EXPECT_TRUE(LoadScene("Deep Space", 200));
+        Seconds(0.25f);
+        CachedRandom* tables = CachedRandom::Filled();
+        return tables ? tables->onSpheres.array[0] : plat::Vector3{};
+    };
+    const plat::Vector3 first = fly(5);
+    ASSERT_NE(Pool::Instance, nullptr);
+    ASSERT_NE(CachedRandom::Filled(), nullptr);
+    const int kept = Pool::Instance->GetInstanceID();
+    CachedRandom::Filled()->onSpheres.GetNext();  // the flight reads on
+    ASSERT_TRUE(LoadScene("Base", 200));
+    Frames(2);
+    ASSERT_NE(Pool::Instance, nullptr);
+    EXPECT_EQ(Pool::Instance->GetInstanceID(), kept) << "kept from scene to scene within a mission";
+
+    ASSERT_TRUE(LoadScene(Config::menuScene, 200));
+    Frames(2);
+    EXPECT_EQ(Pool::Instance, nullptr);
+    EXPECT_EQ(CachedRandom::instance, nullptr);
+
+    EXPECT_EQ(fly(5), first);
+    ASSERT_NE(Pool::Instance, nullptr);
+    EXPECT_NE(Pool::Instance->GetInstanceID(), kept);
+    EXPECT_EQ(CachedRandom::Filled()->onSpheres.next, 0);
 }
 
 TEST_F(SceneFlowTest, SmallSceneHelpers) {

@@ -74,10 +74,10 @@ protected:
     }
 };
 
-// Disabled: the chained run does not yet fly each mission as its walkthrough does. From the
-// third mission on it takes one of two courses (the third ends on health 143 or 139) depending
-// on the run, not on the seeds; on the second, the fifth hears friendly fire and the sixth loses
-// its fight. Run it with --gtest_also_run_disabled_tests.
+// Disabled: the chained run takes the same course on every run, but not each walkthrough's own:
+// the fixed steps' phase against the frames and the objects' ids carry from one mission into
+// the next (the third ends on health 183 where its walkthrough ends on 123), and on that course
+// the sixth loses its fight. Run it with --gtest_also_run_disabled_tests.
 TEST_F(CampaignRunE2ETest, DISABLED_FromAFreshSaveEveryMissionWonInOrderUnlocksTheNextAndKeepsItsStars) {
     keepSave = true;
     const std::vector<std::function<void()>> plays = {

@@ -19,6 +19,7 @@
 #include "flight/PlayerSingleton.h"
 #include "platform/engine/Essentials.h"
 #include "platform/engine/data/TypeRegistry.h"
+#include "platform/math/Rng.h"
 #include "platform/net/NetClient.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/net/NetView.h"
@@ -83,7 +84,10 @@ void Health::Start() {
     if (deathEffect && Pool::Instance) Pool::Instance->RegisterObject(deathEffect, -1);
     // At start, when the ship's mixer has been made whatever its place among the components.
     haptics = GetComponentInParent<Haptics>();
-    MyUtils::Shuffle(damageEffects);
+    // The order damage shows in is looks only: it draws nothing from the world's generator, so
+    // it cannot move a seeded fight, and it is the same on every run.
+    plat::Rng order(0x9E3779B97F4A7C15ull ^ uint64_t(uint32_t(GetInstanceID())));
+    MyUtils::Shuffle(damageEffects, order);
 }
 
 void Health::OnDestroy() {

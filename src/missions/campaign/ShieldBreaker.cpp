@@ -1,6 +1,5 @@
 #include "missions/campaign/ShieldBreaker.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "missions/briefing/BriefingSlide.h"
 #include "missions/navcomp/WarpRadarBlip.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/math/Rng.h"
 
@@ -54,7 +54,8 @@ plat::Routine Waves(MissionStage* s) {
     co_await plat::Wait::Seconds(ShieldBreaker::kIncomingAt);
     MissionScript::QueueMission("incoming", 0);
     co_await plat::Wait::Seconds(ShieldBreaker::kFirstWaveAt - ShieldBreaker::kIncomingAt);
-    plat::Rng rng(uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // Seeded from the world's generator, so a seeded world sends the same waves every run.
+    plat::Rng rng(uint64_t(plat::Random::Range(1, 0x7fffffff)));
     std::vector<EnemySpawner*> spawners;
     for (plat::GameObject* go : plat::GameObject::FindGameObjectsWithTag(ShieldBreaker::kWaveSpawners))
         if (auto* sp = go->GetComponent<EnemySpawner>()) spawners.push_back(sp);
