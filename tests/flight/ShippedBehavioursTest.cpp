@@ -58,7 +58,6 @@ const std::map<std::string, std::string> kNotOnContent = {
     {"DisplaceDecal", "no hull decals are authored"},
     {"ParticleRotationToWorld", "no particle effect is authored with a 3D start rotation"},
     {"HideAfter", "no effect is authored to hide itself after a while"},
-    {"DeactivateAfterDelay", "the muzzle flashes are one-shot particle bursts; the weapon refreshes one when present"},
     {"DespawnChildren", "no pooled effect is authored to ride on an object that can be destroyed"},
     {"RemoveIf", "no content is authored for another build"},
 };
