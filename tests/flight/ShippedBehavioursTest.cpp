@@ -48,7 +48,6 @@ const std::map<std::string, std::string> kNotOnContent = {
     {"RotateAboutX", "as TurnAndMove; the hyper gate's ring uses RotateAboutAxis"},
     {"RandomRotateAboutZ", "the thruster flames roll by the cached rolls in code, not by this"},
     {"RandomiseStartRotation", "the asteroid fields set their rocks' rotations themselves"},
-    {"InvertParentScale", "the menu's tooltip display, which the menu's updater would call, is not authored"},
     {"PositionOnLineSegment", "a marker with no behaviour; no content needs the mark"},
     {"BillboardChildren", "no sprite cloud is authored: the nebula's clouds are a fixed sky shell"},
     {"AnimateBeam", "the line renderer is drawn untextured, so a beam's texture would not show"},
