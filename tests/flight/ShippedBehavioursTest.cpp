@@ -37,15 +37,14 @@ const char* const kClasses[] = {
 // Built and tested, on no shipped scene or template yet, and why.
 const std::map<std::string, std::string> kNotOnContent = {
     {"ViewAngleCheck", "no cockpit template splits its meshes into groups that can be out of view"},
-    {"Tumbling", "the shipped rocks are placed and turned by AsteroidField; no drifting debris is authored"},
+    {"Tumbling", "the shipped rocks are placed and turned by AsteroidField; the wreck's debris turns at set "
+                 "rates, as a random start would move on the shared random tables the fights' shots read"},
     {"rock", "as Tumbling: the asteroid fields make, size and turn their rocks"},
     {"SmoothedMatch", "nothing authored follows another object smoothly yet"},
     {"MountWobble", "no gun or sensor mount is authored to wobble"},
     {"FollowPlayer", "nothing authored is moved to the player's position"},
     {"ExitAlongPath", "no transit scene authors an exit path"},
     {"ResetPosition", "no reset button is authored"},
-    {"TurnAndMove", "no set piece is authored to turn about its X axis at a rate"},
-    {"RotateAboutX", "as TurnAndMove; the hyper gate's ring uses RotateAboutAxis"},
     {"RandomRotateAboutZ", "the thruster flames roll by the cached rolls in code, not by this"},
     {"RandomiseStartRotation", "the asteroid fields set their rocks' rotations themselves"},
     {"PositionOnLineSegment", "a marker with no behaviour; no content needs the mark"},
