@@ -50,7 +50,6 @@ const std::map<std::string, std::string> kNotOnContent = {
     {"PositionOnLineSegment", "a marker with no behaviour; no content needs the mark"},
     {"BillboardChildren", "no sprite cloud is authored: the nebula's clouds are a fixed sky shell"},
     {"AnimateBeam", "the line renderer is drawn untextured, so a beam's texture would not show"},
-    {"BlinkColours", "no panel image is authored to blink"},
     {"RandomEnable", "no template carries variants to pick from"},
     {"Pulsewave", "no shock-wave template is authored; explosions are sprite sheets"},
     {"DisplaceDecal", "no hull decals are authored"},
