@@ -46,7 +46,8 @@ const std::map<std::string, std::string> kNotOnContent = {
     {"ExitAlongPath", "no transit scene authors an exit path"},
     {"ResetPosition", "no reset button is authored"},
     {"RandomRotateAboutZ", "the thruster flames roll by the cached rolls in code, not by this"},
-    {"RandomiseStartRotation", "the asteroid fields set their rocks' rotations themselves"},
+    {"RandomiseStartRotation", "the asteroid fields turn their rocks themselves; on hand-placed scenery it would "
+                               "draw from the world's generator, which the seeded fights share"},
     {"PositionOnLineSegment", "a marker with no behaviour; no content needs the mark"},
     {"BillboardChildren", "no sprite cloud is authored: the nebula's clouds are a fixed sky shell"},
     {"AnimateBeam", "the line renderer is drawn untextured, so a beam's texture would not show"},
