@@ -54,6 +54,7 @@ TEST_F(EffectSoundE2ETest, AShotSoundsAndFlashesAtEachMuzzle) {
     }
     Seconds(0.3f);
     EXPECT_EQ(Playing("AutoCannon"), nullptr);  // 0.15 s at pitch 0.9 to 1.1: over
+    for (const auto& w : ws->hardPoint1weapons) EXPECT_FALSE(w->muzzleFlash->activeSelf()) << "the flash outlived its shot";
 
     // The secondary is fired by a press: a second press while it reloads clicks dry.
     Weapon* lance = ws->GetSecondary();

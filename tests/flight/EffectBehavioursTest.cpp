@@ -10,6 +10,7 @@
 #include "flight/BlinkColours.h"
 #include "flight/Blinker.h"
 #include "flight/ParticleRotationToWorld.h"
+#include "flight/RandomBlinker.h"
 #include "flight/RandomEnable.h"
 #include "flight/damage/DespawnChildren.h"
 #include "flight/pool/Pool.h"
@@ -19,6 +20,7 @@
 #include "flight/RandomiseAudio.h"
 #include "flight/RemoveIf.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/render/Material.h"
 #include "platform/render/LineRenderer.h"
@@ -136,6 +138,52 @@ TEST_F(EffectBehavioursTest, BlinkerKeepsItsBeatAndAllocatesNothing) {
     Seconds(2);
     EXPECT_EQ(lamp->activeSelf(), frozen);
     b->set_enabled(true);  // starts again lit
+    EXPECT_TRUE(lamp->activeSelf());
+}
+
+TEST_F(EffectBehavioursTest, RandomBlinkerStartsDarkKeepsEachPhaseInItsBoundsAndIsLitWhenOff) {
+    GameObject* light = GameObject::Create("Light");
+    GameObject* lamp = GameObject::Create("Lamp");
+    light->SetActive(false);
+    auto* b = light->AddComponent<RandomBlinker>();
+    b->blinkObjects = {Ref<GameObject>(lamp)};
+    b->minOnDuration = 0.1f;
+    b->maxOnDuration = 0.3f;
+    b->minOffDuration = 0.4f;
+    b->maxOffDuration = 0.6f;
+    Random::InitState(1);
+    light->SetActive(true);
+    EXPECT_FALSE(lamp->activeSelf());  // each cycle begins dark
+    // Sampled at 10 ms for 6 s: every phase but the cut last one lies in its bounds, and the
+    // phases are not all alike.
+    float minOn = 9, maxOn = 0, minOff = 9, maxOff = 0, run = 0;
+    bool was = false;
+    int phases = 0;
+    for (int i = 0; i < 600; ++i) {
+        Frames(1, 0.01f);
+        run += 0.01f;
+        if (lamp->activeSelf() == was) continue;
+        (was ? minOn : minOff) = std::min(was ? minOn : minOff, run);
+        (was ? maxOn : maxOff) = std::max(was ? maxOn : maxOff, run);
+        was = lamp->activeSelf();
+        run = 0;
+        ++phases;
+    }
+    EXPECT_GE(phases, 14);  // about 6 s / 0.7 s a cycle, two phases each
+    EXPECT_GE(minOn, 0.1f - 0.011f);
+    EXPECT_LE(maxOn, 0.3f + 0.011f);
+    EXPECT_GE(minOff, 0.4f - 0.011f);
+    EXPECT_LE(maxOff, 0.6f + 0.011f);
+    EXPECT_GT(maxOff - minOff, 0.03f);
+    // The lamp's times come from its own generator: the world's sequence is untouched.
+    EXPECT_EQ(Random::generator().NextU64(), Rng(1).NextU64());
+    const long long before = alloc::Now();  // warm now
+    Seconds(2, 0.01f);
+    EXPECT_EQ(alloc::Now() - before, 0);
+
+    b->set_enabled(false);
+    EXPECT_TRUE(lamp->activeSelf());
+    Seconds(1);
     EXPECT_TRUE(lamp->activeSelf());
 }
 

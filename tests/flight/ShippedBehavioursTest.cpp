@@ -37,29 +37,25 @@ const char* const kClasses[] = {
 // Built and tested, on no shipped scene or template yet, and why.
 const std::map<std::string, std::string> kNotOnContent = {
     {"ViewAngleCheck", "no cockpit template splits its meshes into groups that can be out of view"},
-    {"Tumbling", "the shipped rocks are placed and turned by AsteroidField; no drifting debris is authored"},
+    {"Tumbling", "the shipped rocks are placed and turned by AsteroidField; the wreck's debris turns at set "
+                 "rates, as a random start would move on the shared random tables the fights' shots read"},
     {"rock", "as Tumbling: the asteroid fields make, size and turn their rocks"},
     {"SmoothedMatch", "nothing authored follows another object smoothly yet"},
     {"MountWobble", "no gun or sensor mount is authored to wobble"},
     {"FollowPlayer", "nothing authored is moved to the player's position"},
     {"ExitAlongPath", "no transit scene authors an exit path"},
     {"ResetPosition", "no reset button is authored"},
-    {"TurnAndMove", "no set piece is authored to turn about its X axis at a rate"},
-    {"RotateAboutX", "as TurnAndMove; the hyper gate's ring uses RotateAboutAxis"},
     {"RandomRotateAboutZ", "the thruster flames roll by the cached rolls in code, not by this"},
-    {"RandomiseStartRotation", "the asteroid fields set their rocks' rotations themselves"},
-    {"InvertParentScale", "the menu's tooltip display, which the menu's updater would call, is not authored"},
+    {"RandomiseStartRotation", "the asteroid fields turn their rocks themselves; on hand-placed scenery it would "
+                               "draw from the world's generator, which the seeded fights share"},
     {"PositionOnLineSegment", "a marker with no behaviour; no content needs the mark"},
     {"BillboardChildren", "no sprite cloud is authored: the nebula's clouds are a fixed sky shell"},
     {"AnimateBeam", "the line renderer is drawn untextured, so a beam's texture would not show"},
-    {"BlinkColours", "no panel image is authored to blink"},
-    {"RandomBlinker", "the radar's flicker looks for one on the player ship, where none is authored"},
     {"RandomEnable", "no template carries variants to pick from"},
     {"Pulsewave", "no shock-wave template is authored; explosions are sprite sheets"},
     {"DisplaceDecal", "no hull decals are authored"},
     {"ParticleRotationToWorld", "no particle effect is authored with a 3D start rotation"},
     {"HideAfter", "no effect is authored to hide itself after a while"},
-    {"DeactivateAfterDelay", "the muzzle flashes are one-shot particle bursts; the weapon refreshes one when present"},
     {"DespawnChildren", "no pooled effect is authored to ride on an object that can be destroyed"},
     {"RemoveIf", "no content is authored for another build"},
 };

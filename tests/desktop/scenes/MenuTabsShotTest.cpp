@@ -128,6 +128,31 @@ TEST_F(MenuTabsShotTest, TheLibraryShowsTheQuickStartThenTheManual) {
     EXPECT_GT(Count(text, {text->rect().xMin() + 200, text->rect().yMax() - 60}, 10, Lit), 4) << "the first lines";
 }
 
+// A mission button's tip shows under it once the pointer has rested there 2 s, drawn over the
+// menu at the menu's own text size also when the view settings scale the camera rig.
+TEST_F(MenuTabsShotTest, AMissionButtonShowsItsTipUnderItAfterTheRest) {
+    ASSERT_TRUE(LoadScene("Menu2021", 200));
+    Config::scale = 1.5f;
+    Frames(2);
+    ASSERT_FLOAT_EQ(GameObject::Find("Menu Camera")->transform()->localScale().x, 1.5f);
+    test::UiDriver ui(world());
+    ASSERT_TRUE(ui.Hover("Menu Canvas/Missions/Tutorial"));
+    GameObject* tips = GameObject::Find("Menu Camera/Tool Tips");
+    ASSERT_NE(tips, nullptr);
+    GameObject* tip = tips->transform()->GetChild(0)->gameObject();  // hidden till shown
+    for (int i = 0; i < 136; ++i) ui.Frame();  // 1.9 s
+    EXPECT_FALSE(tip->activeSelf()) << "shown before the rest";
+    for (int i = 0; i < 10; ++i) ui.Frame();
+    ASSERT_TRUE(tip->activeSelf());
+    Frames(2);
+    Capture("tool-tip.png");
+    auto* label = ui.Get<Text>("Menu Camera/Tool Tips/Canvas/Label");
+    EXPECT_EQ(label->text(), "Learn to fly, aim and use the nav computer");
+    const RectTransform* rt = label->rectTransform();
+    EXPECT_GT(Count(rt, {rt->rect().xMin() + 60, rt->rect().center().y}, 6, Lit), 4) << "its text is drawn";
+    EXPECT_NEAR(label->transform()->lossyScale().x, 0.0025f, 1e-6f) << "at the menu's own size";
+}
+
 // S with the screenshot tool enabled: the next frame drawn, without what is tagged to be left
 // out, as a PNG of the window's size in the data folder's "Screenshots" folder, made for it.
 TEST_F(MenuTabsShotTest, TheScreenshotKeySavesTheFrameIntoTheScreenshotsFolder) {
