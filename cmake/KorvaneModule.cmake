@@ -24,13 +24,19 @@ function(korvane_module name dir)
     # Coverage for the fuzzer where the harnesses reach: the libraries, not the tests.
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KORVANE_UNITY} UNITY_BUILD_BATCH_SIZE ${KORVANE_UNITY_BATCH})
+  korvane_unity(${name})
+  korvane_pch(${name} COVERAGE)
+endfunction()
+
+# korvane_unity(TARGET): TARGET's sources build in batches of KORVANE_UNITY_BATCH (unless
+# -DCMAKE_UNITY_BUILD=OFF), one compile each, so the headers a batch shares are parsed once.
+function(korvane_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${KORVANE_UNITY} UNITY_BUILD_BATCH_SIZE ${KORVANE_UNITY_BATCH})
   if(KORVANE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC takes a source included into a batch for a header, and warns of its file-local types
     # in a class as it would in a header read by many sources; a batch is read by one.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
-  korvane_pch(${name} COVERAGE)
 endfunction()
 
 # korvane_tests(NAME DIR [COST n] DEPS ...): one GoogleTest binary of every .cpp under DIR. A COST
@@ -126,5 +132,6 @@ endfunction()
 set(KORVANE_TEST_CODE_OPTIONS -O0)
 function(korvane_test_code target)
   target_compile_options(${target} PRIVATE ${KORVANE_TEST_CODE_OPTIONS})
+  korvane_unity(${target})
   korvane_pch(${target} TESTS)
 endfunction()
