@@ -17,6 +17,13 @@ public:
     // False when it was on already.
     bool Add(T* p) {
         if (Contains(p)) return false;
+        // Holes are closed before the list would grow, so items that come and go every frame
+        // (unread in between) allocate nothing once warm; a close that leaves the list crowded
+        // makes room for a quarter more, so closes come at most once every quarter of its length.
+        if (holes_ > 0 && items_.size() == items_.capacity()) {
+            Close();
+            if (items_.size() * 4 > items_.capacity() * 3) items_.reserve(items_.capacity() * 2);
+        }
         p->*Slot = int(items_.size());
         items_.push_back(p);
         return true;
