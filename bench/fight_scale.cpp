@@ -2,9 +2,10 @@
 // test scene with a set number of bolts in flight aimed at them, from 10 ships with 100 bolts to
 // 1000 ships with 10000 bolts. Reports this thread's CPU time per frame (beside wall time) and
 // per ship and per bolt, so a term that grows faster than the counts shows; and what tearing
-// the biggest fight's world down costs.
+// a fight's world down costs at 250 to 2000 ships, per hundred ships.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -49,7 +50,7 @@ void BM_FightFrame(benchmark::State& state) {
 void BM_FightTeardown(benchmark::State& state) {
     const int ships = int(state.range(0));
     const std::string dir = (std::filesystem::temp_directory_path() / "korvane-bench-scale").string();
-    double wall = 0, cpu = 0;
+    double wall = 0, cpu = 0, least = 1e30, most = 0;
     long long n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -66,13 +67,19 @@ void BM_FightTeardown(benchmark::State& state) {
         const auto a = std::chrono::steady_clock::now();
         const double c = bench::ThreadCpuMs();
         fight.Close();
-        cpu += bench::ThreadCpuMs() - c;
+        const double spent = bench::ThreadCpuMs() - c;
+        cpu += spent;
+        least = std::min(least, spent);
+        most = std::max(most, spent);
         wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
         ++n;
     }
     state.counters["teardown_ms"] = wall / double(n);
     state.counters["teardown_cpu_ms"] = cpu / double(n);
     state.counters["teardown_cpu_ms_per_100_ships"] = cpu / double(n) * 100.0 / ships;
+    // The spread over the runs: a shared machine moves single figures a lot.
+    state.counters["teardown_cpu_ms_min"] = least;
+    state.counters["teardown_cpu_ms_max"] = most;
 }
 
 }  // namespace
@@ -82,5 +89,12 @@ BENCHMARK(BM_FightFrame)
     ->ArgNames({"ships", "bolts"})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
-BENCHMARK(BM_FightTeardown)->Arg(1000)->ArgName("ships")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FightTeardown)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->ArgName("ships")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK_MAIN();

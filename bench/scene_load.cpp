@@ -1,7 +1,8 @@
 // An asynchronous load of a scene of 3,000 or 12,000 objects (ships of three objects, each part
 // with a component of plain fields and a reference to its ship) while the current scene runs.
 // Reports the main thread's CPU time per frame of the load (the longest frame, the longest of the
-// slices before activation, the first one, the one that finishes it with the scene activated)
+// slices before activation, the first one, the one that finishes it with the scene activated, the
+// one after that runs Start)
 // beside wall time, the frames it took and the whole load, against a LoadScene of the same scene in one frame. Thread CPU time leaves out
 // what preemption on a shared machine adds to wall time.
 #include <benchmark/benchmark.h>
@@ -85,7 +86,7 @@ void BM_AsyncLoad(benchmark::State& state) {
     SceneManager::LoadScene("Empty");
     world.Step(1.0f / 72.0f);
     double longest = 0, first = 0, last = 0, whole = 0, frames = 0;
-    double longestCpu = 0, firstCpu = 0, lastCpu = 0, longestSliceCpu = 0;
+    double longestCpu = 0, firstCpu = 0, lastCpu = 0, longestSliceCpu = 0, afterCpu = 0;
     long long loads = 0;
     for (auto _ : state) {
         auto op = SceneManager::LoadSceneAsync("Big");
@@ -109,6 +110,12 @@ void BM_AsyncLoad(benchmark::State& state) {
         whole += Ms(start, Clock::now());
         frames += n;
         ++loads;
+        // The frame after activation runs the new objects' Start.
+        const double c = bench::ThreadCpuMs();
+        world.Step(1.0f / 72.0f);
+        const double cpu = bench::ThreadCpuMs() - c;
+        afterCpu += cpu;
+        longestCpu = std::max(longestCpu, cpu);
         if (!op->isDone || SceneManager::GetActiveScene()->name() != "Big")
             state.SkipWithError("load failed");
         state.PauseTiming();
@@ -121,6 +128,7 @@ void BM_AsyncLoad(benchmark::State& state) {
     state.counters["longest_slice_cpu_ms"] = longestSliceCpu;
     state.counters["first_frame_cpu_ms"] = firstCpu / double(loads);
     state.counters["finishing_frame_cpu_ms"] = lastCpu / double(loads);
+    state.counters["after_frame_cpu_ms"] = afterCpu / double(loads);
     state.counters["longest_frame_ms"] = longest;
     state.counters["longest_frame_cpu_ms"] = longestCpu;
     state.counters["first_frame_ms"] = first / double(loads);

@@ -88,6 +88,8 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     bool registered_ = false;
+    friend class AudioSystem;
+    int audioSlot_ = -1;  // place on the audio system's list
     std::vector<Voice> oneShots_;
     std::vector<Heard> heard_;
     float heardDt_ = 0;

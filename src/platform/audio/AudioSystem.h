@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Roster.h"
 #include "platform/engine/WorldSystem.h"
 
 namespace plat {
 
-class AudioSource;
 class AudioListener;
 
 class AudioSystem : public WorldSystem {
@@ -19,7 +20,8 @@ public:
 
     void Add(AudioSource* s);
     void Remove(AudioSource* s);
-    const std::vector<AudioSource*>& sources() const { return sources_; }
+    // In the order they were enabled.
+    const std::vector<AudioSource*>& sources() const { return sources_.items(); }
     void SetListener(AudioListener* l) { listener_ = l; }
     void ClearListener(AudioListener* l) {
         if (listener_ == l) listener_ = nullptr;
@@ -34,7 +36,7 @@ public:
     void Present() override;  // the output, after the frame's changes
 
 private:
-    std::vector<AudioSource*> sources_;
+    Roster<AudioSource, &AudioSource::audioSlot_> sources_;
     AudioListener* listener_ = nullptr;
     std::unique_ptr<AudioOutput> output_;
 };

@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,13 @@ World::~World() {
         for (GameObject* r : roots) DestroyNow(r);
         routines_.Clear();
         systemOrder_.clear();
-        systems_.clear();
+        systemsById_.clear();
+        // The newest first: a facility may lean on those made before it.
+        while (!systems_.empty()) {
+            std::unique_ptr<WorldSystem> s = std::move(systems_.back());
+            systems_.pop_back();
+            s.reset();
+        }
         slots_.Clear();
     }
     std::erase(t_live, this);
@@ -62,9 +69,16 @@ World& World::Current() {
     return *w;
 }
 
-void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s) {
+size_t World::NextSystemId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::AddSystem(size_t id, std::unique_ptr<WorldSystem> s) {
     WorldSystem* raw = s.get();
-    systems_.emplace(type, std::move(s));
+    if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
+    systemsById_[id] = raw;
+    systems_.push_back(std::move(s));
     systemOrder_.push_back(raw);
     std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                      [](WorldSystem* a, WorldSystem* b) { return a->Order() < b->Order(); });
@@ -213,22 +227,17 @@ void World::Adopt(std::unique_ptr<GameObject> obj, Scene* scene) {
 }
 
 void World::Commit(GameObject* root) {
+    // One walk sets the flags; no hook runs until the whole tree has them.
     struct Walk {
         static void Flag(GameObject* go, bool parentActive) {
-            go->committed_ = false;
-            bool a = parentActive && go->activeSelf();
-            go->SetActiveInHierarchy(a);
-            for (Transform* c : go->transform()->children()) Flag(c->gameObject(), a);
-        }
-        static void Done(GameObject* go) {
+            go->activeInHierarchy_ = parentActive && go->activeSelf_;
             go->committed_ = true;
-            for (Transform* c : go->transform()->children()) Done(c->gameObject());
+            for (Transform* c : go->transform()->children()) Flag(c->gameObject(), go->activeInHierarchy_);
         }
     };
     Transform* p = root->transform()->parent();
     bool parentActive = !p || p->gameObject()->activeInHierarchy();
     Walk::Flag(root, parentActive);
-    Walk::Done(root);
     RunAwakeAndEnable(root);
 }
 

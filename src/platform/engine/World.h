@@ -52,20 +52,20 @@ public:
     void StepSeconds(float seconds, float dt = 1.0f / 72.0f);
     void StepFrames(int frames, float dt = 1.0f / 72.0f);
 
-    // Facilities, created on first use.
+    // Facilities, created on first use. Found by a number each type draws once, not by hashing
+    // its name: components look theirs up as they come and go, by the thousand in a big scene.
     template <class S>
     S& System() {
-        auto it = systems_.find(std::type_index(typeid(S)));
-        if (it != systems_.end()) return *static_cast<S*>(it->second.get());
+        if (S* s = FindSystem<S>()) return *s;
         auto s = std::make_unique<S>();
         S* raw = s.get();
-        AddSystem(std::type_index(typeid(S)), std::move(s));
+        AddSystem(SystemId<S>(), std::move(s));
         return *raw;
     }
     template <class S>
     S* FindSystem() const {
-        auto it = systems_.find(std::type_index(typeid(S)));
-        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+        const size_t id = SystemId<S>();
+        return id < systemsById_.size() ? static_cast<S*>(systemsById_[id]) : nullptr;
     }
 
     // Objects.
@@ -112,7 +112,13 @@ public:
     static void ReportFailure(const Component* c, const char* hook, const char* what);
 
 private:
-    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> s);
+    static size_t NextSystemId();
+    template <class S>
+    static size_t SystemId() {
+        static const size_t id = NextSystemId();
+        return id;
+    }
+    void AddSystem(size_t id, std::unique_ptr<WorldSystem> s);
     void RunFixedSteps();
     void FlushDestroys();
     void DestroyNow(GameObject* go);
@@ -129,7 +135,8 @@ private:
     DelayedCalls invokes_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
     RoutineScheduler routines_;
-    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;  // in the order made
+    std::vector<WorldSystem*> systemsById_;
     std::vector<WorldSystem*> systemOrder_;
     Clock clock_;
     WallClock wallClock_;

@@ -45,6 +45,8 @@ private:
     std::vector<Vector3> scratch_;
     float timer_ = 0;
     bool registered_ = false;
+    friend class RenderSystem;
+    int renderSlot_ = -1;  // place on the render system's list
 };
 
 }  // namespace plat

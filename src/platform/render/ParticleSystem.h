@@ -63,6 +63,8 @@ private:
     double stoppedAt_ = 0;   // once stopped: when emission ended
     double clearedAt_ = 0;
     bool registered_ = false;
+    friend class RenderSystem;
+    int renderSlot_ = -1;  // place on the render system's list
 };
 
 }  // namespace plat

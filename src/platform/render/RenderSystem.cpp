@@ -14,13 +14,6 @@
 #include <nlohmann/json.hpp>
 
 namespace plat {
-namespace {
-template <class T>
-void AddOnce(std::vector<T*>& list, T* p) {
-    if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
-}
-}  // namespace
-
 RenderSystem::RenderSystem() {
     world_ = World::CurrentOrNull();
     if (world_) sceneToken_ = world_->sceneLoaded.Add([this](Scene*) { settingsStale_ = true; });
@@ -29,28 +22,24 @@ RenderSystem::RenderSystem() {
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Add(Renderer* r) {
-    AddOnce(renderers_, r);
-    if (auto* t = dynamic_cast<TrailRenderer*>(r)) {
-        if (std::none_of(trails_.begin(), trails_.end(), [r](const Trail& x) { return x.base == r; }))
-            trails_.push_back({r, t});
-    }
+    if (renderers_.Add(r) && dynamic_cast<TrailRenderer*>(r)) trails_.Add(r);
 }
 void RenderSystem::Remove(Renderer* r) {
-    std::erase(renderers_, r);
-    // Matched by the base pointer: r may be half destroyed already.
-    std::erase_if(trails_, [r](const Trail& x) { return x.base == r; });
+    // By the base's own places: r may be half destroyed already.
+    renderers_.Remove(r);
+    trails_.Remove(r);
 }
 void RenderSystem::Add(ParticleSystem* p) {
-    AddOnce(particles_, p);
+    particles_.Add(p);
 }
 void RenderSystem::Remove(ParticleSystem* p) {
-    std::erase(particles_, p);
+    particles_.Remove(p);
 }
 void RenderSystem::Add(LightningBolt* b) {
-    AddOnce(bolts_, b);
+    bolts_.Add(b);
 }
 void RenderSystem::Remove(LightningBolt* b) {
-    std::erase(bolts_, b);
+    bolts_.Remove(b);
 }
 
 RenderSettings::Values& RenderSystem::settings() {
@@ -81,9 +70,19 @@ void RenderSystem::Present() {
     screenQuads_.clear();
     // Headless clocks run on game time: a paused game freezes its effects too.
     const float dt = Time::deltaTime;
-    for (ParticleSystem* p : particles_) p->Simulate(dt);
-    for (const Trail& t : trails_) t.trail->Sample(Time::time);
-    for (LightningBolt* b : bolts_) b->Tick(dt);
+    // By index, skipping any that leave meanwhile.
+    const auto& particles = particles_.items();
+    for (size_t i = 0; i < particles.size(); ++i) {
+        if (ParticleSystem* p = particles[i]) p->Simulate(dt);
+    }
+    const auto& trails = trails_.items();
+    for (size_t i = 0; i < trails.size(); ++i) {
+        if (Renderer* t = trails[i]) static_cast<TrailRenderer*>(t)->Sample(Time::time);
+    }
+    const auto& bolts = bolts_.items();
+    for (size_t i = 0; i < bolts.size(); ++i) {
+        if (LightningBolt* b = bolts[i]) b->Tick(dt);
+    }
     if (backend_) backend_->Render(*this);
     // Handlers may switch cameras on and off, so walk a copy held by handles.
     cameras_.clear();

@@ -7,17 +7,18 @@
 
 #include "platform/engine/core/Event.h"
 #include "platform/engine/core/Object.h"
+#include "platform/engine/Roster.h"
 #include "platform/engine/WorldSystem.h"
 #include "platform/math/Color.h"
+#include "platform/render/LightningBolt.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
 
 namespace plat {
 
 class Camera;
-class LightningBolt;
-class ParticleSystem;
-class Renderer;
 class Scene;
 class TrailRenderer;
 
@@ -32,9 +33,10 @@ public:
     void Remove(ParticleSystem* p);
     void Add(LightningBolt* b);
     void Remove(LightningBolt* b);
-    const std::vector<Renderer*>& renderers() const { return renderers_; }
-    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
-    const std::vector<LightningBolt*>& lightningBolts() const { return bolts_; }
+    // In the order they were enabled.
+    const std::vector<Renderer*>& renderers() const { return renderers_.items(); }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_.items(); }
+    const std::vector<LightningBolt*>& lightningBolts() const { return bolts_.items(); }
 
     // The active scene's render settings (read from its file when it became active).
     RenderSettings::Values& settings();
@@ -56,14 +58,10 @@ public:
     void Present() override;
 
 private:
-    std::vector<Renderer*> renderers_;
-    struct Trail {
-        Renderer* base;
-        TrailRenderer* trail;
-    };
-    std::vector<Trail> trails_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<LightningBolt*> bolts_;
+    Roster<Renderer, &Renderer::renderSlot_> renderers_;
+    Roster<Renderer, &Renderer::trailSlot_> trails_;  // the trail renderers among them
+    Roster<ParticleSystem, &ParticleSystem::renderSlot_> particles_;
+    Roster<LightningBolt, &LightningBolt::renderSlot_> bolts_;
     std::vector<Ref<Camera>> cameras_;
     RenderSettings::Values settings_;
     const Scene* settingsScene_ = nullptr;

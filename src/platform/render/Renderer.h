@@ -46,6 +46,9 @@ private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;  // slot holds this renderer's own copy
     bool registered_ = false;
+    friend class RenderSystem;
+    int renderSlot_ = -1;  // places on the render system's lists
+    int trailSlot_ = -1;
 };
 
 // Scene fields every renderer type has: "materials" (names), "material" (one name) and

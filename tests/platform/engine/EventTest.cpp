@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -34,6 +35,31 @@ TEST_F(EventTest, SubscriptionRemovesItsHandlerWhenItGoesAndFollowsAMove) {
     holder.clear();
     e.Raise(4);
     EXPECT_EQ(heard, (std::vector<int>{1, 13}));
+}
+
+TEST_F(EventTest, ManyHandlersLeavingInAnyOrderKeepTheRestInOrderAndFreeTheirCaptures) {
+    Event<int> e;
+    std::vector<int> heard;
+    auto alive = std::make_shared<int>(0);
+    std::vector<Subscription> subs;
+    for (int i = 0; i < 40; ++i) subs.push_back(e.Add([&heard, i, alive](int) { heard.push_back(i); }));
+    // Every third from the back, then a raise, then more from the front: slots close up lazily.
+    for (int i = 39; i >= 0; i -= 3) subs[size_t(i)].Reset();
+    EXPECT_EQ(alive.use_count(), 1 + 40 - 14);  // a handler's captures go as it leaves
+    e.Raise(0);
+    std::vector<int> want;
+    for (int i = 0; i < 40; ++i) {
+        if ((39 - i) % 3 != 0) want.push_back(i);
+    }
+    EXPECT_EQ(heard, want);
+    for (int i = 0; i < 20; ++i) subs[size_t(i)].Reset();
+    subs.push_back(e.Add([&heard](int) { heard.push_back(100); }));
+    heard.clear();
+    e.Raise(0);
+    want.erase(std::remove_if(want.begin(), want.end(), [](int i) { return i < 20; }), want.end());
+    want.push_back(100);
+    EXPECT_EQ(heard, want);
+    EXPECT_EQ(e.Count(), int(want.size()));
 }
 
 TEST_F(EventTest, SubscriptionOutlivesItsEventAndFollowsAMovedEvent) {

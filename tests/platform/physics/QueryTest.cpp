@@ -156,6 +156,43 @@ TEST_F(PhysicsTest, ChildrenOfABodyAnswerQueriesOnTheirOwnLayers) {
     EXPECT_EQ(found[0]->gameObject(), shield);
 }
 
+TEST_F(PhysicsTest, ChildrenOfARemovedBodyAnswerAsTheirOwnUntilANewBodyTakesThem) {
+    // A solid child and a trigger child of a body: once the body goes, each answers for itself
+    // (its own transform, no body); a body added again takes both back.
+    GameObject* ship = Make("ship", {0, 0, 30}, "Enemies");
+    Body(ship);
+    GameObject* hull = Make("hull", {0, 0, 30}, "Enemies");
+    hull->transform()->SetParent(ship->transform());
+    Sphere(hull, 1);
+    GameObject* sensor = Make("sensor", {0, 0, 20}, "Enemies");
+    sensor->transform()->SetParent(ship->transform());
+    Box(sensor, {4, 4, 4}, true);
+    struct Case {
+        const char* what;
+        QueryTriggerInteraction triggers;
+        GameObject* collider;
+    };
+    const Case cases[] = {{"hull", QueryTriggerInteraction::Ignore, hull},
+                          {"sensor", QueryTriggerInteraction::Collide, sensor}};
+    auto expect = [&](Rigidbody* body) {
+        for (const Case& c : cases) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}, hit, 100, Physics::DefaultRaycastLayers,
+                                         c.triggers))
+                << c.what;
+            EXPECT_EQ(hit.collider->gameObject(), c.collider) << c.what;
+            EXPECT_EQ(hit.rigidbody.get(), body) << c.what;
+            EXPECT_EQ(hit.transform.get(), body ? ship->transform() : c.collider->transform()) << c.what;
+        }
+    };
+    expect(ship->GetComponent<Rigidbody>());
+    DestroyImmediate(ship->GetComponent<Rigidbody>());
+    expect(nullptr);
+    Steps(2);
+    expect(nullptr);
+    expect(Body(ship));
+}
+
 TEST_F(PhysicsTest, MeshCollidersAreHitFromOutsideWithTheirTriangle) {
     GameObject* rock = Make("rock", {0, 0, 50}, "BigMass");
     auto* mesh = rock->AddComponent<MeshCollider>();

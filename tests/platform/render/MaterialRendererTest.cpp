@@ -4,6 +4,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 #include <nlohmann/json.hpp>
@@ -105,6 +107,30 @@ TEST_F(MaterialRendererTest, SceneRenderersAndWorldBounds) {
         {"type": "MeshRenderer", "material": "Nope"}, {"type": "LineRenderer", "bounds": {"centre": [0, 0, 0]}}]}]})");
     EXPECT_NE(errors.find("unknown material 'Nope'"), std::string::npos) << errors;
     EXPECT_NE(errors.find("field 'bounds'"), std::string::npos) << errors;
+}
+
+TEST_F(MaterialRendererTest, RenderListKeepsTheOrderEnabledAsRenderersLeaveAndReturn) {
+    // Draw order follows the order renderers were enabled; leaving and coming back puts one last.
+    std::vector<Renderer*> made;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* go = GameObject::Create("R" + std::to_string(i));
+        made.push_back(i == 2 ? static_cast<Renderer*>(go->AddComponent<TrailRenderer>())
+                              : static_cast<Renderer*>(go->AddComponent<MeshRenderer>()));
+    }
+    const RenderSystem& frame = world().System<RenderSystem>();
+    EXPECT_EQ(frame.renderers(), made);
+    made[1]->set_enabled(false);
+    made[3]->gameObject()->SetActive(false);
+    made[1]->set_enabled(true);
+    made[1]->set_enabled(true);  // once on the list, however often enabled
+    EXPECT_EQ(frame.renderers(), (std::vector<Renderer*>{made[0], made[2], made[4], made[1]}));
+    // The trail goes with its object, off both lists; the frame that follows walks what is left.
+    DestroyImmediate(made[2]->gameObject());
+    DestroyImmediate(made[0]->gameObject());
+    world().Step(1.0f / 72);
+    EXPECT_EQ(frame.renderers(), (std::vector<Renderer*>{made[4], made[1]}));
+    made[3]->gameObject()->SetActive(true);
+    EXPECT_EQ(frame.renderers(), (std::vector<Renderer*>{made[4], made[1], made[3]}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 // Components: the game's behaviour lives here, driven by the world's lifecycle.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -146,31 +148,35 @@ class Behaviour : public Component {};
 
 namespace detail {
 // Whether a component is a T: its concrete type compared first, then what was learnt about that
-// concrete type before (per thread, a handful of entries per T), so lookups rarely cast.
+// concrete type before, so lookups rarely cast. What is learnt is shared by all threads (a table
+// per T of concrete types, each entry the type's address with the answer in its low bit, found by
+// the address's hash): a world of hundreds of kinds costs one probe or two per test, and no
+// thread carries a table of its own.
 template <class T>
 struct IsA {
-    struct Memo {
-        static constexpr int kSize = 32;
-        const std::type_info* kinds[kSize];
-        bool is[kSize];
-        int n = 0;
-    };
+    static constexpr size_t kSize = 128;
+    static_assert(alignof(std::type_info) >= 2, "the answer lives in the address's low bit");
+    static inline std::atomic<uintptr_t> learnt[kSize] = {};
+
     static bool Test(const Component* c) {
         const std::type_info& k = c->kind();
         if (&k == &typeid(T)) return true;
         if constexpr (std::is_final_v<T>) {
             return false;
         } else {
-            thread_local Memo memo;
-            for (int i = 0; i < memo.n; ++i) {
-                if (memo.kinds[i] == &k) return memo.is[i];
+            const uintptr_t key = reinterpret_cast<uintptr_t>(&k);
+            size_t i = size_t((key >> 4) * 0x9E3779B97F4A7C15ull >> 57);  // top 7 bits: 0..127
+            for (size_t probes = 0; probes < kSize; ++probes, i = (i + 1) & (kSize - 1)) {
+                uintptr_t e = learnt[i].load(std::memory_order_relaxed);
+                if (e == 0) {
+                    const bool is = dynamic_cast<const T*>(c) != nullptr;
+                    // Another thread may take the slot first; then the next test learns again.
+                    learnt[i].compare_exchange_strong(e, key | uintptr_t(is), std::memory_order_relaxed);
+                    return is;
+                }
+                if ((e & ~uintptr_t(1)) == key) return (e & 1) != 0;
             }
-            const bool is = dynamic_cast<const T*>(c) != nullptr;
-            if (memo.n < Memo::kSize) {
-                memo.kinds[memo.n] = &k;
-                memo.is[memo.n++] = is;
-            }
-            return is;
+            return dynamic_cast<const T*>(c) != nullptr;
         }
     }
     // Known to be a T: components convert directly, interfaces beside Component by a cast.

@@ -2,6 +2,7 @@
 // Multicast callbacks: handlers run in the order added; adding or removing during a raise is safe.
 // A handler lives as long as its Subscription, as long as its owner object, or (AddPermanent) as
 // long as the event. Routines can co_await an event to resume after its next raise.
+#include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -217,6 +218,7 @@ private:
         pending_.clear();
         next_ = o.next_;
         depth_ = 0;
+        removed_ = 0;
         dirty_ = false;
         o.slots_.clear();
         for (auto& s : slots_) {
@@ -237,27 +239,35 @@ private:
         if (s.sub) Orphan(s.sub);
         s.sub = nullptr;
         dirty_ = true;
+        ++removed_;
     }
+    // Tokens only grow, and both lists keep the order they were added in, so each is sorted.
     Slot* Find(int token) {
         for (auto* list : {&slots_, &pending_}) {
-            for (auto& s : *list) {
-                if (s.token == token && !s.removed) return &s;
-            }
+            auto it = std::lower_bound(list->begin(), list->end(), token,
+                                       [](const Slot& s, int t) { return s.token < t; });
+            if (it != list->end() && it->token == token) return it->removed ? nullptr : &*it;
         }
         return nullptr;
     }
     void Unsubscribe(int token) override {
+        Handler gone;
         if (Slot* s = Find(token)) {
             s->sub = nullptr;  // the subscription is already letting go
             Drop(*s);
+            // Outside a raise the handler goes now, though its slot may stay a while.
+            if (depth_ == 0) gone = std::move(s->fn);
         }
-        if (depth_ == 0) Compact();
+        // Slots are closed up once half of them are gone, so a thousand handlers leaving one
+        // by one (a big scene torn down) cost one pass, not one pass each.
+        if (depth_ == 0 && size_t(removed_) * 2 >= slots_.size()) Compact();
     }
     void Rebind(int token, Subscription* sub) override {
         if (Slot* s = Find(token)) s->sub = sub;
     }
     void Compact() {
-        std::erase_if(slots_, [](const Slot& s) { return s.removed; });
+        if (removed_ > 0) std::erase_if(slots_, [](const Slot& s) { return s.removed; });
+        removed_ = 0;
         for (auto& s : pending_) {
             if (!s.removed) slots_.push_back(std::move(s));
         }
@@ -269,6 +279,7 @@ private:
     std::vector<Slot> pending_;
     int next_ = 1;
     int depth_ = 0;
+    int removed_ = 0;  // slots dropped since the last compaction
     bool dirty_ = false;
 };
 

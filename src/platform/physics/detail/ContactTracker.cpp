@@ -30,7 +30,7 @@ Collider* ColliderAt(const SimObject* s, int partId, int index) {
 
 Rigidbody* BodyAt(const SimObject* s) {
     if (s->kind == SimObject::Kind::Body) return static_cast<const BodySim*>(s)->rb;
-    const BodySim* b = static_cast<const ColliderSim*>(s)->body;
+    const BodySim* b = LiveBody(static_cast<const ColliderSim*>(s));
     return b ? b->rb : nullptr;
 }
 

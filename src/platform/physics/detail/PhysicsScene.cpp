@@ -18,7 +18,7 @@ namespace {
 
 const BodySim* BodyOf(const SimObject* s) {
     if (s->kind == SimObject::Kind::Body) return static_cast<const BodySim*>(s);
-    return static_cast<const ColliderSim*>(s)->body;
+    return LiveBody(static_cast<const ColliderSim*>(s));
 }
 
 bool IsTriggerSim(const SimObject* s) {
@@ -177,13 +177,9 @@ void PhysicsScene::RemoveBody(Rigidbody* rb, bool deliverExits) {
         cs->placeDirty = true;
     }
     b->children.clear();
-    for (auto& cs : colliders_) {
-        if (cs->body == b || cs->wantBody == b) {
-            cs->body = nullptr;
-            cs->wantBody = nullptr;
-            cs->placeDirty = true;
-        }
-    }
+    // Colliders that pointed at it (triggers on it, colliders that were to join it) are not
+    // searched for: the epoch below makes each look for its body again at the next sync, before
+    // the body is freed, and until then a dead body reads as none (LiveBody).
     rb->sim_ = nullptr;
     rb->scene_ = nullptr;
     const size_t i = b->listIndex;

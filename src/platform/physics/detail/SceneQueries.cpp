@@ -399,7 +399,8 @@ void SceneQueries::CastSphere(const btVector3& from, float radius, const btVecto
 
 void SceneQueries::Fill(const Hit& h, RaycastHit& out) const {
     Collider* c = h.collider->collider;
-    Rigidbody* rb = h.collider->body ? h.collider->body->rb : nullptr;
+    const BodySim* b = LiveBody(h.collider);
+    Rigidbody* rb = b ? b->rb : nullptr;
     out.point = FromBt(h.point);
     out.normal = FromBt(h.normal);
     out.distance = h.distance;

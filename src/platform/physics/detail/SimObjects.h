@@ -78,6 +78,9 @@ struct BodySim : SimObject {
     size_t listIndex = 0;
 };
 
+// The body a collider belongs to; none once that body was removed, until the collider syncs.
+inline BodySim* LiveBody(const ColliderSim* cs) { return cs->body && !cs->body->dead ? cs->body : nullptr; }
+
 inline SimObject* SimOf(const btCollisionObject* co) { return co ? static_cast<SimObject*>(co->getUserPointer()) : nullptr; }
 
 }  // namespace plat::phys
