@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/desktop/SdlAudioOutput.h"
+#include "support/DiskAudioFile.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -23,18 +24,7 @@ namespace {
 
 class SdlAudioTest : public test::WorldTest {
 protected:
-    SdlAudioTest() {
-        file =
-            std::filesystem::temp_directory_path() / ("korvane-audio-" + std::to_string(::getpid()) + ".raw");
-        ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    }
-    ~SdlAudioTest() override {
-        ::unsetenv("SDL_AUDIODRIVER");
-        ::unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(file);
-    }
-    std::filesystem::path file;
+    test::DiskAudioFile audio{"audio"};
 };
 
 TEST_F(SdlAudioTest, ClipPlayedBySourceComesOutOfTheDeviceAtItsLengthPitchAndVolume) {
@@ -58,10 +48,7 @@ TEST_F(SdlAudioTest, ClipPlayedBySourceComesOutOfTheDeviceAtItsLengthPitchAndVol
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     world().System<AudioSystem>().SetOutput(nullptr);  // closes the device, ending the file
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> out;
-    float frame[2];
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) out.push_back(frame[0]);
+    const std::vector<float> out = audio.ReadLeft();
     ASSERT_GT(out.size(), size_t(rate / 4));
     int first = -1, last = -1, crossings = 0;
     float peak = 0;

@@ -27,6 +27,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/xr/Headset.h"
+#include "support/DiskAudioFile.h"
 #include "support/MissionTestSupport.h"
 #include "support/Pilot.h"
 
@@ -40,17 +41,7 @@ constexpr float kDt = 1.0f / 72;
 
 class DockingSoundTest : public test::MissionsTest {
 protected:
-    DockingSoundTest() {
-        file = std::filesystem::temp_directory_path() / ("korvane-dock-" + std::to_string(::getpid()) + ".raw");
-        ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    }
-    ~DockingSoundTest() override {
-        InputState::ReleaseAll();
-        ::unsetenv("SDL_AUDIODRIVER");
-        ::unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(file);
-    }
+    ~DockingSoundTest() override { InputState::ReleaseAll(); }
     // One frame, then a wait so the game keeps pace with the device, which plays in real time.
     void RealTimeFrame() {
         Frames(1, kDt);
@@ -64,11 +55,7 @@ protected:
     double Now() const { return std::chrono::duration<double>(Clock::now() - opened).count(); }
     // The device's own clock: how much it has written. On a busy machine the disk driver falls
     // behind the wall clock, and what the game starts now lands after what is written so far.
-    double DeviceNow() const {
-        std::error_code error;
-        const auto bytes = std::filesystem::file_size(file, error);
-        return error ? 0.0 : double(bytes / (sizeof(float) * 2)) / kRate;
-    }
+    double DeviceNow() const { return audio.DeviceNow(); }
     // The loudest 50 ms level (dB) of the left channel between two device times. When the game
     // falls behind the device (a loaded machine, a sanitizer build) the queue runs dry and SDL
     // fills the gap with exact zeros, which the mix never gives while the engine idles: those
@@ -94,7 +81,7 @@ protected:
         if (b <= a) return 0;
         return double(std::count(left.begin() + long(a), left.begin() + long(b), 0.0f)) / double(b - a);
     }
-    std::filesystem::path file;
+    test::DiskAudioFile audio{"dock"};
     Clock::time_point opened;
     double played = 0;
     std::vector<float> left;
@@ -157,18 +144,13 @@ TEST_F(DockingSoundTest, TheDoorsTheBeamsAndTheBangAreHeard) {
     const auto wanted = std::uintmax_t((closedAt + 1) * kRate) * sizeof(float) * 2;
     for (double until = Now() + 20; Now() < until; RealTimeFrame()) {
         std::error_code error;
-        if (std::filesystem::file_size(file, error) >= wanted) break;
+        if (std::filesystem::file_size(audio.path(), error) >= wanted) break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     world().System<AudioSystem>().SetOutput(nullptr);  // closes the device, ending the file
 
-    std::ifstream in(file, std::ios::binary);
-    float frame[2];
     float peak = 0;
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
-        left.push_back(frame[0]);
-        peak = std::max({peak, std::fabs(frame[0]), std::fabs(frame[1])});
-    }
+    left = audio.ReadLeft(&peak);
     ASSERT_GT(left.size(), size_t((closedAt + 0.5) * kRate));
     const double lead = 0.05;
     const double idle = Loudest(idleFrom + lead, openingAt - 0.1 + lead);

@@ -19,6 +19,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/desktop/SdlAudioOutput.h"
+#include "support/DiskAudioFile.h"
 #include "support/StartupFixture.h"
 
 using namespace plat;
@@ -30,16 +31,6 @@ constexpr int kRate = 48000;
 
 class FightMusicTest : public test::StartupTest {
 protected:
-    FightMusicTest() {
-        file = std::filesystem::temp_directory_path() / ("korvane-music-" + std::to_string(::getpid()) + ".raw");
-        ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    }
-    ~FightMusicTest() override {
-        ::unsetenv("SDL_AUDIODRIVER");
-        ::unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(file);
-    }
     // Frames in step with the device, which plays in real time, until `until` device seconds.
     void PlayUntil(double until) {
         while (played < until) {
@@ -58,7 +49,7 @@ protected:
         return 10 * std::log10(std::max(n ? sum / double(n) : 0.0, 1e-12));
     }
     static constexpr float kDt = 1.0f / 60;
-    std::filesystem::path file;
+    test::DiskAudioFile audio{"music"};
     Clock::time_point opened;
     double played = 0;
 };
@@ -88,14 +79,8 @@ TEST_F(FightMusicTest, AnEnemyNearBringsInCombatMusicThatIsHeardAboveTheEngine) 
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     world().System<AudioSystem>().SetOutput(nullptr);  // closes the device, ending the file
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> left;
-    float frame[2];
     float peak = 0;
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
-        left.push_back(frame[0]);
-        peak = std::max({peak, std::fabs(frame[0]), std::fabs(frame[1])});
-    }
+    const std::vector<float> left = audio.ReadLeft(&peak);
     ASSERT_GT(left.size(), size_t((withMusic + 1) * kRate));
     // Device time runs a little behind the game; a margin either side of the switch.
     const double music_ = Level(left, 2.3, withMusic);

@@ -25,6 +25,7 @@
 #include "platform/input/InputState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/xr/Headset.h"
+#include "support/DiskAudioFile.h"
 #include "support/StartupFixture.h"
 
 using namespace plat;
@@ -36,18 +37,7 @@ constexpr int kRate = 48000;
 
 class FightSoundTest : public test::StartupTest {
 protected:
-    FightSoundTest() {
-        file =
-            std::filesystem::temp_directory_path() / ("korvane-fight-" + std::to_string(::getpid()) + ".raw");
-        ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    }
-    ~FightSoundTest() override {
-        InputState::ReleaseAll();
-        ::unsetenv("SDL_AUDIODRIVER");
-        ::unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(file);
-    }
+    ~FightSoundTest() override { InputState::ReleaseAll(); }
     // One frame, then a wait so the game keeps pace with the device, which plays in real time.
     void RealTimeFrame() {
         Frames(1, kDt);
@@ -71,7 +61,7 @@ protected:
         return 10 * std::log10(std::max(best, 1e-12));
     }
     static constexpr float kDt = 1.0f / 72;
-    std::filesystem::path file;
+    test::DiskAudioFile audio{"fight"};
     Clock::time_point opened;
     double played = 0;
 };
@@ -127,14 +117,8 @@ TEST_F(FightSoundTest, AFightIsHeardFromTheGunsToTheBlastWithoutClipping) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     world().System<AudioSystem>().SetOutput(nullptr);  // closes the device, ending the file
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> left;
-    float frame[2];
     float peak = 0;
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
-        left.push_back(frame[0]);
-        peak = std::max({peak, std::fabs(frame[0]), std::fabs(frame[1])});
-    }
+    const std::vector<float> left = audio.ReadLeft(&peak);
     ASSERT_GT(left.size(), size_t(kill * kRate));
     // Device time runs 50 ms behind the game (the lead queued at opening), with some jitter.
     const double lead = 0.05, slack = 0.2;

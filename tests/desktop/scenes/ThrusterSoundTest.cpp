@@ -21,6 +21,7 @@
 #include "platform/desktop/SdlAudioOutput.h"
 #include "platform/engine/scene/Templates.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/DiskAudioFile.h"
 #include "support/TestWorld.h"
 
 using namespace plat;
@@ -33,22 +34,7 @@ constexpr float kDt = 1.0f / 60;
 
 class ThrusterSoundTest : public test::WorldTest {
 protected:
-    ThrusterSoundTest() {
-        file = std::filesystem::temp_directory_path() / ("korvane-thruster-" + std::to_string(::getpid()) + ".raw");
-        ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    }
-    ~ThrusterSoundTest() override {
-        ::unsetenv("SDL_AUDIODRIVER");
-        ::unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(file);
-    }
-    // How much the device has written, in seconds: its own clock.
-    double DeviceNow() const {
-        std::error_code error;
-        const auto bytes = std::filesystem::file_size(file, error);
-        return error ? 0.0 : double(bytes / (sizeof(float) * 2)) / kRate;
-    }
+    double DeviceNow() const { return audio.DeviceNow(); }
     // The mean level (dB) of the left channel between two device times, over what was played:
     // exact zeros are the device's fill when the game falls behind, not sound.
     double Level(double from, double to) const {
@@ -58,7 +44,7 @@ protected:
             if (left[i] != 0.0f) sum += double(left[i]) * left[i], ++n;
         return n < size_t(kRate / 10) ? -120 : 10 * std::log10(std::max(sum / double(n), 1e-12));
     }
-    std::filesystem::path file;
+    test::DiskAudioFile audio{"thruster"};
     std::vector<float> left;
 };
 
@@ -108,9 +94,7 @@ TEST_F(ThrusterSoundTest, TheMainFlameHissesAsLoudAsItBurns) {
     fly(0.1, 0);
     world().System<AudioSystem>().SetOutput(nullptr);  // closes the device, ending the file
 
-    std::ifstream in(file, std::ios::binary);
-    float frame[2];
-    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) left.push_back(frame[0]);
+    left = audio.ReadLeft();
     const double steady = Level(steadyFrom, steadyTo), full = Level(fullFrom, fullTo),
                  half = Level(halfFrom, halfTo);
     std::cout << "steady " << steady << " dB, full " << full << " dB (thrust " << fullThrust << "), half " << half
