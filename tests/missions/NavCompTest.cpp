@@ -414,7 +414,9 @@ TEST_F(NavCompTest, TheSystemTabLeavesAMissionDoesNothingInTheMenuAndTogglesTest
     panel->OnReturnToMenu();
     EXPECT_TRUE(Config::isInMenu) << "in a mission it goes back to the menu";
 
-    ASSERT_TRUE(LoadScene("Menu2021", 400));
+    // Through Intro, as the game goes; a second load begun meanwhile could end before it and
+    // have its objects swept away when the first one lands.
+    ASSERT_TRUE(WaitForScene("Menu2021", 400));
     panel = GameObject::Create("System")->AddComponent<SystemPanel>();
     test::LogCapture log;
     panel->OnReturnToMenu();
